@@ -1,0 +1,97 @@
+#include "core/base/collection_item.h"
+
+#include "host/exceptions.h"
+
+namespace XCore {
+
+X_DEFINE_CLASS(TXCollectionItem)
+X_DEFINE_CLASS(TXManagedCollectionItem)
+
+void TXCollectionItem::RunConstruction() {
+    Initialize();
+    SetStored(true);
+    Reset();
+    AfterConstruction();
+}
+
+void TXCollectionItem::SetDisplayName(const QString& value) {
+    displayName_ = value;
+    host::CollectionItem::SetDisplayName(value);
+}
+
+void TXCollectionItem::Assign(host::Persistent* source) {
+    if (!HasState(xsContentOnly))
+        AddState(xsAssigning);
+    try {
+        if (!AssignFrom(source) && source)
+            source->AssignTo(this);
+    } catch (...) {
+        RemoveState(xsAssigning | xsContentOnly);
+        throw;
+    }
+    RemoveState(xsAssigning | xsContentOnly);
+}
+
+void TXCollectionItem::AssignIntfGuarded(IInterface* source) {
+    if (!HasState(xsContentOnly))
+        AddState(xsAssigning);
+    try {
+        if (!AssignFromIntf(source))
+            if (auto* object = dynamic_cast<host::Persistent*>(source))
+                Assign(object);
+    } catch (...) {
+        RemoveState(xsAssigning | xsContentOnly);
+        throw;
+    }
+    RemoveState(xsAssigning | xsContentOnly);
+}
+
+bool TXCollectionItem::AssignFrom(host::Persistent* source) {
+    if (HasState(xsContentOnly))
+        return true;
+    if (auto* item = dynamic_cast<host::CollectionItem*>(source))
+        displayName_ = item->DisplayName();
+    else if (auto* nameable = dynamic_cast<IXNameable*>(source))
+        displayName_ = nameable->GetName();
+    return true;
+}
+
+bool TXCollectionItem::AssignFromIntf(IInterface* source) {
+    if (HasState(xsContentOnly))
+        return true;
+    if (auto* nameable = dynamic_cast<IXNameable*>(source)) {
+        displayName_ = nameable->GetName();
+        return true;
+    }
+    return false;
+}
+
+int32_t TXManagedCollectionItem::_Release() {
+    const int32_t n = refs_.Release();
+    if (n == 0)
+        Free();
+    return n;
+}
+
+void TXManagedCollectionItem::AfterConstruction() {
+    refs_.DropConstructionReference();
+    TXCollectionItem::AfterConstruction();
+}
+
+void TXManagedCollectionItem::BeforeDestruction() {
+    if (refs_.IsCounted() && refs_.Count() != 0)
+        throw host::EInvalidOperation(QStringLiteral("Interface Destruction Error"));
+    TXCollectionItem::BeforeDestruction();
+}
+
+void TXManagedCollectionItem::AssignContent(host::Persistent* source) {
+    AddState(xsContentOnly);
+    Assign(source);
+}
+
+void TXManagedCollectionItem::AssignContentIntf(IInterface* source) {
+    AddState(xsContentOnly);
+    AssignIntf(source);
+}
+
+} // namespace XCore

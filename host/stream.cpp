@@ -1,0 +1,99 @@
+#include "host/stream.h"
+
+#include "host/exceptions.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace host {
+
+X_DEFINE_CLASS(Stream)
+X_DEFINE_CLASS(MemoryStream)
+
+qint64 Stream::GetSize() {
+    const qint64 position = Seek(0, SeekOrigin::Current);
+    const qint64 size = Seek(0, SeekOrigin::End);
+    Seek(position, SeekOrigin::Beginning);
+    return size;
+}
+
+void Stream::SetSize(qint64) {}
+
+void Stream::ReadBuffer(void* buffer, qint64 count) {
+    if (count > 0 && Read(buffer, count) != count)
+        throw EReadError(QStringLiteral("Stream read error"));
+}
+
+void Stream::WriteBuffer(const void* buffer, qint64 count) {
+    if (count > 0 && Write(buffer, count) != count)
+        throw EWriteError(QStringLiteral("Stream write error"));
+}
+
+qint64 Stream::CopyFrom(Stream* source, qint64 count) {
+    if (count == 0) {
+        source->SetPosition(0);
+        count = source->Size();
+    }
+    const qint64 total = count;
+    std::vector<char> buffer(size_t(std::min<qint64>(count, 1 << 20)));
+    while (count > 0) {
+        const qint64 n = std::min<qint64>(count, qint64(buffer.size()));
+        source->ReadBuffer(buffer.data(), n);
+        WriteBuffer(buffer.data(), n);
+        count -= n;
+    }
+    return total;
+}
+
+qint64 MemoryStream::Read(void* buffer, qint64 count) {
+    if (count <= 0 || position_ < 0 || position_ >= data_.size())
+        return 0;
+    const qint64 n = std::min<qint64>(count, data_.size() - position_);
+    std::memcpy(buffer, data_.constData() + position_, size_t(n));
+    position_ += n;
+    return n;
+}
+
+qint64 MemoryStream::Write(const void* buffer, qint64 count) {
+    if (count <= 0 || position_ < 0)
+        return 0;
+    const qint64 end = position_ + count;
+    if (end > data_.size())
+        data_.resize(end, '\0');
+    std::memcpy(data_.data() + position_, buffer, size_t(count));
+    position_ = end;
+    return count;
+}
+
+qint64 MemoryStream::Seek(qint64 offset, SeekOrigin origin) {
+    switch (origin) {
+    case SeekOrigin::Beginning: position_ = offset; break;
+    case SeekOrigin::Current: position_ += offset; break;
+    case SeekOrigin::End: position_ = data_.size() + offset; break;
+    }
+    return position_;
+}
+
+void MemoryStream::SetSize(qint64 newSize) {
+    data_.resize(std::max<qint64>(newSize, 0), '\0');
+    if (position_ > data_.size())
+        position_ = data_.size();
+}
+
+void MemoryStream::Clear() {
+    data_.clear();
+    position_ = 0;
+}
+
+void MemoryStream::LoadFromStream(Stream* source) {
+    source->SetPosition(0);
+    const qint64 size = source->Size();
+    data_.resize(size);
+    position_ = 0;
+    source->ReadBuffer(data_.data(), size);
+}
+
+void MemoryStream::SaveToStream(Stream* dest) { dest->WriteBuffer(data_.constData(), data_.size()); }
+
+} // namespace host
