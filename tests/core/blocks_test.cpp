@@ -189,3 +189,21 @@ TEST(Blocks, SaveToFileCopiesTheFragmentsAndNeverOverwrites) {
     EXPECT_EQ(GetThreadErrorCode(), xecWrite);
     EXPECT_EQ(QFileInfo(path).size(), 120);
 }
+
+#include "core/volume/split_item.h"
+
+TEST(SplitItem, AssignCopiesTheExtentsAndSizeFollowsThem) {
+    auto* collection = host::Construct<TXSplitCollection>();
+    TXSplitItem* a = collection->Add();
+    EXPECT_EQ(a->GetSize(), 0);
+    EXPECT_TRUE(a->IsEmpty());
+    a->Blocks().Add(10, 5);
+    a->Blocks().Add(100, 7);
+    TXSplitItem* b = collection->Add();
+    b->Assign(a);
+    EXPECT_EQ(b->GetSize(), 12);
+    EXPECT_TRUE(b->Blocks().Equals(a->Blocks()));
+    b->Clear();
+    EXPECT_TRUE(b->IsEmpty());
+    collection->Free();
+}
