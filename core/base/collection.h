@@ -44,9 +44,6 @@ public:
     T* Add() { return static_cast<T*>(TXCustomCollection::Add()); }
     T* Insert(int index) { return static_cast<T*>(TXCustomCollection::Insert(index)); }
     T* FindByName(const QString& name) const { return static_cast<T*>(TXCustomCollection::FindByName(name)); }
-
-protected:
-    TXCollection() : TXCustomCollection(T::StaticClass()) {}
 };
 
 } // namespace XCore
