@@ -1,0 +1,16 @@
+#pragma once
+// Reading numbers from text with a default. Integers take leading blanks, a sign and
+// decimal digits, or hexadecimal digits after "$" or "0x"; anything else, or a value out of
+// range, gives the default.
+#include "core/text/format_settings.h"
+
+#include <QString>
+
+namespace XCore {
+
+int StrToIntDef(const QString& s, int def);
+qint64 StrToInt64Def(const QString& s, qint64 def);
+// A decimal number with the given decimal separator (no thousands, optional exponent).
+double StrToFloatDef(const QString& s, double def, const TXFormatSettings& settings);
+
+} // namespace XCore
