@@ -2,6 +2,7 @@
 // A comparable method pointer: an object and a member function (or a plain function).
 // Observers and callbacks are removed by equality, which std::function cannot offer.
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 
@@ -43,13 +44,15 @@ public:
     void* Data() const { return data_; }
 
     bool operator==(const Method& other) const {
-        return data_ == other.data_ && code_ == other.code_ && (thunk_ == nullptr) == (other.thunk_ == nullptr);
+        return data_ == other.data_ && code_ == other.code_ &&
+               (thunk_ == nullptr) == (other.thunk_ == nullptr);
     }
     // Orders by code first, then by object address.
     int Compare(const Method& other) const {
         if (int c = std::memcmp(code_.data(), other.code_.data(), code_.size()))
             return c < 0 ? -1 : 1;
-        auto a = reinterpret_cast<std::uintptr_t>(data_), b = reinterpret_cast<std::uintptr_t>(other.data_);
+        auto a = reinterpret_cast<std::uintptr_t>(data_),
+             b = reinterpret_cast<std::uintptr_t>(other.data_);
         return a < b ? -1 : (a > b ? 1 : 0);
     }
 
