@@ -1,0 +1,110 @@
+#include "recovery/fat/dir_record.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace XQV {
+
+namespace {
+
+// Bytes allowed in a short name after its first byte.
+bool isNameByte(uint8_t c) {
+    return c == 0x20 || c == 0x21 || (c >= 0x23 && c <= 0x29) || c == 0x2D ||
+           (c >= 0x30 && c <= 0x39) || (c >= 0x40 && c <= 0x5A) || c == 0x5E || c == 0x5F ||
+           c == 0x7B || c == 0x7D || c == 0x7E || c >= 0x80;
+}
+
+// The first byte also allows the end mark 00, the escaped E5 (05) and the dot.
+bool isFirstNameByte(uint8_t c) {
+    return c == 0x00 || c == 0x05 || c == 0x2E || isNameByte(c);
+}
+
+QByteArray trimmedBlanks(const uint8_t* bytes, int count) {
+    while (count > 0 && bytes[count - 1] == ' ')
+        --count;
+    int first = 0;
+    while (first < count && bytes[first] == ' ')
+        ++first;
+    return QByteArray(reinterpret_cast<const char*>(bytes + first), count - first);
+}
+
+} // namespace
+
+bool TXDirRecord::IsEmpty() const {
+    return std::all_of(b_, b_ + Size, [](uint8_t c) { return c == 0; });
+}
+
+bool TXDirRecord::IsValidShortName() const {
+    if (IsLongName() || !isFirstNameByte(b_[0]))
+        return false;
+    for (int i = 1; i < 11; ++i)
+        if (!isNameByte(b_[i]))
+            return false;
+    if (Attributes() & (faVolumeLabel | faDirectory))
+        return FileSize() % 512 == 0;
+    return true;
+}
+
+bool TXDirRecord::IsValidDirEntry() const {
+    if (b_[0] == 0)
+        return IsEmpty();
+    if (IsDotEntry()) {
+        // "." or "..", blank-padded, with a blank extension.
+        const int blanksFrom = b_[1] == '.' ? 2 : 1;
+        for (int i = blanksFrom; i < 11; ++i)
+            if (b_[i] != ' ')
+                return false;
+        return FileSize() == 0 && Attributes() == faDirectory;
+    }
+    if (IsLongName())
+        return LongNameType() == 0 && u16(26) == 0;
+    return IsValidShortName() && CreationTenths() < 200 && Attributes() < 64;
+}
+
+bool TXDirRecord::IsFolderEntry() const {
+    return (Attributes() & faDirectory) && !IsDotEntry() && !IsLongName();
+}
+
+bool TXDirRecord::IsFileEntry() const {
+    return IsValidShortName() && !IsFolderEntry() && b_[0] != '.' && b_[0] != 0 && FileSize() != 0;
+}
+
+QByteArray TXDirRecord::ShortName() const {
+    uint8_t name[8];
+    std::copy(b_, b_ + 8, name);
+    if (IsDeleted())
+        name[0] = '!';
+    return trimmedBlanks(name, 8) + '.' + trimmedBlanks(b_ + 8, 3);
+}
+
+double TXDirRecord::dateTime(int dateAt, int timeAt) const {
+    if (IsLongName())
+        return 0;
+    return DosDateTimeToDateTime(u16(dateAt), timeAt < 0 ? 0 : u16(timeAt));
+}
+
+double TXDirRecord::Created() const {
+    return dateTime(16, 14);
+}
+
+double TXDirRecord::Modified() const {
+    return dateTime(24, 22);
+}
+
+double TXDirRecord::Accessed() const {
+    return dateTime(18, -1);
+}
+
+double DosDateTimeToDateTime(uint16_t date, uint16_t time) {
+    using namespace std::chrono;
+    const year_month_day day{year(1980 + (date >> 9)), month((date >> 5) & 15),
+                             std::chrono::day(date & 31)};
+    const unsigned hours = time >> 11, minutes = (time >> 5) & 63, seconds = (time & 31) * 2;
+    if (!day.ok() || hours > 23 || minutes > 59 || seconds > 59)
+        return 0;
+    constexpr sys_days epoch = year(1899) / December / 30;
+    const double days = double((sys_days(day) - epoch).count());
+    return days + (hours * 3600.0 + minutes * 60.0 + seconds) / 86400.0;
+}
+
+} // namespace XQV

@@ -1,0 +1,83 @@
+#include "fat_image.h"
+
+#include <QFile>
+#include <QProcess>
+
+namespace fattest {
+
+RunResult Run(const QString& program, const QStringList& args) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
+    env.insert(QStringLiteral("MTOOLS_SKIP_CHECK"), QStringLiteral("1"));
+    p.setProcessEnvironment(env);
+    p.start(program, args);
+    RunResult r;
+    if (!p.waitForFinished(60000))
+        return r;
+    r.Ok = p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    r.Output = p.readAllStandardOutput();
+    return r;
+}
+
+FatImage::FatImage(int bits, int sizeKiB) {
+    path_ = dir_.filePath(QStringLiteral("fat%1.img").arg(bits));
+    ok_ = dir_.isValid() &&
+          Run(QStringLiteral("mkfs.fat"), {QStringLiteral("-C"), QStringLiteral("-F"),
+                                           QString::number(bits), path_, QString::number(sizeKiB)})
+              .Ok;
+}
+
+bool FatImage::MakeDir(const QString& path) {
+    return Run(QStringLiteral("mmd"), {QStringLiteral("-i"), path_, QStringLiteral("::") + path})
+        .Ok;
+}
+
+bool FatImage::Copy(const QString& path, const QByteArray& data, const QString& modified) {
+    const QString source = dir_.filePath(QStringLiteral("src%1").arg(++files_));
+    QFile f(source);
+    if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size())
+        return false;
+    f.close();
+    if (!Run(QStringLiteral("touch"), {QStringLiteral("-d"), modified, source}).Ok)
+        return false;
+    return Run(QStringLiteral("mcopy"), {QStringLiteral("-m"), QStringLiteral("-i"), path_, source,
+                                         QStringLiteral("::") + path})
+        .Ok;
+}
+
+bool FatImage::Delete(const QString& path) {
+    return Run(QStringLiteral("mdel"), {QStringLiteral("-i"), path_, QStringLiteral("::") + path})
+        .Ok;
+}
+
+std::vector<uint32_t> FatImage::Chain(const QString& path) {
+    // mshowfat prints "::/A/B <3-5> <9> <12-13>".
+    const RunResult r =
+        Run(QStringLiteral("mshowfat"), {QStringLiteral("-i"), path_, QStringLiteral("::") + path});
+    std::vector<uint32_t> chain;
+    const QString text = QString::fromUtf8(r.Output);
+    if (!r.Ok)
+        return chain;
+    for (int open = text.indexOf(QLatin1Char('<')); open >= 0;
+         open = text.indexOf(QLatin1Char('<'), open + 1)) {
+        const int close = text.indexOf(QLatin1Char('>'), open);
+        const QStringList ends = text.mid(open + 1, close - open - 1).split(QLatin1Char('-'));
+        const uint32_t first = ends[0].toUInt(), last = ends.size() > 1 ? ends[1].toUInt() : first;
+        for (uint32_t c = first; c <= last; ++c)
+            chain.push_back(c);
+    }
+    return chain;
+}
+
+QByteArray PatternBytes(int n, int seed) {
+    QByteArray b(n, Qt::Uninitialized);
+    uint32_t x = uint32_t(seed) * 2654435761u + 1;
+    for (int i = 0; i < n; ++i) {
+        x = x * 1103515245u + 12345u;
+        b[i] = char(x >> 16);
+    }
+    return b;
+}
+
+} // namespace fattest

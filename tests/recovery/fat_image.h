@@ -1,0 +1,45 @@
+#pragma once
+// FAT images made at test time with mkfs.fat and filled with mtools, in a temporary folder.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <vector>
+
+namespace fattest {
+
+// Runs a program with TZ=UTC and MTOOLS_SKIP_CHECK=1; its standard output, or an empty
+// text with Ok False when it failed.
+struct RunResult {
+    bool Ok = false;
+    QByteArray Output;
+};
+RunResult Run(const QString& program, const QStringList& args);
+
+class FatImage {
+public:
+    // A fresh image of SizeKiB with mkfs.fat -F Bits (12, 16 or 32).
+    FatImage(int bits, int sizeKiB);
+    bool Ok() const { return ok_; }
+    const QString& Path() const { return path_; }
+    QString Folder() const { return dir_.path(); }
+
+    bool MakeDir(const QString& path);
+    // Copies Data into the image at Path (mtools syntax, "/A/B.JPG"), with the given
+    // modification time ("2021-03-04 05:06:08", UTC).
+    bool Copy(const QString& path, const QByteArray& data, const QString& modified);
+    bool Delete(const QString& path);
+    // The cluster chain mtools reports for Path.
+    std::vector<uint32_t> Chain(const QString& path);
+
+private:
+    QTemporaryDir dir_;
+    QString path_;
+    bool ok_ = false;
+    int files_ = 0;
+};
+
+// Bytes 0..N-1 of a simple pattern that differs per Seed.
+QByteArray PatternBytes(int n, int seed);
+
+} // namespace fattest
