@@ -1,7 +1,7 @@
 #include "core/container/container_records.h"
 
-#include "core/container/ansi_bytes.h"
 #include "core/container/crc32.h"
+#include "core/text/ansi_codec.h"
 
 #include <cstring>
 
@@ -56,7 +56,7 @@ void TXRFileHeader::Init(int32_t fileType, int32_t appID, int32_t appVer, int32_
     AppVer = appVer;
     Reserved1 = reserved1;
     Reserved2 = reserved2;
-    Name = StringToAnsi(name).left(kShortNameLength);
+    Name = TextToAnsi(name).left(kShortNameLength);
 }
 
 bool TXRFileHeader::IsEmpty() const {

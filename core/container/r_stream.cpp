@@ -1,8 +1,8 @@
 #include "core/container/r_stream.h"
 
-#include "core/container/ansi_bytes.h"
 #include "core/container/worker_progress.h"
 #include "core/errors/thread_errors.h"
+#include "core/text/ansi_codec.h"
 #include "host/exceptions.h"
 #include "host/file_stream.h"
 
@@ -258,14 +258,14 @@ bool TXRStream::CheckHeaderTemplate(const TXRFileHeader& expected, bool raise) {
 }
 
 bool TXRStream::AddGroupFromStream(const QString& name, host::Stream* source) {
-    const QByteArray ansi = StringToAnsi(name).left(kShortNameLength);
+    const QByteArray ansi = TextToAnsi(name).left(kShortNameLength);
     if (Groups.FindByName(ansi))
         return true;
     return WriteGroup(Groups.NextGroupID(appendGroupFloor_), ansi, source, nullptr);
 }
 
 bool TXRStream::AddGroupFromString(const QString& name, const QString& text) {
-    host::MemoryStream data(StringToAnsi(text));
+    host::MemoryStream data(TextToAnsi(text));
     return AddGroupFromStream(name, &data);
 }
 
@@ -274,7 +274,7 @@ bool TXRStream::BeginHeaderInGroup(const QString& groupName, int32_t param, uint
     if (writing_)
         writing_->Free();
     writing_ = nullptr;
-    TXRGroupObject* group = Groups.FindByName(StringToAnsi(groupName));
+    TXRGroupObject* group = Groups.FindByName(TextToAnsi(groupName));
     if (!group) {
         SetThreadError(xecWrite, 0, QString(), raise);
         return false;
@@ -293,7 +293,7 @@ bool TXRStream::AddStreamItemWhole(int32_t id, host::Stream* source, IXWorker* w
 }
 
 bool TXRStream::AddStringItem(int32_t id, const QString& text, IXWorker* worker, bool raise) {
-    const QByteArray bytes = StringToAnsi(text);
+    const QByteArray bytes = TextToAnsi(text);
     return AddItem(id, bytes.constData(), int32_t(bytes.size()), worker) || fail(xecWrite, raise);
 }
 
@@ -318,7 +318,7 @@ bool TXRStream::WriteStreamItemHeader(const QString& groupName, int32_t param, i
 TXRGroupObject* TXRStream::GroupOrFail(const QString& groupName, int headerIndex,
                                        TXRHeaderObject*& header) {
     header = nullptr;
-    TXRGroupObject* group = Groups.FindByName(StringToAnsi(groupName));
+    TXRGroupObject* group = Groups.FindByName(TextToAnsi(groupName));
     if (group && headerIndex >= 0 && headerIndex < group->Headers.Count())
         header = group->Headers.Items(headerIndex);
     return header ? group : nullptr;
@@ -340,7 +340,7 @@ bool TXRStream::ReadStringItem(const QString& groupName, int headerIndex, int en
     host::MemoryStream data;
     if (!ReadStreamItemByIndex(groupName, headerIndex, entryIndex, &data, worker, raise))
         return false;
-    text = AnsiToString(data.Data());
+    text = AnsiToText(data.Data());
     return true;
 }
 

@@ -1,9 +1,9 @@
 #include "core/container/sections.h"
 
-#include "core/container/ansi_bytes.h"
 #include "core/container/crc32.h"
 #include "core/container/zlib_streams.h"
 #include "core/errors/thread_errors.h"
+#include "core/text/ansi_codec.h"
 #include "host/exceptions.h"
 #include "host/stream.h"
 
@@ -177,7 +177,7 @@ bool ReadStringSection(host::Stream* source, QString& text, int64_t offset, int6
                 host::MemoryStream plain;
                 TXZDecompressionStream unzip(source, size);
                 unzip.CopyTo(&plain, worker, size, kDefaultInflateLimit);
-                text = AnsiToString(plain.Data());
+                text = AnsiToText(plain.Data());
             } else {
                 QByteArray bytes(size, Qt::Uninitialized);
                 source->ReadBuffer(bytes.data(), size);
