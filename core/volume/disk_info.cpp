@@ -1,0 +1,231 @@
+#include "core/volume/disk_info.h"
+
+#include "host/file_system.h"
+#include "host/mounts.h"
+#include "host/raw_volume.h"
+
+#include <QFileInfo>
+
+namespace XCore {
+
+namespace {
+
+QString withDelimiter(const QString& path) {
+    return path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
+}
+
+// The free-space facts of a mounted file system; the cluster is its allocation unit.
+bool applySpace(TXDiskInfoRecord& r, const QString& mountPoint) {
+    host::SpaceFacts space;
+    if (!host::QuerySpace(mountPoint, space))
+        return false;
+    r.ClusterSize = space.BlockSize;
+    r.TotalClusters = space.TotalBlocks;
+    r.FreeClusters = space.FreeBlocks;
+    r.TotalBytes = space.TotalBlocks * space.BlockSize;
+    r.FreeBytes = space.AvailableBlocks * space.BlockSize;
+    r.MaxComponentLength = space.MaxNameLength;
+    if (r.BytesPerSector == 0)
+        r.BytesPerSector = 512;
+    r.SectorsPerCluster = r.ClusterSize / r.BytesPerSector;
+    return true;
+}
+
+void applyFileSystem(TXDiskInfoRecord& r, const host::FileSystemFacts& fs) {
+    r.FileSystemName = fs.Name;
+    r.VolumeName = fs.Label;
+    r.VolumeSerial = fs.Serial;
+    r.BytesPerSector = fs.BytesPerSector;
+    r.SectorsPerCluster = fs.SectorsPerCluster;
+    r.ClusterSize = fs.BytesPerSector * fs.SectorsPerCluster;
+    r.TotalClusters = fs.TotalClusters;
+    r.TotalBytes = fs.TotalClusters * r.ClusterSize;
+    r.FreeClusters = std::max<int64_t>(fs.FreeClusters, 0);
+    r.FreeBytes = r.FreeClusters * r.ClusterSize;
+    r.MaxComponentLength = 255;
+}
+
+} // namespace
+
+bool TXDiskInfoRecord::ReadVolume(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.isDir()) {
+        int error = 0;
+        std::unique_ptr<host::RawVolume> volume = host::OpenRawVolume(path, error);
+        if (!volume) {
+            Clear();
+            Root = path;
+            return false;
+        }
+        return ReadVolumeFrom(path, *volume);
+    }
+    // A folder: the file system that holds it, and its device's boot sector when readable.
+    Clear();
+    Root = withDelimiter(path);
+    const uint64_t device = host::DeviceOfPath(path);
+    const QString node = host::DeviceNode(device);
+    int error = 0;
+    std::unique_ptr<host::RawVolume> volume =
+        node.isEmpty() ? nullptr : host::OpenRawVolume(node, error);
+    host::FileSystemFacts fs;
+    if (volume && host::ReadFileSystemFacts(*volume, fs))
+        applyFileSystem(*this, fs);
+    if (!applySpace(*this, path))
+        return false;
+    host::MountEntry mount;
+    if (FileSystemName.isEmpty() && host::FindMount(device, mount))
+        FileSystemName = host::SystemFileSystemName(mount.FileSystemType, TotalClusters);
+    DiskSize = TotalBytes;
+    return true;
+}
+
+bool TXDiskInfoRecord::ReadVolumeFrom(const QString& path, host::RawVolume& volume) {
+    Clear();
+    Root = path;
+    host::FileSystemFacts fs;
+    const bool known = host::ReadFileSystemFacts(volume, fs);
+    if (known)
+        applyFileSystem(*this, fs);
+    // A mounted volume: the kernel's view of its space is the current one.
+    host::MountEntry mount;
+    const bool mounted = volume.DeviceNumber() != 0 &&
+                         host::FindMount(volume.DeviceNumber(), mount) &&
+                         applySpace(*this, mount.MountPoint);
+    if (mounted && !known)
+        FileSystemName = host::SystemFileSystemName(mount.FileSystemType, TotalClusters);
+    // Readers use the whole volume, not only its clusters (which leave out the tail).
+    DiskSize = known || mounted ? volume.Size() : 0;
+    return known || mounted;
+}
+
+bool TXDiskInfoRecord::ReadGeometry(const QString& devicePath) {
+    int error = 0;
+    std::unique_ptr<host::RawVolume> volume = host::OpenRawVolume(devicePath, error);
+    if (!volume)
+        return false;
+    ReadGeometryFrom(*volume);
+    return true;
+}
+
+void TXDiskInfoRecord::ReadGeometryFrom(host::RawVolume& volume) {
+    BytesPerSector = volume.SectorSize();
+    SectorsPerCluster = 1;
+    ClusterSize = BytesPerSector;
+    TotalClusters = BytesPerSector ? volume.Size() / BytesPerSector : 0;
+    TotalBytes = volume.Size();
+    DiskSize = volume.Size();
+}
+
+namespace {
+
+QByteArray escaped(const QString& text) {
+    QByteArray out;
+    for (const char c : text.toUtf8()) {
+        switch (c) {
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '&':
+            out += "&amp;";
+            break;
+        case '\'':
+            out += "&apos;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+// One pass: the text an entity stands for is never looked at again.
+QString unescaped(const QByteArray& text) {
+    static const std::pair<const char*, char> entities[] = {
+        {"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}, {"&apos;", '\''}, {"&quot;", '"'}};
+    QByteArray out;
+    for (qsizetype i = 0; i < text.size();) {
+        bool replaced = false;
+        if (text[i] == '&')
+            for (const auto& [entity, c] : entities)
+                if (text.mid(i).startsWith(entity)) {
+                    out += c;
+                    i += qsizetype(qstrlen(entity));
+                    replaced = true;
+                    break;
+                }
+        if (!replaced)
+            out += text[i++];
+    }
+    return QString::fromUtf8(out);
+}
+
+QByteArray element(const char* name, const QByteArray& value) {
+    return QByteArray("<") + name + ">" + value + "</" + name + ">";
+}
+
+// The text between the first opening tag of Name and the closing tag after it.
+QByteArray elementValue(const QByteArray& text, const char* name) {
+    const QByteArray open = QByteArray("<") + name + ">";
+    const qsizetype start = text.indexOf(open);
+    if (start < 0)
+        return QByteArray();
+    const qsizetype from = start + open.size();
+    const qsizetype end = text.indexOf(QByteArray("</") + name + ">", from);
+    return end < 0 ? QByteArray() : text.mid(from, end - from);
+}
+
+uint32_t unsignedValue(const QByteArray& text, const char* name) {
+    bool ok = false;
+    const uint32_t v = elementValue(text, name).trimmed().toUInt(&ok);
+    return ok ? v : 0;
+}
+
+int64_t signedValue(const QByteArray& text, const char* name) {
+    bool ok = false;
+    const qlonglong v = elementValue(text, name).trimmed().toLongLong(&ok);
+    return ok ? v : 0;
+}
+
+// Clusters times their size; a product beyond 64 bits (only in a damaged trailer) gives 0.
+int64_t bytesOf(int64_t clusters, uint32_t clusterSize) {
+    int64_t bytes = 0;
+    return __builtin_mul_overflow(clusters, int64_t(clusterSize), &bytes) ? 0 : bytes;
+}
+
+} // namespace
+
+QByteArray TXDiskInfoRecord::SaveToText() const {
+    return "<xml>\r\n" + element("volume_serial", QByteArray::number(VolumeSerial)) +
+           element("volume_max_length", QByteArray::number(MaxComponentLength)) +
+           element("volume_name", escaped(VolumeName)) +
+           element("file_system", escaped(FileSystemName)) +
+           element("sector_size", QByteArray::number(BytesPerSector)) +
+           element("cluster_size", QByteArray::number(ClusterSize)) +
+           element("total_clusters", QByteArray::number(qlonglong(TotalClusters))) +
+           element("free_clusters", QByteArray::number(qlonglong(FreeClusters))) + "\r\n</xml>";
+}
+
+void TXDiskInfoRecord::LoadFromText(const QByteArray& text) {
+    Clear();
+    VolumeSerial = unsignedValue(text, "volume_serial");
+    MaxComponentLength = unsignedValue(text, "volume_max_length");
+    VolumeName = unescaped(elementValue(text, "volume_name"));
+    FileSystemName = unescaped(elementValue(text, "file_system"));
+    BytesPerSector = unsignedValue(text, "sector_size");
+    ClusterSize = unsignedValue(text, "cluster_size");
+    TotalClusters = signedValue(text, "total_clusters");
+    FreeClusters = signedValue(text, "free_clusters");
+    if (BytesPerSector != 0)
+        SectorsPerCluster = ClusterSize / BytesPerSector;
+    TotalBytes = bytesOf(TotalClusters, ClusterSize);
+    DiskSize = TotalBytes;
+    FreeBytes = bytesOf(FreeClusters, ClusterSize);
+}
+
+} // namespace XCore

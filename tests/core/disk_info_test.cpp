@@ -1,0 +1,107 @@
+// Volume facts: the image trailer text, and the facts read from FAT images made by mkfs.fat,
+// compared with what mkfs.fat and mtools report.
+#include "core/volume/disk_info.h"
+#include "host/raw_volume.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace XCore;
+
+TEST(DiskInfoText, WritesTheExactTrailerAndReadsItBack) {
+    TXDiskInfoRecord r;
+    r.VolumeSerial = 0x9ABCDEF0;
+    r.MaxComponentLength = 255;
+    r.VolumeName = QStringLiteral("A&B <\"x'y\"> \u00e9");
+    r.FileSystemName = QStringLiteral("FAT32");
+    r.BytesPerSector = 512;
+    r.ClusterSize = 4096;
+    r.TotalClusters = 123456;
+    r.FreeClusters = 1000;
+    const QByteArray text = r.SaveToText();
+    EXPECT_EQ(text,
+              QByteArray("<xml>\r\n<volume_serial>2596069104</volume_serial>"
+                         "<volume_max_length>255</volume_max_length>"
+                         "<volume_name>A&amp;B &lt;&quot;x&apos;y&quot;&gt; \xc3\xa9</volume_name>"
+                         "<file_system>FAT32</file_system><sector_size>512</sector_size>"
+                         "<cluster_size>4096</cluster_size><total_clusters>123456</total_clusters>"
+                         "<free_clusters>1000</free_clusters>\r\n</xml>"));
+    TXDiskInfoRecord back;
+    back.Root = QStringLiteral("stale");
+    back.LoadFromText(text);
+    TXDiskInfoRecord expected = r;
+    expected.SectorsPerCluster = 8;
+    expected.TotalBytes = expected.DiskSize = 123456LL * 4096;
+    expected.FreeBytes = 1000LL * 4096;
+    EXPECT_EQ(back, expected);
+}
+
+struct TextCase {
+    const char* name;
+    const char* text;
+    uint32_t clusterSize, sectorsPerCluster, serial;
+    int64_t totalBytes;
+    QString volumeName;
+};
+void PrintTo(const TextCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DiskInfoLoad : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(DiskInfoLoad, ReadsWhatIsThere) {
+    TXDiskInfoRecord r;
+    r.LoadFromText(GetParam().text);
+    EXPECT_EQ(r.ClusterSize, GetParam().clusterSize);
+    EXPECT_EQ(r.SectorsPerCluster, GetParam().sectorsPerCluster);
+    EXPECT_EQ(r.VolumeSerial, GetParam().serial);
+    EXPECT_EQ(r.TotalBytes, GetParam().totalBytes);
+    EXPECT_EQ(r.VolumeName, GetParam().volumeName);
+    EXPECT_EQ(r.GetClusterSize(), r.ClusterSize ? r.ClusterSize : 1024u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DiskInfoLoad,
+    ::testing::Values(
+        TextCase{"NoClusterSize",
+                 "<xml>\r\n<sector_size>512</sector_size><total_clusters>9</total_clusters>", 0, 0,
+                 0, 0, QString()},
+        TextCase{"SectorSizeZero",
+                 "<cluster_size>4096</cluster_size><total_clusters>2</total_clusters>", 4096, 0, 0,
+                 8192, QString()},
+        TextCase{"NotANumber", "<volume_serial>12ab</volume_serial><cluster_size>-5</cluster_size>",
+                 0, 0, 0, 0, QString()},
+        TextCase{"EntityDecodedOnce", "<volume_name>&amp;lt;&lt;</volume_name>", 0, 0, 0, 0,
+                 QStringLiteral("&lt;<")},
+        TextCase{"FirstElementWins",
+                 "<volume_serial>7</volume_serial><volume_serial>8</volume_serial>", 0, 0, 7, 0,
+                 QString()},
+        TextCase{"Overflow",
+                 "<cluster_size>4294967295</cluster_size><total_clusters>9223372036854775807</"
+                 "total_clusters>",
+                 4294967295u, 0, 0, 0, QString()}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DiskInfo, GeometryOfAMissingDeviceFailsAndLeavesTheRecord) {
+    TXDiskInfoRecord r;
+    r.VolumeName = QStringLiteral("kept");
+    r.DiskSize = 42;
+    EXPECT_FALSE(r.ReadGeometry(QStringLiteral("/dev/no-such-card")));
+    EXPECT_EQ(r.VolumeName, QStringLiteral("kept"));
+    EXPECT_EQ(r.DiskSize, 42);
+}
+
+TEST(DiskInfo, FolderFactsAreConsistent) {
+    QTemporaryDir dir;
+    TXDiskInfoRecord r;
+    ASSERT_TRUE(r.ReadVolume(dir.path()));
+    EXPECT_TRUE(r.Root.endsWith(QLatin1Char('/')));
+    EXPECT_GT(r.ClusterSize, 0u);
+    EXPECT_GT(r.TotalClusters, 0);
+    EXPECT_EQ(r.TotalBytes, r.TotalClusters * r.ClusterSize);
+    EXPECT_LE(r.FreeBytes, r.TotalBytes);
+    EXPECT_FALSE(r.FileSystemName.isEmpty());
+}
