@@ -1,0 +1,65 @@
+#pragma once
+// The program's JPEG picture: decoded through libjpeg straight into a 32-bit QImage, at the
+// largest DCT reduction (1/8, 1/4, 1/2) whose picture still covers the size asked for.
+// Safe on any thread: it touches no window system object.
+#include "appframe/images/media_types.h"
+#include "core/base/object.h"
+#include "host/stream.h"
+
+#include <QImage>
+
+class QPainter;
+class QRect;
+
+namespace XMedia {
+
+// The scale a picture was decoded at, by its denominator.
+enum class TXJPEGScale : uint8_t { FullSize = 1, Half = 2, Quarter = 4, Eighth = 8 };
+
+class TXJPEGImage : public XCore::TXObject {
+    X_OBJECT(TXJPEGImage, XCore::TXObject)
+public:
+    // Bounds on what one picture may take: compressed bytes read, pixels of the decoded
+    // picture, and the decoder's own working memory (progressive pictures keep all their
+    // coefficients at full size).
+    static constexpr qint64 MaxCompressedBytes = qint64(256) << 20;
+    static constexpr int64_t MaxDecodedPixels = int64_t(64) << 20;
+    static constexpr long MaxDecoderMemory = long(512) << 20;
+
+    // Decodes the JPEG that starts at the stream's position, reading at most Limit bytes.
+    // The reduction is the largest whose picture still covers the picture fitted into Box
+    // (empty Box: full size); a picture above MaxDecodedPixels is reduced further, or
+    // refused at 1/8.
+    // False (and empty) when the data is not a JPEG, is damaged beyond decoding, or ends
+    // before its last row; corrupt entropy data that the decoder steps over still decodes.
+    // A stream that raises has its exception passed on after the decoder is released.
+    bool LoadFromStream(host::Stream* stream, const TXSize& box = {},
+                        qint64 limit = MaxCompressedBytes);
+    bool LoadFromData(const QByteArray& data, const TXSize& box = {});
+    void Clear();
+
+    bool Empty() const { return bitmap_.isNull(); }
+    // The picture's full size as its header declares it.
+    const TXSize& ImageSize() const { return imageSize_; }
+    TXJPEGScale Scale() const { return scale_; }
+    // The decoded picture (32-bit, opaque) and its size.
+    const QImage& Bitmap() const { return bitmap_; }
+    int32_t Width() const { return bitmap_.width(); }
+    int32_t Height() const { return bitmap_.height(); }
+    // Stretch-draws the decoded picture into Rect.
+    void Draw(QPainter& painter, const QRect& rect) const;
+
+protected:
+    TXJPEGImage() = default;
+
+private:
+    QImage bitmap_;
+    TXSize imageSize_;
+    TXJPEGScale scale_ = TXJPEGScale::FullSize;
+};
+
+// The denominator (8, 4, 2 or 1) for a picture of size Image: the largest whose reduced
+// picture (sides rounded up) still covers the picture fitted into Box; 1 for an empty Box.
+int JpegScaleDenominator(const TXSize& image, const TXSize& box);
+
+} // namespace XMedia

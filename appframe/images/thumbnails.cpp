@@ -1,0 +1,49 @@
+#include "appframe/images/thumbnails.h"
+
+#include "appframe/images/drawing.h"
+#include "core/errors/thread_errors.h"
+
+#include <memory>
+
+namespace XMedia {
+
+namespace {
+
+struct FreeObject {
+    void operator()(host::Object* o) const { o->Free(); }
+};
+
+bool RenderJpeg(const TXSize& size, TXSize& info, TXImageObject* image, host::Stream* stream,
+                qint64 offset, qint64 limit) {
+    stream->Seek(offset, host::SeekOrigin::Beginning);
+    std::unique_ptr<TXJPEGImage, FreeObject> picture(host::Construct<TXJPEGImage>());
+    if (!picture->LoadFromStream(stream, size, limit))
+        return false;
+    QImage bitmap;
+    RenderPngThumbnail(bitmap, size.Width, size.Height, picture->Bitmap(), nullptr);
+    if (bitmap.isNull() || !image->LoadFromImage(bitmap))
+        return false;
+    info = picture->ImageSize();
+    return true;
+}
+
+} // namespace
+
+bool MakeJpegPreview(const TXSize& size, TXSize& info, TXImageObject* image, host::Stream* stream,
+                     qint64 offset, qint64 limit) {
+    info.Clear();
+    if (image)
+        image->Clear();
+    if (!image || !stream || offset < 0 || size.IsEmpty())
+        return false;
+    try {
+        return RenderJpeg(size, info, image, stream, offset, limit);
+    } catch (...) {
+        info.Clear();
+        image->Clear();
+        XCore::CheckThreadError();
+        return false;
+    }
+}
+
+} // namespace XMedia
