@@ -23,7 +23,7 @@ public:
     // picture, and the decoder's own working memory (progressive pictures keep all their
     // coefficients at full size).
     static constexpr qint64 MaxCompressedBytes = qint64(256) << 20;
-    static constexpr int64_t MaxDecodedPixels = int64_t(64) << 20;
+    static constexpr int64_t MaxDecodedPixels = 40000000;
     static constexpr long MaxDecoderMemory = long(512) << 20;
 
     // Decodes the JPEG that starts at the stream's position, reading at most Limit bytes.

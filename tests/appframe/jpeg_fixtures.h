@@ -1,0 +1,25 @@
+#pragma once
+// JPEG files written with libjpeg at test time.
+#include <QByteArray>
+#include <QColor>
+
+namespace fixtures {
+
+enum class JpegColours { Rgb, Grey, AdobeCmyk };
+
+struct JpegSpec {
+    int Width = 64;
+    int Height = 48;
+    bool Progressive = false;
+    // An EXIF block (APP1) with a 16x16 thumbnail, as cameras write it.
+    bool ExifThumbnail = false;
+    JpegColours Colours = JpegColours::Rgb;
+};
+
+// The left half red, the right half blue (grey: mid grey; CMYK: pure cyan).
+QByteArray WriteJpeg(const JpegSpec& spec);
+
+// The JPEG with the width and height of its frame header replaced.
+QByteArray WithFrameSize(QByteArray jpeg, int width, int height);
+
+} // namespace fixtures
