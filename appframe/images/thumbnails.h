@@ -5,6 +5,7 @@
 #include "appframe/images/image_object.h"
 #include "appframe/images/jpeg_image.h"
 #include "appframe/images/media_types.h"
+#include "core/volume/blocks.h"
 #include "host/stream.h"
 
 namespace XMedia {
@@ -16,5 +17,12 @@ namespace XMedia {
 // otherwise gives False.
 bool MakeJpegPreview(const TXSize& size, TXSize& info, TXImageObject* image, host::Stream* stream,
                      qint64 offset = 0, qint64 limit = TXJPEGImage::MaxCompressedBytes);
+
+// The same for a file made of the extents Blocks of Source, Offset counting in the file:
+// only the file's bytes from Offset up to Limit are read into memory, never a whole large
+// file. False as well when Offset lies outside the file.
+bool MakeBlocksJpegPreview(const TXSize& size, TXSize& info, TXImageObject* image,
+                           host::Stream* source, const XCore::TXBlocks& blocks, qint64 offset = 0,
+                           qint64 limit = TXJPEGImage::MaxCompressedBytes);
 
 } // namespace XMedia

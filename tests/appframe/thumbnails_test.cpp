@@ -202,3 +202,63 @@ TEST(RenderThumbnail, StretchesWithoutKernelAndResamplesWithOne) {
     ShutdownGraphicsFilters();
     ShutdownGraphicsStock();
 }
+
+namespace {
+
+// A medium with a JPEG stored in two extents, the second one first on the medium.
+struct SplitFile {
+    QByteArray Medium;
+    XCore::TXBlocks Blocks;
+    qsizetype Size = 0;
+};
+
+SplitFile SplitJpeg(const QByteArray& jpeg, qsizetype lead = 0) {
+    const QByteArray file = QByteArray(lead, '\x11') + jpeg;
+    const qsizetype half = file.size() / 2;
+    SplitFile s;
+    s.Medium = QByteArray(4096, '\0') + file.mid(half) + QByteArray(4096, '\0') + file.left(half);
+    const int64_t secondAt = 4096;
+    const int64_t firstAt = 4096 + (file.size() - half) + 4096;
+    s.Blocks.Add(firstAt, half);
+    s.Blocks.Add(secondAt, file.size() - half);
+    s.Size = file.size();
+    return s;
+}
+
+} // namespace
+
+TEST(BlocksJpegPreview, ReadsAFileSplitAcrossExtentsOutOfOrder) {
+    const SplitFile f = SplitJpeg(WriteJpeg({800, 600, true}));
+    Owned<host::MemoryStream> medium(host::Construct<host::MemoryStream>(f.Medium));
+    Owned<TXImageObject> image(host::Construct<TXImageObject>());
+    TXSize info;
+    ASSERT_TRUE(MakeBlocksJpegPreview({72, 72}, info, image.get(), medium.get(), f.Blocks));
+    EXPECT_EQ(info, (TXSize{800, 600}));
+    EXPECT_EQ(image->Width(), 72);
+    EXPECT_EQ(image->Height(), 54);
+}
+
+TEST(BlocksJpegPreview, ReadsAnEmbeddedPictureAtAnOffsetInTheFile) {
+    const SplitFile f = SplitJpeg(WriteJpeg({640, 480}), 3000);
+    Owned<host::MemoryStream> medium(host::Construct<host::MemoryStream>(f.Medium));
+    Owned<TXImageObject> image(host::Construct<TXImageObject>());
+    TXSize info;
+    ASSERT_TRUE(MakeBlocksJpegPreview({600, 600}, info, image.get(), medium.get(), f.Blocks, 3000));
+    EXPECT_EQ(image->Width(), 600);
+    EXPECT_EQ(image->Height(), 450);
+    EXPECT_FALSE(MakeBlocksJpegPreview({72, 72}, info, image.get(), medium.get(), f.Blocks, 2999));
+    EXPECT_FALSE(
+        MakeBlocksJpegPreview({72, 72}, info, image.get(), medium.get(), f.Blocks, f.Size));
+    EXPECT_TRUE(image->IsEmpty());
+}
+
+TEST(BlocksJpegPreview, ExtentsBeyondTheMediumGiveFalse) {
+    const QByteArray jpeg = WriteJpeg({64, 64});
+    Owned<host::MemoryStream> medium(host::Construct<host::MemoryStream>(jpeg.left(100)));
+    XCore::TXBlocks blocks;
+    blocks.Add(0, jpeg.size());
+    Owned<TXImageObject> image(host::Construct<TXImageObject>());
+    TXSize info;
+    EXPECT_FALSE(MakeBlocksJpegPreview({72, 72}, info, image.get(), medium.get(), blocks));
+    XCore::ClearThreadError();
+}
