@@ -1,0 +1,279 @@
+#include "recovery/search/search.h"
+
+#include "core/errors/thread_errors.h"
+#include "core/volume/buf_stream.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <limits>
+
+namespace XQV {
+
+X_DEFINE_CLASS(TXSearch)
+
+namespace {
+
+// The window read from a source that is not a buffered stream, and the piece in which a
+// failed window is read again so that only unreadable pieces become zeros.
+constexpr int64_t kOwnWindow = 0x40000;
+constexpr int64_t kPiece = 512;
+const uint8_t kZero = 0;
+
+// Reads Count bytes at Offset; the bytes not read become zeros. False on any shortfall.
+bool readPiece(host::Stream* source, int64_t offset, uint8_t* buffer, int64_t count) {
+    qint64 got = 0;
+    try {
+        if (source->Seek(offset, host::SeekOrigin::Beginning) == offset)
+            got = std::max<qint64>(source->Read(buffer, count), 0);
+    } catch (const std::exception&) {
+        got = 0;
+    }
+    if (got < count)
+        std::memset(buffer + got, 0, size_t(count - got));
+    return got == count;
+}
+
+} // namespace
+
+void TXSearch::SetSource(host::Stream* source) {
+    source_ = source;
+    buffered_ = dynamic_cast<XCore::TXCustomBufStream*>(source);
+    size_ = source ? source->Size() : 0;
+    view_ = View();
+}
+
+bool TXSearch::terminated() const {
+    return Worker && Worker->GetTerminated();
+}
+
+bool TXSearch::viewValid() const {
+    if (!buffered_)
+        return true;
+    return view_.Data == buffered_->WindowData() && view_.Start == buffered_->WindowStart() &&
+           view_.End == buffered_->WindowEnd();
+}
+
+bool TXSearch::viewAt(int64_t position, View& view) {
+    if (position < 0 || position >= size_)
+        return false;
+    if (position >= view_.Start && position < view_.End && viewValid()) {
+        view = view_;
+        return true;
+    }
+    if (buffered_) {
+        try {
+            buffered_->FillWindowAt(position);
+        } catch (const std::exception&) {
+            XCore::CheckThreadError();
+        }
+        if (buffered_->InWindow(position))
+            view_ = View{buffered_->WindowData(), buffered_->WindowStart(), buffered_->WindowEnd()};
+        else // nothing could be read: this byte reads as 0, and the next read tries again
+            view_ = View{&kZero, position, position + 1};
+    } else {
+        fillOwnWindow(position);
+    }
+    view = view_;
+    return true;
+}
+
+void TXSearch::fillOwnWindow(int64_t position) {
+    own_.resize(size_t(kOwnWindow));
+    const int64_t start = position - position % kOwnWindow;
+    const int64_t count = std::min(kOwnWindow, size_ - start);
+    if (!readPiece(source_, start, own_.data(), count)) {
+        for (int64_t at = 0; at < count; at += kPiece)
+            readPiece(source_, start + at, own_.data() + at, std::min(kPiece, count - at));
+        view_ = View{own_.data(), start, start + count};
+        XCore::CheckThreadError();
+        return;
+    }
+    view_ = View{own_.data(), start, start + count};
+}
+
+bool TXSearch::slowByteAt(int64_t position, uint8_t& b) {
+    View v;
+    if (!viewAt(position, v))
+        return false;
+    b = v.Data[position - v.Start];
+    return true;
+}
+
+bool TXSearch::ReadByte(uint8_t& b, int64_t position) {
+    if (terminated() || !source_)
+        return false;
+    size_ = source_->Size();
+    if (!byteAt(position, b))
+        return false;
+    if (copyTo_ && position > LastCopied) {
+        copyTo_->WriteBuffer(&b, 1);
+        ++LastCopied;
+    }
+    return true;
+}
+
+bool TXSearch::MatchBytes(const QByteArray& pattern, int64_t position) {
+    if (!source_)
+        return pattern.isEmpty();
+    size_ = source_->Size();
+    uint8_t b = 0;
+    for (qsizetype i = 0; i < pattern.size(); ++i)
+        if (!byteAt(position + i, b) || b != uint8_t(pattern[i]))
+            return false;
+    return true;
+}
+
+bool TXSearch::MatchRun(uint8_t value, int32_t length, int64_t position) {
+    if (!source_)
+        return length <= 0;
+    size_ = source_->Size();
+    uint8_t b = 0;
+    for (int32_t i = 0; i < length; ++i)
+        if (!byteAt(position + i, b) || b != value)
+            return false;
+    return true;
+}
+
+int64_t TXSearch::FindBytesFrom(const QByteArray& pattern, int64_t start) {
+    return FindBytes(pattern, start, std::numeric_limits<int64_t>::max());
+}
+
+int64_t TXSearch::FindBytes(const QByteArray& pattern, int64_t start, int64_t limit) {
+    LastCopied = -1;
+    if (!source_ || pattern.isEmpty() || start < 0)
+        return -1;
+    size_ = source_->Size();
+    const int64_t end = std::min(limit, size_ - 1); // the last byte a match may use
+    if (copyTo_)
+        return findBytesCopying(pattern, start, end);
+    const int64_t n = pattern.size();
+    const auto* pat = reinterpret_cast<const uint8_t*>(pattern.constData());
+    int64_t checkedWindow = -1;
+    for (int64_t pos = start; pos <= end - n + 1;) {
+        View v;
+        if (!viewAt(pos, v))
+            return -1;
+        if (v.Start != checkedWindow) {
+            if (terminated())
+                return -1;
+            checkedWindow = v.Start;
+        }
+        // Candidates c must leave room for the whole pattern: c <= end - n + 1.
+        const int64_t scanEnd = std::min(v.End, end - n + 2);
+        const auto* hit = static_cast<const uint8_t*>(
+            std::memchr(v.Data + (pos - v.Start), pat[0], size_t(scanEnd - pos)));
+        if (!hit) {
+            pos = scanEnd;
+            continue;
+        }
+        const int64_t c = v.Start + (hit - v.Data);
+        if (c + n <= v.End) {
+            if (std::memcmp(hit + 1, pat + 1, size_t(n - 1)) == 0)
+                return c;
+        } else if (MatchBytes(pattern, c)) { // the match runs on into the next window
+            return c;
+        }
+        pos = c + 1;
+    }
+    return -1;
+}
+
+// The byte-wise search, so that every byte read goes through ReadByte and its copy.
+int64_t TXSearch::findBytesCopying(const QByteArray& pattern, int64_t start, int64_t end) {
+    const int64_t n = pattern.size();
+    int64_t pos = start, i = 0;
+    uint8_t b = 0;
+    while (pos <= end && i < n) {
+        if (!ReadByte(b, pos))
+            return -1;
+        if (b == uint8_t(pattern[qsizetype(i)])) {
+            ++pos;
+            ++i;
+        } else {
+            pos = pos - i + 1;
+            i = 0;
+        }
+    }
+    return i == n ? pos - n : -1;
+}
+
+int64_t TXSearch::FindFirstPattern(const QList<QByteArray>& patterns, int32_t& index, int64_t start,
+                                   int64_t limit, int64_t base, int64_t step) {
+    index = -1;
+    if (!source_ || step < 1)
+        return -1;
+    size_ = source_->Size();
+    std::array<bool, 256> firstBytes{};
+    for (const QByteArray& p : patterns)
+        if (!p.isEmpty())
+            firstBytes[uint8_t(p[0])] = true;
+    const int64_t offset = ((start - base) % step + step) % step;
+    int64_t p = offset == 0 ? start : start + (step - offset);
+    int64_t checkedWindow = -1;
+    for (;;) {
+        View v;
+        if (p > limit || !viewAt(p, v))
+            return -1;
+        if (v.Start != checkedWindow) {
+            if (terminated())
+                return -1;
+            checkedWindow = v.Start;
+        }
+        // Candidates inside this window whose first byte starts no pattern are passed over
+        // here; the others get the full lock-step comparison, which may move the window.
+        const int64_t last = std::min(v.End - 1, limit);
+        bool moved = false;
+        while (p <= last && !moved) {
+            if (firstBytes[v.Data[p - v.Start]]) {
+                const int64_t found = matchCandidate(patterns, p, limit, index);
+                if (found != -2)
+                    return found;
+                moved = !viewValid() || view_.Start != v.Start;
+            }
+            if (step > std::numeric_limits<int64_t>::max() - p)
+                return -1;
+            p += step;
+        }
+    }
+}
+
+// The lock-step comparison of every pattern at P: the result is P with the lowest index
+// among the patterns that match there in full, -1 when reading stops or a partial match
+// runs past Limit, and -2 when no pattern matches at P.
+int64_t TXSearch::matchCandidate(const QList<QByteArray>& patterns, int64_t p, int64_t limit,
+                                 int32_t& index) {
+    std::vector<uint8_t>& alive = alive_;
+    alive.assign(size_t(patterns.size()), 1);
+    for (int64_t j = 0;; ++j) {
+        uint8_t b = 0;
+        if (p + j > limit || !byteAt(p + j, b))
+            return -1;
+        bool matched = false;
+        for (qsizetype k = 0; k < patterns.size(); ++k) {
+            const QByteArray& pattern = patterns[k];
+            if (!alive[size_t(k)] || pattern.size() <= j)
+                continue;
+            if (uint8_t(pattern[qsizetype(j)]) != b) {
+                alive[size_t(k)] = false;
+                continue;
+            }
+            matched = true;
+            if (j == pattern.size() - 1) {
+                // Complete: an alive pattern of lower index that also matches in full wins.
+                for (qsizetype m = 0; m < k; ++m) {
+                    if (alive[size_t(m)] && MatchBytes(patterns[m], p)) {
+                        index = int32_t(m);
+                        return p;
+                    }
+                }
+                index = int32_t(k);
+                return p;
+            }
+        }
+        if (!matched)
+            return -2;
+    }
+}
+
+} // namespace XQV
