@@ -1,10 +1,11 @@
 #include "core/files/path_macros.h"
 
-#include "core/app/date_time.h"
+#include "core/app/core_app.h"
 #include "core/text/text_fill.h"
 
 #include <QList>
 #include <QRegularExpression>
+#include <cmath>
 #include <mutex>
 
 namespace XCore {
@@ -17,12 +18,14 @@ QList<TXPathMacroFunction>& Functions() {
     return functions;
 }
 
-// Today's day number, ".", and the ten-thousandths of the day elapsed.
+// Today's day number, ".", and the ten-thousandths of the day elapsed, by the core
+// application's clock.
 QString NowText() {
+    TXKWCoreApp* app = KWCoreApp();
     const TXDateTimeValue now = LocalNow();
-    const qint64 days = qint64(now);
-    const qint64 fraction = qint64((now - double(days)) * 10000);
-    return QString::number(days) + u'.' + QString::number(fraction);
+    const TXDateTimeValue date = app ? app->Date() : std::trunc(now);
+    const TXDateTimeValue time = app ? app->Time() : now - date;
+    return QString::number(qint64(date)) + u'.' + QString::number(qint64(time * 10000));
 }
 
 // Replaces the macro and the rest of its line by Transform of that rest, in every line

@@ -1,0 +1,51 @@
+#include "core/app/code_trek.h"
+
+namespace XCore {
+
+X_DEFINE_CLASS(TXCodeTrek)
+
+namespace {
+
+TXCodeTrek* instance = nullptr;
+
+} // namespace
+
+std::atomic<bool>& CodeTrekSwitch() {
+    static std::atomic<bool> on{false};
+    return on;
+}
+
+void TXCodeTrek::Clear() {
+    host::MonitorGuard guard(*this);
+    lines_.clear();
+}
+
+void TXCodeTrek::Add(const QString& line) {
+    if (!CodeTrekSwitch().load(std::memory_order_relaxed))
+        return;
+    host::MonitorGuard guard(*this);
+    lines_.append(line);
+}
+
+QStringList TXCodeTrek::Lines() const {
+    host::MonitorGuard guard(*this);
+    return lines_;
+}
+
+TXCodeTrek* CodeTrek() {
+    return instance;
+}
+
+void StartupCodeTrek() {
+    if (!instance)
+        instance = host::Construct<TXCodeTrek>();
+}
+
+void ShutdownCodeTrek() {
+    TXCodeTrek* trek = instance;
+    instance = nullptr;
+    if (trek)
+        trek->Free();
+}
+
+} // namespace XCore
