@@ -1,7 +1,8 @@
 #include "recovery/fat/dir_record.h"
 
+#include "core/app/date_time.h"
+
 #include <algorithm>
-#include <chrono>
 
 namespace XQV {
 
@@ -96,15 +97,12 @@ double TXDirRecord::Accessed() const {
 }
 
 double DosDateTimeToDateTime(uint16_t date, uint16_t time) {
-    using namespace std::chrono;
-    const year_month_day day{year(1980 + (date >> 9)), month((date >> 5) & 15),
-                             std::chrono::day(date & 31)};
     const unsigned hours = time >> 11, minutes = (time >> 5) & 63, seconds = (time & 31) * 2;
-    if (!day.ok() || hours > 23 || minutes > 59 || seconds > 59)
+    XCore::TXDateTimeValue day = 0;
+    if (!XCore::TryEncodeDate(1980 + (date >> 9), (date >> 5) & 15, date & 31, day) || hours > 23 ||
+        minutes > 59 || seconds > 59)
         return 0;
-    constexpr sys_days epoch = year(1899) / December / 30;
-    const double days = double((sys_days(day) - epoch).count());
-    return days + (hours * 3600.0 + minutes * 60.0 + seconds) / 86400.0;
+    return day + XCore::EncodeTime(int(hours), int(minutes), int(seconds), 0);
 }
 
 } // namespace XQV

@@ -23,9 +23,10 @@ TXCluster ClusterOfFatEntry(uint8_t kind, uint32_t entry) {
     return {entry, TXClusterState::clNext};
 }
 
-bool TXFAT::Open(host::Stream* stream, int64_t diskSize) {
+bool TXFAT::Open(host::Stream* stream, const XCore::TXDiskInfoRecord& diskInfo) {
     clusters_.Clear();
-    TXFileSystem::Open(stream, diskSize);
+    TXFileSystem::Open(stream, diskInfo);
+    const int64_t diskSize = diskInfo.DiskSize;
     fatKind_ = bootSector_.Kind();
     if (fatKind_ != 3 && fatKind_ != 4) {
         XCore::SetThreadError(XCore::xecRefused, 0, QStringLiteral("boot sector: file system"));

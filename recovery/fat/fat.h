@@ -20,7 +20,7 @@ public:
     // an empty map and gives False with the reason recorded. The map never has more
     // records than clusters that start inside the volume. A stream read that raises
     // passes the exception on.
-    bool Open(host::Stream* stream, int64_t diskSize) override;
+    bool Open(host::Stream* stream, const XCore::TXDiskInfoRecord& diskInfo) override;
     void Reset() override;
 
 protected:

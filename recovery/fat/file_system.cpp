@@ -12,15 +12,15 @@ TXFileSystemEntryList* TXFileSystemEntry::GetItems() {
     return &none;
 }
 
-bool TXFileSystem::Open(host::Stream* stream, int64_t diskSize) {
+bool TXFileSystem::Open(host::Stream* stream, const XCore::TXDiskInfoRecord& diskInfo) {
     stream_ = stream;
-    diskSize_ = diskSize;
+    diskInfo_ = diskInfo;
     return true;
 }
 
 void TXFileSystem::Reset() {
     stream_ = nullptr;
-    diskSize_ = 0;
+    diskInfo_.Clear();
     root_.Clear();
 }
 

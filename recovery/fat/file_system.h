@@ -3,6 +3,7 @@
 // file-system base that a reader of one kind of volume derives from.
 #include "core/base/object.h"
 #include "core/base/object_list.h"
+#include "core/volume/disk_info.h"
 
 #include <QString>
 
@@ -53,11 +54,11 @@ class TXFileSystem : public XCore::TXManagedObject {
     X_OBJECT(TXFileSystem, XCore::TXManagedObject)
 public:
     host::Stream* Stream() const { return stream_; }
-    int64_t DiskSize() const { return diskSize_; }
+    const XCore::TXDiskInfoRecord& DiskInfo() const { return diskInfo_; }
     TXFileSystemEntryList* Root() { return &root_; }
 
-    // Takes the source's stream (not owned) and its size in bytes.
-    virtual bool Open(host::Stream* stream, int64_t diskSize);
+    // Takes the source's stream (not owned) and a copy of its volume facts.
+    virtual bool Open(host::Stream* stream, const XCore::TXDiskInfoRecord& diskInfo);
     virtual void Reset();
 
 protected:
@@ -65,7 +66,7 @@ protected:
 
 private:
     host::Stream* stream_ = nullptr;
-    int64_t diskSize_ = 0;
+    XCore::TXDiskInfoRecord diskInfo_;
     TXFileSystemEntryList root_;
 };
 

@@ -11,6 +11,12 @@ using namespace XQV;
 
 namespace {
 
+XCore::TXDiskInfoRecord diskInfoOf(int64_t size) {
+    XCore::TXDiskInfoRecord info;
+    info.DiskSize = size;
+    return info;
+}
+
 void parseRecords(const uint8_t* data, size_t size) {
     for (size_t at = 0; at + TXDirRecord::Size <= size; at += TXDirRecord::Size) {
         const TXDirRecord r(data + at);
@@ -48,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         new host::MemoryStream(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
     TXFAT* fat = host::Construct<TXFAT>();
     fat->SetBootSector(boot);
-    if (fat->Open(stream, int64_t(size))) {
+    if (fat->Open(stream, diskInfoOf(int64_t(size)))) {
         if (fat->FatKind() == 4) {
             walkChain(*fat, data, size, boot.RootCluster());
         } else if (boot.RootDirOffset() < size) {

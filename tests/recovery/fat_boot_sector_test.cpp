@@ -121,7 +121,7 @@ TEST_P(FatDamagedBootSector, IsRefusedWithACodeAndNoMap) {
     Owned<TXFAT> fat(host::Construct<TXFAT>());
     fat->SetBootSector(b);
     XCore::ClearThreadError();
-    EXPECT_FALSE(fat->Open(volume.get(), 0));
+    EXPECT_FALSE(fat->Open(volume.get(), {}));
     EXPECT_EQ(XCore::GetThreadErrorCode(), XCore::xecRefused);
     EXPECT_EQ(fat->Clusters().Count(), 0u);
 }
@@ -171,7 +171,7 @@ TEST(FatMap, HoldsOnlyTheClustersInsideTheVolume) {
     Owned<host::MemoryStream> volume(volumeOf(fat16Sector(), 300000));
     Owned<TXFAT> fat(host::Construct<TXFAT>());
     fat->SetBootSector(fat16Sector());
-    ASSERT_TRUE(fat->Open(volume.get(), 0));
+    ASSERT_TRUE(fat->Open(volume.get(), {}));
     EXPECT_EQ(fat->Clusters().Count(), 39u + 2);
 }
 
@@ -184,7 +184,7 @@ TEST(FatMap, EntriesBecomeStatesAndChains) {
     volume->WriteBuffer(entries, sizeof entries);
     Owned<TXFAT> fat(host::Construct<TXFAT>());
     fat->SetBootSector(b);
-    ASSERT_TRUE(fat->Open(volume.get(), 0));
+    ASSERT_TRUE(fat->Open(volume.get(), {}));
     const TXClusterArray& map = fat->Clusters();
     using S = TXClusterState;
     EXPECT_EQ(map.State(0), S::clStart);

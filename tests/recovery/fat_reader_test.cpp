@@ -15,6 +15,12 @@ using fattest::FatImage;
 
 namespace {
 
+XCore::TXDiskInfoRecord diskInfoOf(int64_t size) {
+    XCore::TXDiskInfoRecord info;
+    info.DiskSize = size;
+    return info;
+}
+
 struct Found {
     QByteArray Record; // the 32 bytes
     bool Deleted = false;
@@ -140,7 +146,7 @@ TEST_P(FatImageRead, ListsEveryRecordWithItsChain) {
         new host::FileStream(image.Path(), host::FileMode::OpenRead));
     std::unique_ptr<TXFAT, Free> fat(host::Construct<TXFAT>());
     fat->SetBootSector(bootSectorOf(bytes));
-    ASSERT_TRUE(fat->Open(stream.get(), stream->Size()));
+    ASSERT_TRUE(fat->Open(stream.get(), diskInfoOf(stream->Size())));
     EXPECT_EQ(fat->FatKind(), bits == 32 ? 4 : 3);
 
     TreeReader reader(fat.get(), bytes);
@@ -193,6 +199,6 @@ TEST(FatImageRead, Fat12IsRecognisedButNotRead) {
         new host::FileStream(image.Path(), host::FileMode::OpenRead));
     std::unique_ptr<TXFAT, Free> fat(host::Construct<TXFAT>());
     fat->SetBootSector(bootSectorOf(bytes));
-    EXPECT_FALSE(fat->Open(stream.get(), stream->Size()));
+    EXPECT_FALSE(fat->Open(stream.get(), diskInfoOf(stream->Size())));
     EXPECT_EQ(fat->Clusters().Count(), 0u);
 }
