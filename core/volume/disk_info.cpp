@@ -1,5 +1,6 @@
 #include "core/volume/disk_info.h"
 
+#include "core/text/tag_text.h"
 #include "host/file_system.h"
 #include "host/mounts.h"
 #include "host/raw_volume.h"
@@ -118,78 +119,20 @@ void TXDiskInfoRecord::ReadGeometryFrom(host::RawVolume& volume) {
 
 namespace {
 
-QByteArray escaped(const QString& text) {
-    QByteArray out;
-    for (const char c : text.toUtf8()) {
-        switch (c) {
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '&':
-            out += "&amp;";
-            break;
-        case '\'':
-            out += "&apos;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
-
-// One pass: the text an entity stands for is never looked at again.
-QString unescaped(const QByteArray& text) {
-    static const std::pair<const char*, char> entities[] = {
-        {"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}, {"&apos;", '\''}, {"&quot;", '"'}};
-    QByteArray out;
-    for (qsizetype i = 0; i < text.size();) {
-        bool replaced = false;
-        if (text[i] == '&')
-            for (const auto& [entity, c] : entities)
-                if (text.mid(i).startsWith(entity)) {
-                    out += c;
-                    i += qsizetype(qstrlen(entity));
-                    replaced = true;
-                    break;
-                }
-        if (!replaced)
-            out += text[i++];
-    }
-    return QString::fromUtf8(out);
-}
-
-QByteArray element(const char* name, const QByteArray& value) {
-    return QByteArray("<") + name + ">" + value + "</" + name + ">";
-}
-
-// The text between the first opening tag of Name and the closing tag after it.
-QByteArray elementValue(const QByteArray& text, const char* name) {
-    const QByteArray open = QByteArray("<") + name + ">";
-    const qsizetype start = text.indexOf(open);
-    if (start < 0)
-        return QByteArray();
-    const qsizetype from = start + open.size();
-    const qsizetype end = text.indexOf(QByteArray("</") + name + ">", from);
-    return end < 0 ? QByteArray() : text.mid(from, end - from);
-}
-
 uint32_t unsignedValue(const QByteArray& text, const char* name) {
     bool ok = false;
-    const uint32_t v = elementValue(text, name).trimmed().toUInt(&ok);
+    const uint32_t v = TagValueA(name, text).trimmed().toUInt(&ok);
     return ok ? v : 0;
 }
 
 int64_t signedValue(const QByteArray& text, const char* name) {
     bool ok = false;
-    const qlonglong v = elementValue(text, name).trimmed().toLongLong(&ok);
+    const qlonglong v = TagValueA(name, text).trimmed().toLongLong(&ok);
     return ok ? v : 0;
+}
+
+QString textValue(const QByteArray& text, const char* name) {
+    return QString::fromUtf8(XmlUnescapeA(TagValueA(name, text)));
 }
 
 // Clusters times their size; a product beyond 64 bits (only in a damaged trailer) gives 0.
@@ -201,22 +144,23 @@ int64_t bytesOf(int64_t clusters, uint32_t clusterSize) {
 } // namespace
 
 QByteArray TXDiskInfoRecord::SaveToText() const {
-    return "<xml>\r\n" + element("volume_serial", QByteArray::number(VolumeSerial)) +
-           element("volume_max_length", QByteArray::number(MaxComponentLength)) +
-           element("volume_name", escaped(VolumeName)) +
-           element("file_system", escaped(FileSystemName)) +
-           element("sector_size", QByteArray::number(BytesPerSector)) +
-           element("cluster_size", QByteArray::number(ClusterSize)) +
-           element("total_clusters", QByteArray::number(qlonglong(TotalClusters))) +
-           element("free_clusters", QByteArray::number(qlonglong(FreeClusters))) + "\r\n</xml>";
+    const QString elements = MakeTagUInt(QStringLiteral("volume_serial"), VolumeSerial) +
+                             MakeTagUInt(QStringLiteral("volume_max_length"), MaxComponentLength) +
+                             MakeTag(QStringLiteral("volume_name"), VolumeName) +
+                             MakeTag(QStringLiteral("file_system"), FileSystemName) +
+                             MakeTagUInt(QStringLiteral("sector_size"), BytesPerSector) +
+                             MakeTagUInt(QStringLiteral("cluster_size"), ClusterSize) +
+                             MakeTagInt64(QStringLiteral("total_clusters"), TotalClusters) +
+                             MakeTagInt64(QStringLiteral("free_clusters"), FreeClusters);
+    return MakeTagBlock(QStringLiteral("xml"), elements).toUtf8();
 }
 
 void TXDiskInfoRecord::LoadFromText(const QByteArray& text) {
     Clear();
     VolumeSerial = unsignedValue(text, "volume_serial");
     MaxComponentLength = unsignedValue(text, "volume_max_length");
-    VolumeName = unescaped(elementValue(text, "volume_name"));
-    FileSystemName = unescaped(elementValue(text, "file_system"));
+    VolumeName = textValue(text, "volume_name");
+    FileSystemName = textValue(text, "file_system");
     BytesPerSector = unsignedValue(text, "sector_size");
     ClusterSize = unsignedValue(text, "cluster_size");
     TotalClusters = signedValue(text, "total_clusters");

@@ -105,3 +105,117 @@ TEST(DiskInfo, FolderFactsAreConsistent) {
     EXPECT_LE(r.FreeBytes, r.TotalBytes);
     EXPECT_FALSE(r.FileSystemName.isEmpty());
 }
+
+namespace {
+
+QString run(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(60000);
+    return QString::fromLocal8Bit(p.readAllStandardOutput());
+}
+
+int64_t field(const QString& text, const char* pattern) {
+    const QRegularExpressionMatch m = QRegularExpression(QString::fromLatin1(pattern)).match(text);
+    return m.hasMatch() ? m.captured(1).remove(QLatin1Char(' ')).toLongLong() : -1;
+}
+
+// What mtools reports about an image: the boot sector fields and the free space.
+struct MtoolsFacts {
+    int64_t sectorSize, clusterSize, totalClusters, freeClusters;
+    QString label, serial, type;
+};
+
+MtoolsFacts mtoolsFacts(const QString& image) {
+    const QString info =
+        run(QStringLiteral("minfo"), {QStringLiteral("-i"), image, QStringLiteral("::")});
+    const QString dir =
+        run(QStringLiteral("mdir"), {QStringLiteral("-i"), image, QStringLiteral("::")});
+    MtoolsFacts f;
+    f.sectorSize = field(info, "sector size: (\\d+) bytes");
+    const int64_t clusterSectors = field(info, "cluster size: (\\d+) sectors");
+    f.clusterSize = clusterSectors * f.sectorSize;
+    const int64_t small = field(info, "small size: (\\d+) sectors");
+    const int64_t sectors = small > 0 ? small : field(info, "big size: (\\d+) sectors");
+    const int64_t fat16 = field(info, "sectors per fat: (\\d+)");
+    const int64_t fatSectors = fat16 > 0 ? fat16 : field(info, "Big fatlen=(\\d+)");
+    const int64_t rootSectors =
+        (field(info, "root directory slots: (\\d+)") * 32 + f.sectorSize - 1) / f.sectorSize;
+    f.totalClusters = (sectors - field(info, "reserved \\(boot\\) sectors: (\\d+)") -
+                       field(info, "fats: (\\d+)") * fatSectors - rootSectors) /
+                      clusterSectors;
+    f.freeClusters = field(dir, "([\\d ]+) bytes free") / f.clusterSize;
+    f.label = QRegularExpression(QStringLiteral("disk label=\"([^\"]*)\""))
+                  .match(info)
+                  .captured(1)
+                  .trimmed();
+    f.serial =
+        QRegularExpression(QStringLiteral("serial number: ([0-9A-F]+)")).match(info).captured(1);
+    return f;
+}
+
+struct FatCase {
+    const char* name;
+    const char* fatBits;
+    int kilobytes;
+    const char* expectedName;
+};
+void PrintTo(const FatCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FatImageFacts : public ::testing::TestWithParam<FatCase> {
+protected:
+    // A fresh image with a few files on it, so that the free count is not the whole volume.
+    QString makeImage() {
+        const QString image = dir.filePath(QStringLiteral("card.img"));
+        QProcess mkfs;
+        mkfs.start(QStringLiteral("mkfs.fat"),
+                   {QStringLiteral("-C"), QStringLiteral("-F"),
+                    QString::fromLatin1(GetParam().fatBits), QStringLiteral("-n"),
+                    QStringLiteral("CARD"), QStringLiteral("-i"), QStringLiteral("1234ABCD"), image,
+                    QString::number(GetParam().kilobytes)});
+        mkfs.waitForFinished(60000);
+        EXPECT_EQ(mkfs.exitCode(), 0) << mkfs.readAllStandardError().constData();
+        const QString file = dir.filePath(QStringLiteral("photo.jpg"));
+        QFile f(file);
+        f.open(QIODevice::WriteOnly);
+        f.write(QByteArray(50000, 'j'));
+        f.close();
+        for (const char* name : {"::a.jpg", "::b.jpg"})
+            QProcess::execute(QStringLiteral("mcopy"),
+                              {QStringLiteral("-i"), image, file, QString::fromLatin1(name)});
+        return image;
+    }
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST_P(FatImageFacts, EqualWhatMkfsAndMtoolsReport) {
+    const QString image = makeImage();
+    const MtoolsFacts expected = mtoolsFacts(image);
+    ASSERT_GT(expected.totalClusters, 0);
+    TXDiskInfoRecord r;
+    ASSERT_TRUE(r.ReadVolume(image));
+    EXPECT_EQ(r.FileSystemName, QString::fromLatin1(GetParam().expectedName));
+    EXPECT_EQ(r.VolumeName, expected.label);
+    EXPECT_EQ(r.VolumeName, QStringLiteral("CARD"));
+    EXPECT_EQ(r.VolumeSerial, 0x1234ABCDu);
+    EXPECT_EQ(expected.serial, QStringLiteral("1234ABCD"));
+    EXPECT_EQ(r.BytesPerSector, uint32_t(expected.sectorSize));
+    EXPECT_EQ(r.ClusterSize, uint32_t(expected.clusterSize));
+    EXPECT_EQ(r.SectorsPerCluster * r.BytesPerSector, r.ClusterSize);
+    EXPECT_EQ(r.TotalClusters, expected.totalClusters);
+    EXPECT_EQ(r.FreeClusters, expected.freeClusters);
+    EXPECT_EQ(r.TotalBytes, r.TotalClusters * r.ClusterSize);
+    EXPECT_EQ(r.FreeBytes, r.FreeClusters * r.ClusterSize);
+    // Readers see the whole image, the areas before the first cluster included.
+    EXPECT_EQ(r.DiskSize, int64_t(GetParam().kilobytes) * 1024);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FatImageFacts,
+                         ::testing::Values(FatCase{"Fat12", "12", 2000, "FAT"},
+                                           FatCase{"Fat16", "16", 20000, "FAT"},
+                                           FatCase{"Fat32", "32", 70000, "FAT32"}),
+                         [](const auto& info) { return std::string(info.param.name); });
