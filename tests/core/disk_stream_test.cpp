@@ -73,8 +73,16 @@ TEST_F(DiskStreamTest, OneBadSectorReadsAsZerosWithCode44AndTheReadGoesOn) {
     card->AddBad(3 * kWindow + 1024, 512);
     auto s = open();
     s->SetRaiseErrors(false);
+    struct Recorder {
+        std::vector<int64_t> starts;
+        void OnFill(host::Object*, int64_t start) { starts.push_back(start); }
+    } recorder;
+    s->SetOnFill(TXCustomBufStream::TXFillEvent(&recorder, &Recorder::OnFill));
     QByteArray all(int(s->Size()), '\0');
     ASSERT_EQ(s->Read(all.data(), all.size()), all.size());
+    EXPECT_EQ(recorder.starts,
+              (std::vector<int64_t>{0, 1 * kWindow, 2 * kWindow, 3 * kWindow, 4 * kWindow,
+                                    5 * kWindow, 6 * kWindow, 7 * kWindow, 8 * kWindow}));
     EXPECT_EQ(GetThreadErrorCode(), xecRead);
     EXPECT_EQ(GetThreadError().SysCode, EIO);
     QByteArray expected = card->Data;
