@@ -413,7 +413,7 @@ bool TXQStream::Pack(host::Stream* dest, IXWorker* worker, bool raise) {
         uint32_t headers = 0;
         for (int g = 0; g < Groups.Count(); ++g)
             headers += uint32_t(Groups.Items(g)->Headers.Count());
-        AddWorkerSteps(worker, 3 + headers);
+        SetWorkerSteps(worker, 3 + headers);
         StepWorker(worker);
         for (int g = 0; g < Groups.Count(); ++g) {
             TXRGroupObject* group = Groups.Items(g);

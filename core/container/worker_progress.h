@@ -9,7 +9,8 @@ class IXWorker;
 void SetWorkerPercent(IXWorker* worker, int percent);
 void BeginWorkerSection(IXWorker* worker, uint8_t percent);
 void EndWorkerSection(IXWorker* worker);
-void AddWorkerSteps(IXWorker* worker, uint32_t steps);
+// The current section counts Steps steps.
+void SetWorkerSteps(IXWorker* worker, uint32_t steps);
 void StepWorker(IXWorker* worker);
 
 } // namespace XCore
