@@ -2,8 +2,8 @@
 
 #include "appframe/images/drawing.h"
 #include "core/errors/thread_errors.h"
+#include "core/volume/block_stream.h"
 
-#include <algorithm>
 #include <memory>
 
 namespace XMedia {
@@ -26,26 +26,6 @@ bool RenderJpeg(const TXSize& size, TXSize& info, TXImageObject* image, host::St
         return false;
     info = picture->ImageSize();
     return true;
-}
-
-// Copies Count bytes of the file made of Blocks, from its byte Offset on, to Destination.
-void CopyFileRange(host::Stream* source, const XCore::TXBlocks& blocks, qint64 offset, qint64 count,
-                   host::Stream* destination) {
-    for (const XCore::TXBlock& b : blocks) {
-        if (count <= 0)
-            return;
-        if (b.Count <= 0)
-            continue;
-        if (offset >= b.Count) {
-            offset -= b.Count;
-            continue;
-        }
-        const qint64 n = std::min<qint64>(b.Count - offset, count);
-        source->Seek(b.Start + offset, host::SeekOrigin::Beginning);
-        destination->CopyFrom(source, n);
-        count -= n;
-        offset = 0;
-    }
 }
 
 } // namespace
@@ -76,11 +56,10 @@ bool MakeBlocksJpegPreview(const TXSize& size, TXSize& info, TXImageObject* imag
     if (!image || !source || offset < 0 || offset >= blocks.Total() || limit <= 0)
         return false;
     try {
-        const qint64 count =
-            std::min({limit, TXJPEGImage::MaxCompressedBytes, qint64(blocks.Total() - offset)});
-        std::unique_ptr<host::MemoryStream, FreeObject> copy(host::Construct<host::MemoryStream>());
-        CopyFileRange(source, blocks, offset, count, copy.get());
-        return MakeJpegPreview(size, info, image, copy.get(), 0, count);
+        // Read through the extents in place: nothing of the file is copied into memory.
+        std::unique_ptr<XCore::TXBlockStream, FreeObject> file(
+            host::Construct<XCore::TXBlockStream>(source, blocks));
+        return MakeJpegPreview(size, info, image, file.get(), offset, limit);
     } catch (...) {
         info.Clear();
         image->Clear();

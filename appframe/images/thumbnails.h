@@ -18,9 +18,9 @@ namespace XMedia {
 bool MakeJpegPreview(const TXSize& size, TXSize& info, TXImageObject* image, host::Stream* stream,
                      qint64 offset = 0, qint64 limit = TXJPEGImage::MaxCompressedBytes);
 
-// The same for a file made of the extents Blocks of Source, Offset counting in the file:
-// only the file's bytes from Offset up to Limit are read into memory, never a whole large
-// file. False as well when Offset lies outside the file.
+// The same for a file made of the extents Blocks of Source, Offset counting in the file.
+// The picture is read through the extents where they lie, so no copy of the file is made.
+// False as well when Offset lies outside the file.
 bool MakeBlocksJpegPreview(const TXSize& size, TXSize& info, TXImageObject* image,
                            host::Stream* source, const XCore::TXBlocks& blocks, qint64 offset = 0,
                            qint64 limit = TXJPEGImage::MaxCompressedBytes);
