@@ -1,7 +1,6 @@
 #pragma once
 // JPEG files written with libjpeg at test time.
 #include <QByteArray>
-#include <QColor>
 
 namespace fixtures {
 

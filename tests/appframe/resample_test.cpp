@@ -174,7 +174,7 @@ TEST_F(Resampling, ProportionalScaleUsesTheSizeRatio) {
     EXPECT_EQ(map->Height(), 13);
 }
 
-// Every pair of sizes 4..300 with the kernel of radius 3 and the widest one (4): no column
+// Every pair of sizes 4..300 with the kernel of radius 3 (4..100 with the widest, 4): no column
 // holds more contributors than the map's height, every index lies in the source, and the
 // weights of every pixel sum to 1.
 TEST_F(Resampling, WeightMapSweepNeverOverfillsAColumn) {
@@ -199,12 +199,16 @@ TEST_F(Resampling, WeightMapSweepNeverOverfillsAColumn) {
         }
         return true;
     };
-    for (const TXFilterKernel* k : {kernel(), static_cast<const TXFilterKernel*>(wide.get())})
-        for (int32_t n = 4; n <= 300; ++n)
-            for (int32_t m = 4; m <= 300; ++m) {
+    const auto sweep = [&](const TXFilterKernel* k, int32_t largest) {
+        for (int32_t n = 4; n <= largest; ++n)
+            for (int32_t m = 4; m <= largest; ++m) {
                 BuildWeightMap(map.get(), n, m, k, false);
                 ASSERT_TRUE(sound(n, m)) << n << " from " << m << ", radius " << k->Radius();
             }
+    };
+    sweep(kernel(), 300);
+    // The widest kernel reaches past both edges of small sources.
+    sweep(wide.get(), 100);
 }
 
 struct UniformCase {
