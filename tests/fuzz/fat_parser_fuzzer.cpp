@@ -1,6 +1,8 @@
-// The FAT boot-sector and directory parser over arbitrary volumes: the first 512 bytes are
-// the boot sector; when it opens, the root directory and every record of the input go
-// through the directory-record rules.
+// The FAT boot-sector and directory parser over arbitrary volumes. An input whose first
+// byte is even is the whole volume, boot sector included; an odd one keeps a sound FAT16
+// or FAT32 boot sector (bit 1) and the rest of the input is the FAT and the directories,
+// so that the map and the directory walk see damaged tables behind a valid boot sector.
+// When the boot sector opens, the root directory and every record go through the rules.
 #include "host/stream.h"
 #include "recovery/fat/dir_record.h"
 #include "recovery/fat/fat.h"
@@ -41,6 +43,32 @@ void walkChain(const TXFAT& fat, const uint8_t* data, size_t size, uint32_t firs
         if (map.State(c) != TXClusterState::clNext)
             break;
     }
+}
+
+// 512 B/s, 1 sector per cluster, 1 reserved sector, one FAT; FAT16 with 16 root entries
+// and 100 sectors of 1 FAT sector, or FAT32 with 3 FAT sectors over 300 sectors.
+QByteArray soundBootSector(bool fat32) {
+    QByteArray b(TXBootSector::Size, 0);
+    auto put16 = [&b](int at, int v) {
+        b[at] = char(v);
+        b[at + 1] = char(v >> 8);
+    };
+    put16(11, 512);
+    b[13] = 1;
+    put16(14, 1);
+    b[16] = 1;
+    if (fat32) {
+        put16(32, 300);
+        put16(36, 3);
+        b[44] = 2;
+        b.replace(82, 8, "FAT32   ");
+    } else {
+        put16(17, 16);
+        put16(19, 100);
+        put16(22, 1);
+        b.replace(54, 8, "FAT16   ");
+    }
+    return b;
 }
 
 } // namespace
