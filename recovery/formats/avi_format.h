@@ -1,0 +1,16 @@
+#pragma once
+// AVI: one RIFF chunk of form "AVI ".
+#include "recovery/formats/scan_format.h"
+
+namespace XQV {
+
+class TXQVScanFormatAVI : public TXQVScanFormat {
+    XQV_SCAN_FORMAT(TXQVScanFormatAVI, TXQVScanFormat)
+public:
+    int64_t FindEnd(TXSearch* search, int64_t start) override;
+
+protected:
+    TXQVScanFormatAVI() = default;
+};
+
+} // namespace XQV

@@ -1,0 +1,81 @@
+#include "recovery/formats/jpeg_format.h"
+
+#include "appframe/images/thumbnails.h"
+#include "recovery/formats/format_guard.h"
+#include "recovery/search/search.h"
+
+namespace XQV {
+
+XQV_DEFINE_SCAN_FORMAT(TXQVScanFormatJPG, sfJPG, ".jpg", 1)
+
+namespace {
+
+const QByteArray startOfImage("\xFF\xD8", 2);
+const QByteArray endOfImage("\xFF\xD9", 2);
+constexpr uint8_t startOfScan = 0xDA;
+
+bool readHeader(TXSearch* search, int64_t position, uint8_t (&header)[4]) {
+    for (int i = 0; i < 4; ++i)
+        if (!search->ReadByte(header[i], position + i))
+            return false;
+    return true;
+}
+
+// Passes the segment's body through the byte read so that a copy stream receives it.
+bool copyBody(TXSearch* search, int64_t position, int64_t count) {
+    uint8_t b = 0;
+    for (int64_t i = 0; i < count; ++i)
+        if (!search->ReadByte(b, position + i))
+            return false;
+    return true;
+}
+
+} // namespace
+
+int64_t WalkJpegSegments(TXSearch* search, int64_t start) {
+    if (!search->MatchBytes(startOfImage, start))
+        return -1;
+    host::Stream* copy = search->CopyTo();
+    if (copy)
+        copy->WriteBuffer(startOfImage.constData(), startOfImage.size());
+    int64_t offset = 2;
+    bool first = true;
+    for (;;) {
+        uint8_t header[4] = {};
+        const bool read = readHeader(search, start + offset, header);
+        const uint8_t marker = header[1];
+        const int64_t length = int64_t(header[2]) << 8 | header[3];
+        const bool counts = header[0] == 0xFF || marker != 0;
+        if (!read || !counts || (first && (marker < 0xE0 || marker > 0xEF)))
+            return -1;
+        if (search->Terminated() && marker != startOfScan)
+            return -1;
+        if (copy && length > 2 && !copyBody(search, start + offset + 4, length - 2))
+            return -1;
+        offset += length + 2;
+        first = false;
+        if (marker == startOfScan)
+            return start + offset;
+    }
+}
+
+int64_t TXQVScanFormatJPG::FindEnd(TXSearch* search, int64_t start) {
+    return GuardedEnd([&]() -> int64_t {
+        const int64_t scan = WalkJpegSegments(search, start);
+        if (scan < 0)
+            return -1;
+        const int64_t marker = search->FindBytesFrom(endOfImage, scan);
+        return marker > start ? marker + 1 : -1;
+    });
+}
+
+bool TXQVScanFormatJPG::Check(TXSearch* search, int64_t start) {
+    return GuardedEnd([&] { return WalkJpegSegments(search, start); }) >= 0;
+}
+
+bool TXQVScanFormatJPG::MakePreview(const XMedia::TXSize& size, XMedia::TXSize& info,
+                                    XMedia::TXImageObject* image, host::Stream* stream) {
+    return XMedia::MakeJpegPreview(size, info, image, stream, 0, MaxPreviewBytes);
+}
+
+} // namespace XQV

@@ -1,0 +1,86 @@
+#include "recovery/formats/mov_format.h"
+
+#include "recovery/formats/format_guard.h"
+#include "recovery/formats/format_reader.h"
+
+#include <algorithm>
+
+namespace XQV {
+
+XQV_DEFINE_SCAN_FORMAT(TXQVScanFormatMOV, sfMOV, ".mov", 1920)
+XQV_DEFINE_SCAN_FORMAT(TXQVScanFormatMP4, sfMP4, ".mp4", 1920)
+
+namespace {
+
+// The atoms that may stand at the top level of a MOV or MP4 file; the walk ends at the
+// first atom of any other type.
+bool isTopLevelAtom(const QByteArray& type) {
+    static const char* const types[] = {"ftyp", "moov", "mdat", "free", "skip", "wide",
+                                        "uuid", "pnot", "junk", "pict", "meta", "moof",
+                                        "mfra", "pdin", "styp", "sidx", "ssix", "prft"};
+    return std::any_of(std::begin(types), std::end(types),
+                       [&](const char* t) { return type == QByteArray(t, 4); });
+}
+
+// The most of an "ftyp" body that is searched for the MP4 brand; real bodies are a few
+// dozen bytes.
+constexpr int64_t maxBrandBytes = 4096;
+
+} // namespace
+
+int64_t TXQVScanFormatMOV::FindEnd(TXSearch* search, int64_t start) {
+    SetFormatId(sfMOV);
+    return GuardedEnd([&]() -> int64_t {
+        TXFormatReader reader(search, start);
+        bool signed_ = false;
+        for (int sig = 7; sig <= 10 && !signed_; ++sig)
+            signed_ = reader.Matches(ScanSignature(sig), 0);
+        if (!signed_)
+            return -1;
+        const int64_t available = reader.Available();
+        int64_t offset = 0;
+        bool media = false;
+        for (;;) {
+            if (reader.Terminated())
+                AbortSilently();
+            QByteArray type;
+            const int64_t size = readAtom(reader, offset, type);
+            // A file type atom after the movie's own atoms starts the next file.
+            if (size == 0 || (media && type == "ftyp"))
+                break;
+            media = media || type == "moov" || type == "mdat";
+            // An atom that runs past the data is a truncated file.
+            if (size > available - offset)
+                return -1;
+            offset += size;
+        }
+        return offset > 0 ? start + offset - 1 : -1;
+    });
+}
+
+int64_t TXQVScanFormatMOV::readAtom(TXFormatReader& reader, int64_t offset, QByteArray& type) {
+    uint32_t size32 = 0;
+    if (!reader.U32(offset, size32) || !reader.Bytes(offset + 4, 4, type))
+        return 0;
+    int64_t size = size32;
+    int64_t header = 8;
+    if (size32 == 1) {
+        uint64_t size64 = 0;
+        if (!reader.U64(offset + 8, size64) || size64 > uint64_t(INT64_MAX))
+            return 0;
+        size = int64_t(size64);
+        header = 16;
+    }
+    // Sizes below the header's own length would not move the walk on.
+    if (size < header || !isTopLevelAtom(type))
+        return 0;
+    if (type == "ftyp" && size > 8) {
+        QByteArray brands;
+        const int64_t count = std::min(size - header, maxBrandBytes);
+        if (reader.Bytes(offset + header, count, brands) && brands.contains("mp4"))
+            SetFormatId(sfMP4);
+    }
+    return size;
+}
+
+} // namespace XQV

@@ -1,0 +1,118 @@
+#include "recovery/formats/scan_format.h"
+
+#include "appframe/images/image_object.h"
+#include "appframe/images/media_types.h"
+#include "core/errors/thread_errors.h"
+#include "core/volume/block_stream.h"
+#include "recovery/search/search.h"
+
+#include <memory>
+
+namespace XQV {
+
+X_DEFINE_CLASS(TXQVScanFormat)
+
+namespace {
+
+const TXQVScanFormatClassEntry baseEntry{0, "", 0, &TXQVScanFormat::StaticClass, nullptr};
+
+const XMedia::TXSize thumbnailSize{72, 72};
+const XMedia::TXSize previewSize{600, 600};
+
+struct FreeObject {
+    void operator()(host::Object* o) const {
+        if (o)
+            o->Free();
+    }
+};
+template <typename T> using Owned = std::unique_ptr<T, FreeObject>;
+
+} // namespace
+
+void TXQVScanFormat::Initialize() {
+    inherited::Initialize();
+    formatId_ = FormatClass().FormatId;
+}
+
+const TXQVScanFormatClassEntry& TXQVScanFormat::FormatClass() const {
+    return baseEntry;
+}
+
+QString TXQVScanFormat::GetExtension() const {
+    return QLatin1String(ScanFormatClassById(formatId_).Extension);
+}
+
+bool TXQVScanFormat::MakePreview(const XMedia::TXSize&, XMedia::TXSize&, XMedia::TXImageObject*,
+                                 host::Stream*) {
+    return true;
+}
+
+int64_t TXQVScanFormat::FindEnd(TXSearch*, int64_t) {
+    return -1;
+}
+
+bool TXQVScanFormat::Check(TXSearch*, int64_t) {
+    return true;
+}
+
+void TXQVScanFormat::ClearPreview(XMedia::TXSize& info, XMedia::TXImageObject* image) {
+    info.Clear();
+    if (image)
+        image->Clear();
+}
+
+XCore::TXBlock TXQVScanFormat::PreviewExtent(int64_t fileSize) const {
+    return XCore::TXBlock{0, std::min(fileSize, MaxPreviewBytes)};
+}
+
+bool TXQVScanFormat::MakePreviewFromExtent(const XMedia::TXSize& size, XMedia::TXSize& info,
+                                           XMedia::TXImageObject* image, host::Stream* data) {
+    return MakePreview(size, info, image, data);
+}
+
+bool TXQVScanFormat::CheckBlocks(host::Stream* source, const XCore::TXBlocks& blocks) {
+    try {
+        Owned<XCore::TXBlockStream> stream(host::Construct<XCore::TXBlockStream>(source, blocks));
+        Owned<TXSearch> search(NewCheckSearch(stream.get()));
+        return Check(search.get(), 0);
+    } catch (...) {
+        return false;
+    }
+}
+
+bool TXQVScanFormat::MakeBlocksThumbnail(XMedia::TXSize& info, XMedia::TXImageObject* image,
+                                         host::Stream* source, const XCore::TXBlocks& blocks) {
+    return makeBlocksImage(thumbnailSize, info, image, source, blocks);
+}
+
+bool TXQVScanFormat::MakeBlocksPreview(XMedia::TXSize& info, XMedia::TXImageObject* image,
+                                       host::Stream* source, const XCore::TXBlocks& blocks) {
+    return makeBlocksImage(previewSize, info, image, source, blocks);
+}
+
+bool TXQVScanFormat::makeBlocksImage(const XMedia::TXSize& size, XMedia::TXSize& info,
+                                     XMedia::TXImageObject* image, host::Stream* source,
+                                     const XCore::TXBlocks& blocks) {
+    ClearPreview(info, image);
+    if (!CanPreview())
+        return true;
+    try {
+        // Only the part of the file the picture is drawn from is copied, never more than
+        // MaxPreviewBytes.
+        Owned<XCore::TXBlockStream> stream(host::Construct<XCore::TXBlockStream>(source, blocks));
+        const XCore::TXBlock extent = PreviewExtent(blocks.Total());
+        Owned<host::MemoryStream> data(host::Construct<host::MemoryStream>());
+        if (extent.Count > 0) {
+            stream->Seek(extent.Start, host::SeekOrigin::Beginning);
+            if (data->CopyFrom(stream.get(), extent.Count) != extent.Count)
+                return false;
+            data->Seek(0, host::SeekOrigin::Beginning);
+        }
+        return MakePreviewFromExtent(size, info, image, data.get());
+    } catch (...) {
+        XCore::CheckThreadError();
+        return false;
+    }
+}
+
+} // namespace XQV
