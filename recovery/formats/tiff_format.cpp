@@ -40,7 +40,7 @@ constexpr uint32_t typeAscii = 2;
 constexpr int64_t sonyA100Length = 20534752;
 
 // Bounds that keep a damaged or hostile file from looping or reading without end.
-constexpr int maxDirectories = 1024;
+constexpr int maxDirectories = 256;
 constexpr int maxSubIfdDepth = 4;
 constexpr uint32_t maxSubIfds = 64;
 constexpr uint32_t maxArrayEntries = 1u << 20;
