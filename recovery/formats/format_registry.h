@@ -66,7 +66,5 @@ void BuildScanPatterns(uint32_t formatMask, TXScanPatterns& patterns,
 int FirstScanFormatWithSignature(int sig);
 // The signature whose pattern index is Index; 0 when none.
 int PatternIndexToSignature(const TXPatternOfSignature& patternOfSignature, int index);
-// 1 for a picture extension, 2 for a video one, 3 for an audio one, 0 otherwise.
-int ClassifyFileExtension(const QString& extension);
 
 } // namespace XQV
