@@ -1,5 +1,6 @@
 #include "recovery/formats/format_reader.h"
 
+#include "host/stream.h"
 #include "recovery/search/search.h"
 
 namespace XQV {
@@ -62,8 +63,8 @@ int64_t TXFormatReader::Available() {
     return search_->Source()->Size() - start_;
 }
 
-bool TXFormatReader::Terminated() {
-    return search_->Terminated();
+bool SearchTerminated(const TXSearch* search) {
+    return search->Worker && search->Worker->GetTerminated();
 }
 
 } // namespace XQV

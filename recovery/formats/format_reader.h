@@ -9,6 +9,9 @@ namespace XQV {
 
 class TXSearch;
 
+// True when the worker of Search asks to stop.
+bool SearchTerminated(const TXSearch* search);
+
 class TXFormatReader {
 public:
     TXFormatReader(TXSearch* search, int64_t start, bool bigEndian = true)
@@ -30,8 +33,8 @@ public:
     bool Matches(const QByteArray& pattern, int64_t offset);
     // The number of bytes of the source from the file's start to the source's end.
     int64_t Available();
-    // True when the application or the search's worker asks to stop.
-    bool Terminated();
+    // True when the search's worker asks to stop.
+    bool Terminated() const { return SearchTerminated(search_); }
 
 private:
     TXSearch* search_;

@@ -4,10 +4,10 @@
 #include "host/meta_class.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <array>
 #include <cstdint>
-#include <vector>
 
 namespace XQV {
 
@@ -44,7 +44,7 @@ enum : uint8_t {
 inline constexpr int ScanFormatCount = 17;
 inline constexpr int ScanSignatureCount = 11;
 
-using TXScanPatterns = std::vector<QByteArray>;
+using TXScanPatterns = QList<QByteArray>;
 using TXPatternOfSignature = std::array<int32_t, ScanSignatureCount>;
 
 // The bytes of signature Sig (0-10).

@@ -2,6 +2,7 @@
 
 #include "appframe/images/thumbnails.h"
 #include "recovery/formats/format_guard.h"
+#include "recovery/formats/format_reader.h"
 #include "recovery/search/search.h"
 
 namespace XQV {
@@ -48,7 +49,7 @@ int64_t WalkJpegSegments(TXSearch* search, int64_t start) {
         const bool counts = header[0] == 0xFF || marker != 0;
         if (!read || !counts || (first && (marker < 0xE0 || marker > 0xEF)))
             return -1;
-        if (search->Terminated() && marker != startOfScan)
+        if (SearchTerminated(search) && marker != startOfScan)
             return -1;
         if (copy && length > 2 && !copyBody(search, start + offset + 4, length - 2))
             return -1;

@@ -4,6 +4,7 @@
 #include "appframe/images/media_types.h"
 #include "core/errors/thread_errors.h"
 #include "core/volume/block_stream.h"
+#include "core/workers/worker.h"
 #include "recovery/search/search.h"
 
 #include <memory>
@@ -73,7 +74,10 @@ bool TXQVScanFormat::MakePreviewFromExtent(const XMedia::TXSize& size, XMedia::T
 bool TXQVScanFormat::CheckBlocks(host::Stream* source, const XCore::TXBlocks& blocks) {
     try {
         Owned<XCore::TXBlockStream> stream(host::Construct<XCore::TXBlockStream>(source, blocks));
-        Owned<TXSearch> search(NewCheckSearch(stream.get()));
+        Owned<TXSearch> search(host::Construct<TXSearch>());
+        search->SetSource(stream.get());
+        search->Worker =
+            XCore::Ref<XCore::IXWorker>(host::Construct<XCore::TXWorker>(nullptr, uint8_t(1)));
         return Check(search.get(), 0);
     } catch (...) {
         return false;

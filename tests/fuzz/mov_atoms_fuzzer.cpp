@@ -1,4 +1,5 @@
 // Feeds arbitrary atoms to the MOV/MP4 atom walk behind a valid first "ftyp" header.
+#include "host/stream.h"
 #include "recovery/formats/format_registry.h"
 #include "recovery/formats/scan_format.h"
 #include "recovery/search/search.h"
@@ -10,7 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QByteArray file = XQV::ScanSignature(7);
     file.append(reinterpret_cast<const char*>(data), qsizetype(size));
     host::MemoryStream* stream = host::Construct<host::MemoryStream>(file);
-    XQV::TXSearch* search = XQV::NewCheckSearch(stream);
+    XQV::TXSearch* search = host::Construct<XQV::TXSearch>();
+    search->SetSource(stream);
     XQV::TXQVScanFormat* format = XQV::NewScanFormat(XQV::sfMOV);
     const int64_t end = format->FindEnd(search, 0);
     if (end >= file.size() || (end >= 0 && end < 23))

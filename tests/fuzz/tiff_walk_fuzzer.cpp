@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the TIFF directory walk, as the TIFF class and as the RW2 class
 // (whose tag rules differ), in both byte orders.
+#include "host/stream.h"
 #include "recovery/formats/format_registry.h"
 #include "recovery/formats/scan_format.h"
 #include "recovery/search/search.h"
@@ -15,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QByteArray file = data[0] & 2 ? QByteArray("MM\0*", 4) : QByteArray("II*\0", 4);
     file.append(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
     host::MemoryStream* stream = host::Construct<host::MemoryStream>(file);
-    XQV::TXSearch* search = XQV::NewCheckSearch(stream);
+    XQV::TXSearch* search = host::Construct<XQV::TXSearch>();
+    search->SetSource(stream);
     XQV::TXQVScanFormat* format = XQV::NewScanFormat(formatId);
     const int64_t end = format->FindEnd(search, 0);
     if (end >= file.size())
