@@ -8,6 +8,7 @@ class TXQVScanFormatAVI : public TXQVScanFormat {
     XQV_SCAN_FORMAT(TXQVScanFormatAVI, TXQVScanFormat)
 public:
     int64_t FindEnd(TXSearch* search, int64_t start) override;
+    bool Check(TXSearch* search, int64_t start) override { return FindEnd(search, start) >= 0; }
 
 protected:
     TXQVScanFormatAVI() = default;

@@ -11,6 +11,7 @@ class TXQVScanFormatMOV : public TXQVScanFormat {
     XQV_SCAN_FORMAT(TXQVScanFormatMOV, TXQVScanFormat)
 public:
     int64_t FindEnd(TXSearch* search, int64_t start) override;
+    bool Check(TXSearch* search, int64_t start) override { return FindEnd(search, start) >= 0; }
 
 protected:
     TXQVScanFormatMOV() = default;

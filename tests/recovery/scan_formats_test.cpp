@@ -97,15 +97,22 @@ TEST_P(FormatEnd, EndsAtTheFilesLastByte) {
     const EndCase& c = GetParam();
     const QByteArray file = c.file();
     const int64_t length = c.length == 0 ? file.size() : c.length;
-    // Filler around the file holds no end marker and no atom type.
-    const QByteArray data = Filler(lead) + file + Filler(300);
-    const EndResult r = FindEndAt(c.formatId, data, lead);
+    // Filler around the file holds no end marker and no atom type; a damaged file ends
+    // the data, so that a truncated one is truncated.
+    const QByteArray trail = length < 0 ? QByteArray() : Filler(300);
+    const EndResult r = FindEndAt(c.formatId, Filler(lead) + file + trail, lead);
     EXPECT_EQ(r.End, length < 0 ? -1 : lead + length - 1);
     if (length >= 0) {
         EXPECT_EQ(r.Extension, QLatin1String(c.extension));
     }
+    Owned<host::Stream> stream = MemoryOver(Filler(lead) + file + trail);
+    Owned<TXSearch> search = SearchOver(stream.get());
+    Owned<TXQVScanFormat> format(NewScanFormat(c.formatId));
+    // A JPEG's check is its segment walk, which a file without its end marker passes.
+    if (c.formatId != sfJPG)
+        EXPECT_EQ(format->Check(search.get(), lead), length >= 0);
 
-    const EndResult split = FindEndScattered(c.formatId, file + Filler(300), 3, lead);
+    const EndResult split = FindEndScattered(c.formatId, file + trail, 3, lead);
     EXPECT_EQ(split.End, r.End) << "scattered over extents";
     EXPECT_EQ(split.Extension, r.Extension);
 }
@@ -155,4 +162,21 @@ TEST(MovFormat, NextFileRightAfterItIsNotTakenIn) {
     EXPECT_EQ(format->GetExtension(), ".mp4");
     EXPECT_EQ(format->FindEnd(search.get(), mp4.size()), mp4.size() + mov.size() - 1);
     EXPECT_EQ(format->GetExtension(), ".mov");
+}
+
+TEST(ScanFormats, CancelledSearchFindsNoEnd) {
+    const std::pair<int, QByteArray> files[] = {
+        {sfJPG, jpeg(true, true)},
+        {sfMRW, MrwFile(40, 20, 10, 12)},
+        {sfAVI, AviFile(100)},
+        {sfMOV, MovFile(MovLayout::WideBeforeMdat, true)},
+    };
+    for (const auto& [id, file] : files) {
+        Owned<host::Stream> stream = MemoryOver(file);
+        Owned<TXSearch> search = SearchOver(stream.get());
+        search->Worker->Terminate(XCore::TXErrorData::CreateCode(XCore::xecTerminated));
+        Owned<TXQVScanFormat> format(NewScanFormat(id));
+        EXPECT_EQ(format->FindEnd(search.get(), 0), -1) << int(id);
+        EXPECT_FALSE(format->Check(search.get(), 0)) << int(id);
+    }
 }

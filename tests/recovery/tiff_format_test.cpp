@@ -278,3 +278,14 @@ TEST(TiffFormat, TruncationAnywhereNeverCrashes) {
         }
     }
 }
+
+TEST(TiffFormat, CancelledWalkFindsNoEndAndNoPreview) {
+    const QByteArray file = nef(true).File;
+    Owned<host::Stream> stream = MemoryOver(file);
+    Owned<TXSearch> search = SearchOver(stream.get());
+    Owned<TXQVScanFormat> format(NewScanFormat(sfTIF));
+    ASSERT_EQ(format->FindEnd(search.get(), 0), file.size() - 1);
+    search->Worker->Terminate(XCore::TXErrorData::CreateCode(XCore::xecTerminated));
+    EXPECT_EQ(format->FindEnd(search.get(), 0), -1);
+    EXPECT_EQ(dynamic_cast<TXQVScanFormatTIF*>(format.get())->PreviewOffset(), 0);
+}
