@@ -1,6 +1,7 @@
 #include "core/app/core_app.h"
 
 #include "core/messaging/notification.h"
+#include "host/time_change_watch.h"
 
 #include <QCoreApplication>
 #include <chrono>
@@ -28,6 +29,7 @@ void TXAppEngine::WndProc(host::WindowMessage& message) {
 }
 
 TXKWCoreApp::~TXKWCoreApp() {
+    timeWatch_.reset();
     if (TXAppEngine* engine = engine_) {
         engine_ = nullptr;
         engine->Free();
@@ -41,9 +43,12 @@ void TXKWCoreApp::Initialize() {
 void TXKWCoreApp::Initialized() {
     // Qt's quit reaches the engine's window as the platform's quit message.
     host::MessageWindow* window = engine_->GetWindowHandle();
-    if (QCoreApplication* app = QCoreApplication::instance(); app && window)
+    if (QCoreApplication* app = QCoreApplication::instance(); app && window) {
         QObject::connect(app, &QCoreApplication::aboutToQuit, window,
                          [window] { window->SendMessage(WM_QUIT); });
+        // A change of the wall clock reaches it as the platform's time-change message.
+        timeWatch_ = std::make_unique<host::TimeChangeWatch>(window, WM_TIMECHANGE);
+    }
 }
 
 void TXKWCoreApp::Terminate() {

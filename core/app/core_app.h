@@ -4,8 +4,10 @@
 // time-change messages.
 #include "core/app/date_time.h"
 #include "core/engine/engine.h"
+#include "host/time_change_watch.h"
 
 #include <atomic>
+#include <memory>
 
 namespace XCore {
 
@@ -58,6 +60,7 @@ protected:
 
 private:
     TXAppEngine* engine_ = nullptr;
+    std::unique_ptr<host::TimeChangeWatch> timeWatch_;
     std::atomic<bool> terminated_{false};
 };
 
