@@ -27,10 +27,11 @@ public:
 
     const XCore::TXDiskInfoRecord& DiskInfo() const { return diskInfo_; }
     uint8_t FileSystemKind() const { return fileSystemKind_; }
+    // The facts for filling in: the FAT view completes the geometry a volume left out.
+    XCore::TXDiskInfoRecord& MutableDiskInfo() { return diskInfo_; }
 
 protected:
     explicit TXCustomDiskIO(host::Component* owner = nullptr) : TXStreamIO(owner) {}
-    XCore::TXDiskInfoRecord& MutableDiskInfo() { return diskInfo_; }
     // The kind from the reported file-system name, refined from the boot sector's type
     // texts; leaves no error behind when none was recorded before.
     void DetectFileSystem();

@@ -70,6 +70,25 @@ std::vector<uint32_t> FatImage::Chain(const QString& path) {
     return chain;
 }
 
+int64_t FatImage::FreeBytes() {
+    // mdir ends with "   16 726 016 bytes free".
+    const RunResult r =
+        Run(QStringLiteral("mdir"), {QStringLiteral("-i"), path_, QStringLiteral("::")});
+    const QString text = QString::fromUtf8(r.Output);
+    const qsizetype end = text.indexOf(QLatin1String(" bytes free"));
+    if (!r.Ok || end < 0)
+        return -1;
+    QString digits;
+    for (qsizetype i = text.lastIndexOf(QLatin1Char('\n'), end) + 1; i < end; ++i)
+        if (text[i].isDigit())
+            digits += text[i];
+    return digits.toLongLong();
+}
+
+bool FatImage::Reformat(int bits) {
+    return Run(QStringLiteral("mkfs.fat"), {QStringLiteral("-F"), QString::number(bits), path_}).Ok;
+}
+
 QByteArray PatternBytes(int n, int seed) {
     QByteArray b(n, Qt::Uninitialized);
     uint32_t x = uint32_t(seed) * 2654435761u + 1;

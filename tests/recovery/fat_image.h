@@ -31,6 +31,10 @@ public:
     bool Delete(const QString& path);
     // The cluster chain mtools reports for Path.
     std::vector<uint32_t> Chain(const QString& path);
+    // The free bytes mtools reports; -1 when it cannot tell.
+    int64_t FreeBytes();
+    // Formats the image again in place, as a user would a full card.
+    bool Reformat(int bits);
 
 private:
     QTemporaryDir dir_;

@@ -1,0 +1,343 @@
+#include "recovery/fat/fat_disk.h"
+
+#include "core/app/core_app.h"
+#include "core/container/safe_reads.h"
+#include "core/errors/thread_errors.h"
+#include "core/text/ansi_codec.h"
+#include "core/workers/worker_progress.h"
+#include "recovery/fat/dir_record.h"
+#include "recovery/sources/disk_io.h"
+
+#include <array>
+#include <cmath>
+#include <memory>
+
+namespace XQV {
+
+X_DEFINE_CLASS(TXQVFATDisk)
+
+namespace {
+
+constexpr int kSector = 512;
+constexpr int kRecordsPerSector = kSector / TXDirRecord::Size;
+
+using TXSector = std::array<uint8_t, kSector>;
+
+struct FreeObject {
+    void operator()(host::Object* o) const { o->Free(); }
+};
+
+// Bytes in the system's ANSI code page without blanks and control characters at either end.
+QString trimmedAnsi(const uint8_t* bytes, int count) {
+    int first = 0;
+    while (first < count && bytes[first] <= ' ')
+        ++first;
+    while (count > first && bytes[count - 1] <= ' ')
+        --count;
+    return XCore::AnsiToText(
+        QByteArray(reinterpret_cast<const char*>(bytes + first), count - first));
+}
+
+// The 8.3 name of a record as "NAME.EXT"; a deleted record's first byte reads as "!".
+QString entryName(const uint8_t* record, bool deleted) {
+    uint8_t name[8];
+    std::copy(record, record + 8, name);
+    if (deleted)
+        name[0] = '!';
+    return trimmedAnsi(name, 8) + QLatin1Char('.') + trimmedAnsi(record + 8, 3);
+}
+
+TXFileSystemEntry* newEntry(const uint8_t* bytes, bool fat32) {
+    const TXDirRecord record(bytes);
+    const bool folder = record.IsFolderEntry();
+    TXFileSystemEntry* entry =
+        folder ? host::Construct<TXFileSystemFolderEntry>() : host::Construct<TXFileSystemEntry>();
+    entry->Size = record.FileSize();
+    entry->Created = record.Created();
+    entry->Modified = record.Modified();
+    entry->Accessed = record.Accessed();
+    entry->FirstCluster = record.FirstCluster(fat32);
+    if (folder)
+        entry->EntryFlags |= efFolder;
+    if (record.IsDeleted())
+        entry->EntryFlags |= efDeleted;
+    entry->Name = entryName(bytes, record.IsDeleted());
+    return entry;
+}
+
+// Restores the error record after a refusal that is an answer, not a failure.
+void restoreThreadError(const XCore::TXErrorData& before) {
+    if (before.Code == XCore::xecNone)
+        XCore::ClearThreadError();
+    else
+        XCore::SetThreadError(before.Code, before.SysCode, before.Text);
+}
+
+// Keeps the reason of an exception that is not carried on: an EXError has recorded its
+// code already, anything else gets the unspecified code so that it never passes as success.
+void recordException(const std::exception& e) {
+    if (!dynamic_cast<const XCore::EXError*>(&e))
+        XCore::SetThreadErrorIfEmpty(XCore::xecUnspecified, 0, QString::fromUtf8(e.what()));
+}
+
+} // namespace
+
+void TXQVFATDisk::Initialize() {
+    inherited::Initialize();
+    fat_ = host::Construct<TXFAT>();
+}
+
+TXQVFATDisk::~TXQVFATDisk() {
+    if (fat_)
+        fat_->Free();
+}
+
+void TXQVFATDisk::Clear() {
+    inherited::Clear();
+    if (fat_)
+        fat_->Reset();
+    dirClusters_.Clear();
+    visited_.clear();
+    source_ = nullptr;
+    valid_ = false;
+}
+
+bool TXQVFATDisk::Open(TXCustomDiskIO* source) {
+    Clear();
+    source_ = source;
+    TXBootSector boot = TXBootSector::Defaults();
+    bool result = false;
+    XCore::TXDiskInfoRecord& info = source->MutableDiskInfo();
+    host::Stream* stream = source->GetStream();
+    const QString& name = info.FileSystemName;
+    if (stream && (name.isEmpty() || name.contains(QLatin1String("FAT")))) {
+        TXSector bytes{};
+        if (XCore::SafeReadAt(stream, bytes.data(), kSector, 0)) {
+            std::copy(bytes.begin(), bytes.end(), boot.Bytes.begin());
+            result = boot.Kind() == 3 || boot.Kind() == 4;
+        }
+    }
+    if (info.BytesPerSector == 0)
+        info.BytesPerSector = boot.BytesPerSector();
+    if (info.ClusterSize == 0)
+        info.ClusterSize = boot.ClusterSize();
+    fat_->SetBootSector(boot);
+    if (result) {
+        const XCore::TXErrorData before = XCore::GetThreadError();
+        try {
+            result = fat_->Open(stream, info);
+            // A boot sector the reader refuses means "not a FAT volume": the volume is
+            // carved whole, and the refusal must not end the scan as a failure.
+            if (!result)
+                restoreThreadError(before);
+        } catch (const std::exception& e) {
+            recordException(e);
+            result = false;
+        }
+        if (!result)
+            fat_->Clusters().Clear();
+    }
+    valid_ = result;
+    return result;
+}
+
+bool TXQVFATDisk::terminated(XCore::IXWorker* worker) const {
+    return XCore::IsAppTerminated() || (worker && worker->GetTerminated());
+}
+
+XCore::IXProgress* TXQVFATDisk::progressOf(XCore::IXWorker* worker) const {
+    if (worker)
+        if (XCore::IXProgress* progress = worker->GetProgress().get())
+            return progress;
+    return XCore::SharedEmptyProgress();
+}
+
+bool TXQVFATDisk::inMap(uint32_t cluster) const {
+    return cluster >= 2 && fat_->Clusters().Contains(cluster);
+}
+
+int TXQVFATDisk::ReadDirCluster(uint32_t sectors, uint32_t index, int64_t offset,
+                                XCore::IXWorker* worker) {
+    if (index == 0 || terminated(worker))
+        return -1;
+    std::unique_ptr<TXQVDirClusterObject, FreeObject> unit(
+        host::Construct<TXQVDirClusterObject>(int32_t(index)));
+    const TXClusterArray& map = fat_->Clusters();
+    if (map.Contains(index) && map.State(index) == TXClusterState::clAvailableFolder)
+        unit->ClusterFlags |= dcLostFolder;
+    const bool fat32 = fat_->FatKind() == 4;
+    TXSector sector;
+    bool ended = false;
+    for (uint32_t s = 0; s < sectors && !ended; ++s) {
+        sector.fill(0);
+        if (!XCore::SafeReadAt(fat_->Stream(), sector.data(), kSector,
+                               offset + int64_t(kSector) * s))
+            break;
+        if (s == 0 && sector[0] == '.')
+            unit->ClusterFlags |= dcDotFirst;
+        for (int r = 0; r < kRecordsPerSector; ++r) {
+            const uint8_t* bytes = sector.data() + r * TXDirRecord::Size;
+            const TXDirRecord record(bytes);
+            if (!record.IsValidDirEntry() || record.FirstByte() == 0) {
+                ended = true;
+                break;
+            }
+            if (record.IsFileEntry() || record.IsFolderEntry())
+                unit->Entries.Add(newEntry(bytes, fat32));
+        }
+    }
+    return dirClusters_.Add(unit.release());
+}
+
+void TXQVFATDisk::ReadTree(XCore::IXWorker* worker) {
+    visited_.clear();
+    const TXBootSector& boot = fat_->BootSector();
+    // The first clusters of the folder chains still to read, taken from the top; a unit's
+    // folders are pushed in reverse so that they are read in their on-disk order. No
+    // recursion: a damaged tree may be as deep as the volume has clusters.
+    std::vector<uint32_t> pending;
+    const auto visit = [&](int unitIndex) {
+        TXQVDirClusterObject* unit = dirClusters_.Items(unitIndex);
+        unit->ClusterFlags |= dcFromRoot;
+        for (int i = unit->Entries.Count() - 1; i >= 0; --i) {
+            const TXFileSystemEntry* entry = unit->Entries.Items(i);
+            if ((entry->EntryFlags & efFolder) && !(entry->EntryFlags & efDeleted) &&
+                entry->FirstCluster != 0)
+                pending.push_back(entry->FirstCluster);
+        }
+    };
+    if (fat_->FatKind() == 4) {
+        const uint32_t root = boot.RootCluster();
+        pending.push_back(inMap(root) ? root : 2);
+    } else {
+        const int unit = ReadDirCluster(boot.MaxRootEntries() / kRecordsPerSector, 1,
+                                        int64_t(boot.RootDirOffset()), worker);
+        if (unit >= 0)
+            visit(unit);
+    }
+    const uint32_t sectors = boot.ClusterSize() / kSector;
+    while (!pending.empty() && !terminated(worker)) {
+        const uint32_t first = pending.back();
+        pending.pop_back();
+        // A chain ends at a cluster outside the map and at one read before (a loop, or a
+        // folder pointing at one of its ancestors).
+        for (uint32_t c = first; inMap(c) && !visited_.contains(c) && !terminated(worker);) {
+            visited_.insert(c);
+            const int unit = ReadDirCluster(sectors, c, boot.ClusterOffset(c), worker);
+            if (unit < 0)
+                break;
+            visit(unit);
+            if (fat_->Clusters().State(c) != TXClusterState::clNext)
+                break;
+            c = fat_->Clusters().Next(c);
+        }
+    }
+    dirClusters_.SortByCluster();
+}
+
+void TXQVFATDisk::WalkTree(XCore::TXBlocks& claimed, XCore::IXWorker* worker) {
+    XCore::IXProgress* progress = progressOf(worker);
+    progress->BeginSection(10);
+    ReadTree(worker);
+    progress->EndSection();
+    if (terminated(worker))
+        return;
+    progress->BeginSection(90);
+    progress->SetMax(uint32_t(2 * dirClusters_.EntryCount() + 1));
+    for (int pass = 0; pass < 2; ++pass)
+        for (int u = 0; u < dirClusters_.Count() && !terminated(worker); ++u) {
+            TXFileSystemEntryList& entries = dirClusters_.Items(u)->Entries;
+            for (int i = 0; i < entries.Count() && !terminated(worker); ++i) {
+                TXFileSystemEntry* entry = entries.Items(i);
+                const bool file = !(entry->EntryFlags & efFolder);
+                const bool deleted = entry->EntryFlags & efDeleted;
+                if (file && pass == 0 && !deleted)
+                    AddListedFile(entry, claimed, worker);
+                else if (file && pass == 1 && deleted)
+                    AddDeletedFile(entry, worker);
+                progress->Step();
+            }
+        }
+    progress->EndSection();
+}
+
+int TXQVFATDisk::examineCluster(uint32_t index) {
+    const TXBootSector& boot = fat_->BootSector();
+    const int64_t offset = boot.ClusterOffset(index);
+    TXSector sector;
+    for (uint32_t s = 0; s < boot.SectorsPerCluster(); ++s) {
+        sector.fill(0);
+        if (!XCore::SafeReadAt(fat_->Stream(), sector.data(), kSector,
+                               offset + int64_t(kSector) * s))
+            return -1;
+        if (s == 0 && TXDirRecord(sector.data()).IsEmpty())
+            return 0;
+        for (int r = 0; r < kRecordsPerSector; ++r)
+            if (!TXDirRecord(sector.data() + r * TXDirRecord::Size).IsValidDirEntry())
+                return 0;
+    }
+    return 1;
+}
+
+void TXQVFATDisk::FindLostFolders(XCore::IXWorker* worker) {
+    XCore::IXProgress* progress = progressOf(worker);
+    TXClusterArray& map = fat_->Clusters();
+    const uint32_t count = map.Count();
+    const TXBootSector& boot = fat_->BootSector();
+    int percent = -1;
+    for (uint32_t i = 0; i < count; ++i) {
+        const int now = int(std::lround(100.0 * i / count));
+        if (now != percent)
+            progress->SetPercent(uint8_t(percent = now));
+        if (terminated(worker))
+            break;
+        if (i < 2 || map.State(i) != TXClusterState::clAvailable)
+            continue;
+        try {
+            const int found = examineCluster(i);
+            if (found < 0)
+                break; // the rest of the map lies past the end of the source
+            if (found == 1) {
+                map.SetState(i, TXClusterState::clAvailableFolder);
+                ReadDirCluster(boot.ClusterSize() / kSector, i, boot.ClusterOffset(i), worker);
+            }
+        } catch (const std::exception& e) {
+            // One unreadable cluster does not end the search, unless the policy says so
+            // (a medium that is gone).
+            recordException(e);
+            XCore::CheckThreadError();
+        }
+    }
+}
+
+void TXQVFATDisk::LostFolders(XCore::IXWorker* worker) {
+    XCore::IXProgress* progress = progressOf(worker);
+    progress->BeginSection(50);
+    FindLostFolders(worker);
+    progress->EndSection();
+    if (terminated(worker))
+        return;
+    progress->BeginSection(50);
+    progress->SetMax(uint32_t(1 + dirClusters_.EntryCount()));
+    // A lost folder's chain is unknown, so its listed entries are gathered as deleted ones.
+    for (int u = 0; u < dirClusters_.Count() && !terminated(worker); ++u) {
+        TXFileSystemEntryList& entries = dirClusters_.Items(u)->Entries;
+        for (int i = 0; i < entries.Count() && !terminated(worker); ++i) {
+            TXFileSystemEntry* entry = entries.Items(i);
+            if (!(entry->EntryFlags & (efProcessed | efFolder)))
+                AddDeletedFile(entry, worker);
+            progress->Step();
+        }
+    }
+    progress->EndSection();
+}
+
+uint32_t TXQVFATDisk::nextFreeCluster(uint32_t cluster) const {
+    const TXClusterArray& map = fat_->Clusters();
+    for (uint32_t c = cluster + 1; c < map.Count(); ++c)
+        if (map.State(c) == TXClusterState::clAvailable)
+            return c;
+    return 0;
+}
+
+} // namespace XQV

@@ -1,0 +1,81 @@
+#pragma once
+// The FAT view of a source: what the file system still tells about its files. Listed files
+// are followed through their cluster chains, deleted ones are gathered from the free
+// clusters after their first cluster, and free clusters that hold directory records are
+// read as lost folders. Every file found is announced to the worker's observers as a
+// found-file notification, on the calling thread.
+#include "core/base/persistent.h"
+#include "core/volume/blocks.h"
+#include "core/workers/progress_interfaces.h"
+#include "recovery/fat/dir_cluster.h"
+#include "recovery/fat/fat.h"
+
+#include <unordered_set>
+
+namespace XQV {
+
+class TXCustomDiskIO;
+
+class TXQVFATDisk : public XCore::TXPersistent {
+    X_OBJECT(TXQVFATDisk, XCore::TXPersistent)
+public:
+    TXCustomDiskIO* Source() const { return source_; }
+    TXFAT* FAT() const { return fat_; }
+    TXQVDirClusterList& DirClusters() { return dirClusters_; }
+    bool Valid() const { return valid_; }
+    bool IsValid() const { return valid_; }
+
+    // Resets the FAT reader, forgets the units read and the source.
+    void Clear() override;
+
+    // Reads the boot sector of Source (not owned) and, for FAT16 and FAT32, its cluster
+    // map. A source whose file system is named and is not a FAT is not read. Fills the
+    // source's bytes per sector and cluster size from the boot sector when it has none.
+    bool Open(TXCustomDiskIO* source);
+
+    // Reads the directory tree and announces its files: listed ones first, whose bytes
+    // (with the slack of their last cluster) are added to Claimed, then deleted ones.
+    void WalkTree(XCore::TXBlocks& claimed, XCore::IXWorker* worker);
+    // Reads the free clusters that hold directories and announces their files that were not
+    // announced yet, all as deleted files.
+    void LostFolders(XCore::IXWorker* worker);
+
+    // Reads a unit of Sectors 512-byte sectors at Offset for cluster Index and appends it
+    // to DirClusters; its index there, or -1 (nothing read) for Index 0 or when the work
+    // was cancelled.
+    int ReadDirCluster(uint32_t sectors, uint32_t index, int64_t offset, XCore::IXWorker* worker);
+    // Reads the root and every folder under it, depth first, then orders the units by
+    // cluster. A cluster is read once at most, and chains end at clusters outside the map,
+    // so a damaged directory ends its own walk, never the whole.
+    void ReadTree(XCore::IXWorker* worker);
+    // Announces a listed file when its chain holds all its bytes.
+    void AddListedFile(TXFileSystemEntry* entry, XCore::TXBlocks& claimed, XCore::IXWorker* worker);
+    // Announces a deleted file gathered from free clusters when its bytes look like data.
+    void AddDeletedFile(TXFileSystemEntry* entry, XCore::IXWorker* worker);
+    // Marks the free clusters that hold directory records as lost folders and reads them.
+    void FindLostFolders(XCore::IXWorker* worker);
+
+    ~TXQVFATDisk() override;
+
+protected:
+    TXQVFATDisk() = default;
+    void Initialize() override;
+
+private:
+    bool terminated(XCore::IXWorker* worker) const;
+    XCore::IXProgress* progressOf(XCore::IXWorker* worker) const;
+    bool inMap(uint32_t cluster) const;
+    // 1 a lost folder, 0 not one, -1 not one and the end of the source was reached.
+    int examineCluster(uint32_t index);
+    // The first free cluster above Cluster; 0 when there is none.
+    uint32_t nextFreeCluster(uint32_t cluster) const;
+
+    TXCustomDiskIO* source_ = nullptr;
+    TXFAT* fat_ = nullptr;
+    TXQVDirClusterList dirClusters_;
+    // The directory clusters read by the tree walk.
+    std::unordered_set<uint32_t> visited_;
+    bool valid_ = false;
+};
+
+} // namespace XQV

@@ -1,0 +1,162 @@
+// The files a FAT walk finds: listed ones by their cluster chains, deleted ones gathered
+// from free clusters, each checked by its scan format and announced with a thumbnail.
+#include "appframe/images/image_object.h"
+#include "appframe/images/media_types.h"
+#include "core/volume/block_stream.h"
+#include "recovery/fat/fat_disk.h"
+#include "recovery/files/recovery_aspects.h"
+#include "recovery/formats/scan_format.h"
+#include "recovery/search/search.h"
+
+#include <algorithm>
+#include <memory>
+#include <unordered_set>
+
+namespace XQV {
+
+namespace {
+
+struct FreeObject {
+    void operator()(host::Object* o) const {
+        if (o)
+            o->Free();
+    }
+};
+template <typename T> using Owned = std::unique_ptr<T, FreeObject>;
+
+using TXFoundFile = XCore::Ref<XCore::IXTypedNotification<TXQVFoundFileAspect>>;
+
+// A found-file notification with a new, empty item of its own.
+TXFoundFile newFoundFile(host::Object* sender) {
+    return XCore::CreateNotification(host::Construct<TXQVFoundFileAspect>(), sender);
+}
+
+QString extensionOf(const QString& name) {
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : name.mid(dot);
+}
+
+void describeItem(TXQVFileItem* item, const TXFileSystemEntry* entry, TXQVFileStatusValue status) {
+    item->Status.Include(status);
+    item->Name = entry->Name;
+    item->Extension = extensionOf(entry->Name);
+    item->Created = entry->Created;
+    item->Modified = entry->Modified;
+    item->Accessed = entry->Accessed;
+}
+
+// The 72 x 72 thumbnail of the item's bytes and the thumbnail status; Info receives the
+// picture's own size.
+void makeThumbnail(TXQVScanFormat* format, TXQVFileItem* item, host::Stream* source,
+                   XMedia::TXSize& info) {
+    Owned<XMedia::TXImageObject> image(host::Construct<XMedia::TXImageObject>());
+    const bool made = format->MakeBlocksThumbnail(info, image.get(), source, item->Blocks());
+    item->Status.Include(made ? TXQVFileStatusValue::qvThnValidated
+                              : TXQVFileStatusValue::qvThnError);
+    item->Thumbnail = image->ToImage();
+}
+
+void announce(const TXFoundFile& notification, const XMedia::TXSize& info,
+              XCore::IXWorker* worker) {
+    TXQVFileItem* item = notification->Aspect()->Item;
+    if (item->Width == 0 || item->Height == 0) {
+        item->Width = info.Width;
+        item->Height = info.Height;
+    }
+    if (worker)
+        worker->NotifyObservers(XCore::Ref<XCore::IXNotification>(notification));
+}
+
+} // namespace
+
+void TXQVFATDisk::AddListedFile(TXFileSystemEntry* entry, XCore::TXBlocks& claimed,
+                                XCore::IXWorker* worker) {
+    const TXFoundFile notification = newFoundFile(this);
+    TXQVFileItem* item = notification->Aspect()->Item;
+    entry->EntryFlags |= efProcessed;
+    const TXBootSector& boot = fat_->BootSector();
+    const TXClusterArray& map = fat_->Clusters();
+    const int64_t clusterSize = boot.ClusterSize();
+    int64_t remaining = entry->Size;
+    uint32_t c = entry->FirstCluster, last = 0;
+    // A chain that only steps forward cannot meet a cluster twice; once it steps back, the
+    // clusters met are remembered so that a loop ends the chain.
+    std::vector<uint32_t> ascending;
+    std::unordered_set<uint32_t> met;
+    while (c != 0 && remaining > 0 && inMap(c)) {
+        item->Blocks().Add(boot.ClusterOffset(c), std::min(clusterSize, remaining));
+        remaining -= clusterSize;
+        last = c;
+        if (met.empty())
+            ascending.push_back(c);
+        else
+            met.insert(c);
+        const uint32_t next = map.Next(c);
+        if (map.State(c) != TXClusterState::clNext || !inMap(next))
+            break;
+        if (met.empty() && next <= c)
+            met.insert(ascending.begin(), ascending.end());
+        c = met.contains(next) ? 0 : next;
+    }
+    if (remaining > 0)
+        return; // the chain holds fewer bytes than the file: nothing trustworthy to list
+
+    for (const XCore::TXBlock& block : item->Blocks())
+        claimed.Add(block);
+    // The slack after the file's end belongs to it too.
+    claimed.Add(boot.ClusterOffset(last), clusterSize);
+    describeItem(item, entry, TXQVFileStatusValue::qvEntry);
+
+    XMedia::TXSize info;
+    if (const TXQVScanFormatClassEntry* cls = FindScanFormatClass(item->Extension)) {
+        Owned<TXQVScanFormat> format(cls->Create());
+        // Its verdict is not wanted here, only the two sizes it fills.
+        format->CheckBlocks(fat_->Stream(), item->Blocks());
+        item->Width = format->FirstSize();
+        item->Height = format->SecondSize();
+        makeThumbnail(format.get(), item, fat_->Stream(), info);
+    }
+    announce(notification, info, worker);
+}
+
+void TXQVFATDisk::AddDeletedFile(TXFileSystemEntry* entry, XCore::IXWorker* worker) {
+    const TXFoundFile notification = newFoundFile(this);
+    TXQVFileItem* item = notification->Aspect()->Item;
+    entry->EntryFlags |= efProcessed;
+    const TXBootSector& boot = fat_->BootSector();
+    uint32_t c = entry->FirstCluster;
+    if (!inMap(c) || fat_->Clusters().State(c) != TXClusterState::clAvailable)
+        return;
+    // The data is assumed to fill the free clusters from the first one on.
+    const int64_t clusterSize = boot.ClusterSize();
+    for (int64_t remaining = entry->Size; remaining > 0;) {
+        item->Blocks().Add(boot.ClusterOffset(c), std::min(clusterSize, remaining));
+        remaining -= clusterSize;
+        if (remaining > 0 && (c = nextFreeCluster(c)) == 0)
+            return;
+    }
+
+    Owned<XCore::TXBlockStream> data(
+        host::Construct<XCore::TXBlockStream>(fat_->Stream(), item->Blocks()));
+    Owned<TXSearch> search(host::Construct<TXSearch>());
+    search->SetSource(data.get());
+    search->Worker = XCore::Ref<XCore::IXWorker>(worker);
+    // Clusters that were wiped or never written hold no file.
+    const int32_t head = int32_t(std::min<int64_t>(entry->Size, 4096));
+    if (search->MatchRun(0x00, head, 0) || search->MatchRun(0xFF, head, 0))
+        return;
+    describeItem(item, entry, TXQVFileStatusValue::qvDeletedEntry);
+
+    XMedia::TXSize info;
+    if (const TXQVScanFormatClassEntry* cls = FindScanFormatClass(item->Extension)) {
+        Owned<TXQVScanFormat> format(cls->Create());
+        if (!format->Check(search.get(), 0))
+            return;
+        item->Width = format->FirstSize();
+        item->Height = format->SecondSize();
+        makeThumbnail(format.get(), item, fat_->Stream(), info);
+    }
+    announce(notification, info, worker);
+}
+
+} // namespace XQV
