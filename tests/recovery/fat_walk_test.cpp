@@ -266,8 +266,9 @@ TEST_P(FatWalk, FindsListedDeletedAndFragmentedFilesWithTheirExactExtents) {
     for (FileCase& f : files)
         f.Chain = image.Chain(f.Path);
     for (const FileCase& f : files) {
-        if (f.Deleted)
+        if (f.Deleted) {
             ASSERT_TRUE(image.Delete(f.Path));
+        }
     }
     // The fixture does what it is meant to: both fragmented files are in pieces.
     ASSERT_FALSE(contiguous(files[2].Chain));
@@ -294,11 +295,11 @@ TEST_P(FatWalk, FindsListedDeletedAndFragmentedFilesWithTheirExactExtents) {
     }
     // The free space freed with the filler still holds a deleted file's bytes, which the
     // filler's own record claims too; nothing else is announced.
-    for (const Found& f : walk.collector->Files)
-        if (f.Name != QLatin1String("!ILL.BIN"))
-            EXPECT_TRUE(std::any_of(files.begin(), files.end(), [&](const FileCase& c) {
-                return c.FoundName() == f.Name;
-            })) << f.Name.toStdString();
+    for (const Found& f : walk.collector->Files) {
+        const bool known = std::any_of(files.begin(), files.end(),
+                                       [&](const FileCase& c) { return c.FoundName() == f.Name; });
+        EXPECT_TRUE(known || f.Name == QLatin1String("!ILL.BIN")) << f.Name.toStdString();
+    }
     // Listed files claim their clusters whole, slack included; deleted ones claim nothing.
     walk.claimed.Normalize();
     listedClusters.Normalize();
