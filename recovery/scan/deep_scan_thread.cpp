@@ -1,0 +1,192 @@
+#include "recovery/scan/deep_scan_thread.h"
+
+#include "appframe/images/image_object.h"
+#include "appframe/images/media_types.h"
+#include "core/errors/thread_errors.h"
+#include "core/volume/block_stream.h"
+#include "core/volume/buf_stream.h"
+#include "recovery/fat/fat_disk.h"
+#include "recovery/files/recovery_aspects.h"
+#include "recovery/formats/format_registry.h"
+#include "recovery/formats/scan_format.h"
+#include "recovery/search/search.h"
+#include "recovery/sources/disk_io.h"
+
+#include <cmath>
+#include <limits>
+#include <memory>
+
+namespace XQV {
+
+using namespace XCore;
+
+namespace {
+
+struct Freer {
+    void operator()(host::Object* o) const {
+        if (o)
+            o->Free();
+    }
+};
+
+// One section of the worker's progress, ended when the scope ends.
+class ProgressSection {
+public:
+    ProgressSection(IXWorker* worker, uint8_t percent) : progress_(worker->GetProgress()) {
+        progress_->BeginSection(percent);
+    }
+    ~ProgressSection() { progress_->EndSection(); }
+
+private:
+    Ref<IXProgress> progress_;
+};
+
+} // namespace
+
+void TXQVDeepScanThread::Scan() {
+    TXQVData* data = Data();
+    OperationName = QStringLiteral("DeepScan");
+    Counter = 0;
+    ClearFoundFiles();
+    data->Claimed.Clear();
+    TXCustomDiskIO* source = data->CurrentIO();
+    const int64_t diskSize = source->DiskInfo().DiskSize;
+
+    if (!data->FATDisk()->Open(source)) {
+        CarveRange(diskSize);
+        return;
+    }
+    {
+        ProgressSection section(Worker(), 35);
+        data->FATDisk()->WalkTree(data->Claimed, Worker());
+    }
+    if (Stopped())
+        return;
+    {
+        ProgressSection section(Worker(), 15);
+        data->FATDisk()->LostFolders(Worker());
+    }
+    if (Stopped())
+        return;
+    ProgressSection section(Worker(), 50);
+    if (data->Claimed.IsEmpty()) {
+        CarveRange(diskSize);
+        return;
+    }
+    data->Claimed.Normalize();
+    const int64_t claimedEnd = data->Claimed.Last().Last();
+    {
+        ProgressSection gaps(Worker(), 50);
+        CarveRange(diskSize);
+    }
+    if (Stopped())
+        return;
+    {
+        ProgressSection whole(Worker(), 50);
+        data->Claimed.Clear();
+        CarveRange(claimedEnd);
+    }
+}
+
+void TXQVDeepScanThread::windowFilled(host::Object*, int64_t windowStart) {
+    if (RangeSize <= 0)
+        return;
+    try {
+        const double percent = std::nearbyint(100.0 * double(windowStart) / double(RangeSize));
+        Worker()->GetProgress()->SetPercent(uint8_t(std::clamp(percent, 0.0, 100.0)));
+    } catch (...) {
+        CheckThreadError();
+    }
+}
+
+void TXQVDeepScanThread::CarveRange(int64_t size) {
+    RangeSize = size;
+    host::Stream* source = Data()->CurrentIO()->GetStream();
+    auto* buffered = dynamic_cast<TXCustomBufStream*>(source);
+    if (buffered && size > 0)
+        buffered->SetOnFill(TXCustomBufStream::TXFillEvent(this, &TXQVDeepScanThread::windowFilled));
+    TXBlocks carving;
+    if (!Data()->Claimed.IsEmpty())
+        carving.AssignGaps(Data()->Claimed, size);
+    else
+        carving.Add(0, size);
+    try {
+        if (!Stopped())
+            CarveBlocks(source, carving);
+    } catch (...) {
+        if (buffered)
+            buffered->SetOnFill({});
+        throw;
+    }
+    if (buffered)
+        buffered->SetOnFill({});
+}
+
+bool TXQVDeepScanThread::makeThumbnail(TXQVScanFormat* format, TXQVFileItem* item, host::Stream* source) {
+    XMedia::TXSize info;
+    std::unique_ptr<XMedia::TXImageObject, Freer> image(host::Construct<XMedia::TXImageObject>());
+    const bool made = format->MakeBlocksThumbnail(info, image.get(), source, item->Blocks());
+    if (made)
+        item->Thumbnail = image->ToImage();
+    item->Status.Include(made ? TXQVFileStatusValue::qvThnValidated : TXQVFileStatusValue::qvThnError);
+    if (item->Width == 0 || item->Height == 0) {
+        item->Width = info.Width;
+        item->Height = info.Height;
+    }
+    return made;
+}
+
+void TXQVDeepScanThread::CarveBlocks(host::Stream* source, const TXBlocks& blocks) {
+    if (blocks.IsEmpty())
+        return;
+    TXScanPatterns patterns;
+    TXPatternOfSignature patternOfSignature{};
+    BuildScanPatterns(AllScanFormatsMask(), patterns, patternOfSignature);
+
+    std::unique_ptr<TXBlockStream, Freer> carving(host::Construct<TXBlockStream>(source, blocks));
+    TXSearch* search = Search();
+    search->SetSource(carving.get());
+    struct RestoreSource {
+        TXSearch* search;
+        host::Stream* source;
+        ~RestoreSource() { search->SetSource(source); }
+    } restore{search, source};
+
+    int64_t p = 0;
+    while (p >= 0 && !Stopped()) {
+        search->SetCopyTo(nullptr);
+        int32_t index = -1;
+        p = search->FindFirstPattern(patterns, index, p, std::numeric_limits<int64_t>::max(), 0, 512);
+        if (p < 0 || Worker()->GetTerminated())
+            break;
+        int64_t next = p + 512;
+        const int signature = PatternIndexToSignature(patternOfSignature, index);
+        std::unique_ptr<TXQVScanFormat, Freer> format(NewScanFormat(FirstScanFormatWithSignature(signature)));
+        const int64_t end = format->FindEnd(search, p);
+        if (end > p && !Worker()->GetTerminated()) {
+            auto notification = CreateNotification(new TXQVFoundFileAspect);
+            TXQVFileItem* item = notification->Aspect()->Item;
+            item->Width = format->FirstSize();
+            item->Height = format->SecondSize();
+            item->Status.Include(TXQVFileStatusValue::qvScanValid);
+            item->Extension = format->GetExtension();
+            item->Blocks().AssignRange(blocks, blocks.PhysicalOffset(p), blocks.PhysicalOffset(end));
+            const bool duplicate = IsCarvedDuplicate(item->Blocks(), item->Extension);
+            const bool jpeg = signature == 0;
+            if (!duplicate && !jpeg) {
+                makeThumbnail(format.get(), item, source);
+                AnnounceFound(notification);
+            } else if (!duplicate && jpeg) {
+                if (makeThumbnail(format.get(), item, source)) {
+                    AnnounceFound(notification);
+                    next = end + 1;
+                }
+            } else if (jpeg) {
+                next = end + 1;
+            }
+        }
+        p = next;
+    }
+}
+
+} // namespace XQV

@@ -1,0 +1,97 @@
+#include "recovery/work/worker_gear.h"
+
+#include "core/engine/main_thread_calls.h"
+#include "core/workers/worker.h"
+#include "recovery/files/file_item.h"
+#include "recovery/sources/disk_io.h"
+#include "recovery/work/qv_threads.h"
+#include "recovery/work/work_commands.h"
+
+namespace XQV {
+
+using namespace XCore;
+
+X_DEFINE_CLASS(TXQVWorkerGear)
+
+void TXQVWorkerGear::Initialize() {
+    TXGear::Initialize();
+    data_ = host::Construct<TXQVData>();
+    worker_ = Ref<IXWorker>(host::Construct<TXWorker>(Engine(), uint8_t(2)));
+    worker_->AddObserverForAll(TXNotifyEvent(this, &TXQVWorkerGear::passOn));
+    AddObserver(TXTimeElapsedTicks::StaticClass(), TXNotifyEvent(this, &TXQVWorkerGear::elapsedTicks));
+    AddObserver(TXOperationTerminatedAspect::StaticClass(), TXNotifyEvent(this, &TXQVWorkerGear::operationTerminated));
+}
+
+void TXQVWorkerGear::DestroyParts() {
+    if (TXCustomQVThread* thread = thread_) {
+        thread_ = nullptr;
+        thread->SetOnTerminate(nullptr);
+        thread->TerminateThread();
+        WaitServingCalls(thread->Ended());
+    }
+    if (worker_) {
+        worker_->RemoveCallback(TXNotifyEvent(this, &TXQVWorkerGear::passOn));
+        worker_.reset();
+    }
+    if (data_) {
+        data_->Clear();
+        data_->Free();
+        data_ = nullptr;
+    }
+    TXGear::DestroyParts();
+}
+
+void TXQVWorkerGear::SetFoundFiles(TXQVFileCollection* files) { data_->FoundFiles = files; }
+
+void TXQVWorkerGear::passOn(IXNotification* n) { NotifyObservers(Ref<IXNotification>(n)); }
+
+void TXQVWorkerGear::ExecuteCommand(const Ref<IXCommand>& command) {
+    if (auto* work = dynamic_cast<TXQVWorkCommand*>(command.get())) {
+        if (thread_)
+            return;
+        work->Gear = this;
+        work->Execute();
+        watchdogArmed_ = dynamic_cast<TXQVDiskDeepScanWorkCommand*>(work) != nullptr;
+        return;
+    }
+    TXGear::ExecuteCommand(command);
+}
+
+void TXQVWorkerGear::StartThread(TXCustomQVThread* thread) {
+    thread_ = thread;
+    thread->SetFreeOnTerminate(true);
+    thread->SetOnTerminate([this](host::Thread* t) { threadTerminated(t); });
+    thread->Start();
+}
+
+void TXQVWorkerGear::Cancel() {
+    if (!worker_)
+        return;
+    watchdogArmed_ = false;
+    worker_->Finish();
+    if (thread_)
+        thread_->TerminateThread();
+}
+
+void TXQVWorkerGear::CloseSource() {
+    if (TXCustomDiskIO* io = data_->CurrentIO())
+        io->Close();
+}
+
+void TXQVWorkerGear::elapsedTicks(IXNotification* n) {
+    auto* ticks = AspectOf<TXTimeElapsedTicks>(n);
+    if (!ticks || !watchdogArmed_ || !worker_ || worker_->GetTerminated() || ticks->Ticks <= 3000)
+        return;
+    // Nobody has set a slow-device question, so the watchdog only disarms.
+    watchdogArmed_ = false;
+}
+
+void TXQVWorkerGear::operationTerminated(IXNotification*) { watchdogArmed_ = false; }
+
+void TXQVWorkerGear::threadTerminated(host::Thread*) {
+    thread_ = nullptr;
+    auto aspect = new TXOperationThreadTerminatedAspect(worker_->GetName(), worker_->GetErrorData());
+    NotifyObservers(Ref<IXNotification>(CreateNotification(aspect, this)));
+}
+
+} // namespace XQV

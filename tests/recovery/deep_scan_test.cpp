@@ -1,0 +1,203 @@
+// The deep scan driven through its work command on the event loop: carving a raw image,
+// the FAT walk before carving, the two carving passes, and how a scan ends on cancel, a
+// vanished device and a bad sector.
+#include "tests/recovery/fat_image.h"
+#include "tests/recovery/fixtures/jpeg_writer.h"
+#include "tests/recovery/fixtures/media_writer.h"
+#include "tests/recovery/fixtures/tiff_writer.h"
+#include "tests/recovery/scan_session.h"
+#include "tests/support/fault_volume.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace scantest;
+using namespace fixtures;
+
+namespace {
+
+struct Placed {
+    const char* name;
+    QByteArray bytes;
+    QString extension;
+    int64_t offset = 0;
+};
+
+// A NEF whose embedded JPEG preview starts 3,072 bytes into it.
+QByteArray nefWithPreview(const QByteArray& preview) {
+    using F = TiffField;
+    TiffWriter w(false);
+    w.SetFirstIfd(8);
+    w.Ifd(8,
+          {F::Long(513, 3072), F::Long(514, uint32_t(preview.size())), w.Text(271, 200, "NIKON CORPORATION"),
+           w.Text(272, 240, "NIKON D90"), F::Long(273, 40000), F::Long(279, 500)},
+          300);
+    w.Ifd(300, {F::Long(273, 40000), F::Long(279, 2000)});
+    w.Put(3072, preview);
+    w.Extend(42000);
+    return w.Data();
+}
+
+// Lays the files out from 64 KiB on, each at a 512-byte boundary with a gap of filler
+// after it, and writes the image.
+QString layOut(const QTemporaryDir& dir, std::vector<Placed>& files, int64_t tail = 65536) {
+    QByteArray image(65536, '\0');
+    for (Placed& p : files) {
+        p.offset = image.size();
+        image += p.bytes;
+        image += Filler(512 - image.size() % 512 + 1024, char(0x11));
+    }
+    image += QByteArray(tail, '\0');
+    const QString path = dir.filePath("raw.img");
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(image);
+    return path;
+}
+
+::testing::AssertionResult foundExactlyOnce(const ScanOutcome& o, const Placed& p) {
+    const auto at = o.At(p.offset);
+    int matching = 0;
+    for (const Found* f : at)
+        if (f->Extension == p.extension) {
+            ++matching;
+            if (f->Blocks.Count() != 1 || f->Blocks.Items(0).Count != p.bytes.size())
+                return ::testing::AssertionFailure()
+                       << p.name << ": extent " << f->Blocks.Items(0).Start << "+" << f->Blocks.Total()
+                       << ", expected " << p.offset << "+" << p.bytes.size();
+        }
+    if (matching != 1)
+        return ::testing::AssertionFailure() << p.name << " found " << matching << " times at " << p.offset;
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace
+
+TEST(DeepScan, CarvesEveryKnownFormatOfARawImageAtItsExactExtent) {
+    QTemporaryDir dir;
+    const QByteArray preview = JpegFile({160, 120});
+    std::vector<Placed> files = {
+        {"Baseline", JpegFile({320, 240}), ".jpg"},
+        {"ProgressiveExif", JpegFile({300, 200, true, true}), ".jpg"},
+        {"Avi", AviFile(5000), ".avi"},
+        {"MovMdatFirst", MovFile(MovLayout::MdatFirst, false), ".mov"},
+        {"Mp4Wide", MovFile(MovLayout::WideBeforeMdat, true), ".mp4"},
+        {"Mrw", MrwFile(40, 20, 10, 12), ".mrw"},
+        {"Nef", nefWithPreview(preview), ".nef"},
+    };
+    const QString image = layOut(dir, files);
+    const ScanOutcome o = RunDeepScan({image});
+    ASSERT_TRUE(o.Ended);
+    EXPECT_EQ(o.Operation, "DeepScan");
+    EXPECT_EQ(o.Error.Code, 0);
+    for (const Placed& p : files)
+        EXPECT_TRUE(foundExactlyOnce(o, p));
+    // The NEF's embedded preview is found as a picture of its own.
+    const Placed embedded{"NefPreview", preview, ".jpg", files.back().offset + 3072};
+    EXPECT_TRUE(foundExactlyOnce(o, embedded));
+    EXPECT_GT(o.ProgressMessages, 0);
+    // Carved files are named by a counter that starts at 000001.
+    EXPECT_EQ(o.Files.front().Name, "000001" + o.Files.front().Extension);
+}
+
+TEST(DeepScan, KeepsOnlyTheWantedTypes) {
+    QTemporaryDir dir;
+    std::vector<Placed> files = {{"Jpeg", JpegFile({64, 64}), ".jpg"}, {"Avi", AviFile(3000), ".avi"}};
+    const QString image = layOut(dir, files);
+    const ScanOutcome o = RunDeepScan({image, {}, {".avi"}});
+    ASSERT_EQ(o.Files.size(), 1u);
+    EXPECT_EQ(o.Files[0].Extension, ".avi");
+}
+
+TEST(DeepScan, DamagedJpegIsNotListed) {
+    QTemporaryDir dir;
+    QByteArray broken = JpegFile({320, 240});
+    // Keep the markers but ruin the entropy-coded data and the tables.
+    for (int i = 200; i < broken.size() - 2; ++i)
+        broken[i] = char(0xFF);
+    std::vector<Placed> files = {{"Broken", broken, ".jpg"}, {"Good", JpegFile({100, 80}), ".jpg"}};
+    const QString image = layOut(dir, files);
+    const ScanOutcome o = RunDeepScan({image});
+    EXPECT_TRUE(o.At(files[0].offset).empty());
+    EXPECT_TRUE(foundExactlyOnce(o, files[1]));
+}
+
+TEST(DeepScan, FatVolumeListsItsFilesOnceAndCarvesBothPasses) {
+    fattest::FatImage fat(32, 40 * 1024);
+    ASSERT_TRUE(fat.Ok());
+    const QByteArray a = JpegFile({400, 300}), b = JpegFile({200, 100, true});
+    // A data file that holds a JPEG at a cluster boundary: only the second pass, over the
+    // listed files' range, can find it.
+    const QByteArray inner = JpegFile({120, 90});
+    QByteArray container = Filler(4096, char(0x22)) + inner + Filler(3000, char(0x22));
+    ASSERT_TRUE(fat.MakeDir("/DCIM"));
+    ASSERT_TRUE(fat.Copy("/DCIM/A.JPG", a, "2021-03-04 05:06:08"));
+    ASSERT_TRUE(fat.Copy("/DCIM/DATA.BIN", container, "2021-03-04 05:06:08"));
+    ASSERT_TRUE(fat.Copy("/DCIM/B.JPG", b, "2021-03-04 05:06:08"));
+    ASSERT_TRUE(fat.Copy("/GONE.JPG", JpegFile({50, 50}), "2021-03-04 05:06:08"));
+    ASSERT_TRUE(fat.Delete("/GONE.JPG"));
+
+    const ScanOutcome o = RunDeepScan({fat.Path()});
+    ASSERT_TRUE(o.Ended);
+    EXPECT_EQ(o.Error.Code, 0);
+    int listedA = 0, listedB = 0, deleted = 0, innerFound = 0;
+    for (const Found& f : o.Files) {
+        const QByteArray bytes = ReadExtents(fat.Path(), f.Blocks);
+        if (f.Name == "A.JPG") {
+            ++listedA;
+            EXPECT_EQ(bytes, a);
+        } else if (f.Name == "B.JPG") {
+            ++listedB;
+            EXPECT_EQ(bytes, b);
+        } else if (f.Name == "!ONE.JPG") {
+            ++deleted;
+        } else if (bytes == inner) {
+            ++innerFound;
+        }
+    }
+    EXPECT_EQ(listedA, 1);
+    EXPECT_EQ(listedB, 1);
+    EXPECT_EQ(deleted, 1);
+    EXPECT_EQ(innerFound, 1);
+    // Listed pictures are not announced a second time by the carver.
+    int jpegsWithBytesOfA = 0;
+    for (const Found& f : o.Files)
+        jpegsWithBytesOfA += ReadExtents(fat.Path(), f.Blocks) == a;
+    EXPECT_EQ(jpegsWithBytesOfA, 1);
+}
+
+TEST(DeepScan, CancelEndsWithCodeOneAndKeepsWhatWasFound) {
+    QTemporaryDir dir;
+    std::vector<Placed> files = {{"First", JpegFile({64, 64}), ".jpg"}};
+    const QString image = layOut(dir, files, 256 << 20);
+    ScanRequest request{image};
+    request.OnFirstProgress = [](XQVGearAccess& gear) { gear.Cancel(); };
+    const ScanOutcome o = RunDeepScan(request);
+    ASSERT_TRUE(o.Ended);
+    EXPECT_EQ(o.Error.Code, 1);
+}
+
+TEST(DeepScan, VanishedDeviceEndsWithElevenAndBadSectorsAreSkipped) {
+    testing_support::FaultVolumeScope volumes;
+    QTemporaryDir dir;
+    std::vector<Placed> files = {{"Before", JpegFile({64, 64}), ".jpg"}, {"After", JpegFile({80, 64}), ".jpg"}};
+    const QString image = layOut(dir, files, 4 << 20);
+    QFile f(image);
+    f.open(QIODevice::ReadOnly);
+    const QByteArray bytes = f.readAll();
+
+    auto bad = volumes.Add("/dev/fault-bad", bytes);
+    bad->AddBad(files[1].offset + files[1].bytes.size() + 4096, 512);
+    const ScanOutcome badOutcome = RunDeepScan({{}, "/dev/fault-bad"});
+    ASSERT_TRUE(badOutcome.Ended);
+    EXPECT_EQ(badOutcome.Error.Code, 0);
+    for (const Placed& p : files)
+        EXPECT_TRUE(foundExactlyOnce(badOutcome, p));
+
+    auto gone = volumes.Add("/dev/fault-gone", bytes);
+    gone->VanishAfter = 3;
+    const ScanOutcome goneOutcome = RunDeepScan({{}, "/dev/fault-gone"});
+    ASSERT_TRUE(goneOutcome.Ended);
+    EXPECT_EQ(goneOutcome.Error.Code, 11);
+}

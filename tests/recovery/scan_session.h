@@ -1,0 +1,53 @@
+#pragma once
+// Runs a deep scan through the worker gear and its work command on the Qt event loop, as
+// the program does, and collects what it found and how it ended.
+#include "core/errors/error_data.h"
+#include "core/volume/blocks.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+namespace scantest {
+
+struct Found {
+    QString Name;
+    QString Extension;
+    uint8_t Status = 0;
+    XCore::TXBlocks Blocks;
+    int32_t Width = 0, Height = 0;
+};
+
+struct ScanOutcome {
+    bool Ended = false; // the end was announced before the time limit
+    QString Operation;
+    XCore::TXErrorData Error;
+    std::vector<Found> Files;
+    int ProgressMessages = 0;
+
+    // The found files whose extents start at Offset.
+    std::vector<const Found*> At(int64_t offset) const;
+};
+
+struct ScanRequest {
+    QString Image;      // an image file, or
+    QString Device;     // a device path (opened as a volume)
+    QStringList Wanted; // empty: every known extension
+    // Called on the main thread at the first progress message (e.g. to cancel).
+    std::function<void(class XQVGearAccess&)> OnFirstProgress;
+};
+
+// Gives a callback access to the running gear.
+class XQVGearAccess {
+public:
+    virtual ~XQVGearAccess() = default;
+    virtual void Cancel() = 0;
+};
+
+ScanOutcome RunDeepScan(const ScanRequest& request, int timeoutMs = 60000);
+
+// The bytes of Blocks read from the file at Path.
+QByteArray ReadExtents(const QString& path, const XCore::TXBlocks& blocks);
+
+} // namespace scantest

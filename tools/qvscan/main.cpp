@@ -1,0 +1,191 @@
+// qvscan: drives the recovery engine through its work commands without a window.
+//   qvscan scan SOURCE [--types .jpg,.tif,...] [--json]
+// SOURCE is a block device or a disk image file. Progress goes to stderr; the found files
+// go to stdout as tab-separated lines (name, extension, status, size, extents) or as JSON.
+#include "core/app/startup.h"
+#include "core/engine/engine.h"
+#include "core/errors/thread_errors.h"
+#include "core/messaging/aspects.h"
+#include "recovery/files/file_item.h"
+#include "recovery/files/file_types.h"
+#include "recovery/work/work_commands.h"
+#include "recovery/work/worker_gear.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTextStream>
+#include <cstdio>
+#include <sys/stat.h>
+
+using namespace XCore;
+using namespace XQV;
+
+namespace {
+
+struct Options {
+    QString command;
+    QString source;
+    QStringList types;
+    bool json = false;
+};
+
+int usage() {
+    std::fprintf(stderr, "usage: qvscan scan SOURCE [--types .jpg,.tif,...] [--json]\n");
+    return 2;
+}
+
+bool parse(const QStringList& args, Options& o) {
+    QStringList positional;
+    for (int i = 1; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (a == QLatin1String("--json")) {
+            o.json = true;
+        } else if (a == QLatin1String("--types") && i + 1 < args.size()) {
+            for (const QString& t : args[++i].split(QLatin1Char(','), Qt::SkipEmptyParts))
+                o.types << (t.startsWith(QLatin1Char('.')) ? t : QLatin1Char('.') + t).toLower();
+        } else if (a.startsWith(QLatin1String("--"))) {
+            return false;
+        } else {
+            positional << a;
+        }
+    }
+    if (positional.size() != 2)
+        return false;
+    o.command = positional[0];
+    o.source = positional[1];
+    return o.command == QLatin1String("scan");
+}
+
+bool isBlockDevice(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISBLK(st.st_mode);
+}
+
+QString statusText(const TXQVFileItem& item) {
+    QStringList parts;
+    const std::pair<TXQVFileStatusValue, const char*> names[] = {
+        {TXQVFileStatusValue::qvEntry, "entry"},         {TXQVFileStatusValue::qvDeletedEntry, "deleted"},
+        {TXQVFileStatusValue::qvScanValid, "carved"},    {TXQVFileStatusValue::qvScanError, "carve-error"},
+        {TXQVFileStatusValue::qvThnValidated, "thumb"},  {TXQVFileStatusValue::qvThnError, "thumb-error"},
+    };
+    for (const auto& [value, name] : names)
+        if (item.Status.Contains(value))
+            parts << QLatin1String(name);
+    return parts.join(QLatin1Char(','));
+}
+
+QString extentsText(const TXQVFileItem& item) {
+    QStringList parts;
+    for (const TXBlock& b : item.Blocks())
+        parts << QStringLiteral("%1+%2").arg(b.Start).arg(b.Count);
+    return parts.join(QLatin1Char(' '));
+}
+
+// Receives the gear's notifications on the main thread: progress and the end.
+class Listener {
+public:
+    explicit Listener(QCoreApplication& app) : app_(app) {}
+    TXErrorData result;
+    QString operation;
+
+    void Notify(IXNotification* n) {
+        if (auto* progress = AspectOf<TXProgressChangedAspect>(n)) {
+            const int position = progress->Position;
+            if (position / 10 != lastShown_ / 10) {
+                std::fprintf(stderr, "\rscanning: %3d%%", position / 10);
+                std::fflush(stderr);
+            }
+            lastShown_ = position;
+        } else if (auto* end = AspectOf<TXOperationThreadTerminatedAspect>(n)) {
+            std::fprintf(stderr, "\n");
+            result = end->Error;
+            operation = end->Text;
+            app_.quit();
+        }
+    }
+
+private:
+    QCoreApplication& app_;
+    int lastShown_ = -1;
+};
+
+void print(const TXQVFileCollection& files, bool json) {
+    QTextStream out(stdout);
+    if (json) {
+        QJsonArray list;
+        for (int i = 0; i < files.Count(); ++i) {
+            const TXQVFileItem& item = *files.Items(i);
+            QJsonArray extents;
+            for (const TXBlock& b : item.Blocks())
+                extents.append(QJsonArray{double(b.Start), double(b.Count)});
+            list.append(QJsonObject{{"name", item.Name},
+                                    {"extension", item.Extension},
+                                    {"status", statusText(item)},
+                                    {"size", double(item.Size())},
+                                    {"width", item.Width},
+                                    {"height", item.Height},
+                                    {"extents", extents}});
+        }
+        out << QJsonDocument(list).toJson(QJsonDocument::Indented);
+        return;
+    }
+    for (int i = 0; i < files.Count(); ++i) {
+        const TXQVFileItem& item = *files.Items(i);
+        out << item.Name << '\t' << item.Extension << '\t' << statusText(item) << '\t' << item.Size() << '\t'
+            << extentsText(item) << '\n';
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    Options options;
+    if (!parse(app.arguments(), options))
+        return usage();
+    if (!QFileInfo::exists(options.source)) {
+        std::fprintf(stderr, "qvscan: %s: no such device or file\n", qPrintable(options.source));
+        return 1;
+    }
+
+    Startup();
+    SetThreadErrorPolicy(TXErrorPolicy::Of({xecTerminated, xecDeviceNotReady}));
+    int exitCode = 0;
+    {
+        auto* engine = Construct<TXEngine>();
+        auto* files = Construct<TXQVFileCollection>();
+        auto* gear = Construct<TXQVWorkerGear>(static_cast<IXEngine*>(engine));
+        gear->SetFoundFiles(files);
+        if (options.types.isEmpty())
+            TXQVFileTypes::ListAll(gear->WantedList);
+        else
+            gear->WantedList = options.types;
+
+        Listener listener(app);
+        gear->AddObserverForAll(TXNotifyEvent(&listener, &Listener::Notify));
+        Ref<IXCommand> command;
+        if (isBlockDevice(options.source))
+            command = Ref<IXCommand>(Construct<TXQVDiskDeepScanWorkCommand>(gear, options.source, int64_t(0)));
+        else
+            command = Ref<IXCommand>(Construct<TXQVDiskImageDeepScanWorkCommand>(gear, options.source));
+        gear->ExecuteCommand(command);
+        if (gear->Thread())
+            app.exec();
+
+        print(*files, options.json);
+        if (listener.result.Code != 0) {
+            std::fprintf(stderr, "qvscan: %s ended with code %d %s\n", qPrintable(listener.operation),
+                         listener.result.Code, qPrintable(listener.result.Text));
+            exitCode = 1;
+        }
+        gear->RemoveCallback(TXNotifyEvent(&listener, &Listener::Notify));
+        gear->Free();
+        files->Free();
+        engine->Free();
+    }
+    Shutdown();
+    return exitCode;
+}
