@@ -1,5 +1,6 @@
 #include "recovery/work/work_commands.h"
 
+#include "recovery/restore/restore_files_thread.h"
 #include "recovery/scan/deep_scan_thread.h"
 #include "recovery/work/worker_gear.h"
 
@@ -10,6 +11,8 @@ X_DEFINE_CLASS(TXQVDiskWorkCommand)
 X_DEFINE_CLASS(TXQVDiskImageWorkCommandBase)
 X_DEFINE_CLASS(TXQVDiskDeepScanWorkCommand)
 X_DEFINE_CLASS(TXQVDiskImageDeepScanWorkCommand)
+X_DEFINE_CLASS(TXQVDiskRestoreFilesWorkCommand)
+X_DEFINE_CLASS(TXQVDiskImageRestoreFilesWorkCommand)
 
 void TXQVWorkCommand::Execute() {
     if (!Gear || Gear->Thread())
@@ -31,6 +34,21 @@ TXCustomQVThread* TXQVDiskImageDeepScanWorkCommand::CreateThread() {
     auto* thread = new TXQVDeepScanThread(XCore::Ref<XCore::IXWorker>(Gear->Worker()), Gear->Data());
     thread->ImagePath = ImagePath;
     thread->OpenSourceFirst = !ImagePath.isEmpty();
+    return thread;
+}
+
+TXCustomQVThread* TXQVDiskRestoreFilesWorkCommand::CreateThread() {
+    auto* thread = new TXQVRestoreFilesThread(XCore::Ref<XCore::IXWorker>(Gear->Worker()), Gear->Data());
+    thread->DiskPath = DiskPath;
+    thread->DiskSize = DiskSize;
+    thread->RestoreFolder = RestoreFolder;
+    return thread;
+}
+
+TXCustomQVThread* TXQVDiskImageRestoreFilesWorkCommand::CreateThread() {
+    auto* thread = new TXQVRestoreFilesThread(XCore::Ref<XCore::IXWorker>(Gear->Worker()), Gear->Data());
+    thread->RestoreFolder = RestoreFolder;
+    thread->OpenSourceFirst = false;
     return thread;
 }
 

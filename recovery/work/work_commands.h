@@ -63,4 +63,29 @@ protected:
     TXCustomQVThread* CreateThread() override;
 };
 
+// Restore from a volume, which the thread opens again.
+class TXQVDiskRestoreFilesWorkCommand : public TXQVDiskWorkCommand {
+    X_OBJECT(TXQVDiskRestoreFilesWorkCommand, TXQVDiskWorkCommand)
+public:
+    TXQVDiskRestoreFilesWorkCommand(TXQVWorkerGear* gear = nullptr, const QString& diskPath = QString(),
+                                    int64_t diskSize = 0, const QString& restoreFolder = QString())
+        : TXQVDiskWorkCommand(gear, diskPath, diskSize), RestoreFolder(restoreFolder) {}
+    QString RestoreFolder;
+
+protected:
+    TXCustomQVThread* CreateThread() override;
+};
+
+// Restore from the image file that the scan left open.
+class TXQVDiskImageRestoreFilesWorkCommand : public TXQVWorkCommand {
+    X_OBJECT(TXQVDiskImageRestoreFilesWorkCommand, TXQVWorkCommand)
+public:
+    TXQVDiskImageRestoreFilesWorkCommand(TXQVWorkerGear* gear = nullptr, const QString& restoreFolder = QString())
+        : TXQVWorkCommand(gear), RestoreFolder(restoreFolder) {}
+    QString RestoreFolder;
+
+protected:
+    TXCustomQVThread* CreateThread() override;
+};
+
 } // namespace XQV

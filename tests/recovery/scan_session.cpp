@@ -54,44 +54,84 @@ private:
 
 } // namespace
 
-ScanOutcome RunDeepScan(const ScanRequest& request, int timeoutMs) {
-    ScanOutcome outcome;
-    const TXErrorPolicy previous = GetThreadErrorPolicy();
-    SetThreadErrorPolicy(TXErrorPolicy::Of({xecTerminated, xecDeviceNotReady}));
-    auto* engine = Construct<TXEngine>();
-    auto* files = Construct<TXQVFileCollection>();
-    auto* gear = Construct<TXQVWorkerGear>(static_cast<IXEngine*>(engine));
-    gear->SetFoundFiles(files);
-    if (request.Wanted.isEmpty())
-        TXQVFileTypes::ListAll(gear->WantedList);
-    else
-        gear->WantedList = request.Wanted;
+namespace {
 
-    QEventLoop loop;
-    Session session(gear, loop, outcome, request);
-    const TXNotifyEvent listener(&session, &Session::Notify);
-    gear->AddObserverForAll(listener);
-    Ref<IXCommand> command;
-    if (!request.Device.isEmpty())
-        command = Ref<IXCommand>(Construct<TXQVDiskDeepScanWorkCommand>(gear, request.Device, int64_t(0)));
-    else
-        command = Ref<IXCommand>(Construct<TXQVDiskImageDeepScanWorkCommand>(gear, request.Image));
-    gear->ExecuteCommand(command);
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    if (gear->Thread())
-        loop.exec();
-
-    for (int i = 0; i < files->Count(); ++i) {
-        const TXQVFileItem* item = files->Items(i);
-        outcome.Files.push_back(Found{item->Name, item->Extension, item->Status.Bits(), item->Blocks(), item->Width,
-                                      item->Height});
+// The engine, the found files and the worker gear of one test, as the program assembles them.
+class Rig {
+public:
+    explicit Rig(const QStringList& wanted) {
+        previous_ = GetThreadErrorPolicy();
+        SetThreadErrorPolicy(TXErrorPolicy::Of({xecTerminated, xecDeviceNotReady}));
+        engine_ = Construct<TXEngine>();
+        files_ = Construct<TXQVFileCollection>();
+        gear_ = Construct<TXQVWorkerGear>(static_cast<IXEngine*>(engine_));
+        gear_->SetFoundFiles(files_);
+        if (wanted.isEmpty())
+            TXQVFileTypes::ListAll(gear_->WantedList);
+        else
+            gear_->WantedList = wanted;
     }
-    gear->RemoveCallback(listener);
-    gear->Free();
-    files->Free();
-    engine->Free();
-    SetThreadErrorPolicy(previous);
-    return outcome;
+    ~Rig() {
+        gear_->Free();
+        files_->Free();
+        engine_->Free();
+        SetThreadErrorPolicy(previous_);
+    }
+
+    TXQVFileCollection* Files() const { return files_; }
+
+    ScanOutcome Run(const Ref<IXCommand>& command, const ScanRequest& request, int timeoutMs) {
+        ScanOutcome outcome;
+        QEventLoop loop;
+        Session session(gear_, loop, outcome, request);
+        const TXNotifyEvent listener(&session, &Session::Notify);
+        gear_->AddObserverForAll(listener);
+        gear_->ExecuteCommand(command);
+        QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+        if (gear_->Thread())
+            loop.exec();
+        gear_->RemoveCallback(listener);
+        for (int i = 0; i < files_->Count(); ++i) {
+            const TXQVFileItem* item = files_->Items(i);
+            outcome.Files.push_back(Found{item->Name, item->Extension, item->Status.Bits(), item->Blocks(),
+                                          item->Width, item->Height});
+        }
+        return outcome;
+    }
+
+    Ref<IXCommand> ScanCommand(const ScanRequest& request) {
+        if (!request.Device.isEmpty())
+            return Ref<IXCommand>(Construct<TXQVDiskDeepScanWorkCommand>(gear_, request.Device, int64_t(0)));
+        return Ref<IXCommand>(Construct<TXQVDiskImageDeepScanWorkCommand>(gear_, request.Image));
+    }
+    Ref<IXCommand> RestoreCommand(const ScanRequest& request, const QString& folder) {
+        if (!request.Device.isEmpty())
+            return Ref<IXCommand>(
+                Construct<TXQVDiskRestoreFilesWorkCommand>(gear_, request.Device, int64_t(0), folder));
+        return Ref<IXCommand>(Construct<TXQVDiskImageRestoreFilesWorkCommand>(gear_, folder));
+    }
+
+private:
+    TXErrorPolicy previous_;
+    TXEngine* engine_;
+    TXQVFileCollection* files_;
+    TXQVWorkerGear* gear_;
+};
+
+} // namespace
+
+ScanOutcome RunDeepScan(const ScanRequest& request, int timeoutMs) {
+    Rig rig(request.Wanted);
+    return rig.Run(rig.ScanCommand(request), request, timeoutMs);
+}
+
+ScanOutcome RunScanAndRestore(const RestoreRequest& request, ScanOutcome& scan, int timeoutMs) {
+    Rig rig(request.Scan.Wanted);
+    scan = rig.Run(rig.ScanCommand(request.Scan), request.Scan, timeoutMs);
+    if (request.Keep)
+        for (int i = 0; i < rig.Files()->Count(); ++i)
+            rig.Files()->Items(i)->Checked = request.Keep(scan.Files[size_t(i)]);
+    return rig.Run(rig.RestoreCommand(request.Scan, request.Folder), ScanRequest{}, timeoutMs);
 }
 
 QByteArray ReadExtents(const QString& path, const TXBlocks& blocks) {

@@ -47,6 +47,15 @@ public:
 
 ScanOutcome RunDeepScan(const ScanRequest& request, int timeoutMs = 60000);
 
+// A scan followed by a restore of every found file (or those Uncheck leaves checked) into
+// Folder, through the same gear; the outcome of the restore.
+struct RestoreRequest {
+    ScanRequest Scan;
+    QString Folder;
+    std::function<bool(const Found&)> Keep; // empty: every found file stays checked
+};
+ScanOutcome RunScanAndRestore(const RestoreRequest& request, ScanOutcome& scan, int timeoutMs = 60000);
+
 // The bytes of Blocks read from the file at Path.
 QByteArray ReadExtents(const QString& path, const XCore::TXBlocks& blocks);
 

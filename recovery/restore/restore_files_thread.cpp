@@ -1,0 +1,97 @@
+#include "recovery/restore/restore_files_thread.h"
+
+#include "core/app/core_app.h"
+#include "core/errors/thread_errors.h"
+#include "core/files/file_routines.h"
+#include "host/file_stream.h"
+#include "host/same_disk.h"
+#include "recovery/files/file_item.h"
+#include "recovery/sources/disk_io.h"
+
+#include <QDir>
+#include <cmath>
+
+namespace XQV {
+
+using namespace XCore;
+
+QString SafeRestoreName(const QString& name) {
+    QString safe;
+    for (QChar c : name)
+        safe += (c.unicode() < 0x20 || c.unicode() == 0x7F || c == QLatin1Char('/') || c == QLatin1Char('\\'))
+                    ? QLatin1Char('_')
+                    : c;
+    bool onlyDots = true;
+    for (QChar c : safe)
+        onlyDots = onlyDots && c == QLatin1Char('.');
+    if (onlyDots)
+        safe = QString(safe.size() + 1, QLatin1Char('_'));
+    return safe;
+}
+
+namespace {
+
+// Copies one item's extents into a new file; False with the reason recorded on failure.
+bool restoreItem(const QString& folder, const TXQVFileItem& item, host::Stream* source) {
+    QString created;
+    host::FileStream* file = CreateUniqueFile(folder + SafeRestoreName(item.Name), created);
+    if (!file)
+        return false;
+    const bool copied = item.Blocks().CopyData(source, file);
+    file->Free();
+    return copied;
+}
+
+} // namespace
+
+TXErrorData RestoreCheckedFiles(const QString& folder, TXQVFileCollection* items, host::Stream* source,
+                                IXWorker* worker) {
+    TXErrorData firstFailure;
+    const QString target = AddPathDelimiter(folder);
+    SafeForceDirectories(target);
+    const int count = items->Count();
+    for (int i = 0; i < count; ++i) {
+        if (IsAppTerminated() || worker->GetTerminated())
+            break;
+        const TXQVFileItem* item = items->Items(i);
+        if (item->Checked && !restoreItem(target, *item, source)) {
+            const TXErrorData failure = GetThreadError();
+            if (firstFailure.Code == 0)
+                firstFailure = TXErrorData::Create(failure.Code ? failure.Code : xecWrite, failure.SysCode, item->Name);
+            // A vanished device ends the restore; any other failure only this file.
+            CheckThreadError();
+            ClearThreadError();
+        }
+        worker->GetProgress()->SetPerMille(uint16_t(std::nearbyint(1000.0 * (i + 1) / count)));
+    }
+    return firstFailure;
+}
+
+void TXQVRestoreFilesThread::Run() {
+    Worker()->SetName(QStringLiteral("Restore"));
+    ClearThreadError();
+    Worker()->GetProgress()->Reset();
+    Worker()->Start();
+    try {
+        if (!DiskPath.isEmpty() && host::LiesOnDevice(RestoreFolder, DiskPath)) {
+            // Nothing is ever written to the medium being recovered.
+            SetThreadError(xecAccessDenied, 0, RestoreFolder);
+        } else if (OpenSource()) {
+            const TXErrorData failed =
+                RestoreCheckedFiles(RestoreFolder, Data()->FoundFiles, Data()->CurrentIO()->GetStream(), Worker());
+            // A file that could not be written whole is a failure of the restore, never a
+            // success, whatever read code it met.
+            if (failed.Code != 0 && !Worker()->GetTerminated()) {
+                Worker()->Terminate(failed);
+                return;
+            }
+        }
+    } catch (const EXError& e) {
+        SetThreadErrorIfEmpty(e.Code());
+    } catch (...) {
+        SetThreadErrorIfEmpty(xecUnspecified);
+    }
+    TerminateWorkerByThreadError();
+}
+
+} // namespace XQV

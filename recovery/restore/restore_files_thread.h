@@ -1,0 +1,32 @@
+#pragma once
+// The restore: every checked found file written into the chosen folder, byte for byte from
+// its extents on the source, under a name of its own that never replaces an existing file.
+#include "recovery/work/qv_threads.h"
+
+namespace XQV {
+
+class TXQVFileCollection;
+
+// The file name of a restored item: its base name with path separators and control
+// characters replaced, never "." or "..", so that it stays inside the folder.
+QString SafeRestoreName(const QString& name);
+
+// Writes the checked items of Items from Source into Folder, in collection order, and
+// advances the worker's progress after each item. A file that cannot be created or read is
+// reported in the result (the first such failure, with the file's name as its text) and the
+// restore goes on with the next one.
+XCore::TXErrorData RestoreCheckedFiles(const QString& folder, TXQVFileCollection* items, host::Stream* source,
+                         XCore::IXWorker* worker);
+
+class TXQVRestoreFilesThread : public TXCustomQVThread {
+public:
+    TXQVRestoreFilesThread(const XCore::Ref<XCore::IXWorker>& worker, TXQVData* data)
+        : TXCustomQVThread(worker, data) {}
+
+    QString RestoreFolder;
+
+protected:
+    void Run() override;
+};
+
+} // namespace XQV

@@ -1,0 +1,104 @@
+// Restoring found files: byte-identical copies, names made unique with a counter, names
+// that stay inside the folder, unchecked items skipped, and no writing onto the source.
+#include "recovery/restore/restore_files_thread.h"
+#include "tests/recovery/fat_image.h"
+#include "tests/recovery/fixtures/jpeg_writer.h"
+#include "tests/recovery/scan_session.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace scantest;
+
+namespace {
+
+QByteArray readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST(Restore, ListedAndCarvedFilesComeBackByteIdentical) {
+    fattest::FatImage fat(32, 40 * 1024);
+    ASSERT_TRUE(fat.Ok());
+    const QByteArray a = fixtures::JpegFile({300, 200}), b = fixtures::JpegFile({120, 80, true});
+    ASSERT_TRUE(fat.Copy("/A.JPG", a, "2021-03-04 05:06:08"));
+    ASSERT_TRUE(fat.Copy("/B.JPG", b, "2021-03-04 05:06:08"));
+    QTemporaryDir out;
+    ScanOutcome scan;
+    const ScanOutcome restore = RunScanAndRestore({{fat.Path()}, out.path()}, scan);
+    ASSERT_TRUE(restore.Ended);
+    EXPECT_EQ(restore.Operation, "Restore");
+    EXPECT_EQ(restore.Error.Code, 0);
+    EXPECT_EQ(readFile(out.filePath("A.JPG")), a);
+    EXPECT_EQ(readFile(out.filePath("B.JPG")), b);
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files).size(), scan.Files.size());
+}
+
+TEST(Restore, UncheckedItemsAreNotWritten) {
+    fattest::FatImage fat(32, 40 * 1024);
+    ASSERT_TRUE(fat.Ok());
+    ASSERT_TRUE(fat.Copy("/KEEP.JPG", fixtures::JpegFile({64, 64}), "2021-03-04 05:06:08"));
+    ASSERT_TRUE(fat.Copy("/SKIP.JPG", fixtures::JpegFile({80, 64}), "2021-03-04 05:06:08"));
+    QTemporaryDir out;
+    ScanOutcome scan;
+    RestoreRequest request{{fat.Path()}, out.path(), [](const Found& f) { return f.Name == "KEEP.JPG"; }};
+    const ScanOutcome restore = RunScanAndRestore(request, scan);
+    EXPECT_EQ(restore.Error.Code, 0);
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files), QStringList{"KEEP.JPG"});
+    EXPECT_GT(restore.ProgressMessages, 0);
+}
+
+struct NameCase {
+    const char* name;
+    QString given;
+    QString safe;
+};
+void PrintTo(const NameCase& c, std::ostream* os) { *os << c.name; }
+
+class RestoreNames : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(RestoreNames, StayInsideTheFolder) { EXPECT_EQ(SafeRestoreName(GetParam().given), GetParam().safe); }
+
+INSTANTIATE_TEST_SUITE_P(Table, RestoreNames,
+                         ::testing::Values(NameCase{"Plain", "000001.jpg", "000001.jpg"},
+                                           NameCase{"ParentPath", "../../etc/x.jpg", ".._.._etc_x.jpg"},
+                                           NameCase{"Dots", "..", "___"}, NameCase{"Dot", ".", "__"},
+                                           NameCase{"Backslash", "a\\b.jpg", "a_b.jpg"},
+                                           NameCase{"Control", QString("a\nb.jpg"), "a_b.jpg"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Restore, SameNamesGetACounterBeforeTheExtension) {
+    QTemporaryDir dir;
+    const QByteArray first = fixtures::JpegFile({64, 64}), second = fixtures::JpegFile({96, 64});
+    QByteArray image(4096, '\0');
+    const int64_t firstAt = image.size();
+    image += first;
+    image += QByteArray(2048 - image.size() % 512, '\0');
+    const int64_t secondAt = image.size();
+    image += second;
+    image += QByteArray(4096, '\0');
+    const QString path = dir.filePath("raw.img");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(image);
+    f.close();
+
+    // Every scan names its first carved file 000001.jpg; restoring it twice into one folder
+    // keeps both copies.
+    QTemporaryDir out;
+    for (int run = 0; run < 2; ++run) {
+        ScanOutcome scan;
+        RestoreRequest request{{path}, out.path(), [firstAt](const Found& found) { return found.Blocks.Items(0).Start == firstAt; }};
+        EXPECT_EQ(RunScanAndRestore(request, scan).Error.Code, 0);
+        ASSERT_EQ(scan.Files.size(), 2u);
+        EXPECT_EQ(scan.Files[0].Name, "000001.jpg");
+        EXPECT_EQ(scan.Files[1].Blocks.Items(0).Start, secondAt);
+    }
+    EXPECT_EQ(readFile(out.filePath("000001.jpg")), first);
+    EXPECT_EQ(readFile(out.filePath("0000011.jpg")), first);
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files).size(), 2);
+}
