@@ -1,11 +1,14 @@
 // qvscan: drives the recovery engine through its work commands without a window.
 //   qvscan scan SOURCE [--types .jpg,.tif,...] [--json]
+//   qvscan restore SOURCE FOLDER [--types .jpg,.tif,...] [--json]
 // SOURCE is a block device or a disk image file. Progress goes to stderr; the found files
 // go to stdout as tab-separated lines (name, extension, status, size, extents) or as JSON.
+// restore then writes every found file into FOLDER (never onto the source's disk).
 #include "core/app/startup.h"
 #include "core/engine/engine.h"
 #include "core/errors/thread_errors.h"
 #include "core/messaging/aspects.h"
+#include "host/same_disk.h"
 #include "recovery/files/file_item.h"
 #include "recovery/files/file_types.h"
 #include "recovery/work/work_commands.h"
@@ -28,12 +31,14 @@ namespace {
 struct Options {
     QString command;
     QString source;
+    QString folder;
     QStringList types;
     bool json = false;
 };
 
 int usage() {
-    std::fprintf(stderr, "usage: qvscan scan SOURCE [--types .jpg,.tif,...] [--json]\n");
+    std::fprintf(stderr, "usage: qvscan scan SOURCE [--types .jpg,.tif,...] [--json]\n"
+                         "       qvscan restore SOURCE FOLDER [--types .jpg,.tif,...] [--json]\n");
     return 2;
 }
 
@@ -52,11 +57,17 @@ bool parse(const QStringList& args, Options& o) {
             positional << a;
         }
     }
-    if (positional.size() != 2)
+    if (positional.size() < 2)
         return false;
     o.command = positional[0];
     o.source = positional[1];
-    return o.command == QLatin1String("scan");
+    if (o.command == QLatin1String("scan"))
+        return positional.size() == 2;
+    if (o.command == QLatin1String("restore") && positional.size() == 3) {
+        o.folder = positional[2];
+        return true;
+    }
+    return false;
 }
 
 bool isBlockDevice(const QString& path) {
@@ -90,16 +101,18 @@ public:
     explicit Listener(QCoreApplication& app) : app_(app) {}
     TXErrorData result;
     QString operation;
+    const char* phase = "scanning";
 
     void Notify(IXNotification* n) {
         if (auto* progress = AspectOf<TXProgressChangedAspect>(n)) {
             const int position = progress->Position;
             if (position / 10 != lastShown_ / 10) {
-                std::fprintf(stderr, "\rscanning: %3d%%", position / 10);
+                std::fprintf(stderr, "\r%s: %3d%%", phase, position / 10);
                 std::fflush(stderr);
             }
             lastShown_ = position;
         } else if (auto* end = AspectOf<TXOperationThreadTerminatedAspect>(n)) {
+            lastShown_ = -1;
             std::fprintf(stderr, "\n");
             result = end->Error;
             operation = end->Text;
@@ -151,6 +164,12 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    if (options.command == QLatin1String("restore") && host::LiesOnDevice(options.folder, options.source)) {
+        std::fprintf(stderr, "qvscan: %s lies on the disk being recovered; choose a folder on another disk\n",
+                     qPrintable(options.folder));
+        return 1;
+    }
+
     Startup();
     SetThreadErrorPolicy(TXErrorPolicy::Of({xecTerminated, xecDeviceNotReady}));
     int exitCode = 0;
@@ -166,8 +185,9 @@ int main(int argc, char** argv) {
 
         Listener listener(app);
         gear->AddObserverForAll(TXNotifyEvent(&listener, &Listener::Notify));
+        const bool device = isBlockDevice(options.source);
         Ref<IXCommand> command;
-        if (isBlockDevice(options.source))
+        if (device)
             command = Ref<IXCommand>(Construct<TXQVDiskDeepScanWorkCommand>(gear, options.source, int64_t(0)));
         else
             command = Ref<IXCommand>(Construct<TXQVDiskImageDeepScanWorkCommand>(gear, options.source));
@@ -176,6 +196,19 @@ int main(int argc, char** argv) {
             app.exec();
 
         print(*files, options.json);
+        if (listener.result.Code == 0 && options.command == QLatin1String("restore")) {
+            listener.phase = "restoring";
+            if (device)
+                command = Ref<IXCommand>(Construct<TXQVDiskRestoreFilesWorkCommand>(gear, options.source, int64_t(0),
+                                                                                     options.folder));
+            else
+                command = Ref<IXCommand>(Construct<TXQVDiskImageRestoreFilesWorkCommand>(gear, options.folder));
+            gear->ExecuteCommand(command);
+            if (gear->Thread())
+                app.exec();
+            if (listener.result.Code == 0)
+                std::fprintf(stderr, "qvscan: restored %d files into %s\n", files->Count(), qPrintable(options.folder));
+        }
         if (listener.result.Code != 0) {
             std::fprintf(stderr, "qvscan: %s ended with code %d %s\n", qPrintable(listener.operation),
                          listener.result.Code, qPrintable(listener.result.Text));
