@@ -1,5 +1,6 @@
 #include "recovery/work/work_commands.h"
 
+#include "recovery/imaging/disk_image_thread.h"
 #include "recovery/restore/restore_files_thread.h"
 #include "recovery/scan/deep_scan_thread.h"
 #include "recovery/work/worker_gear.h"
@@ -8,7 +9,10 @@ namespace XQV {
 
 X_DEFINE_CLASS(TXQVWorkCommand)
 X_DEFINE_CLASS(TXQVDiskWorkCommand)
-X_DEFINE_CLASS(TXQVDiskImageWorkCommandBase)
+namespace XWork {
+X_DEFINE_CLASS(TXQVDiskImageWorkCommand)
+}
+X_DEFINE_CLASS(TXQVDiskImageWorkCommand)
 X_DEFINE_CLASS(TXQVDiskDeepScanWorkCommand)
 X_DEFINE_CLASS(TXQVDiskImageDeepScanWorkCommand)
 X_DEFINE_CLASS(TXQVDiskRestoreFilesWorkCommand)
@@ -49,6 +53,14 @@ TXCustomQVThread* TXQVDiskImageRestoreFilesWorkCommand::CreateThread() {
     auto* thread = new TXQVRestoreFilesThread(XCore::Ref<XCore::IXWorker>(Gear->Worker()), Gear->Data());
     thread->RestoreFolder = RestoreFolder;
     thread->OpenSourceFirst = false;
+    return thread;
+}
+
+TXCustomQVThread* TXQVDiskImageWorkCommand::CreateThread() {
+    auto* thread = new TXQVDiskImageThread(XCore::Ref<XCore::IXWorker>(Gear->Worker()), Gear->Data());
+    thread->DiskPath = DiskPath;
+    thread->DiskSize = DiskSize;
+    thread->ImageFileName = ImageFileName;
     return thread;
 }
 

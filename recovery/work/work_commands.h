@@ -31,15 +31,19 @@ protected:
         : TXQVWorkCommand(gear), DiskPath(diskPath), DiskSize(diskSize) {}
 };
 
-class TXQVDiskImageWorkCommandBase : public TXQVWorkCommand {
-    X_OBJECT(TXQVDiskImageWorkCommandBase, TXQVWorkCommand)
+// The base of the commands on image files. Its name is shared with the imaging command, so
+// it lives in the work unit's own namespace.
+namespace XWork {
+class TXQVDiskImageWorkCommand : public TXQVWorkCommand {
+    X_OBJECT(TXQVDiskImageWorkCommand, TXQVWorkCommand)
 public:
     QString ImagePath;
 
 protected:
-    TXQVDiskImageWorkCommandBase(TXQVWorkerGear* gear = nullptr, const QString& imagePath = QString())
+    TXQVDiskImageWorkCommand(TXQVWorkerGear* gear = nullptr, const QString& imagePath = QString())
         : TXQVWorkCommand(gear), ImagePath(imagePath) {}
 };
+} // namespace XWork
 
 // Deep scan of a volume (opened when the path is not empty).
 class TXQVDiskDeepScanWorkCommand : public TXQVDiskWorkCommand {
@@ -53,11 +57,11 @@ protected:
 };
 
 // Deep scan of an image file (opened when the path is not empty).
-class TXQVDiskImageDeepScanWorkCommand : public TXQVDiskImageWorkCommandBase {
-    X_OBJECT(TXQVDiskImageDeepScanWorkCommand, TXQVDiskImageWorkCommandBase)
+class TXQVDiskImageDeepScanWorkCommand : public XWork::TXQVDiskImageWorkCommand {
+    X_OBJECT(TXQVDiskImageDeepScanWorkCommand, XWork::TXQVDiskImageWorkCommand)
 public:
     TXQVDiskImageDeepScanWorkCommand(TXQVWorkerGear* gear = nullptr, const QString& imagePath = QString())
-        : TXQVDiskImageWorkCommandBase(gear, imagePath) {}
+        : XWork::TXQVDiskImageWorkCommand(gear, imagePath) {}
 
 protected:
     TXCustomQVThread* CreateThread() override;
@@ -83,6 +87,21 @@ public:
     TXQVDiskImageRestoreFilesWorkCommand(TXQVWorkerGear* gear = nullptr, const QString& restoreFolder = QString())
         : TXQVWorkCommand(gear), RestoreFolder(restoreFolder) {}
     QString RestoreFolder;
+
+protected:
+    TXCustomQVThread* CreateThread() override;
+};
+
+// Copies a volume into an image file.
+class TXQVDiskImageWorkCommand : public TXQVWorkCommand {
+    X_OBJECT(TXQVDiskImageWorkCommand, TXQVWorkCommand)
+public:
+    TXQVDiskImageWorkCommand(TXQVWorkerGear* gear = nullptr, int64_t diskSize = 0, const QString& diskPath = QString(),
+                             const QString& imageFileName = QString())
+        : TXQVWorkCommand(gear), DiskSize(diskSize), DiskPath(diskPath), ImageFileName(imageFileName) {}
+    int64_t DiskSize;
+    QString DiskPath;
+    QString ImageFileName;
 
 protected:
     TXCustomQVThread* CreateThread() override;

@@ -37,6 +37,8 @@ public:
         if (AspectOf<TXProgressChangedAspect>(n)) {
             if (outcome_.ProgressMessages++ == 0 && request_.OnFirstProgress)
                 request_.OnFirstProgress(*this);
+        } else if (auto* line = AspectOf<TXLogStringAspect>(n)) {
+            outcome_.Log << line->Line;
         } else if (auto* end = AspectOf<TXOperationThreadTerminatedAspect>(n)) {
             outcome_.Ended = true;
             outcome_.Operation = end->Text;
@@ -111,6 +113,10 @@ public:
         return Ref<IXCommand>(Construct<TXQVDiskImageRestoreFilesWorkCommand>(gear_, folder));
     }
 
+    Ref<IXCommand> ImagingCommand(const QString& device, const QString& imageFile) {
+        return Ref<IXCommand>(Construct<TXQVDiskImageWorkCommand>(gear_, int64_t(0), device, imageFile));
+    }
+
 private:
     TXErrorPolicy previous_;
     TXEngine* engine_;
@@ -132,6 +138,11 @@ ScanOutcome RunScanAndRestore(const RestoreRequest& request, ScanOutcome& scan, 
         for (int i = 0; i < rig.Files()->Count(); ++i)
             rig.Files()->Items(i)->Checked = request.Keep(scan.Files[size_t(i)]);
     return rig.Run(rig.RestoreCommand(request.Scan, request.Folder), ScanRequest{}, timeoutMs);
+}
+
+ScanOutcome RunImaging(const QString& device, const QString& imageFile, int timeoutMs) {
+    Rig rig({});
+    return rig.Run(rig.ImagingCommand(device, imageFile), ScanRequest{}, timeoutMs);
 }
 
 QByteArray ReadExtents(const QString& path, const TXBlocks& blocks) {

@@ -25,6 +25,7 @@ struct ScanOutcome {
     XCore::TXErrorData Error;
     std::vector<Found> Files;
     int ProgressMessages = 0;
+    QStringList Log; // the log lines, in order
 
     // The found files whose extents start at Offset.
     std::vector<const Found*> At(int64_t offset) const;
@@ -55,6 +56,9 @@ struct RestoreRequest {
     std::function<bool(const Found&)> Keep; // empty: every found file stays checked
 };
 ScanOutcome RunScanAndRestore(const RestoreRequest& request, ScanOutcome& scan, int timeoutMs = 60000);
+
+// Copies the volume Device into ImageFile through the imaging command.
+ScanOutcome RunImaging(const QString& device, const QString& imageFile, int timeoutMs = 60000);
 
 // The bytes of Blocks read from the file at Path.
 QByteArray ReadExtents(const QString& path, const XCore::TXBlocks& blocks);
