@@ -14,7 +14,7 @@ using namespace XQV;
 
 namespace {
 
-constexpr int64_t cluster = 1024; // the cluster size of a volume without file system facts
+constexpr int64_t cluster = 512; // a volume without file system facts counts sectors as clusters
 
 // Answers the read-error question from a script and counts how often it was asked.
 struct ScriptedAnswers {
