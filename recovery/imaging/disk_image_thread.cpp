@@ -27,7 +27,7 @@ TXQVDiskImageThread::~TXQVDiskImageThread() = default;
 
 void TXQVDiskImageThread::log(const QString& line) {
     if (auto* observable = dynamic_cast<TXObservable*>(Worker()))
-        observable->PostNotification(Ref<IXNotification>(CreateNotification(new TXLogStringAspect(line), observable)));
+        observable->PostNotification(Ref<IXNotification>(CreateNotification(host::Construct<TXLogStringAspect>(line), observable)));
     CheckThreadError();
 }
 
@@ -80,10 +80,13 @@ void TXQVDiskImageThread::copy(host::Stream* file) {
             failed = failed || (bad.Start < start + n && start < bad.Start + bad.Count);
         if (got < n)
             std::fill(buffer.begin() + std::max<int64_t>(got, 0), buffer.begin() + n, '\0');
-        if (failed && readFailure_.Code == 0) {
-            readFailure_ = GetThreadError();
+        if (failed) {
+            // The window may have been filled (and its failure recorded) for an earlier
+            // cluster; the record names this cluster's failure either way.
+            if (GetThreadErrorCode() == 0)
+                SetThreadError(xecRead, 0, DiskPath);
             if (readFailure_.Code == 0)
-                readFailure_.Code = xecRead;
+                readFailure_ = GetThreadError();
         }
         if (failed && state_.Choice != cecIgnoreAll) {
             state_.ClusterNumber = index_ + 1;
@@ -176,6 +179,8 @@ void TXQVDiskImageThread::Run() {
         code = xecTerminated;
     else if (code == xecEndOfData)
         code = xecNone;
+    // The outcome is kept in Failure; the closing lines are logged with a clean record.
+    ClearThreadError();
     try {
         logPendingRange();
         const QString stoppedAt = ImagingText(itStoppedAt) + QStringLiteral(": ") + QString::number(index_ - 1);

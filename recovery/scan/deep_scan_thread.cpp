@@ -164,7 +164,7 @@ void TXQVDeepScanThread::CarveBlocks(host::Stream* source, const TXBlocks& block
         std::unique_ptr<TXQVScanFormat, Freer> format(NewScanFormat(FirstScanFormatWithSignature(signature)));
         const int64_t end = format->FindEnd(search, p);
         if (end > p && !Worker()->GetTerminated()) {
-            auto notification = CreateNotification(new TXQVFoundFileAspect);
+            auto notification = CreateNotification(host::Construct<TXQVFoundFileAspect>());
             TXQVFileItem* item = notification->Aspect()->Item;
             item->Width = format->FirstSize();
             item->Height = format->SecondSize();

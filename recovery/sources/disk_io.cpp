@@ -9,6 +9,12 @@
 
 namespace XQV {
 
+void TXCustomDiskIO::SetDiskSize(int64_t size) {
+    diskInfo_.DiskSize = size;
+    if (XCore::TXCustomBufStream* stream = Stream())
+        stream->SetSize(size);
+}
+
 X_DEFINE_CLASS(TXCustomDiskIO)
 X_DEFINE_CLASS(TXFileDiskIO)
 X_DEFINE_CLASS(TXDiskIO)

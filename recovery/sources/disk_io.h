@@ -29,6 +29,8 @@ public:
     uint8_t FileSystemKind() const { return fileSystemKind_; }
     // The facts for filling in: the FAT view completes the geometry a volume left out.
     XCore::TXDiskInfoRecord& MutableDiskInfo() { return diskInfo_; }
+    // Replaces the size that readers of the source use, the stream's size with it.
+    void SetDiskSize(int64_t size);
 
 protected:
     explicit TXCustomDiskIO(host::Component* owner = nullptr) : TXStreamIO(owner) {}

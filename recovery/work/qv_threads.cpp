@@ -75,7 +75,7 @@ void TXCustomQVThread::readTimeout(host::Object*, uint32_t elapsedMs) {
     if (IsAppTerminated())
         return;
     if (auto* observable = dynamic_cast<TXObservable*>(Worker()))
-        observable->PostNotification(Ref<IXNotification>(CreateNotification(new TXTimeElapsedTicks(elapsedMs), observable)));
+        observable->PostNotification(Ref<IXNotification>(CreateNotification(host::Construct<TXTimeElapsedTicks>(elapsedMs), observable)));
 }
 
 void TXCustomQVThread::TerminateWorkerByThreadError() {
@@ -198,7 +198,7 @@ void TXCustomQVScanThread::foundFile(IXNotification* n) {
         index_.Add(kept);
     }
     if (auto* observable = dynamic_cast<TXObservable*>(Worker()))
-        observable->PostNotification(Ref<IXNotification>(CreateNotification(new TXQVAddFileAspect(kept), observable)));
+        observable->PostNotification(Ref<IXNotification>(CreateNotification(host::Construct<TXQVAddFileAspect>(kept), observable)));
 }
 
 } // namespace XQV

@@ -90,7 +90,7 @@ void TXQVWorkerGear::operationTerminated(IXNotification*) { watchdogArmed_ = fal
 
 void TXQVWorkerGear::threadTerminated(host::Thread*) {
     thread_ = nullptr;
-    auto aspect = new TXOperationThreadTerminatedAspect(worker_->GetName(), worker_->GetErrorData());
+    auto aspect = host::Construct<TXOperationThreadTerminatedAspect>(worker_->GetName(), worker_->GetErrorData());
     NotifyObservers(Ref<IXNotification>(CreateNotification(aspect, this)));
 }
 

@@ -70,7 +70,7 @@ TEST(Imaging, SkippingSingleClustersZeroesOnlyThemAndLogsTheRangeOnce) {
     const QByteArray data = volumeBytes(10);
     auto medium = volumes.Add("/dev/fault-card", data);
     medium->AddBad(3 * cluster, 2 * cluster);
-    ScriptedAnswers script{{{cecSkipCluster, 10}, {cecSkipCluster, 10}}};
+    ScriptedAnswers script{{{cecSkipCluster, 10}, {cecSkipCluster, 10}}, {}};
     DialogScope dialog(script);
     QTemporaryDir dir;
     const QString image = dir.filePath("card.bin");
@@ -94,7 +94,7 @@ TEST(Imaging, SkippingSeveralClustersWritesZerosWithoutReadingThem) {
     auto medium = volumes.Add("/dev/fault-card", data);
     medium->AddBad(3 * cluster, cluster);
     medium->AddBad(9 * cluster, cluster);
-    ScriptedAnswers script{{{cecSkipClusters, 5}, {cecSkipCluster, 5}}};
+    ScriptedAnswers script{{{cecSkipClusters, 5}, {cecSkipCluster, 5}}, {}};
     DialogScope dialog(script);
     QTemporaryDir dir;
     const QString image = dir.filePath("card.bin");
@@ -125,7 +125,7 @@ TEST(Imaging, StopKeepsTheClustersSoFarAndTheTrailer) {
     testing_support::FaultVolumeScope volumes;
     const QByteArray data = volumeBytes(8);
     volumes.Add("/dev/fault-card", data)->AddBad(5 * cluster, 512);
-    ScriptedAnswers script{{{cecStop, 1}}};
+    ScriptedAnswers script{{{cecStop, 1}}, {}};
     DialogScope dialog(script);
     QTemporaryDir dir;
     const QString image = dir.filePath("card.bin");
@@ -138,8 +138,8 @@ TEST(Imaging, StopKeepsTheClustersSoFarAndTheTrailer) {
 
 TEST(Imaging, ARemovedDeviceEndsWithElevenAndTheImageKeepsItsTrailer) {
     testing_support::FaultVolumeScope volumes;
-    auto medium = volumes.Add("/dev/fault-card", volumeBytes(2048));
-    medium->VanishAfter = 6;
+    auto medium = volumes.Add("/dev/fault-card", volumeBytes(8192));
+    medium->VanishAfter = 3;
     QTemporaryDir dir;
     const QString image = dir.filePath("card.bin");
     const ScanOutcome o = RunImaging("/dev/fault-card", image);

@@ -29,7 +29,7 @@ TEST(Restore, ListedAndCarvedFilesComeBackByteIdentical) {
     ASSERT_TRUE(fat.Copy("/B.JPG", b, "2021-03-04 05:06:08"));
     QTemporaryDir out;
     ScanOutcome scan;
-    const ScanOutcome restore = RunScanAndRestore({{fat.Path()}, out.path()}, scan);
+    const ScanOutcome restore = RunScanAndRestore({ImageScan(fat.Path()), out.path(), {}}, scan);
     ASSERT_TRUE(restore.Ended);
     EXPECT_EQ(restore.Operation, "Restore");
     EXPECT_EQ(restore.Error.Code, 0);
@@ -45,7 +45,7 @@ TEST(Restore, UncheckedItemsAreNotWritten) {
     ASSERT_TRUE(fat.Copy("/SKIP.JPG", fixtures::JpegFile({80, 64}), "2021-03-04 05:06:08"));
     QTemporaryDir out;
     ScanOutcome scan;
-    RestoreRequest request{{fat.Path()}, out.path(), [](const Found& f) { return f.Name == "KEEP.JPG"; }};
+    RestoreRequest request{ImageScan(fat.Path()), out.path(), [](const Found& f) { return f.Name == "KEEP.JPG"; }};
     const ScanOutcome restore = RunScanAndRestore(request, scan);
     EXPECT_EQ(restore.Error.Code, 0);
     EXPECT_EQ(QDir(out.path()).entryList(QDir::Files), QStringList{"KEEP.JPG"});
@@ -61,7 +61,7 @@ void PrintTo(const NameCase& c, std::ostream* os) { *os << c.name; }
 
 class RestoreNames : public ::testing::TestWithParam<NameCase> {};
 
-TEST_P(RestoreNames, StayInsideTheFolder) { EXPECT_EQ(SafeRestoreName(GetParam().given), GetParam().safe); }
+TEST_P(RestoreNames, StayInsideTheFolder) { EXPECT_EQ(XQV::SafeRestoreName(GetParam().given), GetParam().safe); }
 
 INSTANTIATE_TEST_SUITE_P(Table, RestoreNames,
                          ::testing::Values(NameCase{"Plain", "000001.jpg", "000001.jpg"},
@@ -92,7 +92,7 @@ TEST(Restore, SameNamesGetACounterBeforeTheExtension) {
     QTemporaryDir out;
     for (int run = 0; run < 2; ++run) {
         ScanOutcome scan;
-        RestoreRequest request{{path}, out.path(), [firstAt](const Found& found) { return found.Blocks.Items(0).Start == firstAt; }};
+        RestoreRequest request{ImageScan(path), out.path(), [firstAt](const Found& found) { return found.Blocks.Items(0).Start == firstAt; }};
         EXPECT_EQ(RunScanAndRestore(request, scan).Error.Code, 0);
         ASSERT_EQ(scan.Files.size(), 2u);
         EXPECT_EQ(scan.Files[0].Name, "000001.jpg");

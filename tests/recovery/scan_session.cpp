@@ -137,12 +137,12 @@ ScanOutcome RunScanAndRestore(const RestoreRequest& request, ScanOutcome& scan, 
     if (request.Keep)
         for (int i = 0; i < rig.Files()->Count(); ++i)
             rig.Files()->Items(i)->Checked = request.Keep(scan.Files[size_t(i)]);
-    return rig.Run(rig.RestoreCommand(request.Scan, request.Folder), ScanRequest{}, timeoutMs);
+    return rig.Run(rig.RestoreCommand(request.Scan, request.Folder), ScanRequest{QString(), QString(), {}, {}}, timeoutMs);
 }
 
 ScanOutcome RunImaging(const QString& device, const QString& imageFile, int timeoutMs) {
     Rig rig({});
-    return rig.Run(rig.ImagingCommand(device, imageFile), ScanRequest{}, timeoutMs);
+    return rig.Run(rig.ImagingCommand(device, imageFile), ScanRequest{QString(), QString(), {}, {}}, timeoutMs);
 }
 
 QByteArray ReadExtents(const QString& path, const TXBlocks& blocks) {

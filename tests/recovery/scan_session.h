@@ -31,13 +31,20 @@ struct ScanOutcome {
     std::vector<const Found*> At(int64_t offset) const;
 };
 
+class XQVGearAccess;
+
 struct ScanRequest {
     QString Image;      // an image file, or
     QString Device;     // a device path (opened as a volume)
     QStringList Wanted; // empty: every known extension
     // Called on the main thread at the first progress message (e.g. to cancel).
-    std::function<void(class XQVGearAccess&)> OnFirstProgress;
+    std::function<void(XQVGearAccess&)> OnFirstProgress;
 };
+
+inline ScanRequest ImageScan(const QString& image, const QStringList& wanted = {}) {
+    return ScanRequest{image, QString(), wanted, {}};
+}
+inline ScanRequest DeviceScan(const QString& device) { return ScanRequest{QString(), device, {}, {}}; }
 
 // Gives a callback access to the running gear.
 class XQVGearAccess {
