@@ -167,8 +167,10 @@ TEST_P(FormatPicture, MadeFromTheExtentsOffTheMainThread) {
     const Picture p = MakeOnThread(c.formatId, c.file(), c.preview);
     EXPECT_EQ(p.Result, c.result);
     EXPECT_EQ(p.Info, c.info);
-    EXPECT_EQ(p.Width, c.image.Width);
-    EXPECT_EQ(p.Height, c.image.Height);
+    // TXSize is packed: its fields are copied before they are compared.
+    const int32_t width = c.image.Width, height = c.image.Height;
+    EXPECT_EQ(p.Width, width);
+    EXPECT_EQ(p.Height, height);
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, FormatPicture, ::testing::ValuesIn(pictureCases),
