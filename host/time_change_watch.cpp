@@ -12,9 +12,9 @@ namespace {
 
 // A wall-clock timer far in the future whose wait the kernel cancels when the clock is set.
 bool Arm(int fd) {
-    itimerspec spec{};
-    spec.it_value.tv_sec = INT32_MAX;
-    return timerfd_settime(fd, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &spec, nullptr) == 0;
+    itimerspec alarm{};
+    alarm.it_value.tv_sec = INT32_MAX;
+    return timerfd_settime(fd, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &alarm, nullptr) == 0;
 }
 
 } // namespace

@@ -43,10 +43,10 @@ QByteArray ExifBlock(const QByteArray& thumb) {
 
 } // namespace
 
-QByteArray WriteJpeg(const JpegSpec& spec) {
+QByteArray WriteJpeg(const JpegRecipe& recipe) {
     QByteArray thumb;
-    if (spec.ExifThumbnail)
-        thumb = WriteJpeg(JpegSpec{16, 16, false, false, JpegColours::Rgb});
+    if (recipe.ExifThumbnail)
+        thumb = WriteJpeg(JpegRecipe{16, 16, false, false, JpegColours::Rgb});
 
     jpeg_compress_struct info;
     jpeg_error_mgr errors;
@@ -55,9 +55,9 @@ QByteArray WriteJpeg(const JpegSpec& spec) {
     unsigned char* out = nullptr;
     unsigned long size = 0;
     jpeg_mem_dest(&info, &out, &size);
-    info.image_width = JDIMENSION(spec.Width);
-    info.image_height = JDIMENSION(spec.Height);
-    switch (spec.Colours) {
+    info.image_width = JDIMENSION(recipe.Width);
+    info.image_height = JDIMENSION(recipe.Height);
+    switch (recipe.Colours) {
     case JpegColours::Rgb:
         info.input_components = 3;
         info.in_color_space = JCS_RGB;
@@ -73,20 +73,20 @@ QByteArray WriteJpeg(const JpegSpec& spec) {
     }
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, 90, TRUE);
-    if (spec.Progressive)
+    if (recipe.Progressive)
         jpeg_simple_progression(&info);
     jpeg_start_compress(&info, TRUE);
-    if (spec.ExifThumbnail) {
+    if (recipe.ExifThumbnail) {
         const QByteArray exif = ExifBlock(thumb);
         jpeg_write_marker(&info, JPEG_APP0 + 1, reinterpret_cast<const JOCTET*>(exif.constData()),
                           unsigned(exif.size()));
     }
-    std::vector<JSAMPLE> row(size_t(spec.Width) * size_t(info.input_components));
+    std::vector<JSAMPLE> row(size_t(recipe.Width) * size_t(info.input_components));
     while (info.next_scanline < info.image_height) {
-        for (int x = 0; x < spec.Width; ++x) {
+        for (int x = 0; x < recipe.Width; ++x) {
             JSAMPLE* p = row.data() + size_t(x) * size_t(info.input_components);
-            const bool left = x < spec.Width / 2;
-            switch (spec.Colours) {
+            const bool left = x < recipe.Width / 2;
+            switch (recipe.Colours) {
             case JpegColours::Rgb:
                 p[0] = left ? 255 : 0;
                 p[1] = 0;

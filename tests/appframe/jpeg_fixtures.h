@@ -6,7 +6,7 @@ namespace fixtures {
 
 enum class JpegColours { Rgb, Grey, AdobeCmyk };
 
-struct JpegSpec {
+struct JpegRecipe {
     int Width = 64;
     int Height = 48;
     bool Progressive = false;
@@ -16,7 +16,7 @@ struct JpegSpec {
 };
 
 // The left half red, the right half blue (grey: mid grey; CMYK: pure cyan).
-QByteArray WriteJpeg(const JpegSpec& spec);
+QByteArray WriteJpeg(const JpegRecipe& recipe);
 
 // The JPEG with the width and height of its frame header replaced.
 QByteArray WithFrameSize(QByteArray jpeg, int width, int height);

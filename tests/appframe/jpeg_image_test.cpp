@@ -10,7 +10,7 @@
 
 using namespace XMedia;
 using fixtures::JpegColours;
-using fixtures::JpegSpec;
+using fixtures::JpegRecipe;
 using fixtures::WriteJpeg;
 
 namespace {
@@ -25,7 +25,7 @@ Picture MakePicture() {
 
 struct DecodeCase {
     const char* name;
-    JpegSpec spec;
+    JpegRecipe recipe;
     TXSize box;
     TXJPEGScale scale;
     QSize decoded;
@@ -38,14 +38,14 @@ class JpegDecode : public ::testing::TestWithParam<DecodeCase> {};
 TEST_P(JpegDecode, ReducesAsFarAsTheFittedSizeAllows) {
     const DecodeCase& c = GetParam();
     auto picture = MakePicture();
-    ASSERT_TRUE(picture->LoadFromData(WriteJpeg(c.spec), c.box));
-    EXPECT_EQ(picture->ImageSize(), (TXSize{c.spec.Width, c.spec.Height}));
+    ASSERT_TRUE(picture->LoadFromData(WriteJpeg(c.recipe), c.box));
+    EXPECT_EQ(picture->ImageSize(), (TXSize{c.recipe.Width, c.recipe.Height}));
     EXPECT_EQ(picture->Scale(), c.scale);
     EXPECT_EQ(picture->Bitmap().size(), c.decoded);
     const QImage& b = picture->Bitmap();
     const QRgb left = b.pixel(b.width() / 8, b.height() / 2);
     const QRgb right = b.pixel(b.width() * 7 / 8, b.height() / 2);
-    switch (c.spec.Colours) {
+    switch (c.recipe.Colours) {
     case JpegColours::Rgb:
         EXPECT_GT(qRed(left), 200);
         EXPECT_LT(qBlue(left), 60);
@@ -138,8 +138,8 @@ TEST_P(JpegRefusal, GivesFalseAndAnEmptyPicture) {
 
 namespace {
 
-QByteArray Truncated(const JpegSpec& spec, double part) {
-    const QByteArray whole = WriteJpeg(spec);
+QByteArray Truncated(const JpegRecipe& recipe, double part) {
+    const QByteArray whole = WriteJpeg(recipe);
     return whole.left(qsizetype(whole.size() * part));
 }
 
@@ -150,9 +150,9 @@ QByteArray Garbage() {
     return g;
 }
 
-QByteArray JpegHead(const JpegSpec& spec) {
+QByteArray JpegHead(const JpegRecipe& recipe) {
     // Everything up to the first start of scan: valid headers and no image data.
-    const QByteArray whole = WriteJpeg(spec);
+    const QByteArray whole = WriteJpeg(recipe);
     return whole.left(whole.indexOf(QByteArray("\xFF\xDA", 2)));
 }
 

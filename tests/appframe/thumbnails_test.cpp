@@ -13,7 +13,7 @@
 #include <thread>
 
 using namespace XMedia;
-using fixtures::JpegSpec;
+using fixtures::JpegRecipe;
 using fixtures::WriteJpeg;
 
 namespace {
@@ -50,7 +50,7 @@ PreviewResult PreviewOnThread(const QByteArray& data, TXSize size, qint64 offset
 
 struct PreviewCase {
     const char* name;
-    JpegSpec spec;
+    JpegRecipe recipe;
     TXSize size;
     TXSize fitted;
 };
@@ -61,10 +61,10 @@ class ScanThreadPreview : public ::testing::TestWithParam<PreviewCase> {};
 
 TEST_P(ScanThreadPreview, IsFittedStoredAsBitmapAndReportsTheFullSize) {
     const PreviewCase& c = GetParam();
-    const PreviewResult r = PreviewOnThread(WriteJpeg(c.spec), c.size);
+    const PreviewResult r = PreviewOnThread(WriteJpeg(c.recipe), c.size);
     ASSERT_TRUE(r.Ok);
     EXPECT_FALSE(r.OnMainThread);
-    EXPECT_EQ(r.Info, (TXSize{c.spec.Width, c.spec.Height}));
+    EXPECT_EQ(r.Info, (TXSize{c.recipe.Width, c.recipe.Height}));
     EXPECT_EQ(r.DataClass, QStringLiteral("TBitmap"));
     EXPECT_EQ(r.Stored, c.fitted);
     ASSERT_EQ(r.Picture.size(), QSize(c.fitted.Width, c.fitted.Height));

@@ -257,9 +257,9 @@ TEST_P(FatWalk, FindsListedDeletedAndFragmentedFilesWithTheirExactExtents) {
         {"/MUSIC/GONE2.TXT", {3000, true}},
         {"/GONE3.BIN", {1500, true}},
     };
-    for (const auto& [path, spec] : later) {
-        FileCase f{QLatin1String(path), spec.first, spec.second,
-                   PatternBytes(spec.first, int(files.size()))};
+    for (const auto& [path, sizeAndSeed] : later) {
+        FileCase f{QLatin1String(path), sizeAndSeed.first, sizeAndSeed.second,
+                   PatternBytes(sizeAndSeed.first, int(files.size()))};
         ASSERT_TRUE(image.Copy(f.Path, f.Data, kModified));
         files.push_back(f);
     }
