@@ -12,6 +12,7 @@
 #include "recovery/sources/disk_io.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -139,7 +140,10 @@ void TXQVDiskImageThread::Run() {
     try {
         if (!OpenSource())
             RaiseThreadError();
-        if (host::LiesOnDevice(ImageFileName, DiskPath))
+        // Neither onto the disk being copied nor over the image file being copied.
+        const QString sourceFile = QFileInfo(DiskPath).canonicalFilePath();
+        if (host::LiesOnDevice(ImageFileName, DiskPath) ||
+            (!sourceFile.isEmpty() && QFileInfo(ImageFileName).canonicalFilePath() == sourceFile))
             SetThreadError(xecAccessDenied, 0, ImageFileName, 1);
         // The copy is written under a new name and takes the chosen name when it ends, so
         // that nothing is replaced before a copy exists.

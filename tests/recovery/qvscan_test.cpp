@@ -1,4 +1,6 @@
-// qvscan as a user runs it: a deep scan of an image file printed as tab-separated lines.
+// qvscan as a user runs it: a deep scan of an image file printed as tab-separated lines, a
+// re-formatted card scanned whole, and a copy of a card that scans like the card.
+#include "tests/recovery/fat_image.h"
 #include "tests/recovery/fixtures/jpeg_writer.h"
 
 #include <QFile>
@@ -40,4 +42,91 @@ TEST(Qvscan, RefusesBadArgumentsAndMissingSources) {
     qvscan.start(QVSCAN_PATH, {"scan", "/nonexistent/card.img"});
     ASSERT_TRUE(qvscan.waitForFinished(30000));
     EXPECT_EQ(qvscan.exitCode(), 1);
+}
+
+namespace {
+
+struct QvscanRun {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+QvscanRun runQvscan(const QStringList& args) {
+    QProcess qvscan;
+    qvscan.start(QVSCAN_PATH, args);
+    QvscanRun run;
+    if (!qvscan.waitForFinished(120000))
+        return run;
+    run.exitCode = qvscan.exitCode();
+    run.out = qvscan.readAllStandardOutput();
+    run.err = qvscan.readAllStandardError();
+    return run;
+}
+
+// A FAT16 card holding two folders of files, then formatted again as a user would.
+struct ReformattedCard {
+    fattest::FatImage image{16, 16384};
+    QByteArray photo = fixtures::JpegFile({160, 120});
+    bool Make() {
+        return image.Ok() && image.MakeDir("/TRIP") && image.MakeDir("/TRIP/DAY1") &&
+               image.Copy("/TRIP/DAY1/PHOTO.JPG", photo, "2021-03-04 05:06:08") &&
+               image.Copy("/TRIP/DAY1/NOTE.TXT", fattest::PatternBytes(300, 2), "2021-03-04 05:06:08") &&
+               image.Reformat(16);
+    }
+};
+
+} // namespace
+
+TEST(Qvscan, AReformattedCardGivesBackTheFilesOfItsLostFolders) {
+    ReformattedCard card;
+    ASSERT_TRUE(card.Make());
+    const QvscanRun run = runQvscan({"scan", card.image.Path(), "--types", ".jpg"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.constData();
+    int listed = 0;
+    for (const QByteArray& line : run.out.trimmed().split('\n')) {
+        const QList<QByteArray> fields = line.split('\t');
+        ASSERT_EQ(fields.size(), 5) << line.constData();
+        // Found by its folder's entry; the carver does not list the same bytes again.
+        if (fields[0] == "PHOTO.JPG") {
+            ++listed;
+            EXPECT_TRUE(fields[2].contains("deleted")) << line.constData();
+            EXPECT_EQ(fields[3], QByteArray::number(card.photo.size()));
+        }
+    }
+    EXPECT_EQ(listed, 1) << run.out.constData();
+    EXPECT_EQ(run.out.trimmed().split('\n').size(), 1) << run.out.constData();
+}
+
+TEST(Qvscan, ACopyOfACardScansLikeTheCard) {
+    ReformattedCard card;
+    ASSERT_TRUE(card.Make());
+    QTemporaryDir dir;
+    const QString copy = dir.filePath("copy.img");
+    const QvscanRun imaging = runQvscan({"image", card.image.Path(), copy});
+    ASSERT_EQ(imaging.exitCode, 0) << imaging.err.constData();
+    EXPECT_FALSE(QFile::exists(copy + ".part"));
+
+    const QvscanRun source = runQvscan({"scan", card.image.Path()});
+    const QvscanRun copied = runQvscan({"scan", copy});
+    ASSERT_EQ(source.exitCode, 0);
+    ASSERT_EQ(copied.exitCode, 0) << copied.err.constData();
+    EXPECT_FALSE(source.out.isEmpty());
+    EXPECT_EQ(copied.out, source.out);
+}
+
+TEST(Qvscan, ImagingNeverWritesOverItsSource) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("card.img");
+    const QByteArray bytes = QByteArray(8192, '\0') + fixtures::JpegFile({64, 64}) + QByteArray(4096, '\0');
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+
+    const QvscanRun run = runQvscan({"image", path, path});
+    EXPECT_NE(run.exitCode, 0);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), bytes);
+    EXPECT_EQ(runQvscan({"image", path, dir.filePath("x.img"), "--on-error", "maybe"}).exitCode, 2);
 }

@@ -1,14 +1,18 @@
 // qvscan: drives the recovery engine through its work commands without a window.
 //   qvscan scan SOURCE [--types .jpg,.tif,...] [--json]
 //   qvscan restore SOURCE FOLDER [--types .jpg,.tif,...] [--json]
+//   qvscan image SOURCE FILE [--on-error skip|stop]
 // SOURCE is a block device or a disk image file. Progress goes to stderr; the found files
 // go to stdout as tab-separated lines (name, extension, status, size, extents) or as JSON.
 // restore then writes every found file into FOLDER (never onto the source's disk).
+// image copies SOURCE into FILE; at an unreadable cluster it zero-fills that cluster and
+// goes on (skip) or ends the copy there (stop, the default). The copy's log goes to stderr.
 #include "core/app/startup.h"
 #include "core/engine/engine.h"
 #include "core/errors/thread_errors.h"
 #include "core/messaging/aspects.h"
 #include "host/same_disk.h"
+#include "recovery/imaging/cluster_error_dialog.h"
 #include "recovery/files/file_item.h"
 #include "recovery/files/file_types.h"
 #include "recovery/work/work_commands.h"
@@ -31,14 +35,16 @@ namespace {
 struct Options {
     QString command;
     QString source;
-    QString folder;
+    QString target; // the restore folder or the image file
     QStringList types;
     bool json = false;
+    bool skipUnreadable = false;
 };
 
 int usage() {
     std::fprintf(stderr, "usage: qvscan scan SOURCE [--types .jpg,.tif,...] [--json]\n"
-                         "       qvscan restore SOURCE FOLDER [--types .jpg,.tif,...] [--json]\n");
+                         "       qvscan restore SOURCE FOLDER [--types .jpg,.tif,...] [--json]\n"
+                         "       qvscan image SOURCE FILE [--on-error skip|stop]\n");
     return 2;
 }
 
@@ -51,6 +57,11 @@ bool parse(const QStringList& args, Options& o) {
         } else if (a == QLatin1String("--types") && i + 1 < args.size()) {
             for (const QString& t : args[++i].split(QLatin1Char(','), Qt::SkipEmptyParts))
                 o.types << (t.startsWith(QLatin1Char('.')) ? t : QLatin1Char('.') + t).toLower();
+        } else if (a == QLatin1String("--on-error") && i + 1 < args.size()) {
+            const QString policy = args[++i];
+            if (policy != QLatin1String("skip") && policy != QLatin1String("stop"))
+                return false;
+            o.skipUnreadable = policy == QLatin1String("skip");
         } else if (a.startsWith(QLatin1String("--"))) {
             return false;
         } else {
@@ -63,8 +74,8 @@ bool parse(const QStringList& args, Options& o) {
     o.source = positional[1];
     if (o.command == QLatin1String("scan"))
         return positional.size() == 2;
-    if (o.command == QLatin1String("restore") && positional.size() == 3) {
-        o.folder = positional[2];
+    if ((o.command == QLatin1String("restore") || o.command == QLatin1String("image")) && positional.size() == 3) {
+        o.target = positional[2];
         return true;
     }
     return false;
@@ -95,6 +106,21 @@ QString extentsText(const TXQVFileItem& item) {
     return parts.join(QLatin1Char(' '));
 }
 
+// The fixed answer to the read-error question when no one is there to ask.
+class PolicyDialog : public IXQVClusterErrorDialog {
+public:
+    explicit PolicyDialog(bool skip) : skip_(skip) {}
+    void Execute(TXQVClusterErrorState& state) override {
+        std::fprintf(stderr, "\nqvscan: cluster %lld of %lld cannot be read: %s\n", (long long)state.ClusterNumber,
+                     (long long)state.ClusterCount, skip_ ? "written as zeros" : "stopping");
+        state.Choice = skip_ ? cecSkipCluster : cecStop;
+        state.SkipCount = 1;
+    }
+
+private:
+    bool skip_;
+};
+
 // Receives the gear's notifications on the main thread: progress and the end.
 class Listener {
 public:
@@ -111,6 +137,9 @@ public:
                 std::fflush(stderr);
             }
             lastShown_ = position;
+        } else if (auto* line = AspectOf<TXLogStringAspect>(n)) {
+            std::fprintf(stderr, "\n%s\n", qPrintable(line->Line));
+            lastShown_ = -1;
         } else if (auto* end = AspectOf<TXOperationThreadTerminatedAspect>(n)) {
             lastShown_ = -1;
             std::fprintf(stderr, "\n");
@@ -164,9 +193,9 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    if (options.command == QLatin1String("restore") && host::LiesOnDevice(options.folder, options.source)) {
-        std::fprintf(stderr, "qvscan: %s lies on the disk being recovered; choose a folder on another disk\n",
-                     qPrintable(options.folder));
+    if (options.command != QLatin1String("scan") && host::LiesOnDevice(options.target, options.source)) {
+        std::fprintf(stderr, "qvscan: %s lies on the disk being recovered; choose a place on another disk\n",
+                     qPrintable(options.target));
         return 1;
     }
 
@@ -187,7 +216,13 @@ int main(int argc, char** argv) {
         gear->AddObserverForAll(TXNotifyEvent(&listener, &Listener::Notify));
         const bool device = isBlockDevice(options.source);
         Ref<IXCommand> command;
-        if (device)
+        if (options.command == QLatin1String("image")) {
+            const bool skip = options.skipUnreadable;
+            SetClusterErrorDialogFactory([skip] { return std::make_unique<PolicyDialog>(skip); });
+            listener.phase = "copying";
+            command = Ref<IXCommand>(
+                Construct<TXQVDiskImageWorkCommand>(gear, int64_t(0), options.source, options.target));
+        } else if (device)
             command = Ref<IXCommand>(Construct<TXQVDiskDeepScanWorkCommand>(gear, options.source, int64_t(0)));
         else
             command = Ref<IXCommand>(Construct<TXQVDiskImageDeepScanWorkCommand>(gear, options.source));
@@ -195,20 +230,23 @@ int main(int argc, char** argv) {
         if (gear->Thread())
             app.exec();
 
-        print(*files, options.json);
+        if (options.command != QLatin1String("image"))
+            print(*files, options.json);
         if (listener.result.Code == 0 && options.command == QLatin1String("restore")) {
             listener.phase = "restoring";
             if (device)
                 command = Ref<IXCommand>(Construct<TXQVDiskRestoreFilesWorkCommand>(gear, options.source, int64_t(0),
-                                                                                     options.folder));
+                                                                                     options.target));
             else
-                command = Ref<IXCommand>(Construct<TXQVDiskImageRestoreFilesWorkCommand>(gear, options.folder));
+                command = Ref<IXCommand>(Construct<TXQVDiskImageRestoreFilesWorkCommand>(gear, options.target));
             gear->ExecuteCommand(command);
             if (gear->Thread())
                 app.exec();
             if (listener.result.Code == 0)
-                std::fprintf(stderr, "qvscan: restored %d files into %s\n", files->Count(), qPrintable(options.folder));
+                std::fprintf(stderr, "qvscan: restored %d files into %s\n", files->Count(), qPrintable(options.target));
         }
+        if (listener.result.Code == 0 && options.command == QLatin1String("image"))
+            std::fprintf(stderr, "qvscan: copied %s into %s\n", qPrintable(options.source), qPrintable(options.target));
         if (listener.result.Code != 0) {
             std::fprintf(stderr, "qvscan: %s ended with code %d %s\n", qPrintable(listener.operation),
                          listener.result.Code, qPrintable(listener.result.Text));
