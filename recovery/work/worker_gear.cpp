@@ -1,11 +1,14 @@
 #include "recovery/work/worker_gear.h"
 
+#include "core/app/core_app.h"
 #include "core/engine/main_thread_calls.h"
 #include "core/workers/worker.h"
 #include "recovery/files/file_item.h"
 #include "recovery/sources/disk_io.h"
 #include "recovery/work/qv_threads.h"
 #include "recovery/work/work_commands.h"
+
+#include <QCoreApplication>
 
 namespace XQV {
 
@@ -16,6 +19,11 @@ X_DEFINE_CLASS(TXQVWorkerGear)
 void TXQVWorkerGear::Initialize() {
     TXGear::Initialize();
     data_ = host::Construct<TXQVData>();
+    QuitApplication = [] {
+        if (TXKWCoreApp* app = KWCoreApp())
+            app->Terminate();
+        QCoreApplication::quit();
+    };
     worker_ = Ref<IXWorker>(host::Construct<TXWorker>(Engine(), uint8_t(2)));
     worker_->AddObserverForAll(TXNotifyEvent(this, &TXQVWorkerGear::passOn));
     AddObserver(TXTimeElapsedTicks::StaticClass(), TXNotifyEvent(this, &TXQVWorkerGear::elapsedTicks));
@@ -82,8 +90,12 @@ void TXQVWorkerGear::elapsedTicks(IXNotification* n) {
     auto* ticks = AspectOf<TXTimeElapsedTicks>(n);
     if (!ticks || !watchdogArmed_ || !worker_ || worker_->GetTerminated() || ticks->Ticks <= 3000)
         return;
-    // Nobody has set a slow-device question, so the watchdog only disarms.
     watchdogArmed_ = false;
+    if (!SlowDeviceQuestion || !SlowDeviceQuestion())
+        return;
+    Cancel();
+    if (QuitApplication)
+        QuitApplication();
 }
 
 void TXQVWorkerGear::operationTerminated(IXNotification*) { watchdogArmed_ = false; }

@@ -6,6 +6,8 @@
 #include "core/workers/progress_interfaces.h"
 #include "recovery/work/qv_data.h"
 
+#include <functional>
+
 namespace host {
 class Thread;
 }
@@ -34,6 +36,13 @@ public:
 
     // The wanted extensions that a work command copies into the data before it starts.
     QStringList WantedList;
+
+    // Asked on the main thread, at most once per deep scan of a disk, when one read took
+    // more than three seconds; True means "stop and quit". Unset, nothing is asked.
+    std::function<bool()> SlowDeviceQuestion;
+    // What "stop and quit" does after cancelling: ends the core application and the event
+    // loop. Replaceable so that a host can close its own way.
+    std::function<void()> QuitApplication;
 
     // Called by a work command: records and starts its thread.
     void StartThread(TXCustomQVThread* thread);

@@ -101,14 +101,16 @@ TEST_P(CreateInstance, MakesAFullyConstructedObjectOfEveryKind) {
     host::Object* o = CreateInstanceOf(GetParam().cls);
     ASSERT_NE(o, nullptr);
     EXPECT_EQ(&o->ClassType(), GetParam().cls);
-    if (auto* p = dynamic_cast<TXPersistent*>(o))
+    if (auto* p = dynamic_cast<TXPersistent*>(o)) {
         EXPECT_EQ(p->State(), 0);
+    }
     if (auto* i = dynamic_cast<TXCollectionItem*>(o)) {
         EXPECT_EQ(i->GetCollection(), nullptr);
         EXPECT_TRUE(i->Stored());
     }
-    if (auto* c = dynamic_cast<host::Component*>(o))
+    if (auto* c = dynamic_cast<host::Component*>(o)) {
         EXPECT_EQ(c->Owner(), nullptr);
+    }
     o->Free();
 }
 

@@ -1,6 +1,11 @@
 // The deep scan driven through its work command on the event loop: carving a raw image,
 // the FAT walk before carving, the two carving passes, and how a scan ends on cancel, a
 // vanished device and a bad sector.
+#include "core/messaging/aspects.h"
+#include "core/messaging/notification.h"
+#include "core/messaging/observable.h"
+#include "core/workers/progress_interfaces.h"
+#include "recovery/work/worker_gear.h"
 #include "tests/recovery/fat_image.h"
 #include "tests/recovery/fixtures/jpeg_writer.h"
 #include "tests/recovery/fixtures/media_writer.h"
@@ -199,4 +204,46 @@ TEST(DeepScan, VanishedDeviceEndsWithElevenAndBadSectorsAreSkipped) {
     const ScanOutcome goneOutcome = RunDeepScan(DeviceScan("/dev/fault-gone"));
     ASSERT_TRUE(goneOutcome.Ended);
     EXPECT_EQ(goneOutcome.Error.Code, 11);
+}
+
+namespace {
+
+// A disk scan during which two reads are reported slow (3.5 s each), with the slow-device
+// question answered by Answer.
+struct SlowDiskScan {
+    int asked = 0;
+    int quits = 0;
+    ScanOutcome Run(bool answer) {
+        testing_support::FaultVolumeScope volumes;
+        volumes.Add("/dev/fault-slow", QByteArray(128 << 20, '\0'));
+        ScanRequest request = DeviceScan("/dev/fault-slow");
+        request.OnFirstProgress = [this, answer](XQVGearAccess& access) {
+            XQV::TXQVWorkerGear& gear = access.Gear();
+            gear.SlowDeviceQuestion = [this, answer] { ++asked; return answer; };
+            gear.QuitApplication = [this] { ++quits; };
+            auto* worker = dynamic_cast<XCore::TXObservable*>(gear.Worker());
+            for (int i = 0; i < 2; ++i)
+                worker->PostNotification(XCore::Ref<XCore::IXNotification>(
+                    XCore::CreateNotification(host::Construct<XCore::TXTimeElapsedTicks>(3500), worker)));
+        };
+        return RunDeepScan(request);
+    }
+};
+
+} // namespace
+
+TEST(DeepScan, ASlowDiskIsAskedAboutOnceAndYesStopsTheScan) {
+    SlowDiskScan goOn;
+    const ScanOutcome continued = goOn.Run(false);
+    ASSERT_TRUE(continued.Ended);
+    EXPECT_EQ(continued.Error.Code, 0);
+    EXPECT_EQ(goOn.asked, 1);
+    EXPECT_EQ(goOn.quits, 0);
+
+    SlowDiskScan stop;
+    const ScanOutcome stopped = stop.Run(true);
+    ASSERT_TRUE(stopped.Ended);
+    EXPECT_EQ(stopped.Error.Code, 1);
+    EXPECT_EQ(stop.asked, 1);
+    EXPECT_EQ(stop.quits, 1);
 }

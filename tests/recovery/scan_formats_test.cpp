@@ -109,8 +109,9 @@ TEST_P(FormatEnd, EndsAtTheFilesLastByte) {
     Owned<TXSearch> search = SearchOver(stream.get());
     Owned<TXQVScanFormat> format(NewScanFormat(c.formatId));
     // A JPEG's check is its segment walk, which a file without its end marker passes.
-    if (c.formatId != sfJPG)
+    if (c.formatId != sfJPG) {
         EXPECT_EQ(format->Check(search.get(), lead), length >= 0);
+    }
 
     const EndResult split = FindEndScattered(c.formatId, file + trail, 3, lead);
     EXPECT_EQ(split.End, r.End) << "scattered over extents";

@@ -32,6 +32,7 @@ public:
         : gear_(gear), loop_(loop), outcome_(outcome), request_(request) {}
 
     void Cancel() override { gear_->Cancel(); }
+    TXQVWorkerGear& Gear() override { return *gear_; }
 
     void Notify(IXNotification* n) {
         if (AspectOf<TXProgressChangedAspect>(n)) {

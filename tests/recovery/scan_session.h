@@ -9,6 +9,10 @@
 #include <functional>
 #include <vector>
 
+namespace XQV {
+class TXQVWorkerGear;
+}
+
 namespace scantest {
 
 struct Found {
@@ -51,6 +55,7 @@ class XQVGearAccess {
 public:
     virtual ~XQVGearAccess() = default;
     virtual void Cancel() = 0;
+    virtual XQV::TXQVWorkerGear& Gear() = 0;
 };
 
 ScanOutcome RunDeepScan(const ScanRequest& request, int timeoutMs = 60000);

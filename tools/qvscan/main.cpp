@@ -212,6 +212,11 @@ int main(int argc, char** argv) {
         else
             gear->WantedList = options.types;
 
+        gear->SlowDeviceQuestion = [] {
+            std::fprintf(stderr, "\nqvscan: the device took more than three seconds to answer a read; the scan "
+                                 "goes on (Ctrl+C stops it)\n");
+            return false;
+        };
         Listener listener(app);
         gear->AddObserverForAll(TXNotifyEvent(&listener, &Listener::Notify));
         const bool device = isBlockDevice(options.source);
