@@ -173,11 +173,16 @@ bool TXRStream::OpenOwnFile(uint8_t flags, const QString& fileName, int64_t base
 
 bool TXRStream::Open(uint8_t flags, host::Stream* stream, int64_t base, IXWorker* worker,
                      bool raise) {
+    return OpenOver(flags, stream, base, worker, false, raise);
+}
+
+bool TXRStream::OpenOver(uint8_t flags, host::Stream* stream, int64_t base, IXWorker* worker,
+                         bool append, bool raise) {
     ClearThreadError();
     Close();
     bool ok = false;
     try {
-        ok = OpenStream(flags, stream, base, worker, false);
+        ok = OpenStream(flags, stream, base, worker, append);
     } catch (const std::exception&) {
     }
     if (ok)
@@ -205,17 +210,7 @@ bool TXRStream::OpenFile(uint8_t flags, const QString& fileName, int64_t base, I
 
 bool TXRStream::OpenAppend(uint8_t flags, host::Stream* stream, int64_t base, IXWorker* worker,
                            bool raise) {
-    ClearThreadError();
-    Close();
-    bool ok = false;
-    try {
-        ok = OpenStream(flags, stream, base, worker, true);
-    } catch (const std::exception&) {
-    }
-    if (ok)
-        return true;
-    Deactivate();
-    return fail(xecRead, raise);
+    return OpenOver(flags, stream, base, worker, true, raise);
 }
 
 bool TXRStream::OpenFileAppend(uint8_t flags, const QString& fileName, int64_t base,
