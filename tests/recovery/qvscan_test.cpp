@@ -98,6 +98,22 @@ TEST(Qvscan, AReformattedCardGivesBackTheFilesOfItsLostFolders) {
     EXPECT_EQ(run.out.trimmed().split('\n').size(), 1) << run.out.constData();
 }
 
+TEST(Qvscan, RestoreWritesTheFoundFilesIntoTheFolder) {
+    ReformattedCard card;
+    ASSERT_TRUE(card.Make());
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("out");
+    const QvscanRun run = runQvscan({"restore", card.image.Path(), folder, "--types", ".jpg,.txt"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.constData();
+    QFile photo(folder + "/PHOTO.JPG");
+    ASSERT_TRUE(photo.open(QIODevice::ReadOnly)) << run.out.constData();
+    EXPECT_EQ(photo.readAll(), card.photo);
+    QFile note(folder + "/NOTE.TXT");
+    ASSERT_TRUE(note.open(QIODevice::ReadOnly));
+    EXPECT_EQ(note.readAll(), fattest::PatternBytes(300, 2));
+    EXPECT_TRUE(run.err.contains("restored 2 files")) << run.err.constData();
+}
+
 TEST(Qvscan, ACopyOfACardScansLikeTheCard) {
     ReformattedCard card;
     ASSERT_TRUE(card.Make());

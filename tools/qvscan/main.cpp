@@ -19,6 +19,7 @@
 #include "recovery/work/worker_gear.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -121,10 +122,11 @@ private:
     bool skip_;
 };
 
-// Receives the gear's notifications on the main thread: progress and the end.
+// Receives the gear's notifications on the main thread: progress, log lines and the end.
+// Each operation runs in a loop of its own: quitting the application would end the core
+// application too, and with it the next operation.
 class Listener {
 public:
-    explicit Listener(QCoreApplication& app) : app_(app) {}
     TXErrorData result;
     QString operation;
     const char* phase = "scanning";
@@ -145,12 +147,19 @@ public:
             std::fprintf(stderr, "\n");
             result = end->Error;
             operation = end->Text;
-            app_.quit();
+            loop_.quit();
         }
     }
 
+    // Runs the command and waits for its end.
+    void Run(TXQVWorkerGear* gear, const Ref<IXCommand>& command) {
+        gear->ExecuteCommand(command);
+        if (gear->Thread())
+            loop_.exec();
+    }
+
 private:
-    QCoreApplication& app_;
+    QEventLoop loop_;
     int lastShown_ = -1;
 };
 
@@ -217,7 +226,7 @@ int main(int argc, char** argv) {
                                  "goes on (Ctrl+C stops it)\n");
             return false;
         };
-        Listener listener(app);
+        Listener listener;
         gear->AddObserverForAll(TXNotifyEvent(&listener, &Listener::Notify));
         const bool device = isBlockDevice(options.source);
         Ref<IXCommand> command;
@@ -231,9 +240,7 @@ int main(int argc, char** argv) {
             command = Ref<IXCommand>(Construct<TXQVDiskDeepScanWorkCommand>(gear, options.source, int64_t(0)));
         else
             command = Ref<IXCommand>(Construct<TXQVDiskImageDeepScanWorkCommand>(gear, options.source));
-        gear->ExecuteCommand(command);
-        if (gear->Thread())
-            app.exec();
+        listener.Run(gear, command);
 
         if (options.command != QLatin1String("image"))
             print(*files, options.json);
@@ -244,11 +251,12 @@ int main(int argc, char** argv) {
                                                                                      options.target));
             else
                 command = Ref<IXCommand>(Construct<TXQVDiskImageRestoreFilesWorkCommand>(gear, options.target));
-            gear->ExecuteCommand(command);
-            if (gear->Thread())
-                app.exec();
+            listener.Run(gear, command);
+            int restored = 0;
+            for (int i = 0; i < files->Count(); ++i)
+                restored += files->Items(i)->Checked;
             if (listener.result.Code == 0)
-                std::fprintf(stderr, "qvscan: restored %d files into %s\n", files->Count(), qPrintable(options.target));
+                std::fprintf(stderr, "qvscan: restored %d files into %s\n", restored, qPrintable(options.target));
         }
         if (listener.result.Code == 0 && options.command == QLatin1String("image"))
             std::fprintf(stderr, "qvscan: copied %s into %s\n", qPrintable(options.source), qPrintable(options.target));
