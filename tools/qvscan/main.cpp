@@ -27,6 +27,7 @@
 #include <QTextStream>
 #include <cstdio>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace XCore;
 using namespace XQV;
@@ -134,7 +135,7 @@ public:
     void Notify(IXNotification* n) {
         if (auto* progress = AspectOf<TXProgressChangedAspect>(n)) {
             const int position = progress->Position;
-            if (position / 10 != lastShown_ / 10) {
+            if (interactive_ && position / 10 != lastShown_ / 10) {
                 std::fprintf(stderr, "\r%s: %3d%%", phase, position / 10);
                 std::fflush(stderr);
             }
@@ -161,6 +162,8 @@ public:
 private:
     QEventLoop loop_;
     int lastShown_ = -1;
+    // Progress is drawn in place on a terminal only; a log file gets the results alone.
+    const bool interactive_ = ::isatty(STDERR_FILENO) != 0;
 };
 
 void print(const TXQVFileCollection& files, bool json) {
