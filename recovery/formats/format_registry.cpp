@@ -44,6 +44,11 @@ const std::array<QByteArray, ScanSignatureCount>& signatures() {
         QByteArray("\0\0\x01\x18"
                    "skip",
                    8),
+        // The shortest "ftyp" with one compatible brand, as phone cameras and most encoders
+        // write QuickTime files.
+        QByteArray("\0\0\0\x14"
+                   "ftyp",
+                   8),
     };
     return table;
 }

@@ -42,12 +42,12 @@ enum : uint8_t {
     sfMP4 = 16,
 };
 inline constexpr int ScanFormatCount = 17;
-inline constexpr int ScanSignatureCount = 11;
+inline constexpr int ScanSignatureCount = 12;
 
 using TXScanPatterns = QList<QByteArray>;
 using TXPatternOfSignature = std::array<int32_t, ScanSignatureCount>;
 
-// The bytes of signature Sig (0-10).
+// The bytes of signature Sig (0-11).
 const QByteArray& ScanSignature(int sig);
 
 // The class of ids 1-16; any other id gives the JPEG class.

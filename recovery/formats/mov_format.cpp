@@ -7,8 +7,8 @@
 
 namespace XQV {
 
-XQV_DEFINE_SCAN_FORMAT(TXQVScanFormatMOV, sfMOV, ".mov", 1920)
-XQV_DEFINE_SCAN_FORMAT(TXQVScanFormatMP4, sfMP4, ".mp4", 1920)
+XQV_DEFINE_SCAN_FORMAT(TXQVScanFormatMOV, sfMOV, ".mov", 3968)
+XQV_DEFINE_SCAN_FORMAT(TXQVScanFormatMP4, sfMP4, ".mp4", 3968)
 
 namespace {
 
@@ -33,7 +33,7 @@ int64_t TXQVScanFormatMOV::FindEnd(TXSearch* search, int64_t start) {
     return GuardedEnd([&]() -> int64_t {
         TXFormatReader reader(search, start);
         bool signed_ = false;
-        for (int sig = 7; sig <= 10 && !signed_; ++sig)
+        for (int sig = 7; sig <= 11 && !signed_; ++sig)
             signed_ = reader.Matches(ScanSignature(sig), 0);
         if (!signed_)
             return -1;

@@ -37,8 +37,8 @@ const ClassRow classRows[] = {
     {12, "TXQVScanFormatMRW", ".mrw", 32, "TXQVScanFormat"},
     {13, "TXQVScanFormatRW2", ".rw2", 16, "TXQVScanFormatTIF"},
     {14, "TXQVScanFormatAVI", ".avi", 64, "TXQVScanFormat"},
-    {15, "TXQVScanFormatMOV", ".mov", 1920, "TXQVScanFormat"},
-    {16, "TXQVScanFormatMP4", ".mp4", 1920, "TXQVScanFormatMOV"},
+    {15, "TXQVScanFormatMOV", ".mov", 3968, "TXQVScanFormat"},
+    {16, "TXQVScanFormatMP4", ".mp4", 3968, "TXQVScanFormatMOV"},
 };
 
 struct Free {
@@ -82,10 +82,10 @@ TEST(ScanFormatRegistry, ExtensionLookupIgnoresCaseButNotSpelling) {
 }
 
 TEST(ScanFormatRegistry, EachSignatureLeadsToItsFirstFormat) {
-    const int expected[ScanSignatureCount] = {0, 1, 1, 5, 13, 12, 14, 15, 15, 15, 15};
+    const int expected[ScanSignatureCount] = {0, 1, 1, 5, 13, 12, 14, 15, 15, 15, 15, 15};
     for (int sig = 0; sig < ScanSignatureCount; ++sig)
         EXPECT_EQ(FirstScanFormatWithSignature(sig), expected[sig]) << sig;
-    EXPECT_EQ(FirstScanFormatWithSignature(11), 0);
+    EXPECT_EQ(FirstScanFormatWithSignature(ScanSignatureCount), 0);
 }
 
 TEST(ScanFormatRegistry, PatternsOfAllFormatsAreTheSignaturesInOrder) {
@@ -110,10 +110,10 @@ TEST(ScanFormatRegistry, PatternsOfSomeFormatsKeepSignatureOrder) {
     TXScanPatterns patterns;
     TXPatternOfSignature index{};
     BuildScanPatterns(1u << sfMOV | 1u << sfJPG, patterns, index);
-    ASSERT_EQ(patterns.size(), 5u);
+    ASSERT_EQ(patterns.size(), 6u);
     EXPECT_EQ(patterns[0], ScanSignature(0));
-    EXPECT_EQ(patterns[4], ScanSignature(10));
-    const TXPatternOfSignature expected = {0, -1, -1, -1, -1, -1, -1, 1, 2, 3, 4};
+    EXPECT_EQ(patterns[5], ScanSignature(11));
+    const TXPatternOfSignature expected = {0, -1, -1, -1, -1, -1, -1, 1, 2, 3, 4, 5};
     EXPECT_EQ(index, expected);
     EXPECT_EQ(PatternIndexToSignature(index, 2), 8);
     EXPECT_EQ(PatternIndexToSignature(index, 9), 0);
