@@ -244,20 +244,22 @@ void TXQVFATDisk::WalkTree(XCore::TXBlocks& claimed, XCore::IXWorker* worker) {
         return;
     progress->BeginSection(90);
     progress->SetMax(uint32_t(2 * dirClusters_.EntryCount() + 1));
-    for (int pass = 0; pass < 2; ++pass)
-        for (int u = 0; u < dirClusters_.Count() && !terminated(worker); ++u) {
-            TXFileSystemEntryList& entries = dirClusters_.Items(u)->Entries;
-            for (int i = 0; i < entries.Count() && !terminated(worker); ++i) {
-                TXFileSystemEntry* entry = entries.Items(i);
-                const bool file = !(entry->EntryFlags & efFolder);
-                const bool deleted = entry->EntryFlags & efDeleted;
-                if (file && pass == 0 && !deleted)
-                    AddListedFile(entry, claimed, worker);
-                else if (file && pass == 1 && deleted)
-                    AddDeletedFile(entry, worker);
-                progress->Step();
+    withThumbnailPipeline(worker, [&] {
+        for (int pass = 0; pass < 2; ++pass)
+            for (int u = 0; u < dirClusters_.Count() && !terminated(worker); ++u) {
+                TXFileSystemEntryList& entries = dirClusters_.Items(u)->Entries;
+                for (int i = 0; i < entries.Count() && !terminated(worker); ++i) {
+                    TXFileSystemEntry* entry = entries.Items(i);
+                    const bool file = !(entry->EntryFlags & efFolder);
+                    const bool deleted = entry->EntryFlags & efDeleted;
+                    if (file && pass == 0 && !deleted)
+                        AddListedFile(entry, claimed, worker);
+                    else if (file && pass == 1 && deleted)
+                        AddDeletedFile(entry, worker);
+                    progress->Step();
+                }
             }
-        }
+    });
     progress->EndSection();
 }
 
@@ -320,15 +322,17 @@ void TXQVFATDisk::LostFolders(XCore::IXWorker* worker) {
     progress->BeginSection(50);
     progress->SetMax(uint32_t(1 + dirClusters_.EntryCount()));
     // A lost folder's chain is unknown, so its listed entries are gathered as deleted ones.
-    for (int u = 0; u < dirClusters_.Count() && !terminated(worker); ++u) {
-        TXFileSystemEntryList& entries = dirClusters_.Items(u)->Entries;
-        for (int i = 0; i < entries.Count() && !terminated(worker); ++i) {
-            TXFileSystemEntry* entry = entries.Items(i);
-            if (!(entry->EntryFlags & (efProcessed | efFolder)))
-                AddDeletedFile(entry, worker);
-            progress->Step();
+    withThumbnailPipeline(worker, [&] {
+        for (int u = 0; u < dirClusters_.Count() && !terminated(worker); ++u) {
+            TXFileSystemEntryList& entries = dirClusters_.Items(u)->Entries;
+            for (int i = 0; i < entries.Count() && !terminated(worker); ++i) {
+                TXFileSystemEntry* entry = entries.Items(i);
+                if (!(entry->EntryFlags & (efProcessed | efFolder)))
+                    AddDeletedFile(entry, worker);
+                progress->Step();
+            }
         }
-    }
+    });
     progress->EndSection();
 }
 

@@ -9,6 +9,7 @@
 #include "core/workers/progress_interfaces.h"
 #include "recovery/fat/dir_cluster.h"
 #include "recovery/fat/fat.h"
+#include "recovery/fat/thumbnail_pipeline.h"
 
 #include <unordered_set>
 
@@ -65,6 +66,11 @@ private:
     bool terminated(XCore::IXWorker* worker) const;
     XCore::IXProgress* progressOf(XCore::IXWorker* worker) const;
     bool inMap(uint32_t cluster) const;
+    // Announces a found file, with the thumbnail Format draws (Format taken; none without
+    // one): through the pipeline while a walk runs, at once otherwise.
+    void finishFile(const TXFoundFile& notification, TXQVScanFormat* format, XCore::IXWorker* worker);
+    // Runs Body with the pipeline in place and announces everything it queued.
+    void withThumbnailPipeline(XCore::IXWorker* worker, const std::function<void()>& body);
     // 1 a lost folder, 0 not one, -1 not one and the end of the source was reached.
     int examineCluster(uint32_t index);
     // The first free cluster above Cluster; 0 when there is none.
@@ -76,6 +82,7 @@ private:
     // The directory clusters read by the tree walk.
     std::unordered_set<uint32_t> visited_;
     bool valid_ = false;
+    TXThumbnailPipeline* thumbnails_ = nullptr;
 };
 
 } // namespace XQV

@@ -24,8 +24,6 @@ struct FreeObject {
 };
 template <typename T> using Owned = std::unique_ptr<T, FreeObject>;
 
-using TXFoundFile = XCore::Ref<XCore::IXTypedNotification<TXQVFoundFileAspect>>;
-
 // A found-file notification with a new, empty item of its own.
 TXFoundFile newFoundFile(host::Object* sender) {
     return XCore::CreateNotification(host::Construct<TXQVFoundFileAspect>(), sender);
@@ -107,16 +105,39 @@ void TXQVFATDisk::AddListedFile(TXFileSystemEntry* entry, XCore::TXBlocks& claim
     claimed.Add(boot.ClusterOffset(last), clusterSize);
     describeItem(item, entry, TXQVFileStatusValue::qvEntry);
 
-    XMedia::TXSize info;
+    Owned<TXQVScanFormat> format;
     if (const TXQVScanFormatClassEntry* cls = FindScanFormatClass(item->Extension)) {
-        Owned<TXQVScanFormat> format(cls->Create());
+        format.reset(cls->Create());
         // Its verdict is not wanted here, only the two sizes it fills.
         format->CheckBlocks(fat_->Stream(), item->Blocks());
         item->Width = format->FirstSize();
         item->Height = format->SecondSize();
-        makeThumbnail(format.get(), item, fat_->Stream(), info);
     }
+    finishFile(notification, format.release(), worker);
+}
+
+void TXQVFATDisk::finishFile(const TXFoundFile& notification, TXQVScanFormat* format, XCore::IXWorker* worker) {
+    if (thumbnails_) {
+        thumbnails_->Add(notification, format, fat_->Stream());
+        return;
+    }
+    Owned<TXQVScanFormat> owned(format);
+    XMedia::TXSize info;
+    if (format)
+        makeThumbnail(format, notification->Aspect()->Item, fat_->Stream(), info);
     announce(notification, info, worker);
+}
+
+void TXQVFATDisk::withThumbnailPipeline(XCore::IXWorker* worker, const std::function<void()>& body) {
+    TXThumbnailPipeline pipeline(
+        [worker](const TXFoundFile& notification, const XMedia::TXSize& info) { announce(notification, info, worker); });
+    struct Scope {
+        TXThumbnailPipeline*& slot;
+        ~Scope() { slot = nullptr; }
+    } scope{thumbnails_};
+    thumbnails_ = &pipeline;
+    body();
+    pipeline.Flush();
 }
 
 void TXQVFATDisk::AddDeletedFile(TXFileSystemEntry* entry, XCore::IXWorker* worker) {
@@ -147,16 +168,15 @@ void TXQVFATDisk::AddDeletedFile(TXFileSystemEntry* entry, XCore::IXWorker* work
         return;
     describeItem(item, entry, TXQVFileStatusValue::qvDeletedEntry);
 
-    XMedia::TXSize info;
+    Owned<TXQVScanFormat> format;
     if (const TXQVScanFormatClassEntry* cls = FindScanFormatClass(item->Extension)) {
-        Owned<TXQVScanFormat> format(cls->Create());
+        format.reset(cls->Create());
         if (!format->Check(search.get(), 0))
             return;
         item->Width = format->FirstSize();
         item->Height = format->SecondSize();
-        makeThumbnail(format.get(), item, fat_->Stream(), info);
     }
-    announce(notification, info, worker);
+    finishFile(notification, format.release(), worker);
 }
 
 } // namespace XQV

@@ -98,25 +98,61 @@ bool TXQVScanFormat::makeBlocksImage(const XMedia::TXSize& size, XMedia::TXSize&
                                      XMedia::TXImageObject* image, host::Stream* source,
                                      const XCore::TXBlocks& blocks) {
     ClearPreview(info, image);
-    if (!CanPreview())
+    Owned<host::MemoryStream> data(host::Construct<host::MemoryStream>());
+    switch (readPreviewBytes(source, blocks, data.get())) {
+    case tpNoPicture:
         return true;
+    case tpFailed:
+        return false;
+    case tpRead:
+        break;
+    }
+    return drawFromBytes(size, info, image, data.get());
+}
+
+TXQVScanFormat::TXThumbnailRead TXQVScanFormat::readPreviewBytes(host::Stream* source,
+                                                                 const XCore::TXBlocks& blocks,
+                                                                 host::MemoryStream* bytes) {
+    if (!CanPreview())
+        return tpNoPicture;
     try {
         // Only the part of the file the picture is drawn from is copied, never more than
         // MaxPreviewBytes.
         Owned<XCore::TXBlockStream> stream(host::Construct<XCore::TXBlockStream>(source, blocks));
         const XCore::TXBlock extent = PreviewExtent(blocks.Total());
-        Owned<host::MemoryStream> data(host::Construct<host::MemoryStream>());
         if (extent.Count > 0) {
             stream->Seek(extent.Start, host::SeekOrigin::Beginning);
-            if (data->CopyFrom(stream.get(), extent.Count) != extent.Count)
-                return false;
-            data->Seek(0, host::SeekOrigin::Beginning);
+            if (bytes->CopyFrom(stream.get(), extent.Count) != extent.Count)
+                return tpFailed;
+            bytes->Seek(0, host::SeekOrigin::Beginning);
         }
-        return MakePreviewFromExtent(size, info, image, data.get());
+        return tpRead;
+    } catch (...) {
+        XCore::CheckThreadError();
+        return tpFailed;
+    }
+}
+
+bool TXQVScanFormat::drawFromBytes(const XMedia::TXSize& size, XMedia::TXSize& info,
+                                 XMedia::TXImageObject* image, host::MemoryStream* bytes) {
+    try {
+        return MakePreviewFromExtent(size, info, image, bytes);
     } catch (...) {
         XCore::CheckThreadError();
         return false;
     }
+}
+
+TXQVScanFormat::TXThumbnailRead TXQVScanFormat::ReadThumbnailBytes(host::Stream* source,
+                                                                   const XCore::TXBlocks& blocks,
+                                                                   host::MemoryStream* bytes) {
+    return readPreviewBytes(source, blocks, bytes);
+}
+
+bool TXQVScanFormat::DrawThumbnail(XMedia::TXSize& info, XMedia::TXImageObject* image,
+                                   host::MemoryStream* bytes) {
+    ClearPreview(info, image);
+    return drawFromBytes(thumbnailSize, info, image, bytes);
 }
 
 } // namespace XQV

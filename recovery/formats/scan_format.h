@@ -10,8 +10,9 @@
 #include <cstdint>
 
 namespace host {
+class MemoryStream;
 class Stream;
-}
+} // namespace host
 namespace XMedia {
 class TXImageObject;
 struct TXSize;
@@ -54,6 +55,16 @@ public:
     bool MakeBlocksPreview(XMedia::TXSize& info, XMedia::TXImageObject* image, host::Stream* source,
                            const XCore::TXBlocks& blocks);
 
+    // MakeBlocksThumbnail in two halves, so that the drawing, the costly half, can run on
+    // another thread while the reader goes on. The first reads the bytes the picture is
+    // drawn from: tpNoPicture when the format draws none (the thumbnail then counts as
+    // made, and empty), tpFailed when they cannot be read.
+    enum TXThumbnailRead : uint8_t { tpRead, tpNoPicture, tpFailed };
+    TXThumbnailRead ReadThumbnailBytes(host::Stream* source, const XCore::TXBlocks& blocks,
+                                       host::MemoryStream* bytes);
+    // The second draws the thumbnail from Bytes (as read by ReadThumbnailBytes).
+    bool DrawThumbnail(XMedia::TXSize& info, XMedia::TXImageObject* image, host::MemoryStream* bytes);
+
 protected:
     TXQVScanFormat() = default;
     void Initialize() override;
@@ -74,6 +85,10 @@ private:
     bool makeBlocksImage(const XMedia::TXSize& size, XMedia::TXSize& info,
                          XMedia::TXImageObject* image, host::Stream* source,
                          const XCore::TXBlocks& blocks);
+    TXThumbnailRead readPreviewBytes(host::Stream* source, const XCore::TXBlocks& blocks,
+                                     host::MemoryStream* bytes);
+    bool drawFromBytes(const XMedia::TXSize& size, XMedia::TXSize& info, XMedia::TXImageObject* image,
+                     host::MemoryStream* bytes);
 
     uint8_t formatId_ = 0;
     int32_t firstSize_ = 0;

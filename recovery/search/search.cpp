@@ -205,9 +205,12 @@ int64_t TXSearch::FindFirstPattern(const QList<QByteArray>& patterns, int32_t& i
         return -1;
     size_ = source_->Size();
     std::array<bool, 256> firstBytes{};
-    for (const QByteArray& p : patterns)
+    int64_t longest = 0;
+    for (const QByteArray& p : patterns) {
         if (!p.isEmpty())
             firstBytes[uint8_t(p[0])] = true;
+        longest = std::max<int64_t>(longest, p.size());
+    }
     const int64_t offset = ((start - base) % step + step) % step;
     int64_t p = offset == 0 ? start : start + (step - offset);
     int64_t checkedWindow = -1;
@@ -226,10 +229,22 @@ int64_t TXSearch::FindFirstPattern(const QList<QByteArray>& patterns, int32_t& i
         bool moved = false;
         while (p <= last && !moved) {
             if (firstBytes[v.Data[p - v.Start]]) {
-                const int64_t found = matchCandidate(patterns, p, limit, index);
-                if (found != -2)
-                    return found;
-                moved = !viewValid() || view_.Start != v.Start;
+                // When every pattern fits in the window before Limit, the first in order
+                // that matches whole is the answer (the lowest index, as in lock-step).
+                if (p + longest <= v.End && p + longest - 1 <= limit) {
+                    const uint8_t* at = v.Data + (p - v.Start);
+                    for (qsizetype k = 0; k < patterns.size(); ++k)
+                        if (!patterns[k].isEmpty() &&
+                            std::memcmp(at, patterns[k].constData(), size_t(patterns[k].size())) == 0) {
+                            index = int32_t(k);
+                            return p;
+                        }
+                } else {
+                    const int64_t found = matchCandidate(patterns, p, limit, index);
+                    if (found != -2)
+                        return found;
+                    moved = !viewValid() || view_.Start != v.Start;
+                }
             }
             if (step > std::numeric_limits<int64_t>::max() - p)
                 return -1;

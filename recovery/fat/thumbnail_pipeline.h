@@ -1,0 +1,56 @@
+#pragma once
+// Thumbnails of the files a volume walk finds, drawn on a pool of threads while the walk
+// reads on. Reading stays on the walking thread (the source is not shared); only the
+// drawing from memory moves. The files are announced in the order they were added.
+#include "appframe/images/media_types.h"
+#include "core/messaging/notification.h"
+#include "recovery/files/recovery_aspects.h"
+
+#include <QImage>
+#include <QThreadPool>
+#include <deque>
+#include <functional>
+#include <future>
+#include <memory>
+
+namespace host {
+class MemoryStream;
+class Stream;
+} // namespace host
+
+namespace XQV {
+
+class TXQVScanFormat;
+
+using TXFoundFile = XCore::Ref<XCore::IXTypedNotification<TXQVFoundFileAspect>>;
+
+class TXThumbnailPipeline {
+public:
+    // Announces one found file; Info is the picture's own size (empty without a picture).
+    using Announce = std::function<void(const TXFoundFile& notification, const XMedia::TXSize& info)>;
+
+    explicit TXThumbnailPipeline(Announce announce);
+    // Waits for the drawings still running; what was not flushed is not announced.
+    ~TXThumbnailPipeline();
+    TXThumbnailPipeline(const TXThumbnailPipeline&) = delete;
+    TXThumbnailPipeline& operator=(const TXThumbnailPipeline&) = delete;
+
+    // Queues a found file. With a format, the bytes of its thumbnail are read from Source
+    // now and drawn on the pool; the item gets its thumbnail and status when announced.
+    // The pipeline takes the format.
+    void Add(const TXFoundFile& notification, TXQVScanFormat* format, host::Stream* source);
+    // Announces every queued file, waiting for their drawings.
+    void Flush();
+
+private:
+    struct Job;
+    void announceFront();
+    void announceReady();
+
+    Announce announce_;
+    QThreadPool pool_;
+    std::deque<std::shared_ptr<Job>> queue_;
+    int64_t bytesQueued_ = 0;
+};
+
+} // namespace XQV
