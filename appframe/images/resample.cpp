@@ -1,4 +1,5 @@
 #include "appframe/images/resample.h"
+#include "host/owned.h"
 
 #include <QPainter>
 #include <cmath>
@@ -18,10 +19,7 @@ constexpr int kCacheCapacity = 6;
 
 XCore::TXObjectCache* gWeightMapCache = nullptr;
 
-struct FreeObject {
-    void operator()(host::Object* o) const { o->Free(); }
-};
-template <typename T> using Owned = std::unique_ptr<T, FreeObject>;
+using host::Owned;
 
 // Rounds to the nearest integer (ties to even, the default rounding mode) within 0..255.
 uint8_t ToByte(float value) {

@@ -3,6 +3,7 @@
 #include "appframe/images/drawing.h"
 #include "core/errors/thread_errors.h"
 #include "core/volume/block_stream.h"
+#include "host/owned.h"
 
 #include <memory>
 
@@ -10,14 +11,12 @@ namespace XMedia {
 
 namespace {
 
-struct FreeObject {
-    void operator()(host::Object* o) const { o->Free(); }
-};
+using host::Owned;
 
 bool RenderJpeg(const TXSize& size, TXSize& info, TXImageObject* image, host::Stream* stream,
                 qint64 offset, qint64 limit) {
     stream->Seek(offset, host::SeekOrigin::Beginning);
-    std::unique_ptr<TXJPEGImage, FreeObject> picture(host::Construct<TXJPEGImage>());
+    Owned<TXJPEGImage> picture(host::Construct<TXJPEGImage>());
     if (!picture->LoadFromStream(stream, size, limit))
         return false;
     QImage bitmap;
@@ -57,7 +56,7 @@ bool MakeBlocksJpegPreview(const TXSize& size, TXSize& info, TXImageObject* imag
         return false;
     try {
         // Read through the extents in place: nothing of the file is copied into memory.
-        std::unique_ptr<XCore::TXBlockStream, FreeObject> file(
+        Owned<XCore::TXBlockStream> file(
             host::Construct<XCore::TXBlockStream>(source, blocks));
         return MakeJpegPreview(size, info, image, file.get(), offset, limit);
     } catch (...) {

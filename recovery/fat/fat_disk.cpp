@@ -5,6 +5,7 @@
 #include "core/errors/thread_errors.h"
 #include "core/text/ansi_codec.h"
 #include "core/workers/worker_progress.h"
+#include "host/owned.h"
 #include "recovery/fat/dir_record.h"
 #include "recovery/sources/disk_io.h"
 
@@ -23,9 +24,7 @@ constexpr int kRecordsPerSector = kSector / TXDirRecord::Size;
 
 using TXSector = std::array<uint8_t, kSector>;
 
-struct FreeObject {
-    void operator()(host::Object* o) const { o->Free(); }
-};
+using host::Owned;
 
 // Bytes in the system's ANSI code page without blanks and control characters at either end.
 QString trimmedAnsi(const uint8_t* bytes, int count) {
@@ -160,7 +159,7 @@ int TXQVFATDisk::ReadDirCluster(uint32_t sectors, uint32_t index, int64_t offset
                                 XCore::IXWorker* worker) {
     if (index == 0 || terminated(worker))
         return -1;
-    std::unique_ptr<TXQVDirClusterObject, FreeObject> unit(
+    Owned<TXQVDirClusterObject> unit(
         host::Construct<TXQVDirClusterObject>(int32_t(index)));
     const TXClusterArray& map = fat_->Clusters();
     if (map.Contains(index) && map.State(index) == TXClusterState::clAvailableFolder)

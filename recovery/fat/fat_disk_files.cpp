@@ -3,6 +3,7 @@
 #include "appframe/images/image_object.h"
 #include "appframe/images/media_types.h"
 #include "core/volume/block_stream.h"
+#include "host/owned.h"
 #include "recovery/fat/fat_disk.h"
 #include "recovery/files/recovery_aspects.h"
 #include "recovery/formats/scan_format.h"
@@ -16,13 +17,7 @@ namespace XQV {
 
 namespace {
 
-struct FreeObject {
-    void operator()(host::Object* o) const {
-        if (o)
-            o->Free();
-    }
-};
-template <typename T> using Owned = std::unique_ptr<T, FreeObject>;
+using host::Owned;
 
 // A found-file notification with a new, empty item of its own.
 TXFoundFile newFoundFile(host::Object* sender) {

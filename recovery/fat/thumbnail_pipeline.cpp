@@ -1,6 +1,7 @@
 #include "recovery/fat/thumbnail_pipeline.h"
 
 #include "appframe/images/image_object.h"
+#include "host/owned.h"
 #include "host/stream.h"
 #include "recovery/formats/scan_format.h"
 
@@ -13,13 +14,7 @@ namespace {
 // Bounds on what waits to be drawn: the copies of the pictures' bytes are the memory cost.
 constexpr int64_t kMaxQueuedBytes = 64 << 20;
 
-struct FreeObject {
-    void operator()(host::Object* o) const {
-        if (o)
-            o->Free();
-    }
-};
-template <typename T> using Owned = std::unique_ptr<T, FreeObject>;
+using host::Owned;
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "core/errors/thread_errors.h"
 #include "core/volume/block_stream.h"
 #include "core/workers/worker.h"
+#include "host/owned.h"
 #include "recovery/search/search.h"
 
 #include <memory>
@@ -20,13 +21,7 @@ const TXQVScanFormatClassEntry baseEntry{0, "", 0, &TXQVScanFormat::StaticClass,
 const XMedia::TXSize thumbnailSize{72, 72};
 const XMedia::TXSize previewSize{600, 600};
 
-struct FreeObject {
-    void operator()(host::Object* o) const {
-        if (o)
-            o->Free();
-    }
-};
-template <typename T> using Owned = std::unique_ptr<T, FreeObject>;
+using host::Owned;
 
 } // namespace
 

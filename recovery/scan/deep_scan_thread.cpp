@@ -5,6 +5,7 @@
 #include "core/errors/thread_errors.h"
 #include "core/volume/block_stream.h"
 #include "core/volume/buf_stream.h"
+#include "host/owned.h"
 #include "recovery/fat/fat_disk.h"
 #include "recovery/files/recovery_aspects.h"
 #include "recovery/formats/format_registry.h"
@@ -22,12 +23,7 @@ using namespace XCore;
 
 namespace {
 
-struct Freer {
-    void operator()(host::Object* o) const {
-        if (o)
-            o->Free();
-    }
-};
+using host::Owned;
 
 // One section of the worker's progress, ended when the scope ends.
 class ProgressSection {
@@ -124,7 +120,7 @@ void TXQVDeepScanThread::CarveRange(int64_t size) {
 
 bool TXQVDeepScanThread::makeThumbnail(TXQVScanFormat* format, TXQVFileItem* item, host::Stream* source) {
     XMedia::TXSize info;
-    std::unique_ptr<XMedia::TXImageObject, Freer> image(host::Construct<XMedia::TXImageObject>());
+    Owned<XMedia::TXImageObject> image(host::Construct<XMedia::TXImageObject>());
     const bool made = format->MakeBlocksThumbnail(info, image.get(), source, item->Blocks());
     if (made)
         item->Thumbnail = image->ToImage();
@@ -143,7 +139,7 @@ void TXQVDeepScanThread::CarveBlocks(host::Stream* source, const TXBlocks& block
     TXPatternOfSignature patternOfSignature{};
     BuildScanPatterns(AllScanFormatsMask(), patterns, patternOfSignature);
 
-    std::unique_ptr<TXBlockStream, Freer> carving(host::Construct<TXBlockStream>(source, blocks));
+    Owned<TXBlockStream> carving(host::Construct<TXBlockStream>(source, blocks));
     TXSearch* search = Search();
     search->SetSource(carving.get());
     struct RestoreSource {
@@ -161,7 +157,7 @@ void TXQVDeepScanThread::CarveBlocks(host::Stream* source, const TXBlocks& block
             break;
         int64_t next = p + 512;
         const int signature = PatternIndexToSignature(patternOfSignature, index);
-        std::unique_ptr<TXQVScanFormat, Freer> format(NewScanFormat(FirstScanFormatWithSignature(signature)));
+        Owned<TXQVScanFormat> format(NewScanFormat(FirstScanFormatWithSignature(signature)));
         const int64_t end = format->FindEnd(search, p);
         if (end > p && !Worker()->GetTerminated()) {
             auto notification = CreateNotification(host::Construct<TXQVFoundFileAspect>());

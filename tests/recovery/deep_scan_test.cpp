@@ -233,17 +233,13 @@ struct SlowDiskScan {
 } // namespace
 
 TEST(DeepScan, ASlowDiskIsAskedAboutOnceAndYesStopsTheScan) {
-    SlowDiskScan goOn;
-    const ScanOutcome continued = goOn.Run(false);
-    ASSERT_TRUE(continued.Ended);
-    EXPECT_EQ(continued.Error.Code, 0);
-    EXPECT_EQ(goOn.asked, 1);
-    EXPECT_EQ(goOn.quits, 0);
-
-    SlowDiskScan stop;
-    const ScanOutcome stopped = stop.Run(true);
-    ASSERT_TRUE(stopped.Ended);
-    EXPECT_EQ(stopped.Error.Code, 1);
-    EXPECT_EQ(stop.asked, 1);
-    EXPECT_EQ(stop.quits, 1);
+    for (const bool stop : {false, true}) {
+        SCOPED_TRACE(stop ? "answered yes" : "answered no");
+        SlowDiskScan scan;
+        const ScanOutcome outcome = scan.Run(stop);
+        ASSERT_TRUE(outcome.Ended);
+        EXPECT_EQ(outcome.Error.Code, stop ? 1 : 0);
+        EXPECT_EQ(scan.asked, 1);
+        EXPECT_EQ(scan.quits, stop ? 1 : 0);
+    }
 }
