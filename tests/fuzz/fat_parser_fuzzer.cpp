@@ -73,13 +73,19 @@ QByteArray soundBootSector(bool fat32) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size < size_t(TXBootSector::Size))
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t inputSize) {
+    if (inputSize == 0)
         return 0;
+    QByteArray volume(reinterpret_cast<const char*>(input), qsizetype(inputSize));
+    if (input[0] & 1)
+        volume = soundBootSector(input[0] & 2) + volume.mid(1);
+    if (volume.size() < TXBootSector::Size)
+        return 0;
+    const auto* data = reinterpret_cast<const uint8_t*>(volume.constData());
+    const size_t size = size_t(volume.size());
     TXBootSector boot;
     std::memcpy(boot.Bytes.data(), data, TXBootSector::Size);
-    auto* stream =
-        new host::MemoryStream(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
+    auto* stream = new host::MemoryStream(volume);
     TXFAT* fat = host::Construct<TXFAT>();
     fat->SetBootSector(boot);
     if (fat->Open(stream, diskInfoOf(int64_t(size)))) {
