@@ -2,6 +2,7 @@
 // re-formatted card scanned whole, and a copy of a card that scans like the card.
 #include "tests/recovery/fat_image.h"
 #include "tests/recovery/fixtures/jpeg_writer.h"
+#include "tests/support/device_node.h"
 
 #include <QFile>
 #include <QProcess>
@@ -145,4 +146,19 @@ TEST(Qvscan, ImagingNeverWritesOverItsSource) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), bytes);
     EXPECT_EQ(runQvscan({"image", path, dir.filePath("x.img"), "--on-error", "maybe"}).exitCode, 2);
+}
+
+TEST(Qvscan, NeverWritesOntoTheDiskItRecoversFrom) {
+    QTemporaryDir dir;
+    const QString device = testing_support::DeviceNodeOf(dir.path());
+    if (device.isEmpty())
+        GTEST_SKIP() << "the temporary folder lies on no block device with a node in /dev";
+    for (const char* command : {"restore", "image"}) {
+        SCOPED_TRACE(command);
+        const QString target = dir.filePath(QStringLiteral("out-") + QLatin1String(command));
+        const QvscanRun run = runQvscan({command, device, target});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.err.contains("lies on the disk being recovered")) << run.err.constData();
+        EXPECT_FALSE(QFile::exists(target));
+    }
 }

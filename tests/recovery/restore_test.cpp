@@ -102,3 +102,27 @@ TEST(Restore, SameNamesGetACounterBeforeTheExtension) {
     EXPECT_EQ(readFile(out.filePath("0000011.jpg")), first);
     EXPECT_EQ(QDir(out.path()).entryList(QDir::Files).size(), 2);
 }
+
+TEST(Restore, AFragmentedFileIsItsPiecesWithoutTheSlack) {
+    fattest::FatImage fat(32, 40 * 1024);
+    ASSERT_TRUE(fat.Ok());
+    // A hole behind which a file is kept; filling the rest and freeing it again makes the
+    // next file start in the hole and go on after the kept file.
+    ASSERT_TRUE(fat.Copy("/HOLE.BIN", fattest::PatternBytes(3000, 1), "2021-03-04 05:06:08"));
+    ASSERT_TRUE(fat.Copy("/KEEP.BIN", fattest::PatternBytes(2000, 2), "2021-03-04 05:06:08"));
+    ASSERT_TRUE(fat.Copy("/FILL.BIN", QByteArray(fat.FreeBytes(), '\0'), "2021-03-04 05:06:08"));
+    ASSERT_TRUE(fat.Delete("/FILL.BIN"));
+    ASSERT_TRUE(fat.Delete("/HOLE.BIN"));
+    const QByteArray split = fixtures::JpegFile({400, 300});
+    ASSERT_GT(split.size(), 3000);
+    ASSERT_TRUE(fat.Copy("/SPLIT.JPG", split, "2021-03-04 05:06:08"));
+    const std::vector<uint32_t> chain = fat.Chain("/SPLIT.JPG");
+    ASSERT_FALSE(chain.empty());
+    ASSERT_NE(chain.back() - chain.front() + 1, chain.size()) << "the file is meant to be in pieces";
+
+    QTemporaryDir out;
+    ScanOutcome scan;
+    const ScanOutcome restore = RunScanAndRestore({ImageScan(fat.Path()), out.path(), {}}, scan);
+    ASSERT_EQ(restore.Error.Code, 0);
+    EXPECT_EQ(readFile(out.filePath("SPLIT.JPG")), split);
+}
