@@ -4,7 +4,7 @@
 // drawing from memory moves. The files are announced in the order they were added.
 #include "appframe/images/media_types.h"
 #include "core/messaging/notification.h"
-#include "recovery/files/recovery_aspects.h"
+#include "recovery/files/recovery_messages.h"
 
 #include <QImage>
 #include <QThreadPool>

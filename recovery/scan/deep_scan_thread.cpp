@@ -7,7 +7,7 @@
 #include "core/volume/buf_stream.h"
 #include "host/owned.h"
 #include "recovery/fat/fat_disk.h"
-#include "recovery/files/recovery_aspects.h"
+#include "recovery/files/recovery_messages.h"
 #include "recovery/formats/format_registry.h"
 #include "recovery/formats/scan_format.h"
 #include "recovery/search/search.h"

@@ -3,7 +3,7 @@
 #include "core/app/core_app.h"
 #include "core/app/date_time.h"
 #include "core/volume/buf_disk_stream.h"
-#include "recovery/files/recovery_aspects.h"
+#include "recovery/files/recovery_messages.h"
 #include "recovery/search/search.h"
 #include "recovery/sources/disk_io.h"
 

@@ -4,8 +4,8 @@
 #include "core/errors/thread_errors.h"
 #include "fat_image.h"
 #include "host/stream.h"
-#include "recovery/sources/disk_aspect.h"
 #include "recovery/sources/disk_io.h"
+#include "recovery/sources/disk_message.h"
 #include "tests/support/fault_volume.h"
 
 #include <QFile>

@@ -7,7 +7,7 @@
 #include "fixtures/jpeg_writer.h"
 #include "recovery/fat/dir_record.h"
 #include "recovery/fat/fat_disk.h"
-#include "recovery/files/recovery_aspects.h"
+#include "recovery/files/recovery_messages.h"
 #include "recovery/sources/disk_io.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 // Found-file items and their collection, the wanted file types and the found-file aspect.
 #include "host/property_info.h"
 #include "recovery/files/file_types.h"
-#include "recovery/files/recovery_aspects.h"
+#include "recovery/files/recovery_messages.h"
 
 #include <gtest/gtest.h>
 

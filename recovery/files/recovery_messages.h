@@ -1,5 +1,5 @@
 #pragma once
-// The aspects the recovery engine and the wizard exchange about found files and actions.
+// The messages the recovery engine and the wizard exchange about found files and actions.
 #include "core/messaging/aspects.h"
 #include "recovery/files/file_item.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-// The chosen disk, as the disk page announces it.
+// The message that names the chosen disk, as the disk page announces it.
 #include "core/messaging/aspects.h"
 
 namespace XQV {

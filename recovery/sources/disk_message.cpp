@@ -1,4 +1,4 @@
-#include "recovery/sources/disk_aspect.h"
+#include "recovery/sources/disk_message.h"
 
 namespace XQV {
 

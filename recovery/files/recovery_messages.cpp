@@ -1,4 +1,4 @@
-#include "recovery/files/recovery_aspects.h"
+#include "recovery/files/recovery_messages.h"
 
 namespace XQV {
 
