@@ -65,6 +65,16 @@ bool FetchWeightMap(int32_t destination, int32_t source, const TXFilterKernel* k
     return held.Map && held.Map->Width() == destination;
 }
 
+// The column and row maps from Source's size to W x H; without them the picture is
+// stretched into Destination instead and the result is False.
+bool FetchBothMapsOrStretch(const QImage& source, QImage& destination, int32_t w, int32_t h,
+                            const TXFilterKernel* kernel, HeldMap& columns, HeldMap& rows) {
+    if (FetchWeightMap(w, source.width(), kernel, columns) && FetchWeightMap(h, source.height(), kernel, rows))
+        return true;
+    StretchDraw(source, destination);
+    return false;
+}
+
 // The 8-bit RGBA form of any image: palette, grey and premultiplied images are converted.
 QImage AsArgb32(const QImage& image) {
     if (image.format() == QImage::Format_ARGB32 || image.format() == QImage::Format_RGB32)
@@ -171,13 +181,10 @@ void ResampleBitmap(const QImage& sourceImage, QImage& destination, int32_t w, i
         return;
     }
     const QImage source = AsArgb32(sourceImage);
-    const int32_t sw = source.width();
     const int32_t sh = source.height();
     HeldMap columns, rows;
-    if (!FetchWeightMap(w, sw, kernel, columns) || !FetchWeightMap(h, sh, kernel, rows)) {
-        StretchDraw(source, destination);
+    if (!FetchBothMapsOrStretch(source, destination, w, h, kernel, columns, rows))
         return;
-    }
 
     Owned<TXRGBAMap> middle(host::Construct<TXRGBAMap>());
     middle->SetSize(w, sh);
@@ -238,13 +245,10 @@ void ResamplePng(const QImage& sourceImage, QImage& destination, int32_t w, int3
         StretchDraw(source, destination);
         return;
     }
-    const int32_t sw = source.width();
     const int32_t sh = source.height();
     HeldMap columns, rows;
-    if (!FetchWeightMap(w, sw, kernel, columns) || !FetchWeightMap(h, sh, kernel, rows)) {
-        StretchDraw(source, destination);
+    if (!FetchBothMapsOrStretch(source, destination, w, h, kernel, columns, rows))
         return;
-    }
 
     Owned<TXRGBMap> colour(host::Construct<TXRGBMap>());
     Owned<TXByteMap> alpha(host::Construct<TXByteMap>());

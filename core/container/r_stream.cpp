@@ -193,12 +193,17 @@ bool TXRStream::OpenOver(uint8_t flags, host::Stream* stream, int64_t base, IXWo
 
 bool TXRStream::OpenFile(uint8_t flags, const QString& fileName, int64_t base, IXWorker* worker,
                          bool raise) {
+    return OpenFileOver(flags, fileName, base, worker, false, raise);
+}
+
+bool TXRStream::OpenFileOver(uint8_t flags, const QString& fileName, int64_t base, IXWorker* worker,
+                             bool append, bool raise) {
     ClearThreadError();
     Close();
     bool ok = false;
     try {
         ok = OpenOwnFile(flags, fileName, base) &&
-             OpenStream(flags, ownedFile_, base, worker, false);
+             OpenStream(flags, ownedFile_, base, worker, append);
     } catch (const std::exception&) {
     }
     if (ok)
@@ -215,19 +220,7 @@ bool TXRStream::OpenAppend(uint8_t flags, host::Stream* stream, int64_t base, IX
 
 bool TXRStream::OpenFileAppend(uint8_t flags, const QString& fileName, int64_t base,
                                IXWorker* worker, bool raise) {
-    ClearThreadError();
-    Close();
-    bool ok = false;
-    try {
-        ok =
-            OpenOwnFile(flags, fileName, base) && OpenStream(flags, ownedFile_, base, worker, true);
-    } catch (const std::exception&) {
-    }
-    if (ok)
-        return true;
-    writeFailed_ = true;
-    Deactivate();
-    return fail(xecRead, raise);
+    return OpenFileOver(flags, fileName, base, worker, true, raise);
 }
 
 void TXRStream::SetHeaderInfo(const TXRFileHeader& source) {

@@ -133,6 +133,9 @@ private:
     // Open and OpenAppend: a failure of any kind closes the container and reports a read error.
     bool OpenOver(uint8_t flags, host::Stream* stream, int64_t base, IXWorker* worker, bool append,
                   bool raise);
+    // OpenFile and OpenFileAppend: the same, over a file of the container's own.
+    bool OpenFileOver(uint8_t flags, const QString& fileName, int64_t base, IXWorker* worker,
+                      bool append, bool raise);
     bool OpenOwnFile(uint8_t flags, const QString& fileName, int64_t base);
     void FinishReplacement();
     TXRGroupObject* GroupOrFail(const QString& groupName, int headerIndex,

@@ -49,15 +49,20 @@ QString FolderOf(const QString& fileName) {
     return slash > 0 ? fileName.left(slash) : QString();
 }
 
+// Makes FileName's folder and splits its name into the parts the counter goes between.
+void PrepareCandidates(const QString& fileName, QString& stem, QString& extension) {
+    const QString folder = FolderOf(fileName);
+    if (!folder.isEmpty())
+        SafeForceDirectories(folder);
+    SplitExtension(fileName, stem, extension);
+}
+
 // Creates the first free name of the unique-name rule exclusively; Error is the system
 // error of the last attempt on failure.
 host::FileStream* CreateFirstFree(const QString& fileName, QString& createdName, int& error) {
     createdName.clear();
-    const QString folder = FolderOf(fileName);
-    if (!folder.isEmpty())
-        SafeForceDirectories(folder);
     QString stem, extension;
-    SplitExtension(fileName, stem, extension);
+    PrepareCandidates(fileName, stem, extension);
     for (int counter = 0; counter <= kMaxCounter; ++counter) {
         const QString candidate = Candidate(stem, extension, counter);
         try {
@@ -126,11 +131,8 @@ QString MakeUniqueDir(const QString& dir, const QString& name) {
 }
 
 QString MakeUniqueFileName(const QString& fileName) {
-    const QString folder = FolderOf(fileName);
-    if (!folder.isEmpty())
-        SafeForceDirectories(folder);
     QString stem, extension;
-    SplitExtension(fileName, stem, extension);
+    PrepareCandidates(fileName, stem, extension);
     for (int counter = 0; counter <= kMaxCounter; ++counter) {
         const QString candidate = Candidate(stem, extension, counter);
         if (!FileOrDirExists(candidate))

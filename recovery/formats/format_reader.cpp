@@ -19,25 +19,28 @@ bool TXFormatReader::Number(int64_t offset, int width, uint64_t& value) {
     return true;
 }
 
-bool TXFormatReader::U8(int64_t offset, uint32_t& value) {
+namespace {
+
+// A number of at most 4 bytes as a 32-bit value.
+bool narrow(TXFormatReader& reader, int64_t offset, int width, uint32_t& value) {
     uint64_t v = 0;
-    const bool ok = Number(offset, 1, v);
+    const bool ok = reader.Number(offset, width, v);
     value = uint32_t(v);
     return ok;
+}
+
+} // namespace
+
+bool TXFormatReader::U8(int64_t offset, uint32_t& value) {
+    return narrow(*this, offset, 1, value);
 }
 
 bool TXFormatReader::U16(int64_t offset, uint32_t& value) {
-    uint64_t v = 0;
-    const bool ok = Number(offset, 2, v);
-    value = uint32_t(v);
-    return ok;
+    return narrow(*this, offset, 2, value);
 }
 
 bool TXFormatReader::U32(int64_t offset, uint32_t& value) {
-    uint64_t v = 0;
-    const bool ok = Number(offset, 4, v);
-    value = uint32_t(v);
-    return ok;
+    return narrow(*this, offset, 4, value);
 }
 
 bool TXFormatReader::U64(int64_t offset, uint64_t& value) {

@@ -3,6 +3,7 @@
 #include "appframe/images/jpeg_image.h"
 #include "core/errors/thread_errors.h"
 #include "host/exceptions.h"
+#include "host/owned.h"
 #include "jpeg_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -15,10 +16,8 @@ using fixtures::WriteJpeg;
 
 namespace {
 
-struct FreeObject {
-    void operator()(host::Object* o) const { o->Free(); }
-};
-using Picture = std::unique_ptr<TXJPEGImage, FreeObject>;
+using host::Owned;
+using Picture = Owned<TXJPEGImage>;
 Picture MakePicture() {
     return Picture(host::Construct<TXJPEGImage>());
 }

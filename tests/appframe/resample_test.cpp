@@ -1,6 +1,7 @@
 // Lanczos kernels, weight maps, the two resampling routines and the weight-map cache.
 #include "appframe/images/graphics_stock.h"
 #include "appframe/images/resample.h"
+#include "host/owned.h"
 
 #include <QPainter>
 #include <cmath>
@@ -11,10 +12,7 @@ using namespace XMedia;
 
 namespace {
 
-struct FreeObject {
-    void operator()(host::Object* o) const { o->Free(); }
-};
-template <typename T> using Owned = std::unique_ptr<T, FreeObject>;
+using host::Owned;
 template <typename T> Owned<T> Make() {
     return Owned<T>(host::Construct<T>());
 }

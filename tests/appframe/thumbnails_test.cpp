@@ -4,6 +4,7 @@
 #include "appframe/images/resample.h"
 #include "appframe/images/thumbnails.h"
 #include "core/errors/thread_errors.h"
+#include "host/owned.h"
 #include "host/thread_id.h"
 #include "jpeg_fixtures.h"
 
@@ -18,10 +19,7 @@ using fixtures::WriteJpeg;
 
 namespace {
 
-struct FreeObject {
-    void operator()(host::Object* o) const { o->Free(); }
-};
-template <typename T> using Owned = std::unique_ptr<T, FreeObject>;
+using host::Owned;
 
 struct PreviewResult {
     bool Ok = false;

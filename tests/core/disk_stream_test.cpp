@@ -2,6 +2,7 @@
 // a medium that disappears, slow reads, open failures, and refused write access.
 #include "core/errors/thread_errors.h"
 #include "core/volume/buf_disk_stream.h"
+#include "host/owned.h"
 #include "tests/support/fault_volume.h"
 
 #include <cerrno>
@@ -17,10 +18,7 @@ namespace {
 constexpr int32_t kWindow = 8192;
 const QString kCard = QStringLiteral("/dev/fault-card");
 
-struct StreamFree {
-    void operator()(TXBufDiskStream* s) const { s->Free(); }
-};
-using DiskStream = std::unique_ptr<TXBufDiskStream, StreamFree>;
+using DiskStream = host::Owned<TXBufDiskStream>;
 
 QByteArray medium(int size) {
     QByteArray data(size, '\0');

@@ -4,6 +4,7 @@
 #include "core/volume/buf_disk_stream.h"
 #include "core/volume/drive_list.h"
 #include "host/drive_list.h"
+#include "host/owned.h"
 
 #include <QFile>
 #include <QProcess>
@@ -15,10 +16,7 @@ using namespace XCore;
 
 namespace {
 
-struct StreamFree {
-    void operator()(TXBufDiskStream* s) const { s->Free(); }
-};
-using DiskStream = std::unique_ptr<TXBufDiskStream, StreamFree>;
+using DiskStream = host::Owned<TXBufDiskStream>;
 
 class ImageVolume : public ::testing::Test {
 protected:

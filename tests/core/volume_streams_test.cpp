@@ -4,6 +4,7 @@
 #include "core/volume/block_stream.h"
 #include "core/volume/buf_stream.h"
 #include "core/volume/sub_stream.h"
+#include "host/owned.h"
 
 #include <QFile>
 #include <QProcess>
@@ -16,10 +17,7 @@ using namespace XCore;
 
 namespace {
 
-template <typename T> struct Freer {
-    void operator()(T* o) const { o->Free(); }
-};
-template <typename T> using Owned = std::unique_ptr<T, Freer<T>>;
+using host::Owned;
 
 QByteArray patterned(int size, uint32_t seed) {
     QByteArray data(size, Qt::Uninitialized);

@@ -12,8 +12,8 @@
 #include "tests/recovery/fixtures/tiff_writer.h"
 #include "tests/recovery/scan_session.h"
 #include "tests/support/fault_volume.h"
+#include "tests/support/test_files.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -55,10 +55,7 @@ QString layOut(const QTemporaryDir& dir, std::vector<Placed>& files, int64_t tai
     }
     image += QByteArray(tail, '\0');
     const QString path = dir.filePath("raw.img");
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(image);
-    return path;
+    return testing_support::WriteWholeFile(path, image) ? path : QString();
 }
 
 ::testing::AssertionResult foundExactlyOnce(const ScanOutcome& o, const Placed& p) {
@@ -187,9 +184,7 @@ TEST(DeepScan, VanishedDeviceEndsWithElevenAndBadSectorsAreSkipped) {
     QTemporaryDir dir;
     std::vector<Placed> files = {{"Before", JpegFile({64, 64}), ".jpg"}, {"After", JpegFile({80, 64}), ".jpg"}};
     const QString image = layOut(dir, files, 4 << 20);
-    QFile f(image);
-    f.open(QIODevice::ReadOnly);
-    const QByteArray bytes = f.readAll();
+    const QByteArray bytes = testing_support::ReadWholeFile(image);
 
     auto bad = volumes.Add("/dev/fault-bad", bytes);
     bad->AddBad(files[1].offset + files[1].bytes.size() + 4096, 512);

@@ -3,6 +3,7 @@
 // trailer.
 #include "core/errors/thread_errors.h"
 #include "fat_image.h"
+#include "host/owned.h"
 #include "host/stream.h"
 #include "recovery/sources/disk_io.h"
 #include "recovery/sources/disk_message.h"
@@ -16,10 +17,7 @@ using namespace XQV;
 
 namespace {
 
-struct Free {
-    void operator()(host::Object* o) const { o->Free(); }
-};
-template <typename T> using Owned = std::unique_ptr<T, Free>;
+using host::Owned;
 
 QByteArray bootSectorWith(int offset, const char* text, int size = 65536) {
     QByteArray data(size, 0);

@@ -3,8 +3,10 @@
 // reports, with the file bytes read back through them.
 #include "fat_image.h"
 #include "host/file_stream.h"
+#include "host/owned.h"
 #include "recovery/fat/dir_record.h"
 #include "recovery/fat/fat.h"
+#include "tests/support/test_files.h"
 
 #include <QFile>
 #include <QMap>
@@ -83,9 +85,7 @@ private:
     QMap<QByteArray, Found> found_;
 };
 
-struct Free {
-    void operator()(host::Object* o) const { o->Free(); }
-};
+using host::Owned;
 
 struct FileSpec {
     QString path;     // as given to mtools
@@ -102,10 +102,6 @@ TXBootSector bootSectorOf(const QByteArray& image) {
     return b;
 }
 
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 } // namespace
 
@@ -141,10 +137,10 @@ TEST_P(FatImageRead, ListsEveryRecordWithItsChain) {
         image.Chain(QStringLiteral("/DCIM/100TEST/DEL1.JPG"));
     ASSERT_TRUE(image.Delete(QStringLiteral("/DCIM/100TEST/DEL1.JPG")));
 
-    const QByteArray bytes = readAll(image.Path());
-    std::unique_ptr<host::FileStream, Free> stream(
+    const QByteArray bytes = testing_support::ReadWholeFile(image.Path());
+    Owned<host::FileStream> stream(
         new host::FileStream(image.Path(), host::FileMode::OpenRead));
-    std::unique_ptr<TXFAT, Free> fat(host::Construct<TXFAT>());
+    Owned<TXFAT> fat(host::Construct<TXFAT>());
     fat->SetBootSector(bootSectorOf(bytes));
     ASSERT_TRUE(fat->Open(stream.get(), diskInfoOf(stream->Size())));
     EXPECT_EQ(fat->FatKind(), bits == 32 ? 4 : 3);
@@ -193,11 +189,11 @@ INSTANTIATE_TEST_SUITE_P(Kinds, FatImageRead, ::testing::Values(16, 32),
 TEST(FatImageRead, Fat12IsRecognisedButNotRead) {
     FatImage image(12, 1440);
     ASSERT_TRUE(image.Ok());
-    const QByteArray bytes = readAll(image.Path());
+    const QByteArray bytes = testing_support::ReadWholeFile(image.Path());
     EXPECT_EQ(bootSectorOf(bytes).Kind(), 2);
-    std::unique_ptr<host::FileStream, Free> stream(
+    Owned<host::FileStream> stream(
         new host::FileStream(image.Path(), host::FileMode::OpenRead));
-    std::unique_ptr<TXFAT, Free> fat(host::Construct<TXFAT>());
+    Owned<TXFAT> fat(host::Construct<TXFAT>());
     fat->SetBootSector(bootSectorOf(bytes));
     EXPECT_FALSE(fat->Open(stream.get(), diskInfoOf(stream->Size())));
     EXPECT_EQ(fat->Clusters().Count(), 0u);

@@ -5,10 +5,12 @@
 #include "core/workers/worker.h"
 #include "fat_image.h"
 #include "fixtures/jpeg_writer.h"
+#include "host/owned.h"
 #include "recovery/fat/dir_record.h"
 #include "recovery/fat/fat_disk.h"
 #include "recovery/files/recovery_messages.h"
 #include "recovery/sources/disk_io.h"
+#include "tests/support/test_files.h"
 
 #include <QFile>
 #include <chrono>
@@ -23,10 +25,7 @@ using fattest::PatternBytes;
 
 namespace {
 
-struct Free {
-    void operator()(host::Object* o) const { o->Free(); }
-};
-template <typename T> using Owned = std::unique_ptr<T, Free>;
+using host::Owned;
 
 const QString kModified = QStringLiteral("2021-03-04 05:06:08");
 
@@ -59,15 +58,10 @@ protected:
 };
 X_DEFINE_CLASS(Collector)
 
-QByteArray readFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using testing_support::ReadWholeFile;
 
 void writeFile(const QString& path, const QByteArray& data) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    ASSERT_EQ(f.write(data), data.size());
+    ASSERT_TRUE(testing_support::WriteWholeFile(path, data));
 }
 
 TXBootSector bootSectorOf(const QByteArray& image) {
@@ -101,7 +95,7 @@ bool contiguous(const std::vector<uint32_t>& chain) {
 
 // An image edited in memory: FAT entries, records and clusters.
 struct ImageEdit {
-    explicit ImageEdit(const QString& path) : Path(path), Bytes(readFile(path)) {
+    explicit ImageEdit(const QString& path) : Path(path), Bytes(ReadWholeFile(path)) {
         Boot = bootSectorOf(Bytes);
     }
     bool Fat32() const { return Boot.Kind() == 4; }
@@ -227,7 +221,7 @@ TEST_P(FatWalk, FindsListedDeletedAndFragmentedFilesWithTheirExactExtents) {
     const int bits = GetParam();
     FatImage image(bits, bits == 32 ? 40000 : 16384);
     ASSERT_TRUE(image.Ok());
-    const int cs = int(bootSectorOf(readFile(image.Path())).ClusterSize());
+    const int cs = int(bootSectorOf(ReadWholeFile(image.Path())).ClusterSize());
     for (const char* dir : {"/DCIM", "/DCIM/SUB", "/MUSIC", "/TMP"})
         ASSERT_TRUE(image.MakeDir(QLatin1String(dir)));
     // Two holes with kept files behind them; filling the rest of the volume and freeing it
@@ -277,7 +271,7 @@ TEST_P(FatWalk, FindsListedDeletedAndFragmentedFilesWithTheirExactExtents) {
     Walk walk;
     ASSERT_TRUE(walk.Open(image.Path()));
     walk.Run();
-    const QByteArray bytes = readFile(image.Path());
+    const QByteArray bytes = ReadWholeFile(image.Path());
     const TXBootSector boot = bootSectorOf(bytes);
     XCore::TXBlocks listedClusters;
     for (const FileCase& f : files) {
@@ -339,7 +333,7 @@ TEST(FatWalk, LostFoldersOfAReformattedCardGiveBackTheirFiles) {
     EXPECT_EQ(walk.UnitsWith(dcFromRoot), std::vector<int32_t>{1}); // the new, empty root
     const std::vector<int32_t> lost = walk.UnitsWith(dcLostFolder);
     EXPECT_EQ(lost, std::vector<int32_t>(folders.begin(), folders.end()));
-    const QByteArray bytes = readFile(image.Path());
+    const QByteArray bytes = ReadWholeFile(image.Path());
     for (const FileCase& f : files) {
         SCOPED_TRACE(f.Path.toStdString());
         const std::vector<Found> found = walk.Named(f.FoundName());
@@ -433,7 +427,7 @@ TEST_P(DeletedContent, DecidesWhetherADeletedFileIsAnnounced) {
     if (c.announced) {
         const Found found = walk.Named(name).front();
         EXPECT_TRUE(found.Blocks.Equals(
-            extentsOf(bootSectorOf(readFile(image.Path())), chain, c.data.size())));
+            extentsOf(bootSectorOf(ReadWholeFile(image.Path())), chain, c.data.size())));
     }
 }
 
@@ -532,7 +526,7 @@ TEST(FatWalk, TheFat16RootAreaIsReadAsOneUnit) {
 TEST(FatWalk, OpenReadsOnlyFatVolumesAndLeavesNoErrorBehind) {
     FatImage image(16, 16384);
     ASSERT_TRUE(image.Ok());
-    const QByteArray bytes = readFile(image.Path());
+    const QByteArray bytes = ReadWholeFile(image.Path());
     QTemporaryDir dir;
     const auto open = [&](const QByteArray& data, bool expected) {
         const QString path = dir.filePath(QStringLiteral("v%1.img").arg(data.size()));

@@ -1,5 +1,6 @@
 // The registry of scan formats: classes by id, extensions, signatures and the patterns the
 // carver searches for.
+#include "host/owned.h"
 #include "recovery/formats/avi_format.h"
 #include "recovery/formats/format_registry.h"
 #include "recovery/formats/jpeg_format.h"
@@ -41,9 +42,7 @@ const ClassRow classRows[] = {
     {16, "TXQVScanFormatMP4", ".mp4", 3968, "TXQVScanFormatMOV"},
 };
 
-struct Free {
-    void operator()(host::Object* o) const { o->Free(); }
-};
+using host::Owned;
 
 } // namespace
 
@@ -58,7 +57,7 @@ TEST(ScanFormatRegistry, EveryClassCarriesItsIdExtensionMaskAndParent) {
         ASSERT_NE(entry.Class().ClassParent(), nullptr);
         EXPECT_EQ(entry.Class().ClassParent()->ClassName(), QLatin1String(row.parent));
 
-        std::unique_ptr<TXQVScanFormat, Free> format(NewScanFormat(row.id));
+        Owned<TXQVScanFormat> format(NewScanFormat(row.id));
         EXPECT_EQ(format->ClassName(), QLatin1String(row.className));
         EXPECT_EQ(format->FormatId(), row.id) << "Initialize takes the class's id";
         EXPECT_EQ(format->GetExtension(), QLatin1String(row.extension));

@@ -1,4 +1,5 @@
 // Found-file items and their collection, the wanted file types and the found-file aspect.
+#include "host/owned.h"
 #include "host/property_info.h"
 #include "recovery/files/file_types.h"
 #include "recovery/files/recovery_messages.h"
@@ -10,10 +11,7 @@ using V = TXQVFileStatusValue;
 
 namespace {
 
-struct Free {
-    void operator()(host::Object* o) const { o->Free(); }
-};
-template <typename T> using Owned = std::unique_ptr<T, Free>;
+using host::Owned;
 
 TXQVFileItem* addItem(TXQVFileCollection* c, const QString& ext, int64_t size,
                       bool checked = true) {

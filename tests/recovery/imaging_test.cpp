@@ -4,6 +4,7 @@
 #include "recovery/imaging/imaging_texts.h"
 #include "tests/recovery/scan_session.h"
 #include "tests/support/fault_volume.h"
+#include "tests/support/test_files.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -52,10 +53,6 @@ QByteArray volumeBytes(int clusters) {
     return data;
 }
 
-QByteArray readFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 QByteArray withZeros(QByteArray data, int64_t first, int64_t last) {
     for (int64_t c = first; c <= last; ++c)
@@ -80,7 +77,7 @@ TEST(Imaging, SkippingSingleClustersZeroesOnlyThemAndLogsTheRangeOnce) {
     EXPECT_EQ(o.Operation, "ImageFile");
     EXPECT_EQ(o.Error.Code, 44); // a run that zero-filled clusters is not a success
     EXPECT_EQ(script.askedAt, (std::vector<int64_t>{4, 5}));
-    const QByteArray copy = readFile(image);
+    const QByteArray copy = testing_support::ReadWholeFile(image);
     ASSERT_GT(copy.size(), data.size());
     EXPECT_EQ(copy.left(data.size()), withZeros(data, 3, 4));
     EXPECT_TRUE(copy.mid(data.size()).startsWith("<xml>\r\n"));
@@ -102,7 +99,7 @@ TEST(Imaging, SkippingSeveralClustersWritesZerosWithoutReadingThem) {
     const ScanOutcome o = RunImaging("/dev/fault-card", image);
     ASSERT_TRUE(o.Ended);
     EXPECT_EQ(script.askedAt, (std::vector<int64_t>{4, 10}));
-    EXPECT_EQ(readFile(image).left(data.size()), withZeros(withZeros(data, 3, 7), 9, 9));
+    EXPECT_EQ(testing_support::ReadWholeFile(image).left(data.size()), withZeros(withZeros(data, 3, 7), 9, 9));
     EXPECT_TRUE(o.Log.contains(ImagingText(itUnreadableCluster) + ": 3"));
     EXPECT_TRUE(o.Log.contains(ImagingText(itSkipped) + ": 3-7"));
     EXPECT_TRUE(o.Log.contains(ImagingText(itUnreadableCluster) + ": 9"));
@@ -117,7 +114,7 @@ TEST(Imaging, ACleanCopyIsByteExactAndSucceeds) {
     const ScanOutcome o = RunImaging("/dev/fault-card", image);
     ASSERT_TRUE(o.Ended);
     EXPECT_EQ(o.Error.Code, 0);
-    EXPECT_EQ(readFile(image).left(data.size()), data);
+    EXPECT_EQ(testing_support::ReadWholeFile(image).left(data.size()), data);
     EXPECT_EQ(o.Log.last(), ImagingText(itFinished));
 }
 
@@ -131,7 +128,7 @@ TEST(Imaging, StopKeepsTheClustersSoFarAndTheTrailer) {
     const QString image = dir.filePath("card.bin");
     const ScanOutcome o = RunImaging("/dev/fault-card", image);
     EXPECT_EQ(o.Error.Code, 44);
-    const QByteArray copy = readFile(image);
+    const QByteArray copy = testing_support::ReadWholeFile(image);
     EXPECT_EQ(copy.left(int(5 * cluster)), data.left(int(5 * cluster)));
     EXPECT_TRUE(copy.mid(int(5 * cluster)).startsWith("<xml>"));
 }
@@ -145,7 +142,7 @@ TEST(Imaging, ARemovedDeviceEndsWithElevenAndTheImageKeepsItsTrailer) {
     const ScanOutcome o = RunImaging("/dev/fault-card", image);
     ASSERT_TRUE(o.Ended);
     EXPECT_EQ(o.Error.Code, 11);
-    EXPECT_TRUE(readFile(image).endsWith("</xml>"));
+    EXPECT_TRUE(testing_support::ReadWholeFile(image).endsWith("</xml>"));
     EXPECT_TRUE(o.Log.contains(ImagingText(itDiskDisconnected)));
 }
 
@@ -162,6 +159,6 @@ TEST(Imaging, AnExistingImageIsOnlyReplacedByAFinishedCopy) {
     }
     const ScanOutcome o = RunImaging("/dev/fault-card", image);
     EXPECT_EQ(o.Error.Code, 0);
-    EXPECT_EQ(readFile(image).left(data.size()), data);
+    EXPECT_EQ(testing_support::ReadWholeFile(image).left(data.size()), data);
     EXPECT_FALSE(QFile::exists(image + ".part"));
 }

@@ -3,6 +3,7 @@
 #include "tests/recovery/fat_image.h"
 #include "tests/recovery/fixtures/jpeg_writer.h"
 #include "tests/support/device_node.h"
+#include "tests/support/test_files.h"
 
 #include <QFile>
 #include <QProcess>
@@ -16,10 +17,7 @@ TEST(Qvscan, PrintsTheCarvedFilesOfAnImage) {
     image += jpeg;
     image += QByteArray(16384 - image.size() % 512, '\0');
     const QString path = dir.filePath("card.img");
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(image);
-    f.close();
+    ASSERT_TRUE(testing_support::WriteWholeFile(path, image));
 
     QProcess qvscan;
     qvscan.start(QVSCAN_PATH, {"scan", path});
@@ -106,12 +104,8 @@ TEST(Qvscan, RestoreWritesTheFoundFilesIntoTheFolder) {
     const QString folder = dir.filePath("out");
     const QvscanRun run = runQvscan({"restore", card.image.Path(), folder, "--types", ".jpg,.txt"});
     ASSERT_EQ(run.exitCode, 0) << run.err.constData();
-    QFile photo(folder + "/PHOTO.JPG");
-    ASSERT_TRUE(photo.open(QIODevice::ReadOnly)) << run.out.constData();
-    EXPECT_EQ(photo.readAll(), card.photo);
-    QFile note(folder + "/NOTE.TXT");
-    ASSERT_TRUE(note.open(QIODevice::ReadOnly));
-    EXPECT_EQ(note.readAll(), fattest::PatternBytes(300, 2));
+    EXPECT_EQ(testing_support::ReadWholeFile(folder + "/PHOTO.JPG"), card.photo) << run.out.constData();
+    EXPECT_EQ(testing_support::ReadWholeFile(folder + "/NOTE.TXT"), fattest::PatternBytes(300, 2));
     EXPECT_TRUE(run.err.contains("restored 2 files")) << run.err.constData();
 }
 
@@ -136,15 +130,11 @@ TEST(Qvscan, ImagingNeverWritesOverItsSource) {
     QTemporaryDir dir;
     const QString path = dir.filePath("card.img");
     const QByteArray bytes = QByteArray(8192, '\0') + fixtures::JpegFile({64, 64}) + QByteArray(4096, '\0');
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-    f.close();
+    ASSERT_TRUE(testing_support::WriteWholeFile(path, bytes));
 
     const QvscanRun run = runQvscan({"image", path, path});
     EXPECT_NE(run.exitCode, 0);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), bytes);
+    EXPECT_EQ(testing_support::ReadWholeFile(path), bytes);
     EXPECT_EQ(runQvscan({"image", path, dir.filePath("x.img"), "--on-error", "maybe"}).exitCode, 2);
 }
 

@@ -4,6 +4,7 @@
 #include "tests/recovery/fat_image.h"
 #include "tests/recovery/fixtures/jpeg_writer.h"
 #include "tests/recovery/scan_session.h"
+#include "tests/support/test_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,10 +15,6 @@ using namespace scantest;
 
 namespace {
 
-QByteArray readFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 } // namespace
 
@@ -33,8 +30,8 @@ TEST(Restore, ListedAndCarvedFilesComeBackByteIdentical) {
     ASSERT_TRUE(restore.Ended);
     EXPECT_EQ(restore.Operation, "Restore");
     EXPECT_EQ(restore.Error.Code, 0);
-    EXPECT_EQ(readFile(out.filePath("A.JPG")), a);
-    EXPECT_EQ(readFile(out.filePath("B.JPG")), b);
+    EXPECT_EQ(testing_support::ReadWholeFile(out.filePath("A.JPG")), a);
+    EXPECT_EQ(testing_support::ReadWholeFile(out.filePath("B.JPG")), b);
     EXPECT_EQ(QDir(out.path()).entryList(QDir::Files).size(), scan.Files.size());
 }
 
@@ -82,10 +79,7 @@ TEST(Restore, SameNamesGetACounterBeforeTheExtension) {
     image += second;
     image += QByteArray(4096, '\0');
     const QString path = dir.filePath("raw.img");
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(image);
-    f.close();
+    ASSERT_TRUE(testing_support::WriteWholeFile(path, image));
 
     // Every scan names its first carved file 000001.jpg; restoring it twice into one folder
     // keeps both copies.
@@ -98,8 +92,8 @@ TEST(Restore, SameNamesGetACounterBeforeTheExtension) {
         EXPECT_EQ(scan.Files[0].Name, "000001.jpg");
         EXPECT_EQ(scan.Files[1].Blocks.Items(0).Start, secondAt);
     }
-    EXPECT_EQ(readFile(out.filePath("000001.jpg")), first);
-    EXPECT_EQ(readFile(out.filePath("0000011.jpg")), first);
+    EXPECT_EQ(testing_support::ReadWholeFile(out.filePath("000001.jpg")), first);
+    EXPECT_EQ(testing_support::ReadWholeFile(out.filePath("0000011.jpg")), first);
     EXPECT_EQ(QDir(out.path()).entryList(QDir::Files).size(), 2);
 }
 
@@ -124,5 +118,5 @@ TEST(Restore, AFragmentedFileIsItsPiecesWithoutTheSlack) {
     ScanOutcome scan;
     const ScanOutcome restore = RunScanAndRestore({ImageScan(fat.Path()), out.path(), {}}, scan);
     ASSERT_EQ(restore.Error.Code, 0);
-    EXPECT_EQ(readFile(out.filePath("SPLIT.JPG")), split);
+    EXPECT_EQ(testing_support::ReadWholeFile(out.filePath("SPLIT.JPG")), split);
 }

@@ -4,6 +4,7 @@
 #include "core/errors/thread_errors.h"
 #include "core/volume/buf_disk_stream.h"
 #include "core/workers/worker.h"
+#include "host/owned.h"
 #include "recovery/search/search.h"
 #include "tests/support/fault_volume.h"
 
@@ -16,10 +17,7 @@ using namespace XQV;
 
 namespace {
 
-struct Free {
-    void operator()(host::Object* o) const { o->Free(); }
-};
-template <typename T> using Owned = std::unique_ptr<T, Free>;
+using host::Owned;
 
 QByteArray hex(const char* text) {
     return QByteArray::fromHex(text);
