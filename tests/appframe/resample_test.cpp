@@ -315,7 +315,11 @@ TEST_F(Resampling, MapsComeFromTheCacheByBothSizesAndTheKernel) {
     ResampleBitmap(Uniform(100, 80, qRgb(9, 9, 9)), out, 40, 30, kernel());
     ASSERT_TRUE(WeightMapCache()->FindAlgorithm(WeightMapKey(30, 80, kernel()), a));
     EXPECT_EQ(a.HitCount, 2);
-    // Another kernel of the same radius has maps of its own.
+    // A kernel of the same kind and radius shares the maps; another radius has its own.
+    auto same = Make<TXLanczosKernel>();
+    same->SetRadius(kernel()->Radius());
+    ResampleBitmap(Uniform(100, 80, qRgb(9, 9, 9)), out, 40, 30, same.get());
+    EXPECT_EQ(WeightMapCache()->Count(), 2);
     auto other = Make<TXLanczosKernel>();
     other->SetRadius(2);
     ResampleBitmap(Uniform(100, 80, qRgb(9, 9, 9)), out, 40, 30, other.get());

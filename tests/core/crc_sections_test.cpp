@@ -32,18 +32,23 @@ protected:
 };
 
 // A stream whose reads raise once the position reaches FailAt.
+// Reads past FailAt fail with the given code recorded, as a volume reports a bad sector
+// (44) or a medium that is gone (11).
 class FailingStream : public host::MemoryStream {
 public:
-    FailingStream(QByteArray data, qint64 failAt)
-        : MemoryStream(std::move(data)), failAt_(failAt) {}
+    FailingStream(QByteArray data, qint64 failAt, int32_t code = xecRead)
+        : MemoryStream(std::move(data)), failAt_(failAt), code_(code) {}
     qint64 Read(void* buffer, qint64 count) override {
-        if (Position() + count > failAt_)
+        if (Position() + count > failAt_) {
+            SetThreadError(code_);
             throw host::EReadError(QStringLiteral("bad sector"));
+        }
         return MemoryStream::Read(buffer, count);
     }
 
 private:
     qint64 failAt_;
+    int32_t code_;
 };
 
 } // namespace
@@ -289,7 +294,9 @@ TEST_F(Sections, AcceptedReadThatFailsGivesZerosAndFollowsThePolicy) {
     EXPECT_TRUE(SafeSeek(&stream, 99));
 
     SetThreadErrorPolicy(TXErrorPolicy::Of({11}));
-    SetThreadError(xecDeviceNotReady);
-    EXPECT_THROW(SafeReadAt(&stream, buffer.data(), 8, 60), EXError);
+    ClearThreadError();
+    EXPECT_TRUE(SafeReadAt(&stream, buffer.data(), 8, 60)); // a bad sector is not in the policy
+    FailingStream gone(QByteArray(100, 'a'), 50, xecDeviceNotReady);
+    EXPECT_THROW(SafeReadAt(&gone, buffer.data(), 8, 60), EXError);
     SetThreadErrorPolicy({});
 }

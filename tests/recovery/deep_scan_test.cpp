@@ -15,6 +15,8 @@
 #include "tests/support/test_files.h"
 
 #include <QTemporaryDir>
+#include <atomic>
+#include <future>
 #include <gtest/gtest.h>
 
 using namespace scantest;
@@ -168,15 +170,54 @@ TEST(DeepScan, FatVolumeListsItsFilesOnceAndCarvesBothPasses) {
     EXPECT_EQ(jpegsWithBytesOfA, 1);
 }
 
+namespace {
+
+// Holds a disk scan at its first read from HoldAt on until the main thread opens the gate,
+// so that what the main thread does happens while the scan is known to run.
+class ScanGate {
+public:
+    void HoldAt(testing_support::FaultMedium& medium, int64_t offset) {
+        medium.BeforeRead = [this, offset](int64_t at) {
+            if (at >= offset && !held_.exchange(true))
+                opened_.get_future().wait_for(std::chrono::seconds(20));
+        };
+    }
+    void Open() {
+        if (!open_.exchange(true))
+            opened_.set_value();
+    }
+
+private:
+    std::promise<void> opened_;
+    std::atomic<bool> held_{false};
+    std::atomic<bool> open_{false};
+};
+
+constexpr int64_t kWindow = 256 << 10; // a scan reads its source in windows of this size
+
+} // namespace
+
 TEST(DeepScan, CancelEndsWithCodeOneAndKeepsWhatWasFound) {
+    testing_support::FaultVolumeScope volumes;
     QTemporaryDir dir;
     std::vector<Placed> files = {{"First", JpegFile({64, 64}), ".jpg"}};
-    const QString image = layOut(dir, files, 256 << 20);
-    ScanRequest request = ImageScan(image);
-    request.OnFirstProgress = [](XQVGearAccess& gear) { gear.Cancel(); };
+    const QString image = layOut(dir, files, 4 << 20);
+    auto medium = volumes.Add("/dev/fault-card", testing_support::ReadWholeFile(image));
+    ScanGate gate;
+    gate.HoldAt(*medium, 2 * kWindow);
+    ScanRequest request = DeviceScan("/dev/fault-card");
+    request.OnFirstProgress = [&gate](XQVGearAccess& gear) {
+        gear.Cancel();
+        gate.Open();
+    };
     const ScanOutcome o = RunDeepScan(request);
+    gate.Open();
     ASSERT_TRUE(o.Ended);
     EXPECT_EQ(o.Error.Code, 1);
+    EXPECT_TRUE(foundExactlyOnce(o, files[0]));
+    // The scan stopped at the window it was reading, far from the end of the disk.
+    for (const auto& read : medium->ReadLog)
+        EXPECT_LT(read.first, 4 * kWindow);
 }
 
 TEST(DeepScan, VanishedDeviceEndsWithElevenAndBadSectorsAreSkipped) {
@@ -204,24 +245,32 @@ TEST(DeepScan, VanishedDeviceEndsWithElevenAndBadSectorsAreSkipped) {
 namespace {
 
 // A disk scan during which two reads are reported slow (3.5 s each), with the slow-device
-// question answered by Answer.
+// question answered by Answer; the scan is held until the question has been answered.
 struct SlowDiskScan {
     int asked = 0;
     int quits = 0;
     ScanOutcome Run(bool answer) {
         testing_support::FaultVolumeScope volumes;
-        volumes.Add("/dev/fault-slow", QByteArray(128 << 20, '\0'));
+        auto medium = volumes.Add("/dev/fault-slow", QByteArray(4 << 20, '\0'));
+        ScanGate gate;
+        gate.HoldAt(*medium, 2 * kWindow);
         ScanRequest request = DeviceScan("/dev/fault-slow");
-        request.OnFirstProgress = [this, answer](XQVGearAccess& access) {
+        request.OnFirstProgress = [this, answer, &gate](XQVGearAccess& access) {
             XQV::TXQVWorkerGear& gear = access.Gear();
-            gear.SlowDeviceQuestion = [this, answer] { ++asked; return answer; };
+            gear.SlowDeviceQuestion = [this, answer, &gate] {
+                ++asked;
+                gate.Open();
+                return answer;
+            };
             gear.QuitApplication = [this] { ++quits; };
             auto* worker = dynamic_cast<XCore::TXObservable*>(gear.Worker());
             for (int i = 0; i < 2; ++i)
                 worker->PostNotification(XCore::Ref<XCore::IXNotification>(
                     XCore::CreateNotification(host::Construct<XCore::TXTimeElapsedTicks>(3500), worker)));
         };
-        return RunDeepScan(request);
+        const ScanOutcome outcome = RunDeepScan(request);
+        gate.Open();
+        return outcome;
     }
 };
 

@@ -140,7 +140,8 @@ Expected stripArrays(bool be) {
     return {w.Data(), 1250, sfTIF, 0};
 }
 
-Expected orf(bool be) {
+// ORF and RW2 exist in Intel byte order only: their signatures say so.
+Expected orf(bool) {
     TiffWriter w(false, "IIRO");
     w.SetFirstIfd(8);
     w.Ifd(8, {F::Long(273, 64), F::Long(279, 1000)});
@@ -148,7 +149,7 @@ Expected orf(bool be) {
     return {w.Data(), 1064, sfORF, 64};
 }
 
-Expected rw2(bool be) {
+Expected rw2(bool) {
     TiffWriter w(false, QByteArray("IIU\0", 4));
     w.SetFirstIfd(8);
     w.Ifd(8, {F::Short(2, 100), F::Short(3, 50), F::Long(46, 300), F::Long(280, 4096)});
@@ -215,13 +216,16 @@ const TiffCase tiffCases[] = {
     {"SubDirectories", sfTIF, subDirectories},
     {"Tiles", sfTIF, tiles},
     {"StripArrays", sfTIF, stripArrays},
-    {"Orf", sfORF, orf},
-    {"Rw2", sfRW2, rw2},
     {"FirstIfdBeyondData", sfTIF, firstIfdBeyondData},
     {"StripBeyondData", sfTIF, stripBeyondData},
     {"LoopingChainStops", sfTIF, loopingChain},
     {"SelfNestedDirectoriesStop", sfTIF, selfNestedSubIfd},
     {"NoByteOrderMark", sfTIF, notTiff},
+};
+
+const TiffCase intelOnlyCases[] = {
+    {"Orf", sfORF, orf},
+    {"Rw2", sfRW2, rw2},
 };
 
 class TiffEnd : public ::testing::TestWithParam<std::tuple<TiffCase, bool>> {};
@@ -253,12 +257,15 @@ TEST_P(TiffEnd, ExtentKindAndPreview) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, TiffEnd,
-                         ::testing::Combine(::testing::ValuesIn(tiffCases), ::testing::Bool()),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) +
-                                    (std::get<1>(info.param) ? "_BigEndian" : "_LittleEndian");
-                         });
+std::string tiffCaseName(const ::testing::TestParamInfo<std::tuple<TiffCase, bool>>& info) {
+    return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "_BigEndian" : "_LittleEndian");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, TiffEnd, ::testing::Combine(::testing::ValuesIn(tiffCases), ::testing::Bool()),
+                         tiffCaseName);
+INSTANTIATE_TEST_SUITE_P(IntelOnly, TiffEnd,
+                         ::testing::Combine(::testing::ValuesIn(intelOnlyCases), ::testing::Values(false)),
+                         tiffCaseName);
 
 } // namespace
 

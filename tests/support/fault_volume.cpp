@@ -7,6 +7,8 @@ namespace testing_support {
 
 int64_t FaultVolume::ReadAt(int64_t offset, void* buffer, int64_t count, int& error) {
     FaultMedium& m = *medium_;
+    if (m.BeforeRead)
+        m.BeforeRead(offset);
     m.ReadLog.emplace_back(offset, count);
     m.NowMs += m.ReadDelayMs;
     if (!m.Gone && m.VanishAfter >= 0 && m.Reads >= m.VanishAfter)

@@ -5,6 +5,7 @@
 #include "host/raw_volume.h"
 
 #include <QByteArray>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -22,6 +23,9 @@ struct FaultMedium {
     uint64_t ReadDelayMs = 0;
     // A non-zero errno makes every open fail with it.
     int OpenError = 0;
+    // Called on the reading thread before every read, with its offset (e.g. to hold a scan
+    // at a known place until the main thread has acted).
+    std::function<void(int64_t offset)> BeforeRead;
 
     int Reads = 0;
     bool Gone = false;
