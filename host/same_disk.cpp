@@ -1,5 +1,7 @@
 #include "host/same_disk.h"
 
+#include "host/mounts.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,19 +12,48 @@ namespace host {
 
 namespace {
 
-// The whole disk of a block device number: its parent in sysfs when it is a partition.
-QString diskOf(dev_t device) {
-    const QString node = QStringLiteral("/sys/dev/block/%1:%2").arg(major(device)).arg(minor(device));
-    QFileInfo info(node);
-    if (!info.exists())
-        return QString();
-    const QString real = info.canonicalFilePath();
-    if (QFileInfo::exists(real + QStringLiteral("/partition")))
-        return QFileInfo(real).dir().canonicalPath();
-    return real;
+void addDisksOf(const QString& sysNode, const QString& sysRoot, QSet<QString>& disks, int depth) {
+    const QString real = QFileInfo(sysNode).canonicalFilePath();
+    // Device stacks are shallow; the bound only guards against a looping tree.
+    if (real.isEmpty() || depth > 16)
+        return;
+    if (QFileInfo::exists(real + QStringLiteral("/partition"))) {
+        addDisksOf(QFileInfo(real).dir().path(), sysRoot, disks, depth + 1);
+        return;
+    }
+    const QStringList below = QDir(real + QStringLiteral("/slaves")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    if (below.isEmpty()) {
+        disks.insert(real);
+        return;
+    }
+    for (const QString& name : below)
+        addDisksOf(sysRoot + QStringLiteral("/class/block/") + name, sysRoot, disks, depth + 1);
+}
+
+QSet<QString> disksOfDevice(dev_t device) {
+    return WholeDisksOf(QStringLiteral("/sys/dev/block/%1:%2").arg(major(device)).arg(minor(device)));
+}
+
+// The disks that hold the file system of a path. A file system without a block device of
+// its own (btrfs subvolumes, for one) is followed to the device its mount names.
+QSet<QString> disksOfFileSystem(dev_t device) {
+    QSet<QString> disks = disksOfDevice(device);
+    MountEntry mount;
+    if (disks.isEmpty() && FindMount(uint64_t(device), mount)) {
+        struct stat source {};
+        if (::stat(QFile::encodeName(mount.Source).constData(), &source) == 0 && S_ISBLK(source.st_mode))
+            disks = disksOfDevice(source.st_rdev);
+    }
+    return disks;
 }
 
 } // namespace
+
+QSet<QString> WholeDisksOf(const QString& sysNode, const QString& sysRoot) {
+    QSet<QString> disks;
+    addDisksOf(sysNode, sysRoot, disks, 0);
+    return disks;
+}
 
 bool LiesOnDevice(const QString& path, const QString& devicePath) {
     struct stat dev {};
@@ -36,8 +67,7 @@ bool LiesOnDevice(const QString& path, const QString& devicePath) {
             return false;
         existing = parent;
     }
-    const QString a = diskOf(dev.st_rdev), b = diskOf(target.st_dev);
-    return target.st_dev == dev.st_rdev || (!a.isEmpty() && a == b);
+    return target.st_dev == dev.st_rdev || disksOfDevice(dev.st_rdev).intersects(disksOfFileSystem(target.st_dev));
 }
 
 } // namespace host
