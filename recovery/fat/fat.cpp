@@ -50,7 +50,7 @@ void TXFAT::readFat(uint32_t entries) {
     clusters_.Set(1, {0, TXClusterState::clStart});
     const int width = fatKind_ == 4 ? 4 : 2;
     Stream()->Seek(int64_t(bootSector_.FatOffset(0)), host::SeekOrigin::Beginning);
-    // Read in pieces; a short read leaves the rest of the map free.
+    // Read in parts; a short read leaves the rest of the map free.
     std::vector<uint8_t> chunk(size_t(1) << 20);
     const uint32_t perChunk = uint32_t(chunk.size()) / uint32_t(width);
     for (uint32_t first = 0; first < entries; first += perChunk) {

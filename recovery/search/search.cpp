@@ -14,14 +14,14 @@ X_DEFINE_CLASS(TXSearch)
 
 namespace {
 
-// The window read from a source that is not a buffered stream, and the piece in which a
-// failed window is read again so that only unreadable pieces become zeros.
+// The window read from a source that is not a buffered stream, and the sector by which a
+// failed window is read again so that only unreadable sectors become zeros.
 constexpr int64_t kOwnWindow = 0x40000;
-constexpr int64_t kPiece = 512;
+constexpr int64_t kSector = 512;
 const uint8_t kZero = 0;
 
 // Reads Count bytes at Offset; the bytes not read become zeros. False on any shortfall.
-bool readPiece(host::Stream* source, int64_t offset, uint8_t* buffer, int64_t count) {
+bool readRange(host::Stream* source, int64_t offset, uint8_t* buffer, int64_t count) {
     qint64 got = 0;
     try {
         if (source->Seek(offset, host::SeekOrigin::Beginning) == offset)
@@ -82,9 +82,9 @@ void TXSearch::fillOwnWindow(int64_t position) {
     own_.resize(size_t(kOwnWindow));
     const int64_t start = position - position % kOwnWindow;
     const int64_t count = std::min(kOwnWindow, size_ - start);
-    if (!readPiece(source_, start, own_.data(), count)) {
-        for (int64_t at = 0; at < count; at += kPiece)
-            readPiece(source_, start + at, own_.data() + at, std::min(kPiece, count - at));
+    if (!readRange(source_, start, own_.data(), count)) {
+        for (int64_t at = 0; at < count; at += kSector)
+            readRange(source_, start + at, own_.data() + at, std::min(kSector, count - at));
         view_ = View{own_.data(), start, start + count};
         XCore::CheckThreadError();
         return;

@@ -63,8 +63,12 @@ QByteArray randomBytes(qsizetype size, uint32_t seed) {
     return bytes;
 }
 
+// A container of the test's own, freed with the test.
 struct Owned {
     TXQStream* c = Construct<TXQStream>();
+    Owned() = default;
+    Owned(const Owned&) = delete;
+    Owned& operator=(const Owned&) = delete;
     ~Owned() { c->Free(); }
     TXQStream* operator->() const { return c; }
 };
@@ -133,7 +137,6 @@ TEST_F(Container, WorkedLayoutByteForByteAndReadBack) {
     expected += table + payload + kRawItem;
     expected += QByteArray("XXEQ", 4) + QByteArray(12, '\0');
     EXPECT_EQ(file.toHex(), expected.toHex());
-    EXPECT_EQ(uint8_t(file[258]), 2); // Count
 
     // The compressed payload is a plain zlib stream of the item.
     QByteArray inflated(kCompressedItem.size(), '\0');

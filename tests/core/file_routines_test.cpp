@@ -67,7 +67,7 @@ TEST_F(FileRoutines, ExclusiveCreateFailureIsRecorded) {
     QString created = "stale";
     EXPECT_EQ(CreateUniqueFile(Path("file/inside.txt"), created), nullptr);
     EXPECT_TRUE(created.isEmpty());
-    EXPECT_EQ(GetThreadErrorCode(), 45);
+    EXPECT_EQ(GetThreadErrorCode(), xecWrite);
     ClearThreadError();
 }
 

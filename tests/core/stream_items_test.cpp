@@ -46,8 +46,12 @@ public:
     }
 };
 
+// An object of the test's own, freed with the test.
 template <typename T> struct Owned {
     T* p = host::Construct<T>();
+    Owned() = default;
+    Owned(const Owned&) = delete;
+    Owned& operator=(const Owned&) = delete;
     ~Owned() { p->Free(); }
     T* operator->() const { return p; }
 };

@@ -106,7 +106,7 @@ TEST_F(FileVersions, OurExecutableCarriesTheProgramVersion) {
     ASSERT_TRUE(KWVersion()->ReadFileVersion(QCoreApplication::applicationFilePath(), v));
     EXPECT_EQ(VersionToStr(v), CORVELLO_VERSION);
     EXPECT_EQ(VersionToStr(ProgramVersion()), CORVELLO_VERSION);
-    EXPECT_EQ(KWVersion()->GetFileVersionText(QCoreApplication::applicationFilePath()), "5.0.0.0");
+    EXPECT_EQ(KWVersion()->GetFileVersionText(QCoreApplication::applicationFilePath()), CORVELLO_VERSION);
 }
 
 TEST_F(FileVersions, OtherFilesHaveNone) {

@@ -61,12 +61,14 @@ TEST_F(ImageVolume, AnImageFileOpensAsAVolume) {
 }
 
 TEST_F(ImageVolume, ALoopDeviceIsAVolumeInTheDriveList) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "loop devices can be attached by root only";
     QProcess attach;
     attach.start(QStringLiteral("losetup"), {QStringLiteral("--find"), QStringLiteral("--show"),
                                              QStringLiteral("--read-only"), image});
     attach.waitForFinished(30000);
     const QString device = QString::fromLocal8Bit(attach.readAllStandardOutput()).trimmed();
-    if (::geteuid() != 0 || attach.exitCode() != 0 || !device.startsWith(QLatin1String("/dev/")))
+    if (attach.exitCode() != 0 || !device.startsWith(QLatin1String("/dev/")))
         GTEST_SKIP() << "loop devices cannot be attached here";
     struct Detach {
         QString device;

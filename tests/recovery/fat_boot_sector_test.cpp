@@ -1,6 +1,7 @@
 // Boot-sector geometry, the refusal of damaged boot sectors, the FAT entry states and the
 // directory-record rules, over bytes built by the tests.
 #include "core/errors/thread_errors.h"
+#include "host/owned.h"
 #include "host/stream.h"
 #include "recovery/fat/dir_record.h"
 #include "recovery/fat/fat.h"
@@ -63,10 +64,7 @@ host::MemoryStream* volumeOf(const TXBootSector& b, int64_t size) {
     return new host::MemoryStream(bytes);
 }
 
-struct FatDeleter {
-    void operator()(host::Object* o) const { o->Free(); }
-};
-template <typename T> using Owned = std::unique_ptr<T, FatDeleter>;
+using host::Owned;
 
 } // namespace
 

@@ -264,7 +264,7 @@ TEST_P(FatWalk, FindsListedDeletedAndFragmentedFilesWithTheirExactExtents) {
             ASSERT_TRUE(image.Delete(f.Path));
         }
     }
-    // The fixture does what it is meant to: both fragmented files are in pieces.
+    // The fixture does what it is meant to: both fragmented files are split.
     ASSERT_FALSE(contiguous(files[2].Chain));
     ASSERT_FALSE(contiguous(files[3].Chain));
 

@@ -10,39 +10,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-TEST(Qvscan, PrintsTheCarvedFilesOfAnImage) {
-    QTemporaryDir dir;
-    const QByteArray jpeg = fixtures::JpegFile({200, 100});
-    QByteArray image(8192, '\0');
-    image += jpeg;
-    image += QByteArray(16384 - image.size() % 512, '\0');
-    const QString path = dir.filePath("card.img");
-    ASSERT_TRUE(testing_support::WriteWholeFile(path, image));
-
-    QProcess qvscan;
-    qvscan.start(QVSCAN_PATH, {"scan", path});
-    ASSERT_TRUE(qvscan.waitForFinished(60000));
-    EXPECT_EQ(qvscan.exitCode(), 0) << qvscan.readAllStandardError().constData();
-    const QList<QByteArray> lines = qvscan.readAllStandardOutput().trimmed().split('\n');
-    ASSERT_EQ(lines.size(), 1);
-    const QList<QByteArray> fields = lines[0].split('\t');
-    ASSERT_EQ(fields.size(), 5);
-    EXPECT_EQ(fields[0], "000001.jpg");
-    EXPECT_EQ(fields[1], ".jpg");
-    EXPECT_EQ(fields[3], QByteArray::number(jpeg.size()));
-    EXPECT_EQ(fields[4], "8192+" + QByteArray::number(jpeg.size()));
-}
-
-TEST(Qvscan, RefusesBadArgumentsAndMissingSources) {
-    QProcess qvscan;
-    qvscan.start(QVSCAN_PATH, {"scan"});
-    ASSERT_TRUE(qvscan.waitForFinished(30000));
-    EXPECT_EQ(qvscan.exitCode(), 2);
-    qvscan.start(QVSCAN_PATH, {"scan", "/nonexistent/card.img"});
-    ASSERT_TRUE(qvscan.waitForFinished(30000));
-    EXPECT_EQ(qvscan.exitCode(), 1);
-}
-
 namespace {
 
 struct QvscanRun {
@@ -62,6 +29,36 @@ QvscanRun runQvscan(const QStringList& args) {
     run.err = qvscan.readAllStandardError();
     return run;
 }
+
+} // namespace
+
+TEST(Qvscan, PrintsTheCarvedFilesOfAnImage) {
+    QTemporaryDir dir;
+    const QByteArray jpeg = fixtures::JpegFile({200, 100});
+    QByteArray image(8192, '\0');
+    image += jpeg;
+    image += QByteArray(16384 - image.size() % 512, '\0');
+    const QString path = dir.filePath("card.img");
+    ASSERT_TRUE(testing_support::WriteWholeFile(path, image));
+
+    const QvscanRun run = runQvscan({"scan", path});
+    EXPECT_EQ(run.exitCode, 0) << run.err.constData();
+    const QList<QByteArray> lines = run.out.trimmed().split('\n');
+    ASSERT_EQ(lines.size(), 1);
+    const QList<QByteArray> fields = lines[0].split('\t');
+    ASSERT_EQ(fields.size(), 5);
+    EXPECT_EQ(fields[0], "000001.jpg");
+    EXPECT_EQ(fields[1], ".jpg");
+    EXPECT_EQ(fields[3], QByteArray::number(jpeg.size()));
+    EXPECT_EQ(fields[4], "8192+" + QByteArray::number(jpeg.size()));
+}
+
+TEST(Qvscan, RefusesBadArgumentsAndMissingSources) {
+    EXPECT_EQ(runQvscan({"scan"}).exitCode, 2);
+    EXPECT_EQ(runQvscan({"scan", "/nonexistent/card.img"}).exitCode, 1);
+}
+
+namespace {
 
 // A FAT16 card holding two folders of files, then formatted again as a user would.
 struct ReformattedCard {

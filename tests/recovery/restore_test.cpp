@@ -7,16 +7,10 @@
 #include "tests/support/test_files.h"
 
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace scantest;
-
-namespace {
-
-
-} // namespace
 
 TEST(Restore, ListedAndCarvedFilesComeBackByteIdentical) {
     fattest::FatImage fat(32, 40 * 1024);
@@ -97,7 +91,7 @@ TEST(Restore, SameNamesGetACounterBeforeTheExtension) {
     EXPECT_EQ(QDir(out.path()).entryList(QDir::Files).size(), 2);
 }
 
-TEST(Restore, AFragmentedFileIsItsPiecesWithoutTheSlack) {
+TEST(Restore, AFragmentedFileIsItsExtentsWithoutTheSlack) {
     fattest::FatImage fat(32, 40 * 1024);
     ASSERT_TRUE(fat.Ok());
     // A hole behind which a file is kept; filling the rest and freeing it again makes the
@@ -112,7 +106,7 @@ TEST(Restore, AFragmentedFileIsItsPiecesWithoutTheSlack) {
     ASSERT_TRUE(fat.Copy("/SPLIT.JPG", split, "2021-03-04 05:06:08"));
     const std::vector<uint32_t> chain = fat.Chain("/SPLIT.JPG");
     ASSERT_FALSE(chain.empty());
-    ASSERT_NE(chain.back() - chain.front() + 1, chain.size()) << "the file is meant to be in pieces";
+    ASSERT_NE(chain.back() - chain.front() + 1, chain.size()) << "the file is meant to be fragmented";
 
     QTemporaryDir out;
     ScanOutcome scan;
