@@ -21,10 +21,7 @@ TEST(SameDisk, PathsOnTheDeviceAreRecognisedAndImagesAreNot) {
     EXPECT_TRUE(host::LiesOnDevice(dir.filePath("new/deeper"), device));
 
     const QString image = dir.filePath("card.img");
-    QFile f(image);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(QByteArray(4096, '\0'));
-    f.close();
+    ASSERT_TRUE(testing_support::WriteWholeFile(image, QByteArray(4096, '\0')));
     // An image file is no device: writing beside it is the caller's own check.
     EXPECT_FALSE(host::LiesOnDevice(dir.path(), image));
     EXPECT_FALSE(host::LiesOnDevice(dir.path(), dir.filePath("missing.img")));

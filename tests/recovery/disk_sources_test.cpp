@@ -8,6 +8,7 @@
 #include "recovery/sources/disk_io.h"
 #include "recovery/sources/disk_message.h"
 #include "tests/support/fault_volume.h"
+#include "tests/support/test_files.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -43,10 +44,7 @@ class ImageFiles {
 public:
     QString Write(const QByteArray& data) {
         const QString path = dir_.filePath(QStringLiteral("image%1.bin").arg(++count_));
-        QFile f(path);
-        f.open(QIODevice::WriteOnly);
-        f.write(data);
-        return path;
+        return testing_support::WriteWholeFile(path, data) ? path : QString();
     }
     QString Path(const char* name) const { return dir_.filePath(QLatin1String(name)); }
 
@@ -162,9 +160,7 @@ TEST(DiskSource, AVolumeOpensReadOnlyAndSavesWithItsTrailer) {
     EXPECT_EQ(source->GetStream()->Size(), card.size());
     ASSERT_TRUE(source->SaveToFile(files.Path("card.bin")));
     EXPECT_FALSE(source->SaveToFile(files.Path("card.bin"))); // never over an existing file
-    QFile saved(files.Path("card.bin"));
-    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-    const QByteArray bytes = saved.readAll();
+    const QByteArray bytes = testing_support::ReadWholeFile(files.Path("card.bin"));
     EXPECT_EQ(bytes.left(card.size()), card);
     EXPECT_EQ(bytes.mid(card.size()), source->DiskInfo().SaveToText());
     ASSERT_TRUE(source->Reopen());

@@ -1,4 +1,5 @@
 #include "fat_image.h"
+#include "tests/support/test_files.h"
 
 #include <QFile>
 #include <QProcess>
@@ -35,10 +36,8 @@ bool FatImage::MakeDir(const QString& path) {
 
 bool FatImage::Copy(const QString& path, const QByteArray& data, const QString& modified) {
     const QString source = dir_.filePath(QStringLiteral("src%1").arg(++files_));
-    QFile f(source);
-    if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size())
+    if (!testing_support::WriteWholeFile(source, data))
         return false;
-    f.close();
     if (!Run(QStringLiteral("touch"), {QStringLiteral("-d"), modified, source}).Ok)
         return false;
     return Run(QStringLiteral("mcopy"), {QStringLiteral("-m"), QStringLiteral("-i"), path_, source,

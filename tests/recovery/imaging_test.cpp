@@ -152,11 +152,7 @@ TEST(Imaging, AnExistingImageIsOnlyReplacedByAFinishedCopy) {
     volumes.Add("/dev/fault-card", data);
     QTemporaryDir dir;
     const QString image = dir.filePath("card.bin");
-    {
-        QFile old(image);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("old image");
-    }
+    ASSERT_TRUE(testing_support::WriteWholeFile(image, "old image"));
     const ScanOutcome o = RunImaging("/dev/fault-card", image);
     EXPECT_EQ(o.Error.Code, 0);
     EXPECT_EQ(testing_support::ReadWholeFile(image).left(data.size()), data);
