@@ -1,8 +1,10 @@
-#include "fat_image.h"
+#include "tests/recovery/fat_image.h"
+
 #include "tests/support/test_files.h"
 
-#include <QFile>
 #include <QProcess>
+#include <algorithm>
+#include <cstring>
 
 namespace fattest {
 
@@ -95,6 +97,12 @@ QByteArray PatternBytes(int n, int seed) {
         x = x * 1103515245u + 12345u;
         b[i] = char(x >> 16);
     }
+    return b;
+}
+
+XQV::TXBootSector BootSectorOf(const QByteArray& image) {
+    XQV::TXBootSector b;
+    std::memcpy(b.Bytes.data(), image.constData(), std::min<size_t>(XQV::TXBootSector::Size, size_t(image.size())));
     return b;
 }
 

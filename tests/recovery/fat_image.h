@@ -1,5 +1,7 @@
 #pragma once
 // FAT images made at test time with mkfs.fat and filled with mtools, in a temporary folder.
+#include "recovery/fat/boot_sector.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -42,6 +44,9 @@ private:
     bool ok_ = false;
     int files_ = 0;
 };
+
+// The boot sector at the start of an image's bytes.
+XQV::TXBootSector BootSectorOf(const QByteArray& image);
 
 // Bytes 0..N-1 of a simple pattern that differs per Seed.
 QByteArray PatternBytes(int n, int seed);

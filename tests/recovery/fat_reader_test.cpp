@@ -96,12 +96,6 @@ struct FileSpec {
 const QString kModified = QStringLiteral("2021-03-04 05:06:08");
 const double kModifiedDays = 44259 + (5 * 3600 + 6 * 60 + 8) / 86400.0;
 
-TXBootSector bootSectorOf(const QByteArray& image) {
-    TXBootSector b;
-    std::memcpy(b.Bytes.data(), image.constData(), TXBootSector::Size);
-    return b;
-}
-
 
 } // namespace
 
@@ -141,7 +135,7 @@ TEST_P(FatImageRead, ListsEveryRecordWithItsChain) {
     Owned<host::FileStream> stream(
         new host::FileStream(image.Path(), host::FileMode::OpenRead));
     Owned<TXFAT> fat(host::Construct<TXFAT>());
-    fat->SetBootSector(bootSectorOf(bytes));
+    fat->SetBootSector(fattest::BootSectorOf(bytes));
     ASSERT_TRUE(fat->Open(stream.get(), diskInfoOf(stream->Size())));
     EXPECT_EQ(fat->FatKind(), bits == 32 ? 4 : 3);
 
@@ -190,11 +184,11 @@ TEST(FatImageRead, Fat12IsRecognisedButNotRead) {
     FatImage image(12, 1440);
     ASSERT_TRUE(image.Ok());
     const QByteArray bytes = testing_support::ReadWholeFile(image.Path());
-    EXPECT_EQ(bootSectorOf(bytes).Kind(), 2);
+    EXPECT_EQ(fattest::BootSectorOf(bytes).Kind(), 2);
     Owned<host::FileStream> stream(
         new host::FileStream(image.Path(), host::FileMode::OpenRead));
     Owned<TXFAT> fat(host::Construct<TXFAT>());
-    fat->SetBootSector(bootSectorOf(bytes));
+    fat->SetBootSector(fattest::BootSectorOf(bytes));
     EXPECT_FALSE(fat->Open(stream.get(), diskInfoOf(stream->Size())));
     EXPECT_EQ(fat->Clusters().Count(), 0u);
 }

@@ -64,12 +64,6 @@ void writeFile(const QString& path, const QByteArray& data) {
     ASSERT_TRUE(testing_support::WriteWholeFile(path, data));
 }
 
-TXBootSector bootSectorOf(const QByteArray& image) {
-    TXBootSector b;
-    std::memcpy(b.Bytes.data(), image.constData(), TXBootSector::Size);
-    return b;
-}
-
 // The bytes of a list of extents in an image.
 QByteArray bytesOf(const QByteArray& image, const XCore::TXBlocks& blocks) {
     QByteArray bytes;
@@ -96,7 +90,7 @@ bool contiguous(const std::vector<uint32_t>& chain) {
 // An image edited in memory: FAT entries, records and clusters.
 struct ImageEdit {
     explicit ImageEdit(const QString& path) : Path(path), Bytes(ReadWholeFile(path)) {
-        Boot = bootSectorOf(Bytes);
+        Boot = fattest::BootSectorOf(Bytes);
     }
     bool Fat32() const { return Boot.Kind() == 4; }
     void SetFat(uint32_t cluster, uint32_t value) {
@@ -221,7 +215,7 @@ TEST_P(FatWalk, FindsListedDeletedAndFragmentedFilesWithTheirExactExtents) {
     const int bits = GetParam();
     FatImage image(bits, bits == 32 ? 40000 : 16384);
     ASSERT_TRUE(image.Ok());
-    const int cs = int(bootSectorOf(ReadWholeFile(image.Path())).ClusterSize());
+    const int cs = int(fattest::BootSectorOf(ReadWholeFile(image.Path())).ClusterSize());
     for (const char* dir : {"/DCIM", "/DCIM/SUB", "/MUSIC", "/TMP"})
         ASSERT_TRUE(image.MakeDir(QLatin1String(dir)));
     // Two holes with kept files behind them; filling the rest of the volume and freeing it
@@ -272,7 +266,7 @@ TEST_P(FatWalk, FindsListedDeletedAndFragmentedFilesWithTheirExactExtents) {
     ASSERT_TRUE(walk.Open(image.Path()));
     walk.Run();
     const QByteArray bytes = ReadWholeFile(image.Path());
-    const TXBootSector boot = bootSectorOf(bytes);
+    const TXBootSector boot = fattest::BootSectorOf(bytes);
     XCore::TXBlocks listedClusters;
     for (const FileCase& f : files) {
         SCOPED_TRACE(f.Path.toStdString());
@@ -338,7 +332,7 @@ TEST(FatWalk, LostFoldersOfAReformattedCardGiveBackTheirFiles) {
         SCOPED_TRACE(f.Path.toStdString());
         const std::vector<Found> found = walk.Named(f.FoundName());
         ASSERT_EQ(found.size(), 1u);
-        EXPECT_TRUE(found[0].Blocks.Equals(extentsOf(bootSectorOf(bytes), f.Chain, f.Size)));
+        EXPECT_TRUE(found[0].Blocks.Equals(extentsOf(fattest::BootSectorOf(bytes), f.Chain, f.Size)));
         EXPECT_EQ(bytesOf(bytes, found[0].Blocks), f.Data);
         EXPECT_TRUE(found[0].Status.Contains(TXQVFileStatusValue::qvDeletedEntry));
     }
@@ -427,7 +421,7 @@ TEST_P(DeletedContent, DecidesWhetherADeletedFileIsAnnounced) {
     if (c.announced) {
         const Found found = walk.Named(name).front();
         EXPECT_TRUE(found.Blocks.Equals(
-            extentsOf(bootSectorOf(ReadWholeFile(image.Path())), chain, c.data.size())));
+            extentsOf(fattest::BootSectorOf(ReadWholeFile(image.Path())), chain, c.data.size())));
     }
 }
 
