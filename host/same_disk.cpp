@@ -21,7 +21,8 @@ void addDisksOf(const QString& sysNode, const QString& sysRoot, QSet<QString>& d
         addDisksOf(QFileInfo(real).dir().path(), sysRoot, disks, depth + 1);
         return;
     }
-    const QStringList below = QDir(real + QStringLiteral("/slaves")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    const QStringList below =
+        QDir(real + QStringLiteral("/slaves")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     if (below.isEmpty()) {
         disks.insert(real);
         return;
@@ -31,7 +32,8 @@ void addDisksOf(const QString& sysNode, const QString& sysRoot, QSet<QString>& d
 }
 
 QSet<QString> disksOfDevice(dev_t device) {
-    return WholeDisksOf(QStringLiteral("/sys/dev/block/%1:%2").arg(major(device)).arg(minor(device)));
+    return WholeDisksOf(
+        QStringLiteral("/sys/dev/block/%1:%2").arg(major(device)).arg(minor(device)));
 }
 
 // The disks that hold the file system of a path. A file system without a block device of
@@ -41,7 +43,8 @@ QSet<QString> disksOfFileSystem(dev_t device) {
     MountEntry mount;
     if (disks.isEmpty() && FindMount(uint64_t(device), mount)) {
         struct stat source {};
-        if (::stat(QFile::encodeName(mount.Source).constData(), &source) == 0 && S_ISBLK(source.st_mode))
+        if (::stat(QFile::encodeName(mount.Source).constData(), &source) == 0 &&
+            S_ISBLK(source.st_mode))
             disks = disksOfDevice(source.st_rdev);
     }
     return disks;
@@ -67,7 +70,8 @@ bool LiesOnDevice(const QString& path, const QString& devicePath) {
             return false;
         existing = parent;
     }
-    return target.st_dev == dev.st_rdev || disksOfDevice(dev.st_rdev).intersects(disksOfFileSystem(target.st_dev));
+    return target.st_dev == dev.st_rdev ||
+           disksOfDevice(dev.st_rdev).intersects(disksOfFileSystem(target.st_dev));
 }
 
 } // namespace host

@@ -69,7 +69,8 @@ bool FetchWeightMap(int32_t destination, int32_t source, const TXFilterKernel* k
 // stretched into Destination instead and the result is False.
 bool FetchBothMapsOrStretch(const QImage& source, QImage& destination, int32_t w, int32_t h,
                             const TXFilterKernel* kernel, HeldMap& columns, HeldMap& rows) {
-    if (FetchWeightMap(w, source.width(), kernel, columns) && FetchWeightMap(h, source.height(), kernel, rows))
+    if (FetchWeightMap(w, source.width(), kernel, columns) &&
+        FetchWeightMap(h, source.height(), kernel, rows))
         return true;
     StretchDraw(source, destination);
     return false;

@@ -56,8 +56,7 @@ bool MakeBlocksJpegPreview(const TXSize& size, TXSize& info, TXImageObject* imag
         return false;
     try {
         // Read through the extents in place: nothing of the file is copied into memory.
-        Owned<XCore::TXBlockStream> file(
-            host::Construct<XCore::TXBlockStream>(source, blocks));
+        Owned<XCore::TXBlockStream> file(host::Construct<XCore::TXBlockStream>(source, blocks));
         return MakeJpegPreview(size, info, image, file.get(), offset, limit);
     } catch (...) {
         info.Clear();

@@ -159,8 +159,7 @@ int TXQVFATDisk::ReadDirCluster(uint32_t sectors, uint32_t index, int64_t offset
                                 XCore::IXWorker* worker) {
     if (index == 0 || terminated(worker))
         return -1;
-    Owned<TXQVDirClusterObject> unit(
-        host::Construct<TXQVDirClusterObject>(int32_t(index)));
+    Owned<TXQVDirClusterObject> unit(host::Construct<TXQVDirClusterObject>(int32_t(index)));
     const TXClusterArray& map = fat_->Clusters();
     if (map.Contains(index) && map.State(index) == TXClusterState::clAvailableFolder)
         unit->ClusterFlags |= dcLostFolder;

@@ -68,7 +68,8 @@ private:
     bool inMap(uint32_t cluster) const;
     // Announces a found file, with the thumbnail Format draws (Format taken; none without
     // one): through the pipeline while a walk runs, at once otherwise.
-    void finishFile(const TXFoundFile& notification, TXQVScanFormat* format, XCore::IXWorker* worker);
+    void finishFile(const TXFoundFile& notification, TXQVScanFormat* format,
+                    XCore::IXWorker* worker);
     // Runs Body with the pipeline in place and announces everything it queued.
     void withThumbnailPipeline(XCore::IXWorker* worker, const std::function<void()>& body);
     // 1 a lost folder, 0 not one, -1 not one and the end of the source was reached.

@@ -111,7 +111,8 @@ void TXQVFATDisk::AddListedFile(TXFileSystemEntry* entry, XCore::TXBlocks& claim
     finishFile(notification, format.release(), worker);
 }
 
-void TXQVFATDisk::finishFile(const TXFoundFile& notification, TXQVScanFormat* format, XCore::IXWorker* worker) {
+void TXQVFATDisk::finishFile(const TXFoundFile& notification, TXQVScanFormat* format,
+                             XCore::IXWorker* worker) {
     if (thumbnails_) {
         thumbnails_->Add(notification, format, fat_->Stream());
         return;
@@ -123,9 +124,12 @@ void TXQVFATDisk::finishFile(const TXFoundFile& notification, TXQVScanFormat* fo
     announce(notification, info, worker);
 }
 
-void TXQVFATDisk::withThumbnailPipeline(XCore::IXWorker* worker, const std::function<void()>& body) {
+void TXQVFATDisk::withThumbnailPipeline(XCore::IXWorker* worker,
+                                        const std::function<void()>& body) {
     TXThumbnailPipeline pipeline(
-        [worker](const TXFoundFile& notification, const XMedia::TXSize& info) { announce(notification, info, worker); });
+        [worker](const TXFoundFile& notification, const XMedia::TXSize& info) {
+            announce(notification, info, worker);
+        });
     struct Scope {
         TXThumbnailPipeline*& slot;
         ~Scope() { slot = nullptr; }

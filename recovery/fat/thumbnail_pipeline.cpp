@@ -51,14 +51,16 @@ TXThumbnailPipeline::~TXThumbnailPipeline() {
     pool_.waitForDone();
 }
 
-void TXThumbnailPipeline::Add(const TXFoundFile& notification, TXQVScanFormat* format, host::Stream* source) {
+void TXThumbnailPipeline::Add(const TXFoundFile& notification, TXQVScanFormat* format,
+                              host::Stream* source) {
     auto job = std::make_shared<Job>();
     job->Notification = notification;
     job->Format.reset(format);
     if (format) {
         job->Drawn = true;
         job->Bytes.reset(host::Construct<host::MemoryStream>());
-        switch (format->ReadThumbnailBytes(source, notification->Aspect()->Item->Blocks(), job->Bytes.get())) {
+        switch (format->ReadThumbnailBytes(source, notification->Aspect()->Item->Blocks(),
+                                           job->Bytes.get())) {
         case TXQVScanFormat::tpRead:
             job->Pending = true;
             break;
@@ -94,7 +96,8 @@ void TXThumbnailPipeline::Flush() {
 }
 
 void TXThumbnailPipeline::announceReady() {
-    while (!queue_.empty() && queue_.front()->Ready.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+    while (!queue_.empty() &&
+           queue_.front()->Ready.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
         announceFront();
 }
 
@@ -105,7 +108,8 @@ void TXThumbnailPipeline::announceFront() {
     bytesQueued_ -= job->QueuedBytes;
     TXQVFileItem* item = job->Notification->Aspect()->Item;
     if (job->Drawn) {
-        item->Status.Include(job->Made ? TXQVFileStatusValue::qvThnValidated : TXQVFileStatusValue::qvThnError);
+        item->Status.Include(job->Made ? TXQVFileStatusValue::qvThnValidated
+                                       : TXQVFileStatusValue::qvThnError);
         item->Thumbnail = job->Thumbnail;
     }
     announce_(job->Notification, job->Info);

@@ -27,7 +27,8 @@ using TXFoundFile = XCore::Ref<XCore::IXTypedNotification<TXQVFoundFileAspect>>;
 class TXThumbnailPipeline {
 public:
     // Announces one found file; Info is the picture's own size (empty without a picture).
-    using Announce = std::function<void(const TXFoundFile& notification, const XMedia::TXSize& info)>;
+    using Announce =
+        std::function<void(const TXFoundFile& notification, const XMedia::TXSize& info)>;
 
     explicit TXThumbnailPipeline(Announce announce);
     // Waits for the drawings still running; what was not flushed is not announced.

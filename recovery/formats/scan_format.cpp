@@ -129,7 +129,7 @@ TXQVScanFormat::TXThumbnailRead TXQVScanFormat::readPreviewBytes(host::Stream* s
 }
 
 bool TXQVScanFormat::drawFromBytes(const XMedia::TXSize& size, XMedia::TXSize& info,
-                                 XMedia::TXImageObject* image, host::MemoryStream* bytes) {
+                                   XMedia::TXImageObject* image, host::MemoryStream* bytes) {
     try {
         return MakePreviewFromExtent(size, info, image, bytes);
     } catch (...) {

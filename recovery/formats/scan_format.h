@@ -63,7 +63,8 @@ public:
     TXThumbnailRead ReadThumbnailBytes(host::Stream* source, const XCore::TXBlocks& blocks,
                                        host::MemoryStream* bytes);
     // The second draws the thumbnail from Bytes (as read by ReadThumbnailBytes).
-    bool DrawThumbnail(XMedia::TXSize& info, XMedia::TXImageObject* image, host::MemoryStream* bytes);
+    bool DrawThumbnail(XMedia::TXSize& info, XMedia::TXImageObject* image,
+                       host::MemoryStream* bytes);
 
 protected:
     TXQVScanFormat() = default;
@@ -87,8 +88,8 @@ private:
                          const XCore::TXBlocks& blocks);
     TXThumbnailRead readPreviewBytes(host::Stream* source, const XCore::TXBlocks& blocks,
                                      host::MemoryStream* bytes);
-    bool drawFromBytes(const XMedia::TXSize& size, XMedia::TXSize& info, XMedia::TXImageObject* image,
-                     host::MemoryStream* bytes);
+    bool drawFromBytes(const XMedia::TXSize& size, XMedia::TXSize& info,
+                       XMedia::TXImageObject* image, host::MemoryStream* bytes);
 
     uint8_t formatId_ = 0;
     int32_t firstSize_ = 0;

@@ -28,7 +28,8 @@ TXQVDiskImageThread::~TXQVDiskImageThread() = default;
 
 void TXQVDiskImageThread::log(const QString& line) {
     if (auto* observable = dynamic_cast<TXObservable*>(Worker()))
-        observable->PostNotification(Ref<IXNotification>(CreateNotification(host::Construct<TXLogStringAspect>(line), observable)));
+        observable->PostNotification(Ref<IXNotification>(
+            CreateNotification(host::Construct<TXLogStringAspect>(line), observable)));
     CheckThreadError();
 }
 
@@ -36,10 +37,11 @@ void TXQVDiskImageThread::logPendingRange() {
     if (pendingFirst_ < 0)
         return;
     if (pendingFirst_ == pendingLast_)
-        log(ImagingText(itUnreadableCluster) + QStringLiteral(": ") + QString::number(pendingFirst_));
+        log(ImagingText(itUnreadableCluster) + QStringLiteral(": ") +
+            QString::number(pendingFirst_));
     else
-        log(ImagingText(itUnreadableRange) + QStringLiteral(": ") + QString::number(pendingFirst_) + QLatin1Char('-') +
-            QString::number(pendingLast_));
+        log(ImagingText(itUnreadableRange) + QStringLiteral(": ") + QString::number(pendingFirst_) +
+            QLatin1Char('-') + QString::number(pendingLast_));
     pendingFirst_ = pendingLast_ = -1;
 }
 
@@ -103,8 +105,8 @@ void TXQVDiskImageThread::copy(host::Stream* file) {
             pendingLast_ = index_;
             if (state_.Choice == cecSkipClusters && state_.SkipCount > 1) {
                 logPendingRange();
-                log(ImagingText(itSkipped) + QStringLiteral(": ") + QString::number(index_) + QLatin1Char('-') +
-                    QString::number(index_ + state_.SkipCount - 1));
+                log(ImagingText(itSkipped) + QStringLiteral(": ") + QString::number(index_) +
+                    QLatin1Char('-') + QString::number(index_ + state_.SkipCount - 1));
             }
         } else {
             logPendingRange();
@@ -125,8 +127,9 @@ void TXQVDiskImageThread::copy(host::Stream* file) {
         }
         const int64_t size = volume->Size();
         if (size > 0)
-            Worker()->GetProgress()->SetPercent(
-                uint8_t(std::clamp(std::nearbyint(100.0 * double(index_) * double(chunk) / double(size)), 0.0, 100.0)));
+            Worker()->GetProgress()->SetPercent(uint8_t(
+                std::clamp(std::nearbyint(100.0 * double(index_) * double(chunk) / double(size)),
+                           0.0, 100.0)));
     }
 }
 
@@ -148,7 +151,8 @@ void TXQVDiskImageThread::Run() {
         // The copy is written under a new name and takes the chosen name when it ends, so
         // that nothing is replaced before a copy exists.
         QString partName;
-        host::FileStream* file = CreateUniqueFile(ImageFileName + QStringLiteral(".part"), partName);
+        host::FileStream* file =
+            CreateUniqueFile(ImageFileName + QStringLiteral(".part"), partName);
         if (!file)
             RaiseThreadError();
         log(FormatSafe(ImagingText(itStart), {ImageFileName}));
@@ -167,7 +171,8 @@ void TXQVDiskImageThread::Run() {
         if (file->Write(trailer.constData(), trailer.size()) != trailer.size() && failure.Code == 0)
             failure = TXErrorData::Create(xecWrite, errno, ImageFileName);
         file->Free();
-        if (std::rename(QFile::encodeName(partName).constData(), QFile::encodeName(ImageFileName).constData()) != 0 &&
+        if (std::rename(QFile::encodeName(partName).constData(),
+                        QFile::encodeName(ImageFileName).constData()) != 0 &&
             failure.Code == 0)
             failure = TXErrorData::Create(xecWrite, errno, ImageFileName);
     } catch (const EXError&) {
@@ -187,7 +192,8 @@ void TXQVDiskImageThread::Run() {
     ClearThreadError();
     try {
         logPendingRange();
-        const QString stoppedAt = ImagingText(itStoppedAt) + QStringLiteral(": ") + QString::number(index_ - 1);
+        const QString stoppedAt =
+            ImagingText(itStoppedAt) + QStringLiteral(": ") + QString::number(index_ - 1);
         if (code == xecNone) {
             log(ImagingText(itFinished));
         } else if (code == xecTerminated) {

@@ -100,7 +100,8 @@ void TXQVDeepScanThread::CarveRange(int64_t size) {
     host::Stream* source = Data()->CurrentIO()->GetStream();
     auto* buffered = dynamic_cast<TXCustomBufStream*>(source);
     if (buffered && size > 0)
-        buffered->SetOnFill(TXCustomBufStream::TXFillEvent(this, &TXQVDeepScanThread::windowFilled));
+        buffered->SetOnFill(
+            TXCustomBufStream::TXFillEvent(this, &TXQVDeepScanThread::windowFilled));
     TXBlocks carving;
     if (!Data()->Claimed.IsEmpty())
         carving.AssignGaps(Data()->Claimed, size);
@@ -118,13 +119,15 @@ void TXQVDeepScanThread::CarveRange(int64_t size) {
         buffered->SetOnFill({});
 }
 
-bool TXQVDeepScanThread::makeThumbnail(TXQVScanFormat* format, TXQVFileItem* item, host::Stream* source) {
+bool TXQVDeepScanThread::makeThumbnail(TXQVScanFormat* format, TXQVFileItem* item,
+                                       host::Stream* source) {
     XMedia::TXSize info;
     Owned<XMedia::TXImageObject> image(host::Construct<XMedia::TXImageObject>());
     const bool made = format->MakeBlocksThumbnail(info, image.get(), source, item->Blocks());
     if (made)
         item->Thumbnail = image->ToImage();
-    item->Status.Include(made ? TXQVFileStatusValue::qvThnValidated : TXQVFileStatusValue::qvThnError);
+    item->Status.Include(made ? TXQVFileStatusValue::qvThnValidated
+                              : TXQVFileStatusValue::qvThnError);
     if (item->Width == 0 || item->Height == 0) {
         item->Width = info.Width;
         item->Height = info.Height;
@@ -152,7 +155,8 @@ void TXQVDeepScanThread::CarveBlocks(host::Stream* source, const TXBlocks& block
     while (p >= 0 && !Stopped()) {
         search->SetCopyTo(nullptr);
         int32_t index = -1;
-        p = search->FindFirstPattern(patterns, index, p, std::numeric_limits<int64_t>::max(), 0, 512);
+        p = search->FindFirstPattern(patterns, index, p, std::numeric_limits<int64_t>::max(), 0,
+                                     512);
         if (p < 0 || Worker()->GetTerminated())
             break;
         int64_t next = p + 512;
@@ -166,7 +170,8 @@ void TXQVDeepScanThread::CarveBlocks(host::Stream* source, const TXBlocks& block
             item->Height = format->SecondSize();
             item->Status.Include(TXQVFileStatusValue::qvScanValid);
             item->Extension = format->GetExtension();
-            item->Blocks().AssignRange(blocks, blocks.PhysicalOffset(p), blocks.PhysicalOffset(end));
+            item->Blocks().AssignRange(blocks, blocks.PhysicalOffset(p),
+                                       blocks.PhysicalOffset(end));
             const bool duplicate = IsCarvedDuplicate(item->Blocks(), item->Extension);
             const bool jpeg = signature == 0;
             if (!duplicate && !jpeg) {

@@ -235,7 +235,8 @@ int64_t TXSearch::FindFirstPattern(const QList<QByteArray>& patterns, int32_t& i
                     const uint8_t* at = v.Data + (p - v.Start);
                     for (qsizetype k = 0; k < patterns.size(); ++k)
                         if (!patterns[k].isEmpty() &&
-                            std::memcmp(at, patterns[k].constData(), size_t(patterns[k].size())) == 0) {
+                            std::memcmp(at, patterns[k].constData(), size_t(patterns[k].size())) ==
+                                0) {
                             index = int32_t(k);
                             return p;
                         }

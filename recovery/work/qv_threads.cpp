@@ -11,7 +11,8 @@ namespace XQV {
 
 using namespace XCore;
 
-TXCustomQVThread::TXCustomQVThread(const Ref<IXWorker>& worker, TXQVData* data) : TXWorkerThread(worker, data) {
+TXCustomQVThread::TXCustomQVThread(const Ref<IXWorker>& worker, TXQVData* data)
+    : TXWorkerThread(worker, data) {
     Initialize();
 }
 
@@ -26,7 +27,9 @@ TXCustomQVThread::~TXCustomQVThread() {
         Worker()->RemoveCallback(TXNotifyEvent(this, &TXCustomQVThread::workerTerminated));
 }
 
-void TXCustomQVThread::workerTerminated(IXNotification*) { Terminate(); }
+void TXCustomQVThread::workerTerminated(IXNotification*) {
+    Terminate();
+}
 
 void TXCustomQVThread::TerminateThread() {
     if (subscribed_) {
@@ -62,7 +65,8 @@ bool TXCustomQVThread::OpenSource() {
         data->ImageIO()->Open(ImagePath, TXStreamIO::FlagRead);
     }
     if (auto* volume = dynamic_cast<TXBufDiskStream*>(data->CurrentIO()->Stream()))
-        volume->SetOnSlowRead(TXCustomBufStream::TXSlowReadEvent(this, &TXCustomQVThread::readTimeout));
+        volume->SetOnSlowRead(
+            TXCustomBufStream::TXSlowReadEvent(this, &TXCustomQVThread::readTimeout));
     const TXErrorData error = GetThreadError();
     if (error.Code != 0) {
         Worker()->Terminate(error);
@@ -75,7 +79,8 @@ void TXCustomQVThread::readTimeout(host::Object*, uint32_t elapsedMs) {
     if (IsAppTerminated())
         return;
     if (auto* observable = dynamic_cast<TXObservable*>(Worker()))
-        observable->PostNotification(Ref<IXNotification>(CreateNotification(host::Construct<TXTimeElapsedTicks>(elapsedMs), observable)));
+        observable->PostNotification(Ref<IXNotification>(
+            CreateNotification(host::Construct<TXTimeElapsedTicks>(elapsedMs), observable)));
 }
 
 void TXCustomQVThread::TerminateWorkerByThreadError() {
@@ -102,10 +107,13 @@ size_t TXFoundFileIndex::hashOf(const TXBlocks& blocks) {
     return h;
 }
 
-void TXFoundFileIndex::Add(const TXQVFileItem* item) { byBlocks_.insert(hashOf(item->Blocks()), item); }
+void TXFoundFileIndex::Add(const TXQVFileItem* item) {
+    byBlocks_.insert(hashOf(item->Blocks()), item);
+}
 
 bool TXFoundFileIndex::Contains(const TXBlocks& blocks, const QString* extension) const {
-    for (auto it = byBlocks_.constFind(hashOf(blocks)); it != byBlocks_.cend() && it.key() == hashOf(blocks); ++it) {
+    const size_t hash = hashOf(blocks);
+    for (auto it = byBlocks_.constFind(hash); it != byBlocks_.cend() && it.key() == hash; ++it) {
         const TXQVFileItem* item = it.value();
         if (CompareBlockLists(item->Blocks(), blocks) != 0)
             continue;
@@ -120,11 +128,16 @@ TXCustomQVScanThread::TXCustomQVScanThread(const Ref<IXWorker>& worker, TXQVData
     search_->Worker = worker;
 }
 
-TXCustomQVScanThread::~TXCustomQVScanThread() { search_->Free(); }
+TXCustomQVScanThread::~TXCustomQVScanThread() {
+    search_->Free();
+}
 
-bool TXCustomQVScanThread::Stopped() const { return IsAppTerminated() || Worker()->GetTerminated() || Terminated(); }
+bool TXCustomQVScanThread::Stopped() const {
+    return IsAppTerminated() || Worker()->GetTerminated() || Terminated();
+}
 
-bool TXCustomQVScanThread::IsCarvedDuplicate(const TXBlocks& blocks, const QString& extension) const {
+bool TXCustomQVScanThread::IsCarvedDuplicate(const TXBlocks& blocks,
+                                             const QString& extension) const {
     const QString lower = extension.toLower();
     host::MonitorGuard guard(*Data()->FoundFiles);
     return index_.Contains(blocks, &lower);
@@ -187,18 +200,21 @@ void TXCustomQVScanThread::foundFile(IXNotification* n) {
     TXQVFileItem* kept = nullptr;
     {
         host::MonitorGuard guard(*files);
-        if (item->Status.Contains(TXQVFileStatusValue::qvDeletedEntry) && index_.Contains(item->Blocks(), nullptr))
+        if (item->Status.Contains(TXQVFileStatusValue::qvDeletedEntry) &&
+            index_.Contains(item->Blocks(), nullptr))
             return;
         kept = files->Add();
         kept->Assign(const_cast<TXQVFileItem*>(item));
         if (kept->Name.isEmpty()) {
             ++Counter;
-            kept->Name = QStringLiteral("%1").arg(Counter, 6, 10, QLatin1Char('0')) + kept->Extension;
+            kept->Name =
+                QStringLiteral("%1").arg(Counter, 6, 10, QLatin1Char('0')) + kept->Extension;
         }
         index_.Add(kept);
     }
     if (auto* observable = dynamic_cast<TXObservable*>(Worker()))
-        observable->PostNotification(Ref<IXNotification>(CreateNotification(host::Construct<TXQVAddFileAspect>(kept), observable)));
+        observable->PostNotification(Ref<IXNotification>(
+            CreateNotification(host::Construct<TXQVAddFileAspect>(kept), observable)));
 }
 
 } // namespace XQV

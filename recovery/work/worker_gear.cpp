@@ -26,8 +26,10 @@ void TXQVWorkerGear::Initialize() {
     };
     worker_ = Ref<IXWorker>(host::Construct<TXWorker>(Engine(), uint8_t(2)));
     worker_->AddObserverForAll(TXNotifyEvent(this, &TXQVWorkerGear::passOn));
-    AddObserver(TXTimeElapsedTicks::StaticClass(), TXNotifyEvent(this, &TXQVWorkerGear::elapsedTicks));
-    AddObserver(TXOperationTerminatedAspect::StaticClass(), TXNotifyEvent(this, &TXQVWorkerGear::operationTerminated));
+    AddObserver(TXTimeElapsedTicks::StaticClass(),
+                TXNotifyEvent(this, &TXQVWorkerGear::elapsedTicks));
+    AddObserver(TXOperationTerminatedAspect::StaticClass(),
+                TXNotifyEvent(this, &TXQVWorkerGear::operationTerminated));
 }
 
 void TXQVWorkerGear::DestroyParts() {
@@ -49,9 +51,13 @@ void TXQVWorkerGear::DestroyParts() {
     TXGear::DestroyParts();
 }
 
-void TXQVWorkerGear::SetFoundFiles(TXQVFileCollection* files) { data_->FoundFiles = files; }
+void TXQVWorkerGear::SetFoundFiles(TXQVFileCollection* files) {
+    data_->FoundFiles = files;
+}
 
-void TXQVWorkerGear::passOn(IXNotification* n) { NotifyObservers(Ref<IXNotification>(n)); }
+void TXQVWorkerGear::passOn(IXNotification* n) {
+    NotifyObservers(Ref<IXNotification>(n));
+}
 
 void TXQVWorkerGear::ExecuteCommand(const Ref<IXCommand>& command) {
     if (auto* work = dynamic_cast<TXQVWorkCommand*>(command.get())) {
@@ -98,11 +104,14 @@ void TXQVWorkerGear::elapsedTicks(IXNotification* n) {
         QuitApplication();
 }
 
-void TXQVWorkerGear::operationTerminated(IXNotification*) { watchdogArmed_ = false; }
+void TXQVWorkerGear::operationTerminated(IXNotification*) {
+    watchdogArmed_ = false;
+}
 
 void TXQVWorkerGear::threadTerminated(host::Thread*) {
     thread_ = nullptr;
-    auto aspect = host::Construct<TXOperationThreadTerminatedAspect>(worker_->GetName(), worker_->GetErrorData());
+    auto aspect = host::Construct<TXOperationThreadTerminatedAspect>(worker_->GetName(),
+                                                                     worker_->GetErrorData());
     NotifyObservers(Ref<IXNotification>(CreateNotification(aspect, this)));
 }
 

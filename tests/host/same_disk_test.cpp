@@ -10,7 +10,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-
 TEST(SameDisk, PathsOnTheDeviceAreRecognisedAndImagesAreNot) {
     QTemporaryDir dir;
     const QString device = testing_support::DeviceNodeOf(dir.path());
@@ -37,19 +36,25 @@ struct FakeSysfs {
     QString node(const QString& relative) const { return dir.filePath(relative); }
     bool make() {
         QDir r(root());
-        const bool made = r.mkpath("devices/pci/sda/sda2") && r.mkpath("devices/pci/sdb") &&
-                          r.mkpath("devices/virtual/dm-0/slaves") && r.mkpath("devices/virtual/md0/slaves") &&
-                          r.mkpath("class/block") &&
-                          testing_support::WriteWholeFile(node("devices/pci/sda/sda2/partition"), "2\n");
-        return made && link("devices/pci/sda", "class/block/sda") && link("devices/pci/sda/sda2", "class/block/sda2") &&
-               link("devices/pci/sdb", "class/block/sdb") && link("devices/virtual/dm-0", "class/block/dm-0") &&
+        const bool made =
+            r.mkpath("devices/pci/sda/sda2") && r.mkpath("devices/pci/sdb") &&
+            r.mkpath("devices/virtual/dm-0/slaves") && r.mkpath("devices/virtual/md0/slaves") &&
+            r.mkpath("class/block") &&
+            testing_support::WriteWholeFile(node("devices/pci/sda/sda2/partition"), "2\n");
+        return made && link("devices/pci/sda", "class/block/sda") &&
+               link("devices/pci/sda/sda2", "class/block/sda2") &&
+               link("devices/pci/sdb", "class/block/sdb") &&
+               link("devices/virtual/dm-0", "class/block/dm-0") &&
                link("devices/pci/sda/sda2", "devices/virtual/dm-0/slaves/sda2") &&
                link("devices/virtual/dm-0", "devices/virtual/md0/slaves/dm-0") &&
                link("devices/pci/sdb", "devices/virtual/md0/slaves/sdb");
     }
-    bool link(const QString& target, const QString& name) { return QFile::link(node(target), node(name)); }
+    bool link(const QString& target, const QString& name) {
+        return QFile::link(node(target), node(name));
+    }
     QString disk(const char* name) const {
-        return QFileInfo(node(QStringLiteral("devices/pci/") + QLatin1String(name))).canonicalFilePath();
+        return QFileInfo(node(QStringLiteral("devices/pci/") + QLatin1String(name)))
+            .canonicalFilePath();
     }
 };
 
@@ -69,5 +74,6 @@ TEST(SameDisk, VolumesBuiltOnDisksLeadToThoseDisks) {
         {"class/block/missing", {}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(host::WholeDisksOf(sys.node(QLatin1String(c.node)), sys.root()), c.disks) << c.node;
+        EXPECT_EQ(host::WholeDisksOf(sys.node(QLatin1String(c.node)), sys.root()), c.disks)
+            << c.node;
 }

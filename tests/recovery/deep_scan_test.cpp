@@ -37,8 +37,9 @@ QByteArray nefWithPreview(const QByteArray& preview) {
     TiffWriter w(false);
     w.SetFirstIfd(8);
     w.Ifd(8,
-          {F::Long(513, 3072), F::Long(514, uint32_t(preview.size())), w.Text(271, 200, "NIKON CORPORATION"),
-           w.Text(272, 240, "NIKON D90"), F::Long(273, 40000), F::Long(279, 500)},
+          {F::Long(513, 3072), F::Long(514, uint32_t(preview.size())),
+           w.Text(271, 200, "NIKON CORPORATION"), w.Text(272, 240, "NIKON D90"),
+           F::Long(273, 40000), F::Long(279, 500)},
           300);
     w.Ifd(300, {F::Long(273, 40000), F::Long(279, 2000)});
     w.Put(3072, preview);
@@ -68,11 +69,12 @@ QString layOut(const QTemporaryDir& dir, std::vector<Placed>& files, int64_t tai
             ++matching;
             if (f->Blocks.Count() != 1 || f->Blocks.Items(0).Count != p.bytes.size())
                 return ::testing::AssertionFailure()
-                       << p.name << ": extent " << f->Blocks.Items(0).Start << "+" << f->Blocks.Total()
-                       << ", expected " << p.offset << "+" << p.bytes.size();
+                       << p.name << ": extent " << f->Blocks.Items(0).Start << "+"
+                       << f->Blocks.Total() << ", expected " << p.offset << "+" << p.bytes.size();
         }
     if (matching != 1)
-        return ::testing::AssertionFailure() << p.name << " found " << matching << " times at " << p.offset;
+        return ::testing::AssertionFailure()
+               << p.name << " found " << matching << " times at " << p.offset;
     return ::testing::AssertionSuccess();
 }
 
@@ -106,7 +108,8 @@ TEST(DeepScan, CarvesEveryKnownFormatOfARawImageAtItsExactExtent) {
 
 TEST(DeepScan, KeepsOnlyTheWantedTypes) {
     QTemporaryDir dir;
-    std::vector<Placed> files = {{"Jpeg", JpegFile({64, 64}), ".jpg"}, {"Avi", AviFile(3000), ".avi"}};
+    std::vector<Placed> files = {{"Jpeg", JpegFile({64, 64}), ".jpg"},
+                                 {"Avi", AviFile(3000), ".avi"}};
     const QString image = layOut(dir, files);
     const ScanOutcome o = RunDeepScan(ImageScan(image, {".avi"}));
     ASSERT_EQ(o.Files.size(), 1u);
@@ -223,7 +226,8 @@ TEST(DeepScan, CancelEndsWithCodeOneAndKeepsWhatWasFound) {
 TEST(DeepScan, VanishedDeviceEndsWithElevenAndBadSectorsAreSkipped) {
     testing_support::FaultVolumeScope volumes;
     QTemporaryDir dir;
-    std::vector<Placed> files = {{"Before", JpegFile({64, 64}), ".jpg"}, {"After", JpegFile({80, 64}), ".jpg"}};
+    std::vector<Placed> files = {{"Before", JpegFile({64, 64}), ".jpg"},
+                                 {"After", JpegFile({80, 64}), ".jpg"}};
     const QString image = layOut(dir, files, 4 << 20);
     const QByteArray bytes = testing_support::ReadWholeFile(image);
 
@@ -265,8 +269,9 @@ struct SlowDiskScan {
             gear.QuitApplication = [this] { ++quits; };
             auto* worker = dynamic_cast<XCore::TXObservable*>(gear.Worker());
             for (int i = 0; i < 2; ++i)
-                worker->PostNotification(XCore::Ref<XCore::IXNotification>(
-                    XCore::CreateNotification(host::Construct<XCore::TXTimeElapsedTicks>(3500), worker)));
+                worker->PostNotification(
+                    XCore::Ref<XCore::IXNotification>(XCore::CreateNotification(
+                        host::Construct<XCore::TXTimeElapsedTicks>(3500), worker)));
         };
         const ScanOutcome outcome = RunDeepScan(request);
         gate.Open();

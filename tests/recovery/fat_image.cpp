@@ -102,7 +102,8 @@ QByteArray PatternBytes(int n, int seed) {
 
 XQV::TXBootSector BootSectorOf(const QByteArray& image) {
     XQV::TXBootSector b;
-    std::memcpy(b.Bytes.data(), image.constData(), std::min<size_t>(XQV::TXBootSector::Size, size_t(image.size())));
+    std::memcpy(b.Bytes.data(), image.constData(),
+                std::min<size_t>(XQV::TXBootSector::Size, size_t(image.size())));
     return b;
 }
 

@@ -96,7 +96,6 @@ struct FileSpec {
 const QString kModified = QStringLiteral("2021-03-04 05:06:08");
 const double kModifiedDays = 44259 + (5 * 3600 + 6 * 60 + 8) / 86400.0;
 
-
 } // namespace
 
 class FatImageRead : public ::testing::TestWithParam<int> {};
@@ -132,8 +131,7 @@ TEST_P(FatImageRead, ListsEveryRecordWithItsChain) {
     ASSERT_TRUE(image.Delete(QStringLiteral("/DCIM/100TEST/DEL1.JPG")));
 
     const QByteArray bytes = testing_support::ReadWholeFile(image.Path());
-    Owned<host::FileStream> stream(
-        new host::FileStream(image.Path(), host::FileMode::OpenRead));
+    Owned<host::FileStream> stream(new host::FileStream(image.Path(), host::FileMode::OpenRead));
     Owned<TXFAT> fat(host::Construct<TXFAT>());
     fat->SetBootSector(fattest::BootSectorOf(bytes));
     ASSERT_TRUE(fat->Open(stream.get(), diskInfoOf(stream->Size())));
@@ -185,8 +183,7 @@ TEST(FatImageRead, Fat12IsRecognisedButNotRead) {
     ASSERT_TRUE(image.Ok());
     const QByteArray bytes = testing_support::ReadWholeFile(image.Path());
     EXPECT_EQ(fattest::BootSectorOf(bytes).Kind(), 2);
-    Owned<host::FileStream> stream(
-        new host::FileStream(image.Path(), host::FileMode::OpenRead));
+    Owned<host::FileStream> stream(new host::FileStream(image.Path(), host::FileMode::OpenRead));
     Owned<TXFAT> fat(host::Construct<TXFAT>());
     fat->SetBootSector(fattest::BootSectorOf(bytes));
     EXPECT_FALSE(fat->Open(stream.get(), diskInfoOf(stream->Size())));

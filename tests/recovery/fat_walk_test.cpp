@@ -332,7 +332,8 @@ TEST(FatWalk, LostFoldersOfAReformattedCardGiveBackTheirFiles) {
         SCOPED_TRACE(f.Path.toStdString());
         const std::vector<Found> found = walk.Named(f.FoundName());
         ASSERT_EQ(found.size(), 1u);
-        EXPECT_TRUE(found[0].Blocks.Equals(extentsOf(fattest::BootSectorOf(bytes), f.Chain, f.Size)));
+        EXPECT_TRUE(
+            found[0].Blocks.Equals(extentsOf(fattest::BootSectorOf(bytes), f.Chain, f.Size)));
         EXPECT_EQ(bytesOf(bytes, found[0].Blocks), f.Data);
         EXPECT_TRUE(found[0].Status.Contains(TXQVFileStatusValue::qvDeletedEntry));
     }

@@ -29,7 +29,9 @@ public:
     void Execute(TXQVClusterErrorState& state) override {
         const size_t i = script_.askedAt.size();
         script_.askedAt.push_back(state.ClusterNumber);
-        const auto answer = i < script_.answers.size() ? script_.answers[i] : std::make_pair(uint8_t(cecStop), int64_t(1));
+        const auto answer = i < script_.answers.size()
+                                ? script_.answers[i]
+                                : std::make_pair(uint8_t(cecStop), int64_t(1));
         state.Choice = answer.first;
         state.SkipCount = answer.second;
     }
@@ -41,7 +43,8 @@ private:
 class DialogScope {
 public:
     explicit DialogScope(ScriptedAnswers& script) {
-        SetClusterErrorDialogFactory([&script] { return std::make_unique<ScriptedDialog>(script); });
+        SetClusterErrorDialogFactory(
+            [&script] { return std::make_unique<ScriptedDialog>(script); });
     }
     ~DialogScope() { SetClusterErrorDialogFactory({}); }
 };
@@ -52,7 +55,6 @@ QByteArray volumeBytes(int clusters) {
         data[i] = char(1 + (i / 7) % 250);
     return data;
 }
-
 
 QByteArray withZeros(QByteArray data, int64_t first, int64_t last) {
     for (int64_t c = first; c <= last; ++c)
@@ -82,7 +84,8 @@ TEST(Imaging, SkippingSingleClustersZeroesOnlyThemAndLogsTheRangeOnce) {
     EXPECT_EQ(copy.left(data.size()), withZeros(data, 3, 4));
     EXPECT_TRUE(copy.mid(data.size()).startsWith("<xml>\r\n"));
     EXPECT_TRUE(copy.endsWith("</xml>"));
-    EXPECT_EQ(o.Log.filter(ImagingText(itUnreadableRange)), QStringList{ImagingText(itUnreadableRange) + ": 3-4"});
+    EXPECT_EQ(o.Log.filter(ImagingText(itUnreadableRange)),
+              QStringList{ImagingText(itUnreadableRange) + ": 3-4"});
 }
 
 TEST(Imaging, SkippingSeveralClustersWritesZerosWithoutReadingThem) {
@@ -99,7 +102,8 @@ TEST(Imaging, SkippingSeveralClustersWritesZerosWithoutReadingThem) {
     const ScanOutcome o = RunImaging("/dev/fault-card", image);
     ASSERT_TRUE(o.Ended);
     EXPECT_EQ(script.askedAt, (std::vector<int64_t>{4, 10}));
-    EXPECT_EQ(testing_support::ReadWholeFile(image).left(data.size()), withZeros(withZeros(data, 3, 7), 9, 9));
+    EXPECT_EQ(testing_support::ReadWholeFile(image).left(data.size()),
+              withZeros(withZeros(data, 3, 7), 9, 9));
     EXPECT_TRUE(o.Log.contains(ImagingText(itUnreadableCluster) + ": 3"));
     EXPECT_TRUE(o.Log.contains(ImagingText(itSkipped) + ": 3-7"));
     EXPECT_TRUE(o.Log.contains(ImagingText(itUnreadableCluster) + ": 9"));
@@ -107,7 +111,8 @@ TEST(Imaging, SkippingSeveralClustersWritesZerosWithoutReadingThem) {
 
 TEST(Imaging, ACleanCopyIsByteExactAndSucceeds) {
     testing_support::FaultVolumeScope volumes;
-    const QByteArray data = volumeBytes(5).left(int(4 * cluster + 100)); // smaller than a whole cluster at the end
+    const QByteArray data =
+        volumeBytes(5).left(int(4 * cluster + 100)); // smaller than a whole cluster at the end
     volumes.Add("/dev/fault-card", data);
     QTemporaryDir dir;
     const QString image = dir.filePath("card.bin");

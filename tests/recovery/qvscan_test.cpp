@@ -67,7 +67,8 @@ struct ReformattedCard {
     bool Make() {
         return image.Ok() && image.MakeDir("/TRIP") && image.MakeDir("/TRIP/DAY1") &&
                image.Copy("/TRIP/DAY1/PHOTO.JPG", photo, "2021-03-04 05:06:08") &&
-               image.Copy("/TRIP/DAY1/NOTE.TXT", fattest::PatternBytes(300, 2), "2021-03-04 05:06:08") &&
+               image.Copy("/TRIP/DAY1/NOTE.TXT", fattest::PatternBytes(300, 2),
+                          "2021-03-04 05:06:08") &&
                image.Reformat(16);
     }
 };
@@ -101,7 +102,8 @@ TEST(Qvscan, RestoreWritesTheFoundFilesIntoTheFolder) {
     const QString folder = dir.filePath("out");
     const QvscanRun run = runQvscan({"restore", card.image.Path(), folder, "--types", ".jpg,.txt"});
     ASSERT_EQ(run.exitCode, 0) << run.err.constData();
-    EXPECT_EQ(testing_support::ReadWholeFile(folder + "/PHOTO.JPG"), card.photo) << run.out.constData();
+    EXPECT_EQ(testing_support::ReadWholeFile(folder + "/PHOTO.JPG"), card.photo)
+        << run.out.constData();
     EXPECT_EQ(testing_support::ReadWholeFile(folder + "/NOTE.TXT"), fattest::PatternBytes(300, 2));
     EXPECT_TRUE(run.err.contains("restored 2 files")) << run.err.constData();
 }
@@ -126,7 +128,8 @@ TEST(Qvscan, ACopyOfACardScansLikeTheCard) {
 TEST(Qvscan, ImagingNeverWritesOverItsSource) {
     QTemporaryDir dir;
     const QString path = dir.filePath("card.img");
-    const QByteArray bytes = QByteArray(8192, '\0') + fixtures::JpegFile({64, 64}) + QByteArray(4096, '\0');
+    const QByteArray bytes =
+        QByteArray(8192, '\0') + fixtures::JpegFile({64, 64}) + QByteArray(4096, '\0');
     ASSERT_TRUE(testing_support::WriteWholeFile(path, bytes));
 
     const QvscanRun run = runQvscan({"image", path, path});

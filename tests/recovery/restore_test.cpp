@@ -36,7 +36,8 @@ TEST(Restore, UncheckedItemsAreNotWritten) {
     ASSERT_TRUE(fat.Copy("/SKIP.JPG", fixtures::JpegFile({80, 64}), "2021-03-04 05:06:08"));
     QTemporaryDir out;
     ScanOutcome scan;
-    RestoreRequest request{ImageScan(fat.Path()), out.path(), [](const Found& f) { return f.Name == "KEEP.JPG"; }};
+    RestoreRequest request{ImageScan(fat.Path()), out.path(),
+                           [](const Found& f) { return f.Name == "KEEP.JPG"; }};
     const ScanOutcome restore = RunScanAndRestore(request, scan);
     EXPECT_EQ(restore.Error.Code, 0);
     EXPECT_EQ(QDir(out.path()).entryList(QDir::Files), QStringList{"KEEP.JPG"});
@@ -48,19 +49,24 @@ struct NameCase {
     QString given;
     QString safe;
 };
-void PrintTo(const NameCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const NameCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RestoreNames : public ::testing::TestWithParam<NameCase> {};
 
-TEST_P(RestoreNames, StayInsideTheFolder) { EXPECT_EQ(XQV::SafeRestoreName(GetParam().given), GetParam().safe); }
+TEST_P(RestoreNames, StayInsideTheFolder) {
+    EXPECT_EQ(XQV::SafeRestoreName(GetParam().given), GetParam().safe);
+}
 
-INSTANTIATE_TEST_SUITE_P(Table, RestoreNames,
-                         ::testing::Values(NameCase{"Plain", "000001.jpg", "000001.jpg"},
-                                           NameCase{"ParentPath", "../../etc/x.jpg", ".._.._etc_x.jpg"},
-                                           NameCase{"Dots", "..", "___"}, NameCase{"Dot", ".", "__"},
-                                           NameCase{"Backslash", "a\\b.jpg", "a_b.jpg"},
-                                           NameCase{"Control", QString("a\nb.jpg"), "a_b.jpg"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, RestoreNames,
+    ::testing::Values(NameCase{"Plain", "000001.jpg", "000001.jpg"},
+                      NameCase{"ParentPath", "../../etc/x.jpg", ".._.._etc_x.jpg"},
+                      NameCase{"Dots", "..", "___"}, NameCase{"Dot", ".", "__"},
+                      NameCase{"Backslash", "a\\b.jpg", "a_b.jpg"},
+                      NameCase{"Control", QString("a\nb.jpg"), "a_b.jpg"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Restore, SameNamesGetACounterBeforeTheExtension) {
     QTemporaryDir dir;
@@ -80,7 +86,9 @@ TEST(Restore, SameNamesGetACounterBeforeTheExtension) {
     QTemporaryDir out;
     for (int run = 0; run < 2; ++run) {
         ScanOutcome scan;
-        RestoreRequest request{ImageScan(path), out.path(), [firstAt](const Found& found) { return found.Blocks.Items(0).Start == firstAt; }};
+        RestoreRequest request{ImageScan(path), out.path(), [firstAt](const Found& found) {
+                                   return found.Blocks.Items(0).Start == firstAt;
+                               }};
         EXPECT_EQ(RunScanAndRestore(request, scan).Error.Code, 0);
         ASSERT_EQ(scan.Files.size(), 2u);
         EXPECT_EQ(scan.Files[0].Name, "000001.jpg");
@@ -106,7 +114,8 @@ TEST(Restore, AFragmentedFileIsItsExtentsWithoutTheSlack) {
     ASSERT_TRUE(fat.Copy("/SPLIT.JPG", split, "2021-03-04 05:06:08"));
     const std::vector<uint32_t> chain = fat.Chain("/SPLIT.JPG");
     ASSERT_FALSE(chain.empty());
-    ASSERT_NE(chain.back() - chain.front() + 1, chain.size()) << "the file is meant to be fragmented";
+    ASSERT_NE(chain.back() - chain.front() + 1, chain.size())
+        << "the file is meant to be fragmented";
 
     QTemporaryDir out;
     ScanOutcome scan;

@@ -89,8 +89,10 @@ const EndCase endCases[] = {
     {"MovMdatTruncated", sfMOV, [] { return cut(MovFile(MovLayout::MoovFirst, false), 1); }, -1,
      ".mov"},
     {"MovWithShortestFtyp", sfMOV,
-     [] { return FtypAtom(20, QByteArray("qt  \0\0\x02\0qt  ", 12)) + Atom("wide", {}) +
-                 Atom("mdat", Filler(700, 3)) + Atom("moov", Filler(90, 0)); },
+     [] {
+         return FtypAtom(20, QByteArray("qt  \0\0\x02\0qt  ", 12)) + Atom("wide", {}) +
+                Atom("mdat", Filler(700, 3)) + Atom("moov", Filler(90, 0));
+     },
      0, ".mov"},
     {"MovWrongFirstAtomSize", sfMOV, [] { return withSize32At(ftypMoov(), 0, 40); }, -1, ".mov"},
 };

@@ -28,7 +28,8 @@ namespace {
 
 class Session : public XQVGearAccess {
 public:
-    Session(TXQVWorkerGear* gear, QEventLoop& loop, ScanOutcome& outcome, const ScanRequest& request)
+    Session(TXQVWorkerGear* gear, QEventLoop& loop, ScanOutcome& outcome,
+            const ScanRequest& request)
         : gear_(gear), loop_(loop), outcome_(outcome), request_(request) {}
 
     void Cancel() override { gear_->Cancel(); }
@@ -96,26 +97,28 @@ public:
         gear_->RemoveCallback(listener);
         for (int i = 0; i < files_->Count(); ++i) {
             const TXQVFileItem* item = files_->Items(i);
-            outcome.Files.push_back(Found{item->Name, item->Extension, item->Status.Bits(), item->Blocks(),
-                                          item->Width, item->Height});
+            outcome.Files.push_back(Found{item->Name, item->Extension, item->Status.Bits(),
+                                          item->Blocks(), item->Width, item->Height});
         }
         return outcome;
     }
 
     Ref<IXCommand> ScanCommand(const ScanRequest& request) {
         if (!request.Device.isEmpty())
-            return Ref<IXCommand>(Construct<TXQVDiskDeepScanWorkCommand>(gear_, request.Device, int64_t(0)));
+            return Ref<IXCommand>(
+                Construct<TXQVDiskDeepScanWorkCommand>(gear_, request.Device, int64_t(0)));
         return Ref<IXCommand>(Construct<TXQVDiskImageDeepScanWorkCommand>(gear_, request.Image));
     }
     Ref<IXCommand> RestoreCommand(const ScanRequest& request, const QString& folder) {
         if (!request.Device.isEmpty())
-            return Ref<IXCommand>(
-                Construct<TXQVDiskRestoreFilesWorkCommand>(gear_, request.Device, int64_t(0), folder));
+            return Ref<IXCommand>(Construct<TXQVDiskRestoreFilesWorkCommand>(gear_, request.Device,
+                                                                             int64_t(0), folder));
         return Ref<IXCommand>(Construct<TXQVDiskImageRestoreFilesWorkCommand>(gear_, folder));
     }
 
     Ref<IXCommand> ImagingCommand(const QString& device, const QString& imageFile) {
-        return Ref<IXCommand>(Construct<TXQVDiskImageWorkCommand>(gear_, int64_t(0), device, imageFile));
+        return Ref<IXCommand>(
+            Construct<TXQVDiskImageWorkCommand>(gear_, int64_t(0), device, imageFile));
     }
 
 private:
@@ -138,12 +141,14 @@ ScanOutcome RunScanAndRestore(const RestoreRequest& request, ScanOutcome& scan, 
     if (request.Keep)
         for (int i = 0; i < rig.Files()->Count(); ++i)
             rig.Files()->Items(i)->Checked = request.Keep(scan.Files[size_t(i)]);
-    return rig.Run(rig.RestoreCommand(request.Scan, request.Folder), ScanRequest{QString(), QString(), {}, {}}, timeoutMs);
+    return rig.Run(rig.RestoreCommand(request.Scan, request.Folder),
+                   ScanRequest{QString(), QString(), {}, {}}, timeoutMs);
 }
 
 ScanOutcome RunImaging(const QString& device, const QString& imageFile, int timeoutMs) {
     Rig rig({});
-    return rig.Run(rig.ImagingCommand(device, imageFile), ScanRequest{QString(), QString(), {}, {}}, timeoutMs);
+    return rig.Run(rig.ImagingCommand(device, imageFile), ScanRequest{QString(), QString(), {}, {}},
+                   timeoutMs);
 }
 
 QByteArray ReadExtents(const QString& path, const TXBlocks& blocks) {

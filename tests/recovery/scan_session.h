@@ -48,7 +48,9 @@ struct ScanRequest {
 inline ScanRequest ImageScan(const QString& image, const QStringList& wanted = {}) {
     return ScanRequest{image, QString(), wanted, {}};
 }
-inline ScanRequest DeviceScan(const QString& device) { return ScanRequest{QString(), device, {}, {}}; }
+inline ScanRequest DeviceScan(const QString& device) {
+    return ScanRequest{QString(), device, {}, {}};
+}
 
 // Gives a callback access to the running gear.
 class XQVGearAccess {
@@ -67,7 +69,8 @@ struct RestoreRequest {
     QString Folder;
     std::function<bool(const Found&)> Keep; // empty: every found file stays checked
 };
-ScanOutcome RunScanAndRestore(const RestoreRequest& request, ScanOutcome& scan, int timeoutMs = 60000);
+ScanOutcome RunScanAndRestore(const RestoreRequest& request, ScanOutcome& scan,
+                              int timeoutMs = 60000);
 
 // Copies the volume Device into ImageFile through the imaging command.
 ScanOutcome RunImaging(const QString& device, const QString& imageFile, int timeoutMs = 60000);

@@ -261,7 +261,8 @@ void cancelOnFill(host::Object*, int64_t) {
 TEST(Search, CancellingStopsTheSearchAtOnce) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("image.bin"));
-    ASSERT_TRUE(testing_support::WriteWholeFile(path, placed(1 << 20, {{(1 << 20) - 600, hex("FFD8")}})));
+    ASSERT_TRUE(
+        testing_support::WriteWholeFile(path, placed(1 << 20, {{(1 << 20) - 600, hex("FFD8")}})));
     Owned<XCore::TXBufFileStream> stream(XCore::TXBufFileStream::CreateFromFile(
         path, host::FileMode::OpenRead, host::ShareMode::DenyNone, 0x10000));
     XCore::Ref<XCore::IXWorker> worker(host::Construct<XCore::TXWorker>(nullptr, uint8_t(0)));

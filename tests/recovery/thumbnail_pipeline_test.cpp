@@ -50,9 +50,10 @@ TEST(ThumbnailPipeline, AnnouncesInOrderWithTheStatusOfEachDrawing) {
     {
         TXThumbnailPipeline pipeline([&](const TXFoundFile& n, const XMedia::TXSize& info) {
             const TXQVFileItem* item = n->Aspect()->Item;
-            announced.push_back({item->Name, item->Status.Contains(TXQVFileStatusValue::qvThnValidated),
-                                 item->Status.Contains(TXQVFileStatusValue::qvThnError), item->Thumbnail.size(),
-                                 info.Width});
+            announced.push_back({item->Name,
+                                 item->Status.Contains(TXQVFileStatusValue::qvThnValidated),
+                                 item->Status.Contains(TXQVFileStatusValue::qvThnError),
+                                 item->Thumbnail.size(), info.Width});
         });
         for (size_t i = 0; i < files.size(); ++i) {
             TXFoundFile n = XCore::CreateNotification(host::Construct<TXQVFoundFileAspect>());

@@ -258,13 +258,16 @@ TEST_P(TiffEnd, ExtentKindAndPreview) {
 }
 
 std::string tiffCaseName(const ::testing::TestParamInfo<std::tuple<TiffCase, bool>>& info) {
-    return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "_BigEndian" : "_LittleEndian");
+    return std::string(std::get<0>(info.param).name) +
+           (std::get<1>(info.param) ? "_BigEndian" : "_LittleEndian");
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, TiffEnd, ::testing::Combine(::testing::ValuesIn(tiffCases), ::testing::Bool()),
+INSTANTIATE_TEST_SUITE_P(Kinds, TiffEnd,
+                         ::testing::Combine(::testing::ValuesIn(tiffCases), ::testing::Bool()),
                          tiffCaseName);
 INSTANTIATE_TEST_SUITE_P(IntelOnly, TiffEnd,
-                         ::testing::Combine(::testing::ValuesIn(intelOnlyCases), ::testing::Values(false)),
+                         ::testing::Combine(::testing::ValuesIn(intelOnlyCases),
+                                            ::testing::Values(false)),
                          tiffCaseName);
 
 } // namespace

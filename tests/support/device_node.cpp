@@ -10,7 +10,8 @@ QString DeviceNodeOf(const QString& path) {
     struct stat st {};
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return {};
-    QFile uevent(QStringLiteral("/sys/dev/block/%1:%2/uevent").arg(major(st.st_dev)).arg(minor(st.st_dev)));
+    QFile uevent(
+        QStringLiteral("/sys/dev/block/%1:%2/uevent").arg(major(st.st_dev)).arg(minor(st.st_dev)));
     if (!uevent.open(QIODevice::ReadOnly))
         return {};
     for (const QByteArray& line : uevent.readAll().split('\n')) {

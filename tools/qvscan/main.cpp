@@ -12,9 +12,9 @@
 #include "core/errors/thread_errors.h"
 #include "core/messaging/aspects.h"
 #include "host/same_disk.h"
-#include "recovery/imaging/cluster_error_dialog.h"
 #include "recovery/files/file_item.h"
 #include "recovery/files/file_types.h"
+#include "recovery/imaging/cluster_error_dialog.h"
 #include "recovery/work/work_commands.h"
 #include "recovery/work/worker_gear.h"
 
@@ -76,7 +76,8 @@ bool parse(const QStringList& args, Options& o) {
     o.source = positional[1];
     if (o.command == QLatin1String("scan"))
         return positional.size() == 2;
-    if ((o.command == QLatin1String("restore") || o.command == QLatin1String("image")) && positional.size() == 3) {
+    if ((o.command == QLatin1String("restore") || o.command == QLatin1String("image")) &&
+        positional.size() == 3) {
         o.target = positional[2];
         return true;
     }
@@ -91,9 +92,12 @@ bool isBlockDevice(const QString& path) {
 QString statusText(const TXQVFileItem& item) {
     QStringList parts;
     const std::pair<TXQVFileStatusValue, const char*> names[] = {
-        {TXQVFileStatusValue::qvEntry, "entry"},         {TXQVFileStatusValue::qvDeletedEntry, "deleted"},
-        {TXQVFileStatusValue::qvScanValid, "carved"},    {TXQVFileStatusValue::qvScanError, "carve-error"},
-        {TXQVFileStatusValue::qvThnValidated, "thumb"},  {TXQVFileStatusValue::qvThnError, "thumb-error"},
+        {TXQVFileStatusValue::qvEntry, "entry"},
+        {TXQVFileStatusValue::qvDeletedEntry, "deleted"},
+        {TXQVFileStatusValue::qvScanValid, "carved"},
+        {TXQVFileStatusValue::qvScanError, "carve-error"},
+        {TXQVFileStatusValue::qvThnValidated, "thumb"},
+        {TXQVFileStatusValue::qvThnError, "thumb-error"},
     };
     for (const auto& [value, name] : names)
         if (item.Status.Contains(value))
@@ -113,8 +117,9 @@ class PolicyDialog : public IXQVClusterErrorDialog {
 public:
     explicit PolicyDialog(bool skip) : skip_(skip) {}
     void Execute(TXQVClusterErrorState& state) override {
-        std::fprintf(stderr, "\nqvscan: cluster %lld of %lld cannot be read: %s\n", (long long)state.ClusterNumber,
-                     (long long)state.ClusterCount, skip_ ? "written as zeros" : "stopping");
+        std::fprintf(stderr, "\nqvscan: cluster %lld of %lld cannot be read: %s\n",
+                     (long long)state.ClusterNumber, (long long)state.ClusterCount,
+                     skip_ ? "written as zeros" : "stopping");
         state.Choice = skip_ ? cecSkipCluster : cecStop;
         state.SkipCount = 1;
     }
@@ -188,8 +193,8 @@ void print(const TXQVFileCollection& files, bool json) {
     }
     for (int i = 0; i < files.Count(); ++i) {
         const TXQVFileItem& item = *files.Items(i);
-        out << item.Name << '\t' << item.Extension << '\t' << statusText(item) << '\t' << item.Size() << '\t'
-            << extentsText(item) << '\n';
+        out << item.Name << '\t' << item.Extension << '\t' << statusText(item) << '\t'
+            << item.Size() << '\t' << extentsText(item) << '\n';
     }
 }
 
@@ -205,9 +210,11 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    if (options.command != QLatin1String("scan") && host::LiesOnDevice(options.target, options.source)) {
-        std::fprintf(stderr, "qvscan: %s lies on the disk being recovered; choose a place on another disk\n",
-                     qPrintable(options.target));
+    if (options.command != QLatin1String("scan") &&
+        host::LiesOnDevice(options.target, options.source)) {
+        std::fprintf(
+            stderr, "qvscan: %s lies on the disk being recovered; choose a place on another disk\n",
+            qPrintable(options.target));
         return 1;
     }
 
@@ -225,8 +232,10 @@ int main(int argc, char** argv) {
             gear->WantedList = options.types;
 
         gear->SlowDeviceQuestion = [] {
-            std::fprintf(stderr, "\nqvscan: the device took more than three seconds to answer a read; the scan "
-                                 "goes on (Ctrl+C stops it)\n");
+            std::fprintf(
+                stderr,
+                "\nqvscan: the device took more than three seconds to answer a read; the scan "
+                "goes on (Ctrl+C stops it)\n");
             return false;
         };
         Listener listener;
@@ -237,12 +246,14 @@ int main(int argc, char** argv) {
             const bool skip = options.skipUnreadable;
             SetClusterErrorDialogFactory([skip] { return std::make_unique<PolicyDialog>(skip); });
             listener.phase = "copying";
-            command = Ref<IXCommand>(
-                Construct<TXQVDiskImageWorkCommand>(gear, int64_t(0), options.source, options.target));
+            command = Ref<IXCommand>(Construct<TXQVDiskImageWorkCommand>(
+                gear, int64_t(0), options.source, options.target));
         } else if (device)
-            command = Ref<IXCommand>(Construct<TXQVDiskDeepScanWorkCommand>(gear, options.source, int64_t(0)));
+            command = Ref<IXCommand>(
+                Construct<TXQVDiskDeepScanWorkCommand>(gear, options.source, int64_t(0)));
         else
-            command = Ref<IXCommand>(Construct<TXQVDiskImageDeepScanWorkCommand>(gear, options.source));
+            command =
+                Ref<IXCommand>(Construct<TXQVDiskImageDeepScanWorkCommand>(gear, options.source));
         listener.Run(gear, command);
 
         if (options.command != QLatin1String("image"))
@@ -250,22 +261,26 @@ int main(int argc, char** argv) {
         if (listener.result.Code == 0 && options.command == QLatin1String("restore")) {
             listener.phase = "restoring";
             if (device)
-                command = Ref<IXCommand>(Construct<TXQVDiskRestoreFilesWorkCommand>(gear, options.source, int64_t(0),
-                                                                                     options.target));
+                command = Ref<IXCommand>(Construct<TXQVDiskRestoreFilesWorkCommand>(
+                    gear, options.source, int64_t(0), options.target));
             else
-                command = Ref<IXCommand>(Construct<TXQVDiskImageRestoreFilesWorkCommand>(gear, options.target));
+                command = Ref<IXCommand>(
+                    Construct<TXQVDiskImageRestoreFilesWorkCommand>(gear, options.target));
             listener.Run(gear, command);
             int restored = 0;
             for (int i = 0; i < files->Count(); ++i)
                 restored += files->Items(i)->Checked;
             if (listener.result.Code == 0)
-                std::fprintf(stderr, "qvscan: restored %d files into %s\n", restored, qPrintable(options.target));
+                std::fprintf(stderr, "qvscan: restored %d files into %s\n", restored,
+                             qPrintable(options.target));
         }
         if (listener.result.Code == 0 && options.command == QLatin1String("image"))
-            std::fprintf(stderr, "qvscan: copied %s into %s\n", qPrintable(options.source), qPrintable(options.target));
+            std::fprintf(stderr, "qvscan: copied %s into %s\n", qPrintable(options.source),
+                         qPrintable(options.target));
         if (listener.result.Code != 0) {
-            std::fprintf(stderr, "qvscan: %s ended with code %d %s\n", qPrintable(listener.operation),
-                         listener.result.Code, qPrintable(listener.result.Text));
+            std::fprintf(stderr, "qvscan: %s ended with code %d %s\n",
+                         qPrintable(listener.operation), listener.result.Code,
+                         qPrintable(listener.result.Text));
             exitCode = 1;
         }
         gear->RemoveCallback(TXNotifyEvent(&listener, &Listener::Notify));
