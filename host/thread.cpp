@@ -7,6 +7,11 @@ namespace host {
 
 X_DEFINE_CLASS(Thread)
 
+Thread::Thread() : context_(std::make_unique<QObject>()) {
+    if (QCoreApplication* app = QCoreApplication::instance())
+        context_->moveToThread(app->thread());
+}
+
 Thread::~Thread() {
     if (thread_.joinable()) {
         if (thread_.get_id() == std::this_thread::get_id())
@@ -16,7 +21,9 @@ Thread::~Thread() {
     }
 }
 
-void Thread::Start() { thread_ = std::thread([this] { run(); }); }
+void Thread::Start() {
+    thread_ = std::thread([this] { run(); });
+}
 
 void Thread::WaitFor() {
     if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id())
@@ -51,11 +58,11 @@ void Thread::announceOnMainThread() {
             handler(this);
         if (freeOnTerminate_.load(std::memory_order_acquire)) {
             WaitFor();
-            delete this;
+            Free();
         }
     };
     if (app)
-        QMetaObject::invokeMethod(app, announce, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(context_.get(), announce, Qt::QueuedConnection);
 }
 
 } // namespace host

@@ -6,7 +6,11 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <thread>
+
+class QObject;
 
 namespace host {
 
@@ -30,7 +34,7 @@ public:
     void SetFreeOnTerminate(bool value) { freeOnTerminate_ = value; }
 
 protected:
-    Thread() = default;
+    Thread();
     virtual void Execute() = 0;
     // Runs on the thread right after Execute, before the main thread hears of the end.
     virtual void AfterExecute() {}
@@ -44,6 +48,9 @@ private:
     std::atomic<bool> freeOnTerminate_{false};
     std::mutex handlerMutex_;
     std::function<void(Thread*)> onTerminate_;
+    // The main-thread context of the end announcement: a thread freed before the announcement
+    // runs takes the pending call with it.
+    std::unique_ptr<QObject> context_;
 };
 
 } // namespace host
