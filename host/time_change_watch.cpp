@@ -10,10 +10,13 @@ namespace host {
 
 namespace {
 
+// The end of the year 9999: a wall-clock alarm that no clock setting reaches.
+constexpr time_t FarFuture = 253402300799;
+
 // A wall-clock timer far in the future whose wait the kernel cancels when the clock is set.
 bool Arm(int fd) {
     itimerspec alarm{};
-    alarm.it_value.tv_sec = INT32_MAX;
+    alarm.it_value.tv_sec = FarFuture;
     return timerfd_settime(fd, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &alarm, nullptr) == 0;
 }
 
@@ -34,12 +37,14 @@ TimeChangeWatch::TimeChangeWatch(MessageWindow* window, uint32_t message)
     QObject::connect(state_->notifier.get(), &QSocketNotifier::activated, window,
                      [fd, window, message] {
                          uint64_t expirations = 0;
-                         // The read fails with ECANCELED after a clock change; either way the timer
-                         // is re-armed.
-                         if (::read(fd, &expirations, sizeof expirations) < 0 && errno != ECANCELED)
+                         // Only a read that fails with ECANCELED means the clock was set; a
+                         // read that succeeds is the alarm itself going off.
+                         const bool failed = ::read(fd, &expirations, sizeof expirations) < 0;
+                         if (failed && errno != ECANCELED)
                              return;
                          Arm(fd);
-                         window->PostMessage(message);
+                         if (failed)
+                             window->PostMessage(message);
                      });
 }
 
