@@ -97,8 +97,9 @@ std::vector<DriveInfo> ListDrives() {
         int error = 0;
         FileSystemFacts facts;
         if (d.Size > 0)
-            if (std::unique_ptr<RawVolume> volume = OpenSystemVolume(d.Device, error);
-                volume && ReadFileSystemFacts(*volume, facts)) {
+            // The name and label are enough here: no walk over the FAT for a free count.
+            if (std::unique_ptr<RawVolume> volume = OpenRawVolume(d.Device, error);
+                volume && ReadFileSystemFacts(*volume, facts, false)) {
                 d.FileSystemName = facts.Name;
                 d.Label = facts.Label;
             }

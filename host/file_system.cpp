@@ -34,10 +34,10 @@ bool validSectorSize(uint32_t size) {
     return size >= 512 && size <= 4096 && std::has_single_bit(size);
 }
 
-// Counts the free entries of the first FAT, read in pieces.
+// Counts the free entries of the first FAT, read in chunks.
 int64_t countFreeFatClusters(RawVolume& volume, int64_t fatOffset, int bits, int64_t clusters) {
     const int64_t fatBytes = (clusters + 2) * bits / 8 + 2;
-    constexpr int64_t piece = 1 << 20;
+    constexpr int64_t chunk = 1 << 20;
     std::vector<uint8_t> fat;
     int64_t free = 0;
     if (bits == 12) {
@@ -51,10 +51,10 @@ int64_t countFreeFatClusters(RawVolume& volume, int64_t fatOffset, int bits, int
         return free;
     }
     const int entry = bits / 8;
-    fat.resize(size_t(piece));
+    fat.resize(size_t(chunk));
     int64_t n = 0;
-    for (int64_t at = 0; n < clusters + 2; at += piece) {
-        const int64_t count = std::min(piece, (clusters + 2 - n) * entry);
+    for (int64_t at = 0; n < clusters + 2; at += chunk) {
+        const int64_t count = std::min(chunk, (clusters + 2 - n) * entry);
         if (!readExactly(volume, fatOffset + at, fat.data(), count))
             return -1;
         for (int64_t i = 0; i < count; i += entry, ++n) {
@@ -79,7 +79,7 @@ int64_t fsInfoFreeClusters(RawVolume& volume, const uint8_t* b, uint32_t bps, in
     return free <= clusters ? int64_t(free) : -1;
 }
 
-bool readFat(RawVolume& volume, const uint8_t* b, FileSystemFacts& f) {
+bool readFat(RawVolume& volume, const uint8_t* b, FileSystemFacts& f, bool countFree) {
     const uint32_t bps = u16(b + 11), spc = b[13], reserved = u16(b + 14), fats = b[16];
     const uint32_t rootEntries = u16(b + 17);
     const int64_t totalSectors = u16(b + 19) ? u16(b + 19) : u32(b + 32);
@@ -106,7 +106,7 @@ bool readFat(RawVolume& volume, const uint8_t* b, FileSystemFacts& f) {
     f.TotalClusters = clusters;
     f.FreeClusters = bits == 32 ? fsInfoFreeClusters(volume, b, bps, clusters) : -1;
     // A FAT too small for its clusters belongs to a damaged volume: its count means nothing.
-    if (f.FreeClusters < 0 && fatSectors * bps >= (clusters + 2) * bits / 8)
+    if (countFree && f.FreeClusters < 0 && fatSectors * bps >= (clusters + 2) * bits / 8)
         f.FreeClusters = countFreeFatClusters(volume, int64_t(reserved) * bps, bits, clusters);
     return true;
 }
@@ -165,7 +165,7 @@ bool readNtfs(const uint8_t* b, FileSystemFacts& f) {
 
 } // namespace
 
-bool ReadFileSystemFacts(RawVolume& volume, FileSystemFacts& facts) {
+bool ReadFileSystemFacts(RawVolume& volume, FileSystemFacts& facts, bool countFree) {
     uint8_t b[512];
     if (volume.Size() < 512 || !readExactly(volume, 0, b, sizeof b))
         return false;
@@ -176,7 +176,7 @@ bool ReadFileSystemFacts(RawVolume& volume, FileSystemFacts& facts) {
     else if (std::memcmp(b + 3, "NTFS    ", 8) == 0)
         known = readNtfs(b, f);
     else if (b[510] == 0x55 && b[511] == 0xAA && (b[0] == 0xEB || b[0] == 0xE9))
-        known = readFat(volume, b, f);
+        known = readFat(volume, b, f, countFree);
     if (known)
         facts = f;
     return known;

@@ -16,7 +16,8 @@ struct FileSystemFacts {
     int64_t FreeClusters = -1; // -1: not known from the medium
 };
 
-// False when the boot sector holds no file system known here (or cannot be read).
-bool ReadFileSystemFacts(RawVolume& volume, FileSystemFacts& facts);
+// False when the boot sector holds no file system known here (or cannot be read). Without
+// CountFree, FreeClusters stays -1 where only a walk over the whole FAT would give it.
+bool ReadFileSystemFacts(RawVolume& volume, FileSystemFacts& facts, bool countFree = true);
 
 } // namespace host

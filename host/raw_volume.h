@@ -29,7 +29,7 @@ public:
     const QString& Path() const { return path_; }
     // The size in bytes (the kernel's size for a device, the file size for an image).
     virtual int64_t Size() const = 0;
-    // The logical sector size: the smallest piece that can fail on its own.
+    // The logical sector size: the smallest chunk that can fail on its own.
     virtual uint32_t SectorSize() const = 0;
     // Reads up to Count bytes at Offset; fewer only at the end of the volume. On failure
     // returns -1 and leaves the system's error number in Error.
