@@ -1,6 +1,7 @@
 #include "appframe/images/jpeg_image.h"
 
 #include "appframe/images/drawing.h"
+#include "host/owned.h"
 
 #include <QPainter>
 #include <algorithm>
@@ -235,15 +236,8 @@ bool TXJPEGImage::LoadFromStream(host::Stream* stream, const TXSize& box, qint64
 }
 
 bool TXJPEGImage::LoadFromData(const QByteArray& data, const TXSize& box) {
-    host::MemoryStream* stream = host::Construct<host::MemoryStream>(data);
-    try {
-        const bool ok = LoadFromStream(stream, box, data.size());
-        stream->Free();
-        return ok;
-    } catch (...) {
-        stream->Free();
-        throw;
-    }
+    host::Owned<host::MemoryStream> stream(host::Construct<host::MemoryStream>(data));
+    return LoadFromStream(stream.get(), box, data.size());
 }
 
 void TXJPEGImage::Clear() {

@@ -1,5 +1,6 @@
 // xqtool lists a container's header, groups, headers and items, and extracts an item.
 #include "core/container/q_stream.h"
+#include "host/file_version.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -70,4 +71,9 @@ TEST(XQTool, ListsAndExtracts) {
 
     run({QStringLiteral("list"), dir.filePath(QStringLiteral("missing.xq"))}, status);
     EXPECT_NE(status, 0);
+}
+
+TEST(XQTool, CarriesTheVersionNote) {
+    host::FileVersion version{};
+    EXPECT_TRUE(host::ReadFileVersionNote(QStringLiteral(XQTOOL_PATH), version));
 }

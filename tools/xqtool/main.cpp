@@ -9,7 +9,9 @@
 #include "core/errors/thread_errors.h"
 #include "core/text/ansi_codec.h"
 #include "host/file_stream.h"
+#include "host/owned.h"
 
+#include <QFile>
 #include <QStringList>
 #include <QTextStream>
 #include <cstdio>
@@ -75,10 +77,16 @@ bool extract(TXRStream& c, const QStringList& args) {
     }
     if (args.size() > 5) {
         // Never overwrites: the output is created new.
-        host::FileStream* file = host::Construct<host::FileStream>(
-            args[5], host::FileMode::CreateExclusive, host::ShareMode::Exclusive);
-        item.SaveToStream(file);
-        file->Free();
+        host::Owned<host::FileStream> file(host::Construct<host::FileStream>(
+            args[5], host::FileMode::CreateExclusive, host::ShareMode::Exclusive));
+        try {
+            item.SaveToStream(file.get());
+        } catch (...) {
+            // The file was created here, so a partial copy of the item is ours to remove.
+            file.reset();
+            QFile::remove(args[5]);
+            throw;
+        }
         return true;
     }
     out.flush();
