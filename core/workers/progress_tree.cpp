@@ -15,10 +15,8 @@ void TXProgress::SetPosition(uint32_t v) {
 }
 
 void TXProgress::endChild() {
-    if (Child) {
-        Child->EndSection();
-        Child.reset();
-    }
+    if (Child)
+        Child->EndSection(); // drops itself from this range
 }
 
 TXProgress* TXProgress::openChild(const TXSectionPlacement& placement) {
@@ -45,12 +43,16 @@ TXProgress* TXProgress::BeginStep() {
 
 void TXProgress::EndSection() {
     SetPosition(Max);
-    if (Parent)
-        Parent->SetPosition(EndPos);
-    else
-        Manager->position_ = 1000;
-    Child.reset();
     Manager->current_ = Parent;
+    if (!Parent) {
+        Manager->position_ = 1000;
+        Child.reset();
+        return;
+    }
+    Parent->SetPosition(EndPos);
+    // The parent forgets an ended child, so that its next section does not end it again
+    // and move the parent back. This frees this range and any child still open in it.
+    Parent->Child.reset();
 }
 
 void TXProgress::SetMax(uint32_t n) {

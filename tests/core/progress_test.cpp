@@ -177,6 +177,18 @@ protected:
 
 } // namespace
 
+TEST_F(ProgressTree, AnEndedChildIsDroppedAndNotEndedAgainByTheNextSection) {
+    TXProgress* root = gear->Manager()->Start(QStringLiteral("Reading"));
+    root->BeginSection(50)->EndSection();
+    EXPECT_EQ(root->Child, nullptr);
+    EXPECT_EQ(root->Position, 500u);
+    root->SetPosition(700);
+    TXProgress* next = root->BeginSection(10);
+    EXPECT_EQ(root->Position, 700u);
+    EXPECT_EQ(next->Offset, 700);
+    EXPECT_EQ(gear->Manager()->Current(), next);
+}
+
 TEST_F(ProgressTree, StartAnnouncesCaptionAndStyleThenSectionsReachTheGear) {
     TXProgressManager* m = gear->Manager();
     TXProgress* root = m->Start(QStringLiteral("Reading"));
