@@ -12,10 +12,10 @@ uint32_t UpdateCRC32(uint32_t crc, const void* buffer, uint64_t length) {
     const auto* bytes = static_cast<const Bytef*>(buffer);
     uLong value = crc;
     while (length > 0) {
-        const uInt piece = uInt(std::min<uint64_t>(length, 1u << 30));
-        value = crc32(value, bytes, piece);
-        bytes += piece;
-        length -= piece;
+        const uInt chunk = uInt(std::min<uint64_t>(length, 1u << 30));
+        value = crc32(value, bytes, chunk);
+        bytes += chunk;
+        length -= chunk;
     }
     return uint32_t(value);
 }
@@ -65,6 +65,10 @@ bool CRC32OfStream(uint32_t& crc, host::Stream* stream, bool raise) {
     try {
         size = stream ? stream->Size() : 0;
     } catch (const std::exception&) {
+        // Without the size there is no checksum: the CRC of nothing is not it.
+        crc = 0;
+        SetThreadError(xecChecksumUnavailable, 0, QString(), raise);
+        return false;
     }
     return CRC32OfStreamRange(crc, stream, 0, size, raise);
 }

@@ -51,6 +51,13 @@ private:
     int32_t code_;
 };
 
+// A stream that cannot tell its size, as a device that went away.
+class SizelessStream : public host::MemoryStream {
+public:
+    using MemoryStream::MemoryStream;
+    qint64 GetSize() override { throw host::EStreamError(QStringLiteral("no size")); }
+};
+
 } // namespace
 
 TEST_F(Sections, CRCOfKnownVectorsBuffersStreamsAndRanges) {
@@ -93,6 +100,15 @@ TEST_F(Sections, ReadFaultGivesCRCZeroAndCode40) {
     EXPECT_FALSE(CRC32OfStream(crc, &stream));
     EXPECT_EQ(crc, 0u);
     EXPECT_EQ(GetThreadErrorCode(), xecChecksumUnavailable);
+}
+
+TEST_F(Sections, UnknownSizeGivesCRCZeroAndCode40) {
+    SizelessStream stream(QByteArray(100, 'a'));
+    uint32_t crc = 7;
+    EXPECT_FALSE(CRC32OfStream(crc, &stream));
+    EXPECT_EQ(crc, 0u);
+    EXPECT_EQ(GetThreadErrorCode(), xecChecksumUnavailable);
+    EXPECT_THROW(CRC32OfStream(crc, &stream, true), EXError);
 }
 
 struct RoundTripCase {
@@ -234,6 +250,10 @@ TEST_F(Sections, StringSectionsAreUtf8RawAndSingleByteCompressed) {
     QString back;
     ASSERT_TRUE(ReadWholeStringSection(&raw, back, false, nullptr, false));
     EXPECT_EQ(back, text);
+    // A section that runs past the end of the stream is refused and leaves no text.
+    EXPECT_FALSE(ReadStringSection(&raw, back, 2, 100, false, nullptr, false));
+    EXPECT_TRUE(back.isEmpty());
+    EXPECT_EQ(GetThreadErrorCode(), xecRead);
 
     const QByteArray single("Gr\xfc\xdf"
                             "e");
