@@ -19,12 +19,12 @@ QList<TXPathMacroFunction>& Functions() {
 }
 
 // Today's day number, ".", and the ten-thousandths of the day elapsed, by the core
-// application's clock.
+// application's clock. The clock is read once, so that date and time share one day.
 QString NowText() {
     TXKWCoreApp* app = KWCoreApp();
-    const TXDateTimeValue now = LocalNow();
-    const TXDateTimeValue date = app ? app->Date() : std::trunc(now);
-    const TXDateTimeValue time = app ? app->Time() : now - date;
+    const TXDateTimeValue now = app ? app->Now() : LocalNow();
+    const TXDateTimeValue date = std::trunc(now);
+    const TXDateTimeValue time = now - date;
     return QString::number(qint64(date)) + u'.' + QString::number(qint64(time * 10000));
 }
 
