@@ -11,7 +11,8 @@ qint64 TXCustomBlockStream::moveTo(int64_t logical) {
     iterator_.SetPosition(std::max<int64_t>(logical, 0));
     const qint64 inner =
         Inner() ? Inner()->Seek(iterator_.PhysicalPosition, host::SeekOrigin::Beginning) : 0;
-    return inner <= 0 ? inner : iterator_.LogicalPosition;
+    // Only a failed inner seek is passed on: an extent may well start at physical offset 0.
+    return inner < 0 ? inner : iterator_.LogicalPosition;
 }
 
 qint64 TXCustomBlockStream::Seek(qint64 offset, host::SeekOrigin origin) {

@@ -257,6 +257,19 @@ TEST(BlockStream, ReadsTheExtentsInListOrderAndSeeksTheInnerStream) {
     EXPECT_FALSE(s->PhysicalRun(5, physical, length));
 }
 
+TEST(BlockStream, SeekToAnExtentAtPhysicalOffsetZeroReturnsTheLogicalPosition) {
+    host::MemoryStream inner(QByteArray("0123456789"));
+    const TXBlocks blocks = blocksOf({{5, 3}, {0, 2}});
+    Owned<TXBlockStream> s(host::Construct<TXBlockStream>(&inner, blocks));
+    EXPECT_EQ(s->Seek(3, host::SeekOrigin::Beginning), 3);
+    EXPECT_EQ(inner.Position(), 0);
+    EXPECT_EQ(s->Seek(-1, host::SeekOrigin::Current), 2);
+    EXPECT_EQ(s->Seek(1, host::SeekOrigin::Current), 3);
+    char out[2];
+    EXPECT_EQ(s->Read(out, 2), 2);
+    EXPECT_EQ(QByteArray(out, 2), "01");
+}
+
 TEST_F(FileFixture, BlockStreamOverAGappyListEqualsDdOfItsPieces) {
     TXBlocks blocks;
     QRandomGenerator rng(99);
