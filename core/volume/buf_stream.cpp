@@ -97,13 +97,15 @@ qint64 TXCustomBufStream::Write(const void* buffer, qint64 count) {
         const int64_t n = std::min<int64_t>(count - done, WindowEnd() - position_);
         if (n <= 0)
             break;
-        std::memcpy(buffer_.data() + (position_ - windowStart_), in + done, size_t(n));
-        Inner()->Seek(windowStart_, host::SeekOrigin::Beginning);
-        if (Inner()->Write(buffer_.data(), WindowEnd() - windowStart_) !=
-            WindowEnd() - windowStart_)
+        // Only the caller's bytes go to the medium: the rest of the window may hold zeros
+        // for sectors that could not be read, and they must not overwrite those sectors.
+        Inner()->Seek(position_, host::SeekOrigin::Beginning);
+        const qint64 written = std::max<qint64>(Inner()->Write(in + done, n), 0);
+        std::memcpy(buffer_.data() + (position_ - windowStart_), in + done, size_t(written));
+        done += written;
+        Seek(position_ + written, host::SeekOrigin::Beginning);
+        if (written < n)
             break;
-        done += n;
-        Seek(position_ + n, host::SeekOrigin::Beginning);
     }
     return done;
 }

@@ -159,6 +159,49 @@ TEST_F(FileFixture, WritesGoThroughTheWindowAndAppendAtTheEnd) {
     EXPECT_EQ(ddRead(path, 0, expected.size()), expected);
 }
 
+namespace {
+
+// An in-memory medium whose bytes in [BadStart, BadEnd) cannot be read; it logs every write.
+class BadSectorMedium : public host::MemoryStream {
+public:
+    BadSectorMedium(QByteArray data, qint64 badStart, qint64 badEnd)
+        : MemoryStream(std::move(data)), badStart_(badStart), badEnd_(badEnd) {}
+    qint64 Read(void* buffer, qint64 count) override {
+        if (Position() < badEnd_ && Position() + count > badStart_)
+            return -1;
+        return MemoryStream::Read(buffer, count);
+    }
+    qint64 Write(const void* buffer, qint64 count) override {
+        writes.append({Position(), count});
+        return MemoryStream::Write(buffer, count);
+    }
+    QList<QPair<qint64, qint64>> writes;
+
+private:
+    qint64 badStart_;
+    qint64 badEnd_;
+};
+
+} // namespace
+
+TEST(BufferedWrite, OnlyTheCallersBytesReachTheInnerStreamNeverAZeroedBadSector) {
+    BadSectorMedium inner(QByteArray(2048, 'a'), 512, 1024);
+    Owned<TXBufFileStream> s(host::Construct<TXBufFileStream>(&inner, false, 2048));
+    s->SetRaiseErrors(false);
+    s->Seek(100, host::SeekOrigin::Beginning);
+    EXPECT_EQ(s->Write("xyz", 3), 3);
+    EXPECT_EQ(inner.writes, (QList<QPair<qint64, qint64>>{{100, 3}}));
+    QByteArray expected(2048, 'a');
+    expected.replace(100, 3, "xyz");
+    EXPECT_EQ(inner.Data(), expected);
+    // The window holds the written bytes too.
+    char out[3];
+    s->Seek(100, host::SeekOrigin::Beginning);
+    ASSERT_EQ(s->Read(out, 3), 3);
+    EXPECT_EQ(QByteArray(out, 3), "xyz");
+    ClearThreadError();
+}
+
 struct SeekCase {
     const char* name;
     int64_t offset;
