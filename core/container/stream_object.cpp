@@ -3,6 +3,7 @@
 #include "core/container/sections.h"
 #include "core/container/zlib_streams.h"
 #include "host/file_stream.h"
+#include "host/owned.h"
 
 #include <QFileInfo>
 
@@ -89,15 +90,9 @@ bool TXStreamObject::LoadFromStream(const QString& dataClass, host::Stream* sour
 bool TXStreamObject::LoadFromFile(const QString& fileName, bool notify) {
     Clear();
     try {
-        host::FileStream* file = host::Construct<host::FileStream>(
-            fileName, host::FileMode::OpenRead, host::ShareMode::DenyWrite);
-        try {
-            data_->LoadFromStream(file);
-        } catch (...) {
-            file->Free();
-            throw;
-        }
-        file->Free();
+        host::Owned<host::FileStream> file(host::Construct<host::FileStream>(
+            fileName, host::FileMode::OpenRead, host::ShareMode::DenyWrite));
+        data_->LoadFromStream(file.get());
         const QString suffix = QFileInfo(fileName).suffix();
         dataClass_ = suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix.toLower();
         size_ = data_->Size();

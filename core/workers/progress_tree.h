@@ -20,7 +20,7 @@ public:
     int32_t Span = 0;
     uint32_t EndPos = 0;
     TXProgress* Parent = nullptr;
-    std::unique_ptr<TXProgress, TXFreeObject> Child;
+    host::Owned<TXProgress> Child;
     TXProgressManager* Manager = nullptr;
 
     void SetPosition(uint32_t v);
@@ -70,7 +70,7 @@ private:
     bool running_ = false;
     int32_t lastSent_ = 0;
     int32_t position_ = 0;
-    std::unique_ptr<TXProgress, TXFreeObject> root_;
+    host::Owned<TXProgress> root_;
     TXProgress* current_ = nullptr;
     IXGearable* gear_;
 };

@@ -4,17 +4,11 @@
 #include "core/messaging/observable.h"
 #include "core/workers/progress_interfaces.h"
 #include "core/workers/progress_math.h"
-
-#include <memory>
+#include "host/owned.h"
 
 namespace XCore {
 
 class TXWorkerProgress;
-
-// Frees one of our objects when its owner goes.
-struct TXFreeObject {
-    void operator()(host::Object* o) const { o->Free(); }
-};
 
 // One nested range of a worker progress.
 class TXProgressSection : public TXObject {
@@ -27,7 +21,7 @@ public:
     int32_t Span = 0;    // absolute width
     uint32_t EndPos = 0; // the parent's position to set when this section ends
     TXProgressSection* Parent = nullptr;
-    std::unique_ptr<TXProgressSection, TXFreeObject> Child;
+    host::Owned<TXProgressSection> Child;
     TXWorkerProgress* Progress = nullptr;
 
     // Clamps V to Max, stores it and hands the absolute value on.
@@ -94,7 +88,7 @@ private:
 
     int32_t lastSent_ = 0;
     int32_t absolute_ = 0;
-    std::unique_ptr<TXProgressSection, TXFreeObject> root_;
+    host::Owned<TXProgressSection> root_;
     TXProgressSection* current_ = nullptr;
 };
 
