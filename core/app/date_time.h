@@ -27,7 +27,6 @@ struct TXDate {
     static TXDate FromText(const QString& text) { return TXDate{DMYStrToDate(text)}; }
     static TXDate FromDateTime(TXDateTimeValue value);
     QString ToText() const { return DateToDMYStr(Value); }
-    TXDateTimeValue ToDateTime() const { return Value; }
     int Days() const;
     friend bool operator==(const TXDate& a, const TXDate& b) { return a.Days() == b.Days(); }
     friend auto operator<=>(const TXDate& a, const TXDate& b) { return a.Days() <=> b.Days(); }
@@ -38,7 +37,6 @@ struct TXDateTime {
     TXDateTimeValue Value = 0;
 
     static TXDateTime FromDateTime(TXDateTimeValue value) { return TXDateTime{value}; }
-    TXDateTimeValue ToDateTime() const { return Value; }
     // "2021-03-05T07:08:09": no fraction, no zone.
     QString ToISOText() const;
     friend bool operator==(const TXDateTime& a, const TXDateTime& b);

@@ -24,21 +24,16 @@ void TXServiceManager::RegisterAs(const host::MetaClass& type, host::Object* ser
         return;
     instances_.SetValue(&type, service);
     const host::MetaClass* own = &service->ClassType();
-    if (own != &type && instances_.IndexOfKey(own) < 0) {
+    if (own != &type && instances_.IndexOfKey(own) < 0)
         instances_.SetValue(own, service);
-        aliases_.SetValue(&type, own);
-    }
     if (!owned_.contains(service))
         owned_.append(service);
 }
 
 void TXServiceManager::UnregisterType(const host::MetaClass& type) {
+    // Every entry of the service goes with it, the one under its own class included.
     if (host::Object* service = instances_.GetValue(&type))
         release(service);
-    if (const host::MetaClass* alias = aliases_.GetValue(&type)) {
-        instances_.Remove(alias);
-        aliases_.Remove(&type);
-    }
 }
 
 host::Object* TXServiceManager::GetType(const host::MetaClass& type) const {
@@ -46,15 +41,9 @@ host::Object* TXServiceManager::GetType(const host::MetaClass& type) const {
 }
 
 void TXServiceManager::release(host::Object* service) {
-    for (int i = instances_.Count() - 1; i >= 0; --i) {
-        const auto pair = instances_.Items(i);
-        if (pair.Value != service)
-            continue;
-        instances_.Delete(i);
-        for (int k = aliases_.Count() - 1; k >= 0; --k)
-            if (aliases_.Items(k).Value == pair.Key || aliases_.Items(k).Key == pair.Key)
-                aliases_.Delete(k);
-    }
+    for (int i = instances_.Count() - 1; i >= 0; --i)
+        if (instances_.Items(i).Value == service)
+            instances_.Delete(i);
     if (owned_.removeOne(service))
         service->Free();
 }

@@ -28,11 +28,10 @@ protected:
     TXServiceManager() = default;
 
 private:
-    // Frees the service and forgets every entry and alias that leads to it.
+    // Frees the service and forgets every entry that leads to it.
     void release(host::Object* service);
 
     TXLitePairs<const host::MetaClass*, host::Object*> instances_;
-    TXLitePairs<const host::MetaClass*, const host::MetaClass*> aliases_;
     QList<host::Object*> owned_;
 };
 

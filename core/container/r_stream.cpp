@@ -153,9 +153,7 @@ bool TXRStream::OpenOwnFile(uint8_t flags, const QString& fileName, int64_t base
             // A new container replaces the file only when it is complete.
             ownedFile_ = createBeside(fileName);
             replacing_ = fileName;
-        } else if (flags & xqoCreate) {
-            ownedFile_ = openOrCreate(fileName);
-        } else if (flags & xqoCreateIfEmpty) {
+        } else if (flags & (xqoCreate | xqoCreateIfEmpty)) {
             ownedFile_ = openOrCreate(fileName);
         } else if (flags & xqoWrite) {
             ownedFile_ = host::Construct<host::FileStream>(fileName, host::FileMode::OpenReadWrite,
