@@ -19,7 +19,7 @@ bool CRC32OfStream(uint32_t& crc, host::Stream* stream, bool raise = false);
 bool CheckBufferCRC32(uint32_t expected, const void* buffer, uint32_t length, bool raise = false);
 bool CheckStreamCRC32(uint32_t expected, host::Stream* stream, bool raise = false);
 
-// The running form for callers that feed bytes in pieces: start from 0.
+// The running form for callers that feed bytes in chunks: start from 0.
 uint32_t UpdateCRC32(uint32_t crc, const void* buffer, uint64_t length);
 
 } // namespace XCore

@@ -65,22 +65,22 @@ TXZCompressionStream::~TXZCompressionStream() {
 void TXZCompressionStream::Deflate(const void* buffer, int64_t count, int flush) {
     const auto* bytes = static_cast<const unsigned char*>(buffer);
     do {
-        const uInt piece = uInt(std::min<int64_t>(count, 1 << 30));
+        const uInt chunk = uInt(std::min<int64_t>(count, 1 << 30));
         z_.next_in = const_cast<Bytef*>(bytes);
-        z_.avail_in = piece;
-        bytes += piece;
-        count -= piece;
-        const int pieceFlush = count > 0 ? Z_NO_FLUSH : flush;
+        z_.avail_in = chunk;
+        bytes += chunk;
+        count -= chunk;
+        const int chunkFlush = count > 0 ? Z_NO_FLUSH : flush;
         int rc;
         do {
             z_.next_out = output_.data();
             z_.avail_out = uInt(output_.size());
-            rc = deflate(&z_, pieceFlush);
+            rc = deflate(&z_, chunkFlush);
             if (rc == Z_STREAM_ERROR)
                 zlibFailed("compression failed");
             dest_->WriteBuffer(output_.data(), int64_t(output_.size() - z_.avail_out));
             DoProgress();
-        } while (z_.avail_out == 0 || (pieceFlush == Z_FINISH && rc != Z_STREAM_END));
+        } while (z_.avail_out == 0 || (chunkFlush == Z_FINISH && rc != Z_STREAM_END));
     } while (count > 0);
 }
 

@@ -147,27 +147,27 @@ void TXCustomBufStream::FillBuffer() {
         onFill_(this, windowStart_);
 }
 
-// A failed window is read again piece by piece, so that only the sectors that cannot be
+// A failed window is read again sector by sector, so that only the sectors that cannot be
 // read become zeros and readable neighbours are handed out as they are.
 void TXCustomBufStream::rereadBySectors(int64_t count, int32_t code, int error) {
     const int64_t sector = std::max<int32_t>(SectorSize(), 1);
     for (int64_t at = 0; at < count; at += sector) {
         const int64_t n = std::min(sector, count - at);
-        int pieceError = 0;
-        const int64_t got = ReadAt(windowStart_ + at, buffer_.data() + at, n, pieceError);
+        int sectorError = 0;
+        const int64_t got = ReadAt(windowStart_ + at, buffer_.data() + at, n, sectorError);
         if (got >= 0)
             continue;
-        const int32_t pieceCode = FaultCode(pieceError);
-        if (pieceCode == xecDeviceNotReady)
-            deviceGone(pieceError);
+        const int32_t sectorCode = FaultCode(sectorError);
+        if (sectorCode == xecDeviceNotReady)
+            deviceGone(sectorError);
         std::memset(buffer_.data() + at, 0, size_t(n));
         unreadable_.Add(windowStart_ + at, n);
-        code = pieceCode;
-        error = pieceError;
+        code = sectorCode;
+        error = sectorError;
     }
     valid_ = int32_t(count);
     if (unreadable_.IsEmpty())
-        return; // the second attempt read every piece
+        return; // the second attempt read every sector
     SetThreadError(code == xecSeek ? xecSeek : xecRead, error);
     if (raiseErrors_)
         RaiseThreadError();

@@ -61,7 +61,7 @@ protected:
     virtual int64_t ReadAt(int64_t offset, uint8_t* buffer, int64_t count, int& error);
     // The code a failed read stands for: 11 (gone, always raised), 13 or 44.
     virtual int32_t FaultCode(int error) { return xecRead; }
-    // The piece in which a failed window is read again.
+    // The unit in which a failed window is read again.
     virtual int32_t SectorSize() const { return 512; }
     // Writes through to the medium; False where the medium is never written.
     virtual bool CanWrite() const { return Inner() != nullptr; }
