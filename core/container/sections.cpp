@@ -167,29 +167,11 @@ bool ReadStreamSection(host::Stream* source, host::Stream* dest, bool decompress
 bool ReadStringSection(host::Stream* source, QString& text, int64_t offset, int64_t size,
                        bool decompress, IXWorker* worker, bool raise) {
     text.clear();
-    if (size <= 0)
-        return finish(true, xecRead, raise);
-    bool ok = false;
-    try {
-        if (insideStream(source, offset, size)) {
-            source->SetPosition(offset);
-            if (decompress) {
-                host::MemoryStream plain;
-                TXZDecompressionStream unzip(source, size);
-                unzip.CopyTo(&plain, worker, size, kDefaultInflateLimit);
-                text = AnsiToText(plain.Data());
-            } else {
-                QByteArray bytes(size, Qt::Uninitialized);
-                source->ReadBuffer(bytes.data(), size);
-                text = QString::fromUtf8(bytes);
-            }
-            ok = true;
-        }
-    } catch (const std::exception&) {
-        text.clear();
-        ok = false;
-    }
-    return finish(ok, xecRead, raise);
+    host::MemoryStream bytes;
+    if (!ReadStreamSection(source, &bytes, decompress, offset, size, worker, raise))
+        return false;
+    text = decompress ? AnsiToText(bytes.Data()) : QString::fromUtf8(bytes.Data());
+    return true;
 }
 
 bool ReadWholeStringSection(host::Stream* source, QString& text, bool decompress, IXWorker* worker,
