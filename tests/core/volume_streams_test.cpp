@@ -313,7 +313,7 @@ TEST(BlockStream, SeekToAnExtentAtPhysicalOffsetZeroReturnsTheLogicalPosition) {
     EXPECT_EQ(QByteArray(out, 2), "01");
 }
 
-TEST_F(FileFixture, BlockStreamOverAGappyListEqualsDdOfItsPieces) {
+TEST_F(FileFixture, BlockStreamOverAGappyListEqualsDdOfItsExtents) {
     TXBlocks blocks;
     QRandomGenerator rng(99);
     for (int64_t at = 0; at < data.size() - 5000;) {
@@ -337,10 +337,10 @@ TEST_F(FileFixture, BlockStreamOverAGappyListEqualsDdOfItsPieces) {
         const int64_t logical = rng.bounded(int(blocks.Total()));
         const int64_t count = rng.bounded(1, 20000);
         QByteArray fromDd;
-        TXBlocks piece;
-        piece.AssignRange(blocks, blocks.PhysicalOffset(logical),
+        TXBlocks part;
+        part.AssignRange(blocks, blocks.PhysicalOffset(logical),
                           blocks.PhysicalOffset(std::min(logical + count, blocks.Total()) - 1));
-        for (const TXBlock& b : piece)
+        for (const TXBlock& b : part)
             fromDd += ddRead(path, b.Start, b.Count);
         ASSERT_EQ(readAt(s.get(), logical, count), fromDd) << logical << " " << count;
     }
