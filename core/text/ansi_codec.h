@@ -1,7 +1,6 @@
 #pragma once
-// The one codec of ANSI text inside containers: Windows-1252. The five bytes that code page
-// leaves undefined (81, 8D, 8F, 90, 9D) map to the control characters of the same number,
-// so every byte sequence decodes and encodes back unchanged.
+// The one codec of ANSI text inside containers: Windows-1252 (the table lives in host/, which
+// the RTF reader shares). Every byte sequence decodes and encodes back unchanged.
 #include <QByteArray>
 #include <QString>
 
