@@ -104,6 +104,8 @@ enum class Word {
     Paragraph,
     Cell,
     Row,
+    RowDefaults,
+    CellEdge,
     Character,
 };
 

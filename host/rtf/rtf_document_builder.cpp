@@ -13,6 +13,7 @@ namespace {
 // A numbered paragraph whose text starts closer to the margin than this gets the list's
 // own indent, so that its number or bullet still has room on the left.
 constexpr int kMinimumListIndentTwips = 270;
+constexpr qsizetype kMaxTabStops = 32;
 
 QTextListFormat::Style ListStyle(const Numbering& numbering) {
     if (numbering.level == NumberLevel::Bullet)
@@ -71,8 +72,9 @@ void DocumentBuilder::ApplyLayout(const ParagraphState& paragraph) {
     }
     fallbackRanges_.clear();
 
-    // A numbered paragraph hangs its number in the first-line indent, so its text lines up.
-    const int firstIndent = numbered ? 0 : paragraph.firstIndent;
+    // A numbered paragraph hangs its number in the first-line indent, so its text lines up,
+    // and a first line never starts left of the margin.
+    const int firstIndent = numbered ? 0 : std::max(paragraph.firstIndent, -paragraph.leftIndent);
     QTextBlockFormat format;
     format.setAlignment(paragraph.alignment);
     format.setLeftMargin(TwipsToPixels(paragraph.leftIndent));
@@ -81,14 +83,14 @@ void DocumentBuilder::ApplyLayout(const ParagraphState& paragraph) {
     format.setTopMargin(TwipsToPixels(paragraph.spaceBefore));
     format.setBottomMargin(TwipsToPixels(paragraph.spaceAfter));
     QList<QTextOption::Tab> stops = paragraph.tabs;
-    if (firstIndent < 0 && std::none_of(stops.cbegin(), stops.cend(), [&](const auto& stop) {
-            return stop.position == paragraph.leftIndent;
-        })) {
+    if (firstIndent < 0 && stops.size() < kMaxTabStops &&
+        std::none_of(stops.cbegin(), stops.cend(),
+                     [&](const auto& stop) { return stop.position == paragraph.leftIndent; })) {
         // A hanging first line tabs to the paragraph's left indent, as in word processors.
         stops.append(QTextOption::Tab(paragraph.leftIndent, QTextOption::LeftTab));
-        std::sort(stops.begin(), stops.end(),
-                  [](const auto& a, const auto& b) { return a.position < b.position; });
     }
+    std::sort(stops.begin(), stops.end(),
+              [](const auto& a, const auto& b) { return a.position < b.position; });
     format.setTabPositions(BlockTabs(stops, paragraph.leftIndent, firstIndent));
     cursor_.setBlockFormat(format);
 

@@ -2,6 +2,7 @@
 
 #include <QTextCursor>
 #include <algorithm>
+#include <utility>
 
 namespace host::rtf_detail {
 
@@ -346,7 +347,15 @@ void RtfParser::ParagraphMark() {
         return;
     cellEnded_ = false;
     FlushAll();
-    builder_.EndParagraph(top().paragraph, FormatOf(top().character));
+    if (!std::exchange(rowHasCells_, false) || rowEdges_.size() < 2) {
+        builder_.EndParagraph(top().paragraph, FormatOf(top().character));
+        return;
+    }
+    ParagraphState row = top().paragraph;
+    row.tabs.clear();
+    for (qsizetype i = 0; i + 1 < rowEdges_.size(); ++i)
+        row.tabs.append(QTextOption::Tab(rowEdges_[i], QTextOption::LeftTab));
+    builder_.EndParagraph(row, FormatOf(top().character));
 }
 
 void RtfParser::AddPlaceholder(RichPlaceholderKind kind, const PictureState& picture) {

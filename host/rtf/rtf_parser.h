@@ -95,6 +95,8 @@ private:
     bool optionalNext_ = false;
     int fallbackToSkip_ = 0;
     bool cellEnded_ = false;
+    bool rowHasCells_ = false; // the paragraph being read is a table row
+    QList<int> rowEdges_;      // right edges of the row's cells, in twips
 
     QByteArray pendingBytes_;
     int pendingCodePage_ = kCodePageWindows1252;

@@ -80,8 +80,17 @@ bool RtfParser::OnDocumentWord(const WordInfo& info, const RtfToken& token) {
         ParagraphMark();
         break;
     case Word::Cell:
-        // Cells of a table row are read as tab-separated text; the last cell adds no tab.
+        // Cells of a table row are read as tab-separated text, with a tab stop where each
+        // cell starts; the last cell adds no tab.
         cellEnded_ = true;
+        rowHasCells_ = true;
+        break;
+    case Word::RowDefaults:
+        rowEdges_.clear();
+        break;
+    case Word::CellEdge:
+        if (rowEdges_.size() < kMaxTabStops)
+            rowEdges_.append(Clamp(token.parameter, 0, kMaxLengthTwips));
         break;
     case Word::Rtf:
         break;

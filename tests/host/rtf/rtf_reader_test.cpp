@@ -165,16 +165,20 @@ TEST(RtfReader, NumberedParagraphsBecomeListsAndLegacyBulletsStayText) {
     EXPECT_DOUBLE_EQ(legacy.tabPositions()[0].position, 16.0);
 }
 
-TEST(RtfReader, TabStopsKeepTheirKinds) {
+TEST(RtfReader, TabStopsKeepTheirKindsAndTableCellsStartAtStops) {
     const ReadDocument read = Read(Fixture("tabs.rtf"));
     const QList<QTextOption::Tab> tabs = BlockFormatOf(*read.document, "photo.jpg").tabPositions();
-    ASSERT_EQ(tabs.size(), 3);
-    EXPECT_NEAR(tabs[0].position, 2000 / 15.0, 1e-9);
-    EXPECT_EQ(tabs[0].type, QTextOption::LeftTab);
-    EXPECT_NEAR(tabs[1].position, 5000 / 15.0, 1e-9);
-    EXPECT_EQ(tabs[1].type, QTextOption::RightTab);
-    EXPECT_EQ(tabs[2].type, QTextOption::DelimiterTab);
-    EXPECT_EQ(tabs[2].delimiter, u'.');
+    ASSERT_EQ(tabs.size(), 2);
+    EXPECT_DOUBLE_EQ(tabs[0].position, 200.0); // 3000 twips
+    EXPECT_EQ(tabs[0].type, QTextOption::RightTab);
+    EXPECT_DOUBLE_EQ(tabs[1].position, 300.0);
+    EXPECT_EQ(tabs[1].type, QTextOption::DelimiterTab);
+    EXPECT_EQ(tabs[1].delimiter, u'.');
+
+    const QList<QTextOption::Tab> cells = BlockFormatOf(*read.document, "three").tabPositions();
+    ASSERT_EQ(cells.size(), 1);
+    EXPECT_NEAR(cells[0].position, 2000 / 15.0, 1e-9);
+    EXPECT_TRUE(BlockFormatOf(*read.document, "after table").tabPositions().isEmpty());
 }
 
 TEST(RtfReader, HyperlinkFieldsBecomeAnchorsOverTheirResult) {

@@ -1,6 +1,7 @@
 #pragma once
 // Reading RTF fixtures and looking into the documents the reader builds.
 #include "host/rtf/rtf_reader.h"
+#include "tests/support/qt_printers.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,0 +1,8 @@
+#pragma once
+// Failure messages show Qt strings as text, not as lists of 16-bit units.
+#include <QString>
+#include <ostream>
+
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toUtf8().constData() << '"';
+}
