@@ -25,7 +25,6 @@ public:
     RtfToken Next();
     // True when binary data was announced longer than what is left of the input.
     bool cutShort() const { return cutShort_; }
-    qsizetype position() const { return pos_; }
 
 private:
     RtfToken ReadControl();
