@@ -34,7 +34,7 @@ void resealChain(QByteArray& f) {
                 resealBody(f, record, kHeaderBodySize);
         }
         const int64_t next = GetLE64(f.constData() + pos + 8);
-        if (next <= pos)
+        if (next <= pos || next > f.size()) // also keeps pos + kLinkSize from overflowing
             return;
         pos = next;
     }
