@@ -237,11 +237,15 @@ bool TXJPEGImage::LoadFromStream(host::Stream* stream, const TXSize& box, qint64
 
 bool TXJPEGImage::LoadFromData(const QByteArray& data, const TXSize& box) {
     host::Owned<host::MemoryStream> stream(host::Construct<host::MemoryStream>(data));
-    return LoadFromStream(stream.get(), box, data.size());
+    if (!LoadFromStream(stream.get(), box, data.size()))
+        return false;
+    data_ = data;
+    return true;
 }
 
 void TXJPEGImage::Clear() {
     bitmap_ = QImage();
+    data_.clear();
     imageSize_.Clear();
     scale_ = TXJPEGScale::FullSize;
 }

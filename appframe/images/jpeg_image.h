@@ -2,8 +2,9 @@
 // The program's JPEG picture: decoded through libjpeg straight into a 32-bit QImage, at the
 // largest DCT reduction (1/8, 1/4, 1/2) whose picture still covers the size asked for.
 // Safe on any thread: it touches no window system object.
+#include "appframe/images/graphics.h"
 #include "appframe/images/media_types.h"
-#include "core/base/object.h"
+#include "appframe/images/picture_reader.h"
 #include "host/stream.h"
 
 #include <QImage>
@@ -16,14 +17,14 @@ namespace XMedia {
 // The scale a picture was decoded at, by its denominator.
 enum class TXJPEGScale : uint8_t { FullSize = 1, Half = 2, Quarter = 4, Eighth = 8 };
 
-class TXJPEGImage : public XCore::TXObject {
-    X_OBJECT(TXJPEGImage, XCore::TXObject)
+class TXJPEGImage : public TXGraphic {
+    X_OBJECT(TXJPEGImage, TXGraphic)
 public:
     // Bounds on what one picture may take: compressed bytes read, pixels of the decoded
     // picture, and the decoder's own working memory (progressive pictures keep all their
     // coefficients at full size).
     static constexpr qint64 MaxCompressedBytes = qint64(256) << 20;
-    static constexpr int64_t MaxDecodedPixels = 40000000;
+    static constexpr int64_t MaxDecodedPixels = kMaxPicturePixels;
     static constexpr long MaxDecoderMemory = long(512) << 20;
 
     // Decodes the JPEG that starts at the stream's position, reading at most Limit bytes.
@@ -35,25 +36,32 @@ public:
     // A stream that raises has its exception passed on after the decoder is released.
     bool LoadFromStream(host::Stream* stream, const TXSize& box = {},
                         qint64 limit = MaxCompressedBytes);
-    bool LoadFromData(const QByteArray& data, const TXSize& box = {});
-    void Clear();
+    // From memory the compressed bytes are kept as well, so that the picture saves itself.
+    bool LoadFromData(const QByteArray& data, const TXSize& box);
+    bool LoadFromData(const QByteArray& data) override { return LoadFromData(data, {}); }
+    QByteArray SaveToData() const override { return data_; }
+    QString StoredClassName() const override { return QStringLiteral("TJPEGImage"); }
+    void Clear() override;
 
-    bool Empty() const { return bitmap_.isNull(); }
+    bool Empty() const override { return bitmap_.isNull(); }
     // The picture's full size as its header declares it.
     const TXSize& ImageSize() const { return imageSize_; }
     TXJPEGScale Scale() const { return scale_; }
     // The decoded picture (32-bit, opaque) and its size.
     const QImage& Bitmap() const { return bitmap_; }
-    int32_t Width() const { return bitmap_.width(); }
-    int32_t Height() const { return bitmap_.height(); }
+    QImage Image() const override { return bitmap_; }
+    int32_t Width() const override { return bitmap_.width(); }
+    int32_t Height() const override { return bitmap_.height(); }
+    bool Transparent() const override { return false; }
     // Stretch-draws the decoded picture into Rect.
-    void Draw(QPainter& painter, const QRect& rect) const;
+    void Draw(QPainter& painter, const QRect& rect) const override;
 
 protected:
     TXJPEGImage() = default;
 
 private:
     QImage bitmap_;
+    QByteArray data_;
     TXSize imageSize_;
     TXJPEGScale scale_ = TXJPEGScale::FullSize;
 };

@@ -1,0 +1,23 @@
+#include "appframe/skin/skin_startup.h"
+
+#include "appframe/images/graphics_stock.h"
+#include "appframe/images/image_containers.h"
+#include "appframe/images/resample.h"
+#include "appframe/skin/standard_skin_images.h"
+
+namespace XLoom {
+
+const QList<XCore::TXStartupStep>& SkinStartupSteps() {
+    static const QList<XCore::TXStartupStep> steps{
+        {"XMedia.Graphics.Stock", &XMedia::StartupGraphicsStock, &XMedia::ShutdownGraphicsStock},
+        {"XMedia.Graphics.Filters", &XMedia::StartupGraphicsFilters,
+         &XMedia::ShutdownGraphicsFilters},
+        {"XMedia.Graphics.Containers", &XMedia::StartupImageContainers,
+         &XMedia::ShutdownImageContainers},
+        {"XLoom.Skin", &StartupSkin, &ShutdownSkin},
+        {"XLoom.Skin.Data.Win", &StartupSkinWinData, &ShutdownSkinWinData},
+    };
+    return steps;
+}
+
+} // namespace XLoom

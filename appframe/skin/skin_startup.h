@@ -1,0 +1,11 @@
+#pragma once
+// The start-up steps of the picture and skin units, in their order: the shared kernel, the
+// weight-map cache, the empty image box, the global skin and the standard image sets. The
+// program runs them after the core's steps; Shutdown undoes them in reverse.
+#include "core/app/startup.h"
+
+namespace XLoom {
+
+const QList<XCore::TXStartupStep>& SkinStartupSteps();
+
+} // namespace XLoom
