@@ -100,30 +100,32 @@ void DrawGraphicBestFit(QPainter& painter, const QRect& rect, const QImage& grap
         DrawGraphicResampled(painter, BestFitRect(rect, graphic.size()), graphic, kernel);
 }
 
-void DrawGraphicBestFit(QPainter& painter, const QRect& rect, const TXGraphic* graphic,
-                        const TXFilterKernel* kernel) {
+namespace {
+
+// Fills Rect, then draws Graphic where Place puts a picture of its size.
+void DrawPlaced(QPainter& painter, const QRect& rect, const TXGraphic* graphic,
+                const TXFilterKernel* kernel, QRect (*place)(const QRect&, const QSize&)) {
     FillWithBrush(painter, rect);
     if (graphic && !graphic->Empty())
-        DrawGraphicResampled(painter, BestFitRect(rect, QSize(graphic->Width(), graphic->Height())),
+        DrawGraphicResampled(painter, place(rect, QSize(graphic->Width(), graphic->Height())),
                              graphic, kernel);
+}
+
+} // namespace
+
+void DrawGraphicBestFit(QPainter& painter, const QRect& rect, const TXGraphic* graphic,
+                        const TXFilterKernel* kernel) {
+    DrawPlaced(painter, rect, graphic, kernel, &BestFitRect);
 }
 
 void DrawGraphicFitWidth(QPainter& painter, const QRect& rect, const TXGraphic* graphic,
                          const TXFilterKernel* kernel) {
-    FillWithBrush(painter, rect);
-    if (graphic && !graphic->Empty())
-        DrawGraphicResampled(painter,
-                             FitWidthRect(rect, QSize(graphic->Width(), graphic->Height())),
-                             graphic, kernel);
+    DrawPlaced(painter, rect, graphic, kernel, &FitWidthRect);
 }
 
 void DrawGraphicFitHeight(QPainter& painter, const QRect& rect, const TXGraphic* graphic,
                           const TXFilterKernel* kernel) {
-    FillWithBrush(painter, rect);
-    if (graphic && !graphic->Empty())
-        DrawGraphicResampled(painter,
-                             FitHeightRect(rect, QSize(graphic->Width(), graphic->Height())),
-                             graphic, kernel);
+    DrawPlaced(painter, rect, graphic, kernel, &FitHeightRect);
 }
 
 void RenderPngThumbnail(QImage& bitmap, int32_t boxWidth, int32_t boxHeight, const QImage& graphic,

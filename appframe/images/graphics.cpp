@@ -8,6 +8,7 @@
 namespace XMedia {
 
 X_DEFINE_CLASS(TXGraphic)
+X_DEFINE_CLASS(TXFileGraphic)
 X_DEFINE_CLASS(TXRasterGraphic)
 X_DEFINE_CLASS(TXBitmapGraphic)
 X_DEFINE_CLASS(TXPngGraphic)
@@ -18,19 +19,27 @@ void TXGraphic::Draw(QPainter& painter, const QRect& rect) const {
         painter.drawImage(rect, Image());
 }
 
-bool TXRasterGraphic::LoadFromData(const QByteArray& data) {
+bool TXFileGraphic::LoadFromData(const QByteArray& data) {
     Clear();
-    QImage picture = ReadBoundedPicture(data, FileFormat());
+    QImage picture = Decode(data);
     if (picture.isNull())
         return false;
-    data_ = data;
-    image_ = std::move(picture);
+    Store(data, std::move(picture));
     return true;
 }
 
-void TXRasterGraphic::Clear() {
+void TXFileGraphic::Clear() {
     data_.clear();
     image_ = QImage();
+}
+
+void TXFileGraphic::Store(QByteArray data, QImage image) {
+    data_ = std::move(data);
+    image_ = std::move(image);
+}
+
+QImage TXRasterGraphic::Decode(const QByteArray& data) const {
+    return ReadBoundedPicture(data, FileFormat());
 }
 
 bool TXRasterGraphic::SetImage(const QImage& picture) {
@@ -38,30 +47,19 @@ bool TXRasterGraphic::SetImage(const QImage& picture) {
     QByteArray bytes = WritePicture(picture, FileFormat());
     if (bytes.isEmpty())
         return false;
-    data_ = std::move(bytes);
-    image_ = picture;
+    Store(std::move(bytes), picture);
     return true;
 }
 
-bool TXIconGraphic::LoadFromData(const QByteArray& data) {
-    Clear();
-    QImage picture = ReadBestIconEntry(data, SystemIconSize());
-    if (picture.isNull())
-        return false;
-    data_ = data;
-    image_ = std::move(picture);
-    return true;
-}
-
-void TXIconGraphic::Clear() {
-    data_.clear();
-    image_ = QImage();
+// The entry that best fits the system icon size, in its own size.
+QImage TXIconGraphic::Decode(const QByteArray& data) const {
+    return ReadBestIconEntry(data, SystemIconSize());
 }
 
 void TXIconGraphic::Draw(QPainter& painter, const QRect& rect) const {
     if (Empty() || !rect.isValid())
         return;
-    const QImage picture = ReadIconStream(data_, rect.size());
+    const QImage picture = ReadIconStream(SaveToData(), rect.size());
     if (!picture.isNull())
         painter.drawImage(rect.topLeft(), picture);
 }

@@ -38,10 +38,10 @@ protected:
     TXGraphic() = default;
 };
 
-// A picture file read whole (bitmap or PNG); its bytes are kept, so saving gives back
-// exactly what was loaded.
-class TXRasterGraphic : public TXGraphic {
-    X_OBJECT(TXRasterGraphic, TXGraphic)
+// A graphic read whole from its file, whose bytes are kept, so saving gives back exactly
+// what was loaded.
+class TXFileGraphic : public TXGraphic {
+    X_OBJECT(TXFileGraphic, TXGraphic)
 public:
     bool LoadFromData(const QByteArray& data) override;
     QByteArray SaveToData() const override { return data_; }
@@ -50,6 +50,22 @@ public:
     int32_t Width() const override { return image_.width(); }
     int32_t Height() const override { return image_.height(); }
     QImage Image() const override { return image_; }
+
+protected:
+    TXFileGraphic() = default;
+    // The picture the class reads from Data; null when it cannot.
+    virtual QImage Decode(const QByteArray& data) const = 0;
+    void Store(QByteArray data, QImage image);
+
+private:
+    QByteArray data_;
+    QImage image_;
+};
+
+// A bitmap or PNG file.
+class TXRasterGraphic : public TXFileGraphic {
+    X_OBJECT(TXRasterGraphic, TXFileGraphic)
+public:
     // Takes Picture, encoded in this class's format; False (and empty) when it cannot be.
     bool SetImage(const QImage& picture);
 
@@ -57,10 +73,7 @@ protected:
     TXRasterGraphic() = default;
     // The file format of the class ("bmp", "png").
     virtual const char* FileFormat() const = 0;
-
-private:
-    QByteArray data_;
-    QImage image_;
+    QImage Decode(const QByteArray& data) const override;
 };
 
 class TXBitmapGraphic : public TXRasterGraphic {
@@ -87,26 +100,16 @@ protected:
 
 // An icon file. Its picture and size are those of the entry that best fits the system icon
 // size; drawing picks the entry that best fits the rectangle.
-class TXIconGraphic : public TXGraphic {
-    X_OBJECT(TXIconGraphic, TXGraphic)
+class TXIconGraphic : public TXFileGraphic {
+    X_OBJECT(TXIconGraphic, TXFileGraphic)
 public:
     QString StoredClassName() const override { return QStringLiteral("TIcon"); }
-    bool LoadFromData(const QByteArray& data) override;
-    QByteArray SaveToData() const override { return data_; }
-    void Clear() override;
-    bool Empty() const override { return image_.isNull(); }
-    int32_t Width() const override { return image_.width(); }
-    int32_t Height() const override { return image_.height(); }
-    QImage Image() const override { return image_; }
     bool Transparent() const override { return true; }
     void Draw(QPainter& painter, const QRect& rect) const override;
 
 protected:
     TXIconGraphic() = default;
-
-private:
-    QByteArray data_;
-    QImage image_;
+    QImage Decode(const QByteArray& data) const override;
 };
 
 } // namespace XMedia

@@ -96,26 +96,24 @@ bool TXImageObject::LoadFromFile(const QString& fileName, bool notify) {
     return true;
 }
 
-bool TXImageObject::LoadFromImage(const QImage& bitmap) {
-    Clear();
-    if (bitmap.isNull())
-        return true;
-    const QByteArray bytes = WritePicture(bitmap, "bmp");
-    if (bytes.isEmpty())
-        return false;
-    StorePicture(this, BitmapClass, bytes, bitmap.width(), bitmap.height());
-    return true;
-}
-
-bool TXImageObject::LoadFromPngImage(const QImage& picture) {
+bool TXImageObject::LoadEncoded(const QImage& picture, const char* format,
+                                const QString& className) {
     Clear();
     if (picture.isNull())
         return true;
-    const QByteArray bytes = WritePicture(picture, "png");
+    const QByteArray bytes = WritePicture(picture, format);
     if (bytes.isEmpty())
         return false;
-    StorePicture(this, PngClass, bytes, picture.width(), picture.height());
+    StorePicture(this, className, bytes, picture.width(), picture.height());
     return true;
+}
+
+bool TXImageObject::LoadFromImage(const QImage& bitmap) {
+    return LoadEncoded(bitmap, "bmp", BitmapClass);
+}
+
+bool TXImageObject::LoadFromPngImage(const QImage& picture) {
+    return LoadEncoded(picture, "png", PngClass);
 }
 
 host::Owned<TXGraphic> TXImageObject::CreateGraphic() const {

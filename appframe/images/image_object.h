@@ -49,6 +49,9 @@ public:
 
 protected:
     TXImageObject() = default;
+
+private:
+    bool LoadEncoded(const QImage& picture, const char* format, const QString& className);
 };
 
 // DataClass is "TIcon" or "TPngImage" (exact comparison); False for nullptr.

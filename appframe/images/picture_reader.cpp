@@ -36,11 +36,15 @@ bool BitmapRowsPresent(const QByteArray& data) {
         bitCount = qFromLittleEndian<uint16_t>(p + 28);
         compression = qFromLittleEndian<uint32_t>(p + 30);
     }
+    // Sides beyond what any picture here may have are refused before any arithmetic.
+    constexpr int64_t kMostSide = 65535;
+    if (width < 0 || width > kMostSide || height > kMostSide || bitCount > 64)
+        return false;
     constexpr uint32_t kRgb = 0, kBitFields = 3, kAlphaBitFields = 6;
     if (compression != kRgb && compression != kBitFields && compression != kAlphaBitFields)
         return pixelsAt <= data.size();
     const int64_t stride = (width * bitCount + 31) / 32 * 4;
-    return width >= 0 && pixelsAt + stride * height <= data.size();
+    return pixelsAt + stride * height <= data.size();
 }
 
 } // namespace
