@@ -131,8 +131,9 @@ TEST(ImageObject, LoadsAFileByItsExtension) {
         EXPECT_EQ(image->DataClass(), QString(row.dataClass ? row.dataClass : ""));
         TXPicture picture;
         EXPECT_EQ(picture.LoadFromFile(path), row.dataClass != nullptr);
-        if (row.dataClass)
+        if (row.dataClass) {
             EXPECT_EQ(picture.Graphic()->StoredClassName(), row.dataClass);
+        }
     }
     auto image = MakeImage();
     EXPECT_FALSE(image->LoadFromFile(dir.filePath("missing.png")));
