@@ -4,6 +4,7 @@
 #include "core/app/core_app.h"
 #include "core/app/versions.h"
 #include "core/errors/thread_errors.h"
+#include "core/filers/data_index.h"
 #include "core/files/kw_system.h"
 #include "core/files/screen_metrics.h"
 #include "core/locale/kw_locale.h"
@@ -36,6 +37,7 @@ const QList<TXStartupStep>& CoreStartupSteps() {
         {"XPlatform.Messages", StartupMessages, nullptr},
         {"XCore.Locale", StartupLocale, ShutdownLocale},
         {"XCode.Trek", StartupCodeTrek, ShutdownCodeTrek},
+        {"XCore.Filers", RegisterFilerClasses, UnregisterFilerClasses},
     };
     return steps;
 }

@@ -14,7 +14,7 @@ struct TXStartupStep {
 };
 
 // Errors, version, core application, screen metrics, system, registered messages, locale,
-// trace collector.
+// trace collector, the classes that filers create by name.
 const QList<TXStartupStep>& CoreStartupSteps();
 void RunStartupSteps(const QList<TXStartupStep>& steps);
 void RunShutdownSteps(const QList<TXStartupStep>& steps);

@@ -1,10 +1,15 @@
 #include "core/base/object_list.h"
 
+#include "core/base/class_factory.h"
 #include "core/base/text_compare.h"
 
 namespace XCore {
 
 X_DEFINE_CLASS(TXCustomObjectList)
+
+host::Object* TXCustomObjectList::CreateItem() const {
+    return CreateInstanceOf(itemClass_);
+}
 
 void TXCustomObjectList::Delete(int index) {
     host::Object* object = items_.takeAt(index);

@@ -10,8 +10,17 @@ namespace XCore {
 class TXCustomObjectList : public host::Object {
     X_OBJECT(TXCustomObjectList, host::Object)
 public:
-    explicit TXCustomObjectList(bool ownsObjects = true) : ownsObjects_(ownsObjects) {}
+    explicit TXCustomObjectList(bool ownsObjects = true)
+        : ownsObjects_(ownsObjects), itemClass_(&host::Persistent::StaticClass()) {}
     ~TXCustomObjectList() override { Clear(); }
+
+    // The class every item descends from. Readers that create items from a class name read
+    // from data refuse any class outside it. Persistent unless a typed list narrows it.
+    const host::MetaClass& ItemClass() const { return *itemClass_; }
+    void SetItemClass(const host::MetaClass& cls) { itemClass_ = &cls; }
+    // A new, fully constructed item of the item class, not yet in the list; nullptr when
+    // that class cannot be created.
+    virtual host::Object* CreateItem() const;
 
     bool OwnsObjects() const { return ownsObjects_; }
     void SetOwnsObjects(bool value) { ownsObjects_ = value; }
@@ -39,6 +48,7 @@ public:
 
 private:
     bool ownsObjects_;
+    const host::MetaClass* itemClass_;
     QList<host::Object*> items_;
 };
 
@@ -46,7 +56,9 @@ private:
 // assigns it from the item.
 template <typename T> class TXObjectList : public TXCustomObjectList {
 public:
-    explicit TXObjectList(bool ownsObjects = true) : TXCustomObjectList(ownsObjects) {}
+    explicit TXObjectList(bool ownsObjects = true) : TXCustomObjectList(ownsObjects) {
+        SetItemClass(T::StaticClass());
+    }
     T* Items(int index) const { return static_cast<T*>(TXCustomObjectList::Items(index)); }
     int Add(T* object) { return TXCustomObjectList::Add(object); }
 
@@ -56,7 +68,8 @@ public:
             auto* from = dynamic_cast<T*>(source->Items(i));
             if (!from)
                 continue;
-            auto* copy = static_cast<T*>(host::CompleteConstruction(from->ClassType().NewInstance()));
+            auto* copy =
+                static_cast<T*>(host::CompleteConstruction(from->ClassType().NewInstance()));
             if (!copy)
                 continue;
             if constexpr (std::is_base_of_v<host::Persistent, T>)

@@ -2,14 +2,12 @@
 
 #include "core/container/worker_progress.h"
 #include "core/errors/thread_errors.h"
+#include "core/files/file_writing.h"
 #include "core/text/ansi_codec.h"
 #include "host/exceptions.h"
 #include "host/file_stream.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 
 namespace XCore {
 
@@ -21,34 +19,6 @@ namespace {
 bool fail(int32_t code, bool raise) {
     SetThreadErrorIfEmpty(code, 0, QString(), raise);
     return false;
-}
-
-// Opens an existing file for exclusive read/write, or creates a new one.
-host::FileStream* openOrCreate(const QString& fileName) {
-    try {
-        return host::Construct<host::FileStream>(fileName, host::FileMode::OpenReadWrite,
-                                                 host::ShareMode::Exclusive);
-    } catch (const host::EFOpenError& e) {
-        if (e.SystemCode() != ENOENT)
-            throw;
-    }
-    return host::Construct<host::FileStream>(fileName, host::FileMode::CreateExclusive,
-                                             host::ShareMode::Exclusive);
-}
-
-// A new file beside FileName that will replace it: never an existing file or a link.
-host::FileStream* createBeside(const QString& fileName) {
-    for (int attempt = 0;; ++attempt) {
-        const QString name =
-            QStringLiteral("%1.%2-%3.tmp").arg(fileName).arg(::getpid()).arg(attempt);
-        try {
-            return host::Construct<host::FileStream>(name, host::FileMode::CreateExclusive,
-                                                     host::ShareMode::Exclusive);
-        } catch (const host::EFCreateError& e) {
-            if (e.SystemCode() != EEXIST || attempt >= 100)
-                throw;
-        }
-    }
 }
 
 } // namespace
@@ -84,11 +54,7 @@ int64_t TXRStream::RelativeSize() const {
 void TXRStream::FinishReplacement() {
     if (replacing_.isEmpty() || !ownedFile_)
         return;
-    const QByteArray temp = ownedFile_->FileName().toLocal8Bit();
-    const bool keep = !writeFailed_ && ownedFile_->Flush() &&
-                      std::rename(temp.constData(), replacing_.toLocal8Bit().constData()) == 0;
-    if (!keep)
-        ::unlink(temp.constData());
+    FinishReplacementFile(ownedFile_, replacing_, !writeFailed_);
     replacing_.clear();
 }
 
@@ -151,10 +117,10 @@ bool TXRStream::OpenOwnFile(uint8_t flags, const QString& fileName, int64_t base
     try {
         if ((flags & xqoCreate) && base == 0) {
             // A new container replaces the file only when it is complete.
-            ownedFile_ = createBeside(fileName);
+            ownedFile_ = CreateReplacementFile(fileName);
             replacing_ = fileName;
         } else if (flags & (xqoCreate | xqoCreateIfEmpty)) {
-            ownedFile_ = openOrCreate(fileName);
+            ownedFile_ = OpenOrCreateFile(fileName);
         } else if (flags & xqoWrite) {
             ownedFile_ = host::Construct<host::FileStream>(fileName, host::FileMode::OpenReadWrite,
                                                            host::ShareMode::Exclusive);

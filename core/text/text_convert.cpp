@@ -1,7 +1,12 @@
 #include "core/text/text_convert.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <limits>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace XCore {
 
@@ -81,6 +86,52 @@ double StrToFloatDef(const QString& s, double def, const TXFormatSettings& setti
     bool ok = false;
     const double value = plain.toDouble(&ok);
     return ok ? value : def;
+}
+
+QString FloatToStrGeneral(double value, int precision, const TXFormatSettings& settings) {
+    if (std::isnan(value))
+        return QStringLiteral("NAN");
+    if (std::isinf(value))
+        return value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
+    if (value == 0)
+        return QStringLiteral("0");
+    precision = std::clamp(precision, 1, 17);
+    // The rounded digits and the decimal exponent, "d.ddde[+-]x", free of the C locale.
+    char buffer[64];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                       std::chars_format::scientific, precision - 1);
+    const std::string_view text(buffer, size_t(written.ptr - buffer));
+    const size_t e = text.find('e');
+    const bool negative = text.front() == '-';
+    std::string digits;
+    for (char c : text.substr(0, e))
+        if (c >= '0' && c <= '9')
+            digits += c;
+    int exponent = 0;
+    std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), text.data() + text.size(),
+                    exponent);
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
+
+    QString result = negative ? QStringLiteral("-") : QString();
+    const QChar separator = settings.DecimalSeparator;
+    if (exponent >= precision || exponent < -5) {
+        result += QLatin1Char(digits[0]);
+        if (digits.size() > 1)
+            result += separator + QString::fromLatin1(digits.substr(1));
+        return result + u'E' + QString::number(exponent);
+    }
+    if (exponent < 0) {
+        result += u'0';
+        result += separator;
+        result += QString(-exponent - 1, u'0') + QString::fromLatin1(digits);
+        return result;
+    }
+    const size_t whole = size_t(exponent) + 1;
+    if (digits.size() <= whole)
+        return result + QString::fromLatin1(digits) + QString(int(whole - digits.size()), u'0');
+    return result + QString::fromLatin1(digits.substr(0, whole)) + separator +
+           QString::fromLatin1(digits.substr(whole));
 }
 
 } // namespace XCore
