@@ -5,6 +5,7 @@
 #include "core/app/service_manager.h"
 #include "core/app/startup.h"
 #include "core/app/versions.h"
+#include "core/base/class_factory.h"
 #include "core/errors/thread_errors.h"
 #include "core/files/kw_system.h"
 #include "core/locale/kw_locale.h"
@@ -213,10 +214,12 @@ TEST(StartupSequence, CoreSingletonsFollowTheTable) {
     QStringList units;
     for (const TXStartupStep& step : CoreStartupSteps())
         units.append(QString::fromLatin1(step.Unit));
-    EXPECT_EQ(units, QStringList({"XCore.Errors", "XCore.Version", "XCore.App",
-                                  "XPlatform.System.Metrics", "XPlatform.System",
-                                  "XPlatform.Messages", "XCore.Locale", "XCode.Trek"}));
+    EXPECT_EQ(units,
+              QStringList({"XCore.Errors", "XCore.Version", "XCore.App", "XPlatform.System.Metrics",
+                           "XPlatform.System", "XPlatform.Messages", "XCore.Locale", "XCode.Trek",
+                           "XCore.Filers"}));
     Startup();
+    EXPECT_NE(FindClassSafe(QStringLiteral("TXDataIndex")), nullptr);
     EXPECT_NE(KWVersion(), nullptr);
     EXPECT_NE(KWCoreApp(), nullptr);
     EXPECT_NE(KWSystem(), nullptr);
@@ -230,6 +233,7 @@ TEST(StartupSequence, CoreSingletonsFollowTheTable) {
     EXPECT_EQ(KWSystem(), nullptr);
     EXPECT_EQ(KWLocale(), nullptr);
     EXPECT_EQ(CodeTrek(), nullptr);
+    EXPECT_EQ(FindClassSafe(QStringLiteral("TXDataIndex")), nullptr);
     StartupErrorRegistry(); // the other tests of this process keep their error records
 }
 
