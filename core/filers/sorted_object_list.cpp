@@ -31,16 +31,16 @@ bool TXObjectList::Find(host::Object* object, int& index) const {
     return found;
 }
 
-int TXObjectList::Add(host::Owned<host::Object>& object) {
+int TXObjectList::addObject(host::Object* object, bool& taken) {
     int index = Count();
-    if (Sorted && Find(object.get(), index)) {
+    if (Sorted && Find(object, index)) {
         if (Duplicates == dupIgnore)
             return index;
         if (Duplicates == dupError)
             throw host::EListError(QStringLiteral("Duplicate"));
     }
-    Insert(index, object.get());
-    object.release();
+    Insert(index, object);
+    taken = true;
     return index;
 }
 

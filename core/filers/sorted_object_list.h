@@ -37,7 +37,13 @@ public:
     // Unsorted: appends. Sorted: inserts at the place the binary search finds. The list
     // takes the object (Object is left empty) only when it inserts it; an object that is
     // not inserted, or that makes Add raise, stays with the caller.
-    int Add(host::Owned<host::Object>& object);
+    template <typename T> int Add(host::Owned<T>& object) {
+        bool taken = false;
+        const int index = addObject(object.get(), taken);
+        if (taken)
+            object.release();
+        return index;
+    }
     // The binary search of a sorted list: True when an equal object confirmed by Equals is
     // there; Index receives its position, or the place to insert. Unless duplicates are
     // accepted, the first of several equal objects is found.
@@ -52,6 +58,8 @@ public:
     bool IsEmpty() const;
 
 private:
+    int addObject(host::Object* object, bool& taken);
+
     host::Owned<TXLgObject> lgObject_;
 };
 

@@ -8,6 +8,8 @@
 #include "host/property_info.h"
 #include "host/strings.h"
 
+#include <cmath>
+
 namespace XCore {
 
 namespace {
@@ -130,6 +132,9 @@ private:
             break;
         case host::PropertyKind::Float:
         case host::PropertyKind::DateTime:
+            if (!std::isfinite(v.toDouble()))
+                throw host::EWriteError(QStringLiteral("The form has no spelling for %1")
+                                            .arg(host::FloatToText(v.toDouble())));
             text = host::FloatToText(v.toDouble()).toLatin1();
             break;
         case host::PropertyKind::String:

@@ -122,18 +122,13 @@ bool TXObjectComponent::finishLoad(bool ok, bool created, uint8_t raise) {
     return ok;
 }
 
-bool TXObjectComponent::LoadFromStream(host::Stream* stream, const host::MetaClass* cls,
-                                       uint8_t raise) {
+bool TXObjectComponent::createAndRead(const std::function<void()>& read, uint8_t raise) {
     loading_ = true;
     bool created = false, ok = false;
     try {
-        if (!supplied_) {
-            objClass_ = cls;
-            objClassName_ = cls ? cls->ClassName() : QString();
-        }
         created = !supplied_ && CreateObject();
         if (created || supplied_) {
-            ComponentFromStream(stream, this);
+            read();
             ok = true;
         } else {
             obj_ = nullptr;
@@ -144,27 +139,23 @@ bool TXObjectComponent::LoadFromStream(host::Stream* stream, const host::MetaCla
     return finishLoad(ok, created, raise);
 }
 
-bool TXObjectComponent::LoadFromText(const QByteArray& text, uint8_t raise) {
-    bool created = false, ok = false;
-    try {
-        if (!text.isEmpty()) {
-            if (!supplied_) {
-                const QString plain = QString::fromLatin1(text);
-                SetObjClassName(text.startsWith('o') ? formClassName(plain) : xmlClassName(plain));
-            }
-            loading_ = true;
-            created = !supplied_ && CreateObject();
-            if (created || supplied_) {
-                ComponentFromText(text, this);
-                ok = true;
-            } else {
-                obj_ = nullptr;
-            }
-        }
-    } catch (const std::exception&) {
-        ok = false;
+bool TXObjectComponent::LoadFromStream(host::Stream* stream, const host::MetaClass* cls,
+                                       uint8_t raise) {
+    if (!supplied_) {
+        objClass_ = cls;
+        objClassName_ = cls ? cls->ClassName() : QString();
     }
-    return finishLoad(ok, created, raise);
+    return createAndRead([&] { ComponentFromStream(stream, this); }, raise);
+}
+
+bool TXObjectComponent::LoadFromText(const QByteArray& text, uint8_t raise) {
+    if (text.isEmpty())
+        return finishLoad(false, false, raise);
+    if (!supplied_) {
+        const QString plain = QString::fromLatin1(text);
+        SetObjClassName(text.startsWith('o') ? formClassName(plain) : xmlClassName(plain));
+    }
+    return createAndRead([&] { ComponentFromText(text, this); }, raise);
 }
 
 bool TXObjectComponent::LoadFromStreamAuto(host::Stream* stream, uint8_t raise) {

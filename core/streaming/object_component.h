@@ -13,6 +13,8 @@
 #include "host/property_info.h"
 #include "host/stream.h"
 
+#include <functional>
+
 namespace XCore {
 
 class TXDataIndex;
@@ -66,6 +68,8 @@ protected:
     virtual bool CreateObject();
 
 private:
+    // Creates the object (unless one is supplied), then runs Read while loading.
+    bool createAndRead(const std::function<void()>& read, uint8_t raise);
     bool finishLoad(bool ok, bool created, uint8_t raise);
 
     QString objClassName_;

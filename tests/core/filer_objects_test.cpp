@@ -52,13 +52,13 @@ TEST(SortedObjectList, InsertsInOrderAndAppendsWhenUnsorted) {
     SortedList list;
     sortByIdx(list);
     for (int idx : {5, 1, 3}) {
-        host::Owned<host::Object> n(Numbered::Make(idx));
+        host::Owned<Numbered> n(Numbered::Make(idx));
         list.Add(n);
         EXPECT_FALSE(n);
     }
     EXPECT_EQ(idxs(list), QList<int>({1, 3, 5}));
     list.Sorted = false;
-    host::Owned<host::Object> n(Numbered::Make(2));
+    host::Owned<Numbered> n(Numbered::Make(2));
     EXPECT_EQ(list.Add(n), 3);
     EXPECT_EQ(idxs(list), QList<int>({1, 3, 5, 2}));
 }
@@ -78,11 +78,11 @@ TEST_P(SortedObjectListDuplicates, EqualObjectFollowsThePolicy) {
     sortByIdx(list);
     list.Duplicates = GetParam().duplicates;
     for (int idx : {1, 3, 5}) {
-        host::Owned<host::Object> n(Numbered::Make(idx, QStringLiteral("same")));
+        host::Owned<Numbered> n(Numbered::Make(idx, QStringLiteral("same")));
         list.Add(n);
     }
-    host::Owned<host::Object> equal(Numbered::Make(3, QStringLiteral("same")));
-    host::Object* raw = equal.get();
+    host::Owned<Numbered> equal(Numbered::Make(3, QStringLiteral("same")));
+    Numbered* raw = equal.get();
     if (GetParam().raises) {
         EXPECT_THROW(list.Add(equal), host::EListError);
     } else {
@@ -94,7 +94,7 @@ TEST_P(SortedObjectListDuplicates, EqualObjectFollowsThePolicy) {
     EXPECT_EQ(list.Count(), GetParam().count);
 
     // An object that only compares equal (other name) is no duplicate.
-    host::Owned<host::Object> lookalike(Numbered::Make(3, QStringLiteral("other")));
+    host::Owned<Numbered> lookalike(Numbered::Make(3, QStringLiteral("other")));
     list.Add(lookalike);
     EXPECT_FALSE(lookalike);
 }
@@ -109,12 +109,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SortedObjectList, AssignCopiesLanguageAndPersistentItems) {
     SortedList source;
     source.LgObject()->SetLgID(1031);
-    host::Owned<host::Object> a(Numbered::Make(7, QStringLiteral("a")));
+    host::Owned<Numbered> a(Numbered::Make(7, QStringLiteral("a")));
     source.Add(a);
     source.TXCustomObjectList::Add(host::Construct<TXObject>()); // not persistent: not copied
 
     SortedList copy;
-    host::Owned<host::Object> old(Numbered::Make(1));
+    host::Owned<Numbered> old(Numbered::Make(1));
     copy.Add(old);
     copy.Assign(&source);
     EXPECT_EQ(copy.LgObject()->LgID(), 1031u);
@@ -128,10 +128,10 @@ TEST(SortedObjectList, AssignCopiesLanguageAndPersistentItems) {
 TEST(SortedObjectList, IsEmptyWhenEveryItemIsAnEmptyFilerableObject) {
     SortedList list;
     EXPECT_TRUE(list.IsEmpty());
-    host::Owned<host::Object> blank(Numbered::Make(4));
+    host::Owned<Numbered> blank(Numbered::Make(4));
     list.Add(blank);
     EXPECT_TRUE(list.IsEmpty());
-    host::Owned<host::Object> named(Numbered::Make(4, QStringLiteral("n")));
+    host::Owned<Numbered> named(Numbered::Make(4, QStringLiteral("n")));
     list.Add(named);
     EXPECT_FALSE(list.IsEmpty());
 }

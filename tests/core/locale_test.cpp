@@ -6,6 +6,7 @@
 #include "core/text/text_convert.h"
 #include "host/language_ids.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <gtest/gtest.h>
 
@@ -134,6 +135,40 @@ TEST(InvariantFormat, ReadsAPointWhateverTheUserSeparator) {
     SetCurrentFormatSettings(TXFormatSettings{u',', u'.'});
     EXPECT_DOUBLE_EQ(StrToFloatDef("1.5", 0, InvariantFormatSettings()), 1.5);
     SetCurrentFormatSettings(saved);
+}
+
+struct GeneralFloatCase {
+    const char* name;
+    double value;
+    const char* text;
+};
+
+class GeneralFloatFormat : public ::testing::TestWithParam<GeneralFloatCase> {};
+
+TEST_P(GeneralFloatFormat, FifteenSignificantDigits) {
+    EXPECT_EQ(FloatToStrGeneral(GetParam().value, 15, InvariantFormatSettings()),
+              QString::fromLatin1(GetParam().text));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, GeneralFloatFormat,
+    ::testing::Values(GeneralFloatCase{"Zero", 0.0, "0"}, GeneralFloatCase{"Half", 0.5, "0.5"},
+                      GeneralFloatCase{"Negative", -2.25, "-2.25"},
+                      GeneralFloatCase{"RoundedToFifteenDigits", 0.1 + 0.2, "0.3"},
+                      GeneralFloatCase{"Third", 1.0 / 3, "0.333333333333333"},
+                      GeneralFloatCase{"FifteenWholeDigits", 123456789012345.0, "123456789012345"},
+                      GeneralFloatCase{"WholeNumberWithZeros", 45000.0, "45000"},
+                      GeneralFloatCase{"SixteenWholeDigits", 1e15, "1E15"},
+                      GeneralFloatCase{"Large", 1.5e300, "1.5E300"},
+                      GeneralFloatCase{"SmallestFixed", 0.00001, "0.00001"},
+                      GeneralFloatCase{"Small", 1.5e-6, "1.5E-6"},
+                      GeneralFloatCase{"NotANumber", std::nan(""), "NAN"},
+                      GeneralFloatCase{"NegativeInfinity", -HUGE_VAL, "-INF"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(GeneralFloatFormat, UsesTheGivenSeparator) {
+    EXPECT_EQ(FloatToStrGeneral(1234.5, 15, TXFormatSettings{u',', u'.'}), "1234,5");
+    EXPECT_EQ(FloatToStrGeneral(2.0 / 3, 3, InvariantFormatSettings()), "0.667");
 }
 
 } // namespace
