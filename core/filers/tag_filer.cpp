@@ -137,12 +137,15 @@ QList<QByteArray> TagItemTexts(const QByteArray& itemTag, const QByteArray& text
 
 QString TagItemName(const QByteArray& elementText) {
     static const QByteArray head(" name=\"");
-    if (!elementText.startsWith(head))
-        return QString();
-    const qsizetype end = elementText.indexOf('"', head.size());
+    const qsizetype at = elementText.indexOf(head);
+    const qsizetype tagEnd = elementText.indexOf('>');
+    if (at < 0 || (tagEnd >= 0 && at > tagEnd))
+        return QString(); // no attribute, or the text only appears in the content
+    const qsizetype start = at + head.size();
+    const qsizetype end = elementText.indexOf('"', start);
     if (end < 0)
         return QString();
-    return QString::fromUtf8(elementText.mid(head.size(), end - head.size()));
+    return QString::fromUtf8(elementText.mid(start, end - start));
 }
 
 QByteArray TXTagFilerGroup::WriteObject() {

@@ -70,7 +70,8 @@ protected:
 QByteArray TagGroupText(const QByteArray& tag, const QByteArray& text);
 // The element text of each item element of ItemTag in Text, in order (see above).
 QList<QByteArray> TagItemTexts(const QByteArray& itemTag, const QByteArray& text);
-// The name attribute of an item's element text, decoded from UTF-8.
+// The name attribute of an item's element text (in its opening tag, not in its content),
+// decoded from UTF-8.
 QString TagItemName(const QByteArray& elementText);
 
 } // namespace XCore

@@ -146,7 +146,9 @@ INSTANTIATE_TEST_SUITE_P(
                      {"yes"}},
         ItemRuleCase{"PlainAndNamedElements", "<i>a</i><i name=\"n\">b</i>", {"", "n"}},
         ItemRuleCase{"UnclosedItemEndsTheScan", "<i name=\"a\">1</i><i name=\"b\">2", {"a"}},
-        ItemRuleCase{"NameOnlyFromTheAttribute", "<i>name=\"fake\"</i>", {""}},
+        ItemRuleCase{"NameOnlyFromTheOpeningTag",
+                     "<i>x name=\"fake\"</i><i id=\"7\" name=\"a>b\">y</i>",
+                     {"", "a>b"}},
         ItemRuleCase{"RefusedItemIsRemoved", "<i name=\"a\">refuse</i><i name=\"b\">k</i>", {"b"}}),
     [](const auto& info) { return info.param.name; });
 
