@@ -261,6 +261,16 @@ TEST_F(FilerFiles, SaveReplacesTheFileAndLoadsBack) {
     EXPECT_EQ(namesOf(*back), QStringList({"a", "b"}));
 }
 
+TEST_F(FilerFiles, FailedSaveLeavesTheOldFile) {
+    const QString file = path(QStringLiteral("notes.txt"));
+    ASSERT_TRUE(testing_support::WriteWholeFile(file, "old"));
+    auto items = notes({"say \"hi\""});
+    EXPECT_FALSE(filerFor(items.get())->SaveToFile(file));
+    EXPECT_EQ(GetThreadErrorCode(), xecWrite);
+    EXPECT_EQ(testing_support::ReadWholeFile(file), "old");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"notes.txt"}));
+}
+
 TEST_F(FilerFiles, FileThatCannotBeMadeOrOpenedRecords4) {
     auto items = notes({"a"});
     const QString inMissingFolder = path(QStringLiteral("no/such/notes.txt"));

@@ -8,6 +8,7 @@
 #include "host/property_info.h"
 #include "streaming_fixture.h"
 
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -77,6 +78,17 @@ TEST(FormText, RoundTripGivesAnEqualObject) {
     back->Items->Add(); // a collection is replaced, not added to
     ReadFormText(WriteFormText(obj.get(), QString()), back.get());
     ExpectSameValues(*obj, *back);
+}
+
+TEST(FormText, FloatWithoutASpellingIsLeftOut) {
+    auto obj = newAllKinds();
+    obj->Ratio = std::nan("");
+    obj->Count = 2;
+    const QByteArray text = WriteFormText(obj.get(), QString());
+    EXPECT_FALSE(text.contains("Ratio"));
+    auto back = newAllKinds();
+    ReadFormText(text, back.get());
+    EXPECT_EQ(back->Count, 2);
 }
 
 struct ReadCase {
