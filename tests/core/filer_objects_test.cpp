@@ -71,6 +71,10 @@ struct DuplicateCase {
     int count;
 };
 
+void PrintTo(const DuplicateCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class SortedObjectListDuplicates : public ::testing::TestWithParam<DuplicateCase> {};
 
 TEST_P(SortedObjectListDuplicates, EqualObjectFollowsThePolicy) {

@@ -129,6 +129,10 @@ struct ItemRuleCase {
     QStringList items;
 };
 
+void PrintTo(const ItemRuleCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class TagItemRule : public ::testing::TestWithParam<ItemRuleCase> {};
 
 TEST_P(TagItemRule, OnlyTheItemTagItselfOpensAnItem) {
@@ -158,6 +162,10 @@ struct ReadModeCase {
     bool ok;
     QStringList items;
 };
+
+void PrintTo(const ReadModeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FilerReadMode : public ::testing::TestWithParam<ReadModeCase> {};
 
@@ -192,6 +200,10 @@ struct RefusedWriteCase {
     const char* itemName;
     QByteArray content;
 };
+
+void PrintTo(const RefusedWriteCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TagWriterRefuses : public ::testing::TestWithParam<RefusedWriteCase> {};
 
@@ -297,6 +309,10 @@ struct ProgressCase {
     const char* name;
     std::function<void(TXProgress*)> run;
 };
+
+void PrintTo(const ProgressCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FilerProgress : public ::testing::TestWithParam<ProgressCase> {};
 

@@ -97,6 +97,10 @@ struct ReadCase {
     std::function<void(const AllKinds&)> check;
 };
 
+void PrintTo(const ReadCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class FormTextReading : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(FormTextReading, TakesWhatFitsAndSkipsTheRest) {
@@ -203,6 +207,10 @@ struct BrokenCase {
     const char* name;
     QByteArray text;
 };
+
+void PrintTo(const BrokenCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FormTextBroken : public ::testing::TestWithParam<BrokenCase> {};
 

@@ -143,6 +143,10 @@ struct GeneralFloatCase {
     const char* text;
 };
 
+void PrintTo(const GeneralFloatCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class GeneralFloatFormat : public ::testing::TestWithParam<GeneralFloatCase> {};
 
 TEST_P(GeneralFloatFormat, FifteenSignificantDigits) {

@@ -52,6 +52,10 @@ struct RefusedCase {
     QByteArray text;
 };
 
+void PrintTo(const RefusedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class RefusedClassName : public ::testing::TestWithParam<RefusedCase> {};
 
 TEST_P(RefusedClassName, Fails44AndCreatesNothing) {

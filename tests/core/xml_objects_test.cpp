@@ -152,6 +152,10 @@ struct ReadCase {
     std::function<void(const AllKinds&)> check;
 };
 
+void PrintTo(const ReadCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class XmlReadTolerance : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(XmlReadTolerance, SkipsWhatDoesNotFit) {
@@ -240,6 +244,10 @@ struct RefusedDocument {
     QByteArray text;
 };
 
+void PrintTo(const RefusedDocument& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class XmlRefusedDocument : public ::testing::TestWithParam<RefusedDocument> {};
 
 TEST_P(XmlRefusedDocument, RaisesAndReadsNothing) {
@@ -286,6 +294,10 @@ struct StoredTextCase {
     bool ok;
     QByteArray text;
 };
+
+void PrintTo(const StoredTextCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class StoredText : public ::testing::TestWithParam<StoredTextCase> {};
 
