@@ -1,6 +1,8 @@
 #include "host/raw_volume.h"
 
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <mutex>
@@ -65,7 +67,11 @@ public:
         // Scans read the medium front to back; let the kernel read ahead generously.
         ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
     }
-    ~SystemVolume() override { ::close(fd_); }
+    ~SystemVolume() override {
+        if (directFd_ >= 0)
+            ::close(directFd_);
+        ::close(fd_);
+    }
 
     int64_t Size() const override { return size_; }
     uint32_t SectorSize() const override { return sector_; }
@@ -93,6 +99,30 @@ public:
         return done;
     }
 
+    int64_t ReadUncachedAt(int64_t offset, void* buffer, int64_t count, int& error) override {
+        if (offset < 0 || count <= 0 || openDirect() < 0)
+            return readDropped(offset, buffer, count, error);
+        // Direct reads need a buffer aligned to the sector; the page size serves every one.
+        constexpr size_t alignment = 4096;
+        const size_t bytes = (size_t(count) + alignment - 1) / alignment * alignment;
+        void* aligned = std::aligned_alloc(alignment, bytes);
+        if (!aligned)
+            return readDropped(offset, buffer, count, error);
+        ssize_t n;
+        do
+            n = ::pread(directFd_, aligned, size_t(count), off_t(offset));
+        while (n < 0 && errno == EINTR);
+        const int readError = errno;
+        if (n >= 0)
+            std::memcpy(buffer, aligned, size_t(n));
+        std::free(aligned);
+        if (n < 0 && readError == EINVAL) // this medium takes no direct reads of this size
+            return readDropped(offset, buffer, count, error);
+        if (n < 0)
+            error = readError;
+        return n;
+    }
+
     bool IsPresent() override {
         if (device_ == 0)
             return true;
@@ -107,7 +137,27 @@ public:
     }
 
 private:
+    // The second handle that reads past the cache, opened on first use; -2 when the medium
+    // cannot be opened that way (a file on tmpfs, for one).
+    int openDirect() {
+        if (directFd_ == -1) {
+            const QByteArray self = QByteArray("/proc/self/fd/") + QByteArray::number(fd_);
+            directFd_ = ::open(self.constData(), O_RDONLY | O_CLOEXEC | O_DIRECT);
+            if (directFd_ < 0)
+                directFd_ = -2;
+        }
+        return directFd_;
+    }
+
+    // A cached read after the cache of the range was dropped, so that the bytes come from
+    // the medium again and not from pages of a failed read.
+    int64_t readDropped(int64_t offset, void* buffer, int64_t count, int& error) {
+        ::posix_fadvise(fd_, off_t(offset), off_t(count), POSIX_FADV_DONTNEED);
+        return ReadAt(offset, buffer, count, error);
+    }
+
     int fd_;
+    int directFd_ = -1;
     int64_t size_ = 0;
     uint32_t sector_ = 512;
     uint64_t device_ = 0;
@@ -118,9 +168,23 @@ RawVolumeOpener g_opener;
 
 } // namespace
 
+bool IsMediumPath(const QString& path, int& error) {
+    struct stat st {};
+    if (::stat(path.toLocal8Bit().constData(), &st) != 0) {
+        error = errno;
+        return false;
+    }
+    if (S_ISBLK(st.st_mode) || S_ISREG(st.st_mode))
+        return true;
+    error = S_ISDIR(st.st_mode) ? EISDIR : ENOTBLK;
+    return false;
+}
+
 std::unique_ptr<RawVolume> OpenSystemVolume(const QString& path, int& error) {
     const QByteArray name = path.toLocal8Bit();
-    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    // Not blocking: opening a FIFO for reading would wait for a writer for ever. The kind is
+    // checked on the open file, so a path swapped in between is refused too.
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         error = errno;
         return nullptr;
@@ -131,6 +195,7 @@ std::unique_ptr<RawVolume> OpenSystemVolume(const QString& path, int& error) {
         ::close(fd);
         return nullptr;
     }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return std::make_unique<SystemVolume>(path, fd, st);
 }
 

@@ -34,6 +34,13 @@ public:
     // Reads up to Count bytes at Offset; fewer only at the end of the volume. On failure
     // returns -1 and leaves the system's error number in Error.
     virtual int64_t ReadAt(int64_t offset, void* buffer, int64_t count, int& error) = 0;
+    // ReadAt past the system's cache, straight from the medium (Offset and Count multiples
+    // of SectorSize), so that a sector next to an unreadable one is read on its own and not
+    // as part of a cached page or read-ahead that failed. Media that cannot be read that way
+    // read as ReadAt does.
+    virtual int64_t ReadUncachedAt(int64_t offset, void* buffer, int64_t count, int& error) {
+        return ReadAt(offset, buffer, count, error);
+    }
     // False once the medium has gone (a card pulled out of its reader).
     virtual bool IsPresent() = 0;
     // The device number of a block device (0 for an image file).
@@ -51,6 +58,12 @@ VolumeFault OpenFault(int error);
 // The fault a read that failed with Error stands for; an I/O error on a device that is no
 // longer present means the device has gone.
 VolumeFault ReadFault(int error, bool present);
+
+// Whether Path may be read as a medium: a block device or a regular file. Anything else (a
+// FIFO, a socket, a character device, a folder) is refused at once, with ENOTBLK (EISDIR for
+// a folder) in Error, rather than read, which could block for ever. A missing path gives its
+// errno.
+bool IsMediumPath(const QString& path, int& error);
 
 // Opens a volume read-only through the installed opener (the system's by default).
 // On failure returns nullptr and leaves the system's error number in Error.

@@ -7,6 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/syscall.h>
 #include <chrono>
 #include <sys/stat.h>
 #include <thread>
@@ -163,6 +166,34 @@ bool IsDirWritable(const QString& dir) {
     probe->Free();
     ::unlink(Native(created).constData());
     return true;
+}
+
+bool RenameWithoutReplacing(const QString& from, const QString& to, int& error) {
+    const QByteArray source = Native(from), target = Native(to);
+    if (::syscall(SYS_renameat2, AT_FDCWD, source.constData(), AT_FDCWD, target.constData(),
+                  1u /* RENAME_NOREPLACE */) == 0)
+        return true;
+    error = errno;
+    if (error != EINVAL && error != ENOSYS && error != ENOTSUP)
+        return false;
+    // A file system without the flag: a second link is refused for a taken name as well.
+    if (::link(source.constData(), target.constData()) == 0) {
+        ::unlink(source.constData());
+        return true;
+    }
+    error = errno;
+    if (error == EEXIST)
+        return false;
+    // Neither (FAT, some FUSE file systems): the name is checked, then taken.
+    struct stat st {};
+    if (::lstat(target.constData(), &st) == 0) {
+        error = EEXIST;
+        return false;
+    }
+    if (std::rename(source.constData(), target.constData()) == 0)
+        return true;
+    error = errno;
+    return false;
 }
 
 bool DeleteFileForced(const QString& fileName) {

@@ -34,6 +34,11 @@ host::FileStream* CreateUniqueFile(const QString& fileName, QString& createdName
 // created is deleted, nothing else.
 bool IsDirWritable(const QString& dir);
 
+// Gives the file From the name To only when nothing of that name exists (atomically where
+// the file system allows it); never replaces a file. False with the system error in Error
+// (EEXIST when the name is taken).
+bool RenameWithoutReplacing(const QString& from, const QString& to, int& error);
+
 // True when the file does not exist or was deleted.
 bool DeleteFileForced(const QString& fileName);
 // Up to Tries attempts, Delay milliseconds apart, until the file is gone; blocks, so it

@@ -65,6 +65,10 @@ int64_t TXBufDiskStream::ReadAt(int64_t offset, uint8_t* buffer, int64_t count, 
     return got;
 }
 
+int64_t TXBufDiskStream::RereadAt(int64_t offset, uint8_t* buffer, int64_t count, int& error) {
+    return device_->ReadUncachedAt(offset, buffer, count, error);
+}
+
 int32_t TXBufDiskStream::FaultCode(int error) {
     const host::VolumeFault fault = host::ReadFault(error, device_->IsPresent());
     return fault == host::vfGone ? xecDeviceNotReady : fault == host::vfSeek ? xecSeek : xecRead;

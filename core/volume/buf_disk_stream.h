@@ -37,6 +37,7 @@ protected:
     TXBufDiskStream(const QString& volume, uint8_t options, int32_t bufferSize);
 
     int64_t ReadAt(int64_t offset, uint8_t* buffer, int64_t count, int& error) override;
+    int64_t RereadAt(int64_t offset, uint8_t* buffer, int64_t count, int& error) override;
     int32_t FaultCode(int error) override;
     int32_t SectorSize() const override;
     bool CanWrite() const override { return false; }

@@ -154,7 +154,7 @@ void TXCustomBufStream::rereadBySectors(int64_t count, int32_t code, int error) 
     for (int64_t at = 0; at < count; at += sector) {
         const int64_t n = std::min(sector, count - at);
         int sectorError = 0;
-        const int64_t got = ReadAt(windowStart_ + at, buffer_.data() + at, n, sectorError);
+        const int64_t got = RereadAt(windowStart_ + at, buffer_.data() + at, n, sectorError);
         if (got >= 0)
             continue;
         const int32_t sectorCode = FaultCode(sectorError);

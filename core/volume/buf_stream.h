@@ -59,6 +59,11 @@ protected:
     virtual void FillBuffer();
     // Reads Count bytes at Offset for a fill; -1 with the system error in Error on failure.
     virtual int64_t ReadAt(int64_t offset, uint8_t* buffer, int64_t count, int& error);
+    // Reads one sector again after a failed window read; media with a cache read it past
+    // the cache, so that a readable sector is not taken for part of the failure.
+    virtual int64_t RereadAt(int64_t offset, uint8_t* buffer, int64_t count, int& error) {
+        return ReadAt(offset, buffer, count, error);
+    }
     // The code a failed read stands for: 11 (gone, always raised), 13 or 44.
     virtual int32_t FaultCode(int error) { return xecRead; }
     // The unit in which a failed window is read again.

@@ -57,8 +57,10 @@ bool TXDirRecord::IsValidDirEntry() const {
                 return false;
         return FileSize() == 0 && Attributes() == faDirectory;
     }
+    // A long-name record is known by its attribute; its cluster field, always 0 when the
+    // system writes it, is not looked at, so one stray value does not end the directory.
     if (IsLongName())
-        return LongNameType() == 0 && u16(26) == 0;
+        return LongNameType() == 0;
     return IsValidShortName() && CreationTenths() < 200 && Attributes() < 64;
 }
 

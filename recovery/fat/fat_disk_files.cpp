@@ -31,8 +31,10 @@ QString extensionOf(const QString& name) {
 
 void describeItem(TXQVFileItem* item, const TXFileSystemEntry* entry, TXQVFileStatusValue status) {
     item->Status.Include(status);
-    item->Name = entry->Name;
     item->Extension = extensionOf(entry->Name);
+    // A blank name (only an extension left) is left empty, so the scan gives it a made-up
+    // one; the file would otherwise be restored hidden as ".JPG".
+    item->Name = entry->Name.size() > item->Extension.size() ? entry->Name : QString();
     item->Created = entry->Created;
     item->Modified = entry->Modified;
     item->Accessed = entry->Accessed;

@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <cmath>
 #include <cstdio>
+#include <unistd.h>
 #include <vector>
 
 namespace XQV {
@@ -70,6 +71,7 @@ void TXQVDiskImageThread::copy(host::Stream* file) {
 
     int64_t remaining = diskSize;
     index_ = 0;
+    complete_ = false;
     while (remaining > 0) {
         if (IsAppTerminated() || Worker()->GetTerminated())
             break;
@@ -125,12 +127,24 @@ void TXQVDiskImageThread::copy(host::Stream* file) {
             remaining -= n;
             ++index_;
         }
+        complete_ = remaining <= 0;
         const int64_t size = volume->Size();
         if (size > 0)
             Worker()->GetProgress()->SetPercent(uint8_t(
                 std::clamp(std::nearbyint(100.0 * double(index_) * double(chunk) / double(size)),
                            0.0, 100.0)));
     }
+}
+
+void TXQVDiskImageThread::checkTarget() {
+    // Neither onto the disk being copied nor into the file being copied.
+    const QString source = DiskPath.isEmpty() ? ImagePath : DiskPath;
+    if (host::PlaceOfTarget(ImageFileName, source) != host::TargetPlace::Elsewhere)
+        SetThreadError(xecAccessDenied, 0, ImageFileName, 1);
+    // Nothing is replaced: an existing file, folder or link of that name ends the copy
+    // before it starts.
+    if (FileOrDirExists(ImageFileName))
+        SetThreadError(xecWrite, EEXIST, ImageFileName, 1);
 }
 
 void TXQVDiskImageThread::Run() {
@@ -140,17 +154,13 @@ void TXQVDiskImageThread::Run() {
     Worker()->Start();
     // The first failure of the copy; reads of good clusters clear the record as they go.
     TXErrorData failure;
+    QString partName;
     try {
         if (!OpenSource())
             RaiseThreadError();
-        // Neither onto the disk being copied nor over the image file being copied.
-        const QString sourceFile = QFileInfo(DiskPath).canonicalFilePath();
-        if (host::LiesOnDevice(ImageFileName, DiskPath) ||
-            (!sourceFile.isEmpty() && QFileInfo(ImageFileName).canonicalFilePath() == sourceFile))
-            SetThreadError(xecAccessDenied, 0, ImageFileName, 1);
-        // The copy is written under a new name and takes the chosen name when it ends, so
-        // that nothing is replaced before a copy exists.
-        QString partName;
+        checkTarget();
+        // The copy is written under a name of its own and takes the chosen name only when it
+        // is complete, so that no partial copy ever stands under the image's name.
         host::FileStream* file =
             CreateUniqueFile(ImageFileName + QStringLiteral(".part"), partName);
         if (!file)
@@ -164,22 +174,35 @@ void TXQVDiskImageThread::Run() {
             SetThreadErrorIfEmpty(xecUnspecified);
             failure = GetThreadError();
         }
+        const bool written = complete_ && failure.Code == 0;
         if (failure.Code == 0)
             failure = readFailure_;
         const QByteArray trailer = Data()->CurrentIO()->DiskInfo().SaveToText();
         file->Seek(0, host::SeekOrigin::End);
-        if (file->Write(trailer.constData(), trailer.size()) != trailer.size() && failure.Code == 0)
+        bool saved = written && file->Write(trailer.constData(), trailer.size()) == trailer.size();
+        if (written && !saved && failure.Code == 0)
             failure = TXErrorData::Create(xecWrite, errno, ImageFileName);
+        // What the system still holds is written out first; a failure there fails the copy.
+        const int closeError = saved && !file->Flush() ? (errno ? errno : EIO) : 0;
         file->Free();
-        if (std::rename(QFile::encodeName(partName).constData(),
-                        QFile::encodeName(ImageFileName).constData()) != 0 &&
-            failure.Code == 0)
-            failure = TXErrorData::Create(xecWrite, errno, ImageFileName);
+        if (saved && closeError != 0) {
+            saved = false;
+            if (failure.Code == 0)
+                failure = TXErrorData::Create(xecWrite, closeError, ImageFileName);
+        }
+        int renameError = 0;
+        if (saved && RenameWithoutReplacing(partName, ImageFileName, renameError))
+            partName.clear();
+        else if (saved && failure.Code == 0)
+            failure = TXErrorData::Create(xecWrite, renameError, ImageFileName);
     } catch (const EXError&) {
         failure = GetThreadError();
     } catch (...) {
         failure = TXErrorData::CreateCode(xecUnspecified);
     }
+    bool removed = false;
+    if (!partName.isEmpty())
+        removed = ::unlink(QFile::encodeName(partName).constData()) == 0;
     if (Data()->CurrentIO())
         Data()->CurrentIO()->Close();
 
@@ -204,6 +227,8 @@ void TXQVDiskImageThread::Run() {
             log(ImagingText(itReadErrorTitle));
             log(ImagingText(itDiskDisconnected));
         }
+        if (removed)
+            log(ImagingText(itPartialRemoved));
     } catch (const EXError&) {
     }
     failure.Code = code;

@@ -24,10 +24,13 @@ private:
     void log(const QString& line);
     void logPendingRange();
     void writeChunk(host::Stream* file, const char* data, int64_t count);
+    // Refuses a target on the source or one that exists; raises with the reason recorded.
+    void checkTarget();
 
     std::unique_ptr<IXQVClusterErrorDialog> dialog_;
     TXQVClusterErrorState state_;
     int64_t index_ = 0;
+    bool complete_ = false; // every cluster of the volume was written
     int64_t pendingFirst_ = -1;
     int64_t pendingLast_ = -1;
     XCore::TXErrorData readFailure_; // the first unreadable cluster's record

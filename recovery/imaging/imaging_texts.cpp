@@ -20,6 +20,7 @@ QString builtIn(uint32_t id) {
     case itFinished: return QStringLiteral("The copy is complete.");
     case itReadErrorTitle: return QStringLiteral("Read error");
     case itDiskDisconnected: return QStringLiteral("The disk was disconnected.");
+    case itPartialRemoved: return QStringLiteral("The incomplete copy was removed.");
     }
     return QString();
 }

@@ -17,6 +17,9 @@ enum TXImagingTextId : uint32_t {
     itFinished = 0x8600721D,
     itReadErrorTitle = 0x810012DE,
     itDiskDisconnected = 0x8600EAFD,
+    // Of this program's own: a copy that did not end complete is removed, never left under
+    // the image's name.
+    itPartialRemoved = 0x8200F14E,
 };
 
 QString ImagingText(uint32_t id);

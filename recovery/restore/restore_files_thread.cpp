@@ -9,23 +9,33 @@
 #include "recovery/sources/disk_io.h"
 
 #include <QDir>
+#include <QFile>
+#include <unistd.h>
 #include <cmath>
 
 namespace XQV {
 
 using namespace XCore;
 
+bool IsControlCharacter(QChar c) {
+    const char16_t u = c.unicode();
+    return u < 0x20 || (u >= 0x7F && u <= 0x9F);
+}
+
 QString SafeRestoreName(const QString& name) {
     QString safe;
     for (QChar c : name)
-        safe += (c.unicode() < 0x20 || c.unicode() == 0x7F || c == QLatin1Char('/') || c == QLatin1Char('\\'))
+        safe += IsControlCharacter(c) || c == QLatin1Char('/') || c == QLatin1Char('\\')
                     ? QLatin1Char('_')
                     : c;
     bool onlyDots = true;
     for (QChar c : safe)
         onlyDots = onlyDots && c == QLatin1Char('.');
     if (onlyDots)
-        safe = QString(safe.size() + 1, QLatin1Char('_'));
+        return QString(safe.size() + 1, QLatin1Char('_'));
+    // A leading dot would hide the restored file.
+    if (safe.startsWith(QLatin1Char('.')))
+        safe[0] = QLatin1Char('_');
     return safe;
 }
 
@@ -39,6 +49,10 @@ bool restoreItem(const QString& folder, const TXQVFileItem& item, host::Stream* 
         return false;
     const bool copied = item.Blocks().CopyData(source, file);
     file->Free();
+    // A file that could not be written whole (a full disk) is not left under the file's
+    // name; one cut short by an unreadable medium keeps what could be read.
+    if (!copied && GetThreadErrorCode() == xecWrite)
+        ::unlink(QFile::encodeName(created).constData());
     return copied;
 }
 
@@ -73,8 +87,13 @@ void TXQVRestoreFilesThread::Run() {
     Worker()->GetProgress()->Reset();
     Worker()->Start();
     try {
-        if (!DiskPath.isEmpty() && host::LiesOnDevice(RestoreFolder, DiskPath)) {
-            // Nothing is ever written to the medium being recovered.
+        // Nothing is ever written to the medium being recovered, nor where that cannot be
+        // told.
+        const QString source = !DiskPath.isEmpty()    ? DiskPath
+                               : Data()->CurrentIO() ? Data()->CurrentIO()->Name()
+                                                     : QString();
+        if (!source.isEmpty() &&
+            host::PlaceOfTarget(RestoreFolder, source) != host::TargetPlace::Elsewhere) {
             SetThreadError(xecAccessDenied, 0, RestoreFolder);
         } else if (OpenSource()) {
             const TXErrorData failed =

@@ -7,8 +7,13 @@ namespace XQV {
 
 class TXQVFileCollection;
 
+// C0 and C1 control characters and DEL: never part of a restored name, and escaped where a
+// name is printed.
+bool IsControlCharacter(QChar c);
+
 // The file name of a restored item: its base name with path separators and control
-// characters replaced, never "." or "..", so that it stays inside the folder.
+// characters replaced, never "." or "..", and without a leading dot (a hidden file), so that
+// it stays inside the folder and can be seen.
 QString SafeRestoreName(const QString& name);
 
 // Writes the checked items of Items from Source into Folder, in collection order, and

@@ -3,9 +3,11 @@
 #include "core/container/safe_reads.h"
 #include "core/errors/thread_errors.h"
 #include "core/volume/buf_disk_stream.h"
+#include "host/raw_volume.h"
 #include "recovery/search/search.h"
 
 #include <algorithm>
+#include <cerrno>
 
 namespace XQV {
 
@@ -78,6 +80,11 @@ void TXCustomDiskIO::DetectFileSystem() {
 }
 
 void TXFileDiskIO::DoOpen() {
+    // A FIFO, socket or character device is never read as an image: reading one could
+    // block for ever or never end.
+    int error = 0;
+    if (!host::IsMediumPath(Name(), error) && error != ENOENT)
+        XCore::SetThreadError(XCore::xecSystem, error, Name(), 1);
     const bool write = Flags() & FlagWrite;
     SetStream(XCore::TXBufFileStream::CreateFromFile(
         Name(), write ? host::FileMode::OpenReadWrite : host::FileMode::OpenRead,

@@ -288,7 +288,8 @@ INSTANTIATE_TEST_SUITE_P(
         RecordCase{"LongName", Record("AB\0C\0D\0E\0F\0", faLongName, 0, 0), true, false, false},
         RecordCase{"LongNameWithType", Record("AB\0C\0D\0E\0F\0", faLongName, 0, 0).set(12, 1),
                    false, false, false},
-        RecordCase{"LongNameWithCluster", Record("AB\0C\0D\0E\0F\0", faLongName, 0, 3), false,
+        // The attribute makes a long-name record, whatever its cluster field holds.
+        RecordCase{"LongNameWithCluster", Record("AB\0C\0D\0E\0F\0", faLongName, 0, 3), true,
                    false, false},
         RecordCase{"TenthsTooHigh", Record("FOO     JPG", faArchive).set(13, 200), false, true,
                    false},

@@ -62,10 +62,13 @@ TEST_P(RestoreNames, StayInsideTheFolder) {
 INSTANTIATE_TEST_SUITE_P(
     Table, RestoreNames,
     ::testing::Values(NameCase{"Plain", "000001.jpg", "000001.jpg"},
-                      NameCase{"ParentPath", "../../etc/x.jpg", ".._.._etc_x.jpg"},
+                      NameCase{"ParentPath", "../../etc/x.jpg", "_._.._etc_x.jpg"},
                       NameCase{"Dots", "..", "___"}, NameCase{"Dot", ".", "__"},
                       NameCase{"Backslash", "a\\b.jpg", "a_b.jpg"},
-                      NameCase{"Control", QString("a\nb.jpg"), "a_b.jpg"}),
+                      NameCase{"Control", QString("a\nb.jpg"), "a_b.jpg"},
+                      NameCase{"C1Control", QString::fromUtf16(u"a\u009b[2Jb.jpg"), "a_[2Jb.jpg"},
+                      NameCase{"Delete", QString::fromUtf16(u"a\u007fb.jpg"), "a_b.jpg"},
+                      NameCase{"HiddenFile", ".JPG", "_JPG"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Restore, SameNamesGetACounterBeforeTheExtension) {

@@ -5,16 +5,19 @@
 // SOURCE is a block device or a disk image file. Progress goes to stderr; the found files
 // go to stdout as tab-separated lines (name, extension, status, size, extents) or as JSON.
 // restore then writes every found file into FOLDER (never onto the source's disk).
-// image copies SOURCE into FILE; at an unreadable cluster it zero-fills that cluster and
+// image copies SOURCE into FILE, a new file (an existing one is never replaced); at an unreadable cluster it zero-fills that cluster and
 // goes on (skip) or ends the copy there (stop, the default). The copy's log goes to stderr.
 #include "core/app/startup.h"
+#include "core/files/file_routines.h"
 #include "core/engine/engine.h"
 #include "core/errors/thread_errors.h"
 #include "core/messaging/aspects.h"
+#include "host/raw_volume.h"
 #include "host/same_disk.h"
 #include "recovery/files/file_item.h"
 #include "recovery/files/file_types.h"
 #include "recovery/imaging/cluster_error_dialog.h"
+#include "recovery/restore/restore_files_thread.h"
 #include "recovery/work/work_commands.h"
 #include "recovery/work/worker_gear.h"
 
@@ -87,6 +90,16 @@ bool parse(const QStringList& args, Options& o) {
 bool isBlockDevice(const QString& path) {
     struct stat st {};
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISBLK(st.st_mode);
+}
+
+// A found name as it may be printed: control characters, which a terminal would obey, are
+// shown as \xNN.
+QString printableName(const QString& name) {
+    QString out;
+    for (QChar c : name)
+        out += IsControlCharacter(c) ? QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'))
+                                     : QString(c);
+    return out;
 }
 
 QString statusText(const TXQVFileItem& item) {
@@ -180,7 +193,7 @@ void print(const TXQVFileCollection& files, bool json) {
             QJsonArray extents;
             for (const TXBlock& b : item.Blocks())
                 extents.append(QJsonArray{double(b.Start), double(b.Count)});
-            list.append(QJsonObject{{"name", item.Name},
+            list.append(QJsonObject{{"name", printableName(item.Name)},
                                     {"extension", item.Extension},
                                     {"status", statusText(item)},
                                     {"size", double(item.Size())},
@@ -193,7 +206,7 @@ void print(const TXQVFileCollection& files, bool json) {
     }
     for (int i = 0; i < files.Count(); ++i) {
         const TXQVFileItem& item = *files.Items(i);
-        out << item.Name << '\t' << item.Extension << '\t' << statusText(item) << '\t'
+        out << printableName(item.Name) << '\t' << printableName(item.Extension) << '\t' << statusText(item) << '\t'
             << item.Size() << '\t' << extentsText(item) << '\n';
     }
 }
@@ -209,12 +222,34 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "qvscan: %s: no such device or file\n", qPrintable(options.source));
         return 1;
     }
+    int sourceError = 0;
+    if (!host::IsMediumPath(options.source, sourceError)) {
+        std::fprintf(stderr, "qvscan: %s is neither a disk nor an image file\n",
+                     qPrintable(options.source));
+        return 1;
+    }
 
-    if (options.command != QLatin1String("scan") &&
-        host::LiesOnDevice(options.target, options.source)) {
-        std::fprintf(
-            stderr, "qvscan: %s lies on the disk being recovered; choose a place on another disk\n",
-            qPrintable(options.target));
+    if (options.command != QLatin1String("scan")) {
+        switch (host::PlaceOfTarget(options.target, options.source)) {
+        case host::TargetPlace::OnSource:
+            std::fprintf(stderr,
+                         "qvscan: %s lies on the disk being recovered; choose a place on another "
+                         "disk\n",
+                         qPrintable(options.target));
+            return 1;
+        case host::TargetPlace::Untraceable:
+            std::fprintf(stderr,
+                         "qvscan: %s is on a FUSE file system whose disk cannot be told, so it "
+                         "may lie on the disk being recovered; choose a place on another disk\n",
+                         qPrintable(options.target));
+            return 1;
+        case host::TargetPlace::Elsewhere:
+            break;
+        }
+    }
+    if (options.command == QLatin1String("image") && FileOrDirExists(options.target)) {
+        std::fprintf(stderr, "qvscan: %s exists already; the copy never replaces a file\n",
+                     qPrintable(options.target));
         return 1;
     }
 
