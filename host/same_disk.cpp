@@ -109,7 +109,8 @@ void addFileSystem(dev_t device, Places& places, int depth) {
         if (mount.Device != uint64_t(device))
             continue;
         struct stat source {};
-        const bool path = mount.Source.startsWith(QLatin1Char('/')) && statPath(mount.Source, source);
+        const bool path =
+            mount.Source.startsWith(QLatin1Char('/')) && statPath(mount.Source, source);
         if (path && S_ISBLK(source.st_mode))
             addBlockDevice(source.st_rdev, places, depth + 1);
         else if (path && S_ISREG(source.st_mode))
@@ -144,10 +145,11 @@ QSet<QString> WholeDisksOf(const QString& sysNode, const QString& sysRoot) {
 
 bool IsRemoteFuseType(const QString& type) {
     static const char* const remote[] = {
-        "fuse.sshfs",      "fuse.rclone",       "fuse.s3fs",        "fuse.gcsfuse",
-        "fuse.gvfsd-fuse", "fuse.portal",       "fuse.lxcfs",       "fuse.kio-fuse",
-        "fuse.jmtpfs",     "fuse.simple-mtpfs", "fuse.go-mtpfs",    "fuse.curlftpfs",
-        "fuse.davfs",      "fuse.onedriver",    "fuse.google-drive-ocamlfuse"};
+        "fuse.sshfs",        "fuse.rclone",     "fuse.s3fs",
+        "fuse.gcsfuse",      "fuse.gvfsd-fuse", "fuse.portal",
+        "fuse.lxcfs",        "fuse.kio-fuse",   "fuse.jmtpfs",
+        "fuse.simple-mtpfs", "fuse.go-mtpfs",   "fuse.curlftpfs",
+        "fuse.davfs",        "fuse.onedriver",  "fuse.google-drive-ocamlfuse"};
     for (const char* name : remote)
         if (type == QLatin1String(name))
             return true;

@@ -13,6 +13,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <unistd.h>
@@ -47,8 +48,9 @@ void TXQVDiskImageThread::logPendingRange() {
 }
 
 void TXQVDiskImageThread::writeChunk(host::Stream* file, const char* data, int64_t count) {
+    // The target's failure ends the copy, whatever read failure came before it.
     if (file->Write(data, count) != count)
-        SetThreadErrorIfEmpty(xecWrite, errno, ImageFileName, 1);
+        SetThreadError(xecWrite, errno ? errno : ENOSPC, ImageFileName, 1);
 }
 
 void TXQVDiskImageThread::copy(host::Stream* file) {
@@ -154,7 +156,8 @@ void TXQVDiskImageThread::Run() {
     Worker()->Start();
     // The first failure of the copy; reads of good clusters clear the record as they go.
     TXErrorData failure;
-    QString partName;
+    QString partName; // the copy until it is complete; empty once it took the image's name
+    bool keep = false;
     try {
         if (!OpenSource())
             RaiseThreadError();
@@ -174,26 +177,29 @@ void TXQVDiskImageThread::Run() {
             SetThreadErrorIfEmpty(xecUnspecified);
             failure = GetThreadError();
         }
-        const bool written = complete_ && failure.Code == 0;
+        const bool whole = complete_ && failure.Code == 0;
+        // A copy the target could not take (a full disk) is worth nothing and is removed;
+        // one that the source ended early keeps what was read, with the volume's facts, under
+        // its own name.
+        keep = failure.Code != xecWrite;
         if (failure.Code == 0)
             failure = readFailure_;
         const QByteArray trailer = Data()->CurrentIO()->DiskInfo().SaveToText();
         file->Seek(0, host::SeekOrigin::End);
-        bool saved = written && file->Write(trailer.constData(), trailer.size()) == trailer.size();
-        if (written && !saved && failure.Code == 0)
+        if (keep && file->Write(trailer.constData(), trailer.size()) != trailer.size()) {
+            keep = false;
             failure = TXErrorData::Create(xecWrite, errno, ImageFileName);
-        // What the system still holds is written out first; a failure there fails the copy.
-        const int closeError = saved && !file->Flush() ? (errno ? errno : EIO) : 0;
-        file->Free();
-        if (saved && closeError != 0) {
-            saved = false;
-            if (failure.Code == 0)
-                failure = TXErrorData::Create(xecWrite, closeError, ImageFileName);
         }
+        // What the system still holds is written out first; a failure there fails the copy.
+        if (keep && !file->Flush()) {
+            keep = false;
+            failure = TXErrorData::Create(xecWrite, errno ? errno : EIO, ImageFileName);
+        }
+        file->Free();
         int renameError = 0;
-        if (saved && RenameWithoutReplacing(partName, ImageFileName, renameError))
+        if (keep && whole && RenameWithoutReplacing(partName, ImageFileName, renameError))
             partName.clear();
-        else if (saved && failure.Code == 0)
+        else if (keep && whole && failure.Code == 0)
             failure = TXErrorData::Create(xecWrite, renameError, ImageFileName);
     } catch (const EXError&) {
         failure = GetThreadError();
@@ -201,7 +207,7 @@ void TXQVDiskImageThread::Run() {
         failure = TXErrorData::CreateCode(xecUnspecified);
     }
     bool removed = false;
-    if (!partName.isEmpty())
+    if (!partName.isEmpty() && !keep)
         removed = ::unlink(QFile::encodeName(partName).constData()) == 0;
     if (Data()->CurrentIO())
         Data()->CurrentIO()->Close();
@@ -229,6 +235,8 @@ void TXQVDiskImageThread::Run() {
         }
         if (removed)
             log(ImagingText(itPartialRemoved));
+        else if (keep && !partName.isEmpty())
+            log(FormatSafe(ImagingText(itPartialKept), {partName}));
     } catch (const EXError&) {
     }
     failure.Code = code;

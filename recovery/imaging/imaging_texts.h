@@ -8,7 +8,7 @@
 namespace XQV {
 
 enum TXImagingTextId : uint32_t {
-    itStart = 0x8200E6CE,            // the copy starts; one argument: the image file name
+    itStart = 0x8200E6CE, // the copy starts; one argument: the image file name
     itUnreadableCluster = 0x82000811,
     itUnreadableRange = 0x82005371,
     itSkipped = 0x820003D6,
@@ -17,9 +17,10 @@ enum TXImagingTextId : uint32_t {
     itFinished = 0x8600721D,
     itReadErrorTitle = 0x810012DE,
     itDiskDisconnected = 0x8600EAFD,
-    // Of this program's own: a copy that did not end complete is removed, never left under
-    // the image's name.
+    // Of this program's own: a copy that did not end complete never stands under the image's
+    // name; it is removed (the target failed) or kept under a name of its own (one argument).
     itPartialRemoved = 0x8200F14E,
+    itPartialKept = 0x8200F14F,
 };
 
 QString ImagingText(uint32_t id);

@@ -10,8 +10,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <unistd.h>
 #include <cmath>
+#include <unistd.h>
 
 namespace XQV {
 
@@ -58,8 +58,8 @@ bool restoreItem(const QString& folder, const TXQVFileItem& item, host::Stream* 
 
 } // namespace
 
-TXErrorData RestoreCheckedFiles(const QString& folder, TXQVFileCollection* items, host::Stream* source,
-                                IXWorker* worker) {
+TXErrorData RestoreCheckedFiles(const QString& folder, TXQVFileCollection* items,
+                                host::Stream* source, IXWorker* worker) {
     TXErrorData firstFailure;
     const QString target = AddPathDelimiter(folder);
     SafeForceDirectories(target);
@@ -71,7 +71,8 @@ TXErrorData RestoreCheckedFiles(const QString& folder, TXQVFileCollection* items
         if (item->Checked && !restoreItem(target, *item, source)) {
             const TXErrorData failure = GetThreadError();
             if (firstFailure.Code == 0)
-                firstFailure = TXErrorData::Create(failure.Code ? failure.Code : xecWrite, failure.SysCode, item->Name);
+                firstFailure = TXErrorData::Create(failure.Code ? failure.Code : xecWrite,
+                                                   failure.SysCode, item->Name);
             // A vanished device ends the restore; any other failure only this file.
             CheckThreadError();
             ClearThreadError();
@@ -89,15 +90,15 @@ void TXQVRestoreFilesThread::Run() {
     try {
         // Nothing is ever written to the medium being recovered, nor where that cannot be
         // told.
-        const QString source = !DiskPath.isEmpty()    ? DiskPath
+        const QString source = !DiskPath.isEmpty()   ? DiskPath
                                : Data()->CurrentIO() ? Data()->CurrentIO()->Name()
                                                      : QString();
         if (!source.isEmpty() &&
             host::PlaceOfTarget(RestoreFolder, source) != host::TargetPlace::Elsewhere) {
             SetThreadError(xecAccessDenied, 0, RestoreFolder);
         } else if (OpenSource()) {
-            const TXErrorData failed =
-                RestoreCheckedFiles(RestoreFolder, Data()->FoundFiles, Data()->CurrentIO()->GetStream(), Worker());
+            const TXErrorData failed = RestoreCheckedFiles(
+                RestoreFolder, Data()->FoundFiles, Data()->CurrentIO()->GetStream(), Worker());
             // A file that could not be written whole is a failure of the restore, never a
             // success, whatever read code it met.
             if (failed.Code != 0 && !Worker()->GetTerminated()) {

@@ -20,8 +20,8 @@ QString SafeRestoreName(const QString& name);
 // advances the worker's progress after each item. A file that cannot be created or read is
 // reported in the result (the first such failure, with the file's name as its text) and the
 // restore goes on with the next one.
-XCore::TXErrorData RestoreCheckedFiles(const QString& folder, TXQVFileCollection* items, host::Stream* source,
-                         XCore::IXWorker* worker);
+XCore::TXErrorData RestoreCheckedFiles(const QString& folder, TXQVFileCollection* items,
+                                       host::Stream* source, XCore::IXWorker* worker);
 
 class TXQVRestoreFilesThread : public TXCustomQVThread {
 public:

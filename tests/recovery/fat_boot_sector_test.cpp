@@ -289,8 +289,8 @@ INSTANTIATE_TEST_SUITE_P(
         RecordCase{"LongNameWithType", Record("AB\0C\0D\0E\0F\0", faLongName, 0, 0).set(12, 1),
                    false, false, false},
         // The attribute makes a long-name record, whatever its cluster field holds.
-        RecordCase{"LongNameWithCluster", Record("AB\0C\0D\0E\0F\0", faLongName, 0, 3), true,
-                   false, false},
+        RecordCase{"LongNameWithCluster", Record("AB\0C\0D\0E\0F\0", faLongName, 0, 3), true, false,
+                   false},
         RecordCase{"TenthsTooHigh", Record("FOO     JPG", faArchive).set(13, 200), false, true,
                    false},
         RecordCase{"AttributesTooHigh", Record("FOO     JPG", 0x40), false, true, false},

@@ -1,13 +1,17 @@
 // Disk imaging on a volume that misbehaves: the question at unreadable clusters, what each
 // answer writes and logs, the trailer after the raw bytes, and a removed device.
+#include "core/text/format_safe.h"
 #include "recovery/imaging/cluster_error_dialog.h"
 #include "recovery/imaging/imaging_texts.h"
 #include "tests/recovery/scan_session.h"
 #include "tests/support/fault_volume.h"
 #include "tests/support/test_files.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <gtest/gtest.h>
 
 using namespace scantest;
@@ -123,43 +127,61 @@ TEST(Imaging, ACleanCopyIsByteExactAndSucceeds) {
     EXPECT_EQ(o.Log.last(), ImagingText(itFinished));
 }
 
-TEST(Imaging, StopKeepsTheClustersSoFarAndTheTrailer) {
-    testing_support::FaultVolumeScope volumes;
-    const QByteArray data = volumeBytes(8);
-    volumes.Add("/dev/fault-card", data)->AddBad(5 * cluster, 512);
-    ScriptedAnswers script{{{cecStop, 1}}, {}};
-    DialogScope dialog(script);
-    QTemporaryDir dir;
-    const QString image = dir.filePath("card.bin");
-    const ScanOutcome o = RunImaging("/dev/fault-card", image);
-    EXPECT_EQ(o.Error.Code, 44);
-    const QByteArray copy = testing_support::ReadWholeFile(image);
-    EXPECT_EQ(copy.left(int(5 * cluster)), data.left(int(5 * cluster)));
-    EXPECT_TRUE(copy.mid(int(5 * cluster)).startsWith("<xml>"));
+// A copy that the source ended early never stands under the image's name: it is kept,
+// with the trailer, under its own name, and the log names it.
+TEST(Imaging, AStoppedOrBrokenOffCopyIsKeptUnderItsOwnName) {
+    struct Case {
+        const char* name;
+        int64_t badAt;   // -1: none
+        int vanishAfter; // reads before the device goes; 0: never
+        int32_t code;
+        int64_t kept; // clusters the kept copy starts with
+    };
+    const Case cases[] = {{"StopAtAnUnreadableCluster", 5, 0, 44, 5},
+                          {"DeviceRemoved", -1, 3, 11, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::FaultVolumeScope volumes;
+        const QByteArray data = volumeBytes(c.vanishAfter ? 8192 : 8);
+        auto medium = volumes.Add("/dev/fault-card", data);
+        if (c.badAt >= 0)
+            medium->AddBad(c.badAt * cluster, 512);
+        if (c.vanishAfter)
+            medium->VanishAfter = c.vanishAfter;
+        ScriptedAnswers script{{{cecStop, 1}}, {}};
+        DialogScope dialog(script);
+        QTemporaryDir dir;
+        const QString image = dir.filePath("card.bin");
+        const ScanOutcome o = RunImaging("/dev/fault-card", image);
+        ASSERT_TRUE(o.Ended);
+        EXPECT_EQ(o.Error.Code, c.code);
+        EXPECT_FALSE(QFileInfo::exists(image));
+        const QStringList left = QDir(dir.path()).entryList(QDir::Files);
+        ASSERT_EQ(left.size(), 1);
+        EXPECT_TRUE(
+            o.Log.contains(XCore::FormatSafe(ImagingText(itPartialKept), {dir.filePath(left[0])})))
+            << o.Log.join('\n').toStdString();
+        const QByteArray copy = testing_support::ReadWholeFile(dir.filePath(left[0]));
+        EXPECT_EQ(copy.left(int(c.kept * cluster)), data.left(int(c.kept * cluster)));
+        EXPECT_TRUE(copy.endsWith("</xml>"));
+    }
 }
 
-TEST(Imaging, ARemovedDeviceEndsWithElevenAndTheImageKeepsItsTrailer) {
+TEST(Imaging, AnExistingFileOrFolderIsNeverReplaced) {
     testing_support::FaultVolumeScope volumes;
-    auto medium = volumes.Add("/dev/fault-card", volumeBytes(8192));
-    medium->VanishAfter = 3;
+    volumes.Add("/dev/fault-card", volumeBytes(3));
     QTemporaryDir dir;
-    const QString image = dir.filePath("card.bin");
-    const ScanOutcome o = RunImaging("/dev/fault-card", image);
-    ASSERT_TRUE(o.Ended);
-    EXPECT_EQ(o.Error.Code, 11);
-    EXPECT_TRUE(testing_support::ReadWholeFile(image).endsWith("</xml>"));
-    EXPECT_TRUE(o.Log.contains(ImagingText(itDiskDisconnected)));
-}
-
-TEST(Imaging, AnExistingImageIsOnlyReplacedByAFinishedCopy) {
-    testing_support::FaultVolumeScope volumes;
-    const QByteArray data = volumeBytes(3);
-    volumes.Add("/dev/fault-card", data);
-    QTemporaryDir dir;
-    const QString image = dir.filePath("card.bin");
-    ASSERT_TRUE(testing_support::WriteWholeFile(image, "old image"));
-    const ScanOutcome o = RunImaging("/dev/fault-card", image);
-    EXPECT_EQ(o.Error.Code, 0);
-    EXPECT_EQ(testing_support::ReadWholeFile(image).left(data.size()), data);
-    EXPECT_FALSE(QFile::exists(image + ".part"));
+    const QString file = dir.filePath("notes.txt"), folder = dir.filePath("folder");
+    ASSERT_TRUE(testing_support::WriteWholeFile(file, "unrelated"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder"));
+    for (const QString& target : {file, folder}) {
+        const ScanOutcome o = RunImaging("/dev/fault-card", target);
+        ASSERT_TRUE(o.Ended);
+        EXPECT_EQ(o.Error.Code, 45);
+        EXPECT_EQ(o.Error.SysCode, EEXIST);
+    }
+    EXPECT_EQ(testing_support::ReadWholeFile(file), "unrelated");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
+              (QStringList{"folder", "notes.txt"}));
+    EXPECT_TRUE(QDir(folder).isEmpty());
 }

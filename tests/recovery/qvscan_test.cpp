@@ -2,6 +2,7 @@
 // re-formatted card scanned whole, and a copy of a card that scans like the card.
 #include "tests/recovery/fat_image.h"
 #include "tests/recovery/fixtures/jpeg_writer.h"
+#include "tests/recovery/qvscan_run.h"
 #include "tests/support/device_node.h"
 #include "tests/support/test_files.h"
 
@@ -9,28 +10,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-
-namespace {
-
-struct QvscanRun {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-QvscanRun runQvscan(const QStringList& args) {
-    QProcess qvscan;
-    qvscan.start(QVSCAN_PATH, args);
-    QvscanRun run;
-    if (!qvscan.waitForFinished(120000))
-        return run;
-    run.exitCode = qvscan.exitCode();
-    run.out = qvscan.readAllStandardOutput();
-    run.err = qvscan.readAllStandardError();
-    return run;
-}
-
-} // namespace
 
 TEST(Qvscan, PrintsTheCarvedFilesOfAnImage) {
     QTemporaryDir dir;
@@ -41,7 +20,7 @@ TEST(Qvscan, PrintsTheCarvedFilesOfAnImage) {
     const QString path = dir.filePath("card.img");
     ASSERT_TRUE(testing_support::WriteWholeFile(path, image));
 
-    const QvscanRun run = runQvscan({"scan", path});
+    const QvscanRun run = RunQvscan({"scan", path});
     EXPECT_EQ(run.exitCode, 0) << run.err.constData();
     const QList<QByteArray> lines = run.out.trimmed().split('\n');
     ASSERT_EQ(lines.size(), 1);
@@ -54,8 +33,8 @@ TEST(Qvscan, PrintsTheCarvedFilesOfAnImage) {
 }
 
 TEST(Qvscan, RefusesBadArgumentsAndMissingSources) {
-    EXPECT_EQ(runQvscan({"scan"}).exitCode, 2);
-    EXPECT_EQ(runQvscan({"scan", "/nonexistent/card.img"}).exitCode, 1);
+    EXPECT_EQ(RunQvscan({"scan"}).exitCode, 2);
+    EXPECT_EQ(RunQvscan({"scan", "/nonexistent/card.img"}).exitCode, 1);
 }
 
 namespace {
@@ -78,7 +57,7 @@ struct ReformattedCard {
 TEST(Qvscan, AReformattedCardGivesBackTheFilesOfItsLostFolders) {
     ReformattedCard card;
     ASSERT_TRUE(card.Make());
-    const QvscanRun run = runQvscan({"scan", card.image.Path(), "--types", ".jpg"});
+    const QvscanRun run = RunQvscan({"scan", card.image.Path(), "--types", ".jpg"});
     ASSERT_EQ(run.exitCode, 0) << run.err.constData();
     int listed = 0;
     for (const QByteArray& line : run.out.trimmed().split('\n')) {
@@ -100,7 +79,7 @@ TEST(Qvscan, RestoreWritesTheFoundFilesIntoTheFolder) {
     ASSERT_TRUE(card.Make());
     QTemporaryDir dir;
     const QString folder = dir.filePath("out");
-    const QvscanRun run = runQvscan({"restore", card.image.Path(), folder, "--types", ".jpg,.txt"});
+    const QvscanRun run = RunQvscan({"restore", card.image.Path(), folder, "--types", ".jpg,.txt"});
     ASSERT_EQ(run.exitCode, 0) << run.err.constData();
     EXPECT_EQ(testing_support::ReadWholeFile(folder + "/PHOTO.JPG"), card.photo)
         << run.out.constData();
@@ -113,12 +92,12 @@ TEST(Qvscan, ACopyOfACardScansLikeTheCard) {
     ASSERT_TRUE(card.Make());
     QTemporaryDir dir;
     const QString copy = dir.filePath("copy.img");
-    const QvscanRun imaging = runQvscan({"image", card.image.Path(), copy});
+    const QvscanRun imaging = RunQvscan({"image", card.image.Path(), copy});
     ASSERT_EQ(imaging.exitCode, 0) << imaging.err.constData();
     EXPECT_FALSE(QFile::exists(copy + ".part"));
 
-    const QvscanRun source = runQvscan({"scan", card.image.Path()});
-    const QvscanRun copied = runQvscan({"scan", copy});
+    const QvscanRun source = RunQvscan({"scan", card.image.Path()});
+    const QvscanRun copied = RunQvscan({"scan", copy});
     ASSERT_EQ(source.exitCode, 0);
     ASSERT_EQ(copied.exitCode, 0) << copied.err.constData();
     EXPECT_FALSE(source.out.isEmpty());
@@ -132,10 +111,10 @@ TEST(Qvscan, ImagingNeverWritesOverItsSource) {
         QByteArray(8192, '\0') + fixtures::JpegFile({64, 64}) + QByteArray(4096, '\0');
     ASSERT_TRUE(testing_support::WriteWholeFile(path, bytes));
 
-    const QvscanRun run = runQvscan({"image", path, path});
+    const QvscanRun run = RunQvscan({"image", path, path});
     EXPECT_NE(run.exitCode, 0);
     EXPECT_EQ(testing_support::ReadWholeFile(path), bytes);
-    EXPECT_EQ(runQvscan({"image", path, dir.filePath("x.img"), "--on-error", "maybe"}).exitCode, 2);
+    EXPECT_EQ(RunQvscan({"image", path, dir.filePath("x.img"), "--on-error", "maybe"}).exitCode, 2);
 }
 
 TEST(Qvscan, NeverWritesOntoTheDiskItRecoversFrom) {
@@ -146,7 +125,7 @@ TEST(Qvscan, NeverWritesOntoTheDiskItRecoversFrom) {
     for (const char* command : {"restore", "image"}) {
         SCOPED_TRACE(command);
         const QString target = dir.filePath(QStringLiteral("out-") + QLatin1String(command));
-        const QvscanRun run = runQvscan({command, device, target});
+        const QvscanRun run = RunQvscan({command, device, target});
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_TRUE(run.err.contains("lies on the disk being recovered")) << run.err.constData();
         EXPECT_FALSE(QFile::exists(target));

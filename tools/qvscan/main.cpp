@@ -5,12 +5,13 @@
 // SOURCE is a block device or a disk image file. Progress goes to stderr; the found files
 // go to stdout as tab-separated lines (name, extension, status, size, extents) or as JSON.
 // restore then writes every found file into FOLDER (never onto the source's disk).
-// image copies SOURCE into FILE, a new file (an existing one is never replaced); at an unreadable cluster it zero-fills that cluster and
-// goes on (skip) or ends the copy there (stop, the default). The copy's log goes to stderr.
+// image copies SOURCE into FILE, a new file (an existing one is never replaced); at an unreadable
+// cluster it zero-fills that cluster and goes on (skip) or ends the copy there (stop, the default).
+// The copy's log goes to stderr.
 #include "core/app/startup.h"
-#include "core/files/file_routines.h"
 #include "core/engine/engine.h"
 #include "core/errors/thread_errors.h"
+#include "core/files/file_routines.h"
 #include "core/messaging/aspects.h"
 #include "host/raw_volume.h"
 #include "host/same_disk.h"
@@ -97,8 +98,9 @@ bool isBlockDevice(const QString& path) {
 QString printableName(const QString& name) {
     QString out;
     for (QChar c : name)
-        out += IsControlCharacter(c) ? QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'))
-                                     : QString(c);
+        out += IsControlCharacter(c)
+                   ? QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'))
+                   : QString(c);
     return out;
 }
 
@@ -206,8 +208,8 @@ void print(const TXQVFileCollection& files, bool json) {
     }
     for (int i = 0; i < files.Count(); ++i) {
         const TXQVFileItem& item = *files.Items(i);
-        out << printableName(item.Name) << '\t' << printableName(item.Extension) << '\t' << statusText(item) << '\t'
-            << item.Size() << '\t' << extentsText(item) << '\n';
+        out << printableName(item.Name) << '\t' << printableName(item.Extension) << '\t'
+            << statusText(item) << '\t' << item.Size() << '\t' << extentsText(item) << '\n';
     }
 }
 
