@@ -66,6 +66,10 @@ int64_t TXFormatReader::Available() {
     return search_->Source()->Size() - start_;
 }
 
+int64_t TXFormatReader::Reads() const {
+    return search_->Reads();
+}
+
 bool SearchTerminated(const TXSearch* search) {
     return search->Worker && search->Worker->GetTerminated();
 }

@@ -35,6 +35,8 @@ public:
     int64_t Available();
     // True when the search's worker asks to stop.
     bool Terminated() const { return SearchTerminated(search_); }
+    // The bytes the search has read so far (walks measure their budget by it).
+    int64_t Reads() const;
 
 private:
     TXSearch* search_;

@@ -39,24 +39,49 @@ int64_t WalkJpegSegments(TXSearch* search, int64_t start) {
     host::Stream* copy = search->CopyTo();
     if (copy)
         copy->WriteBuffer(startOfImage.constData(), startOfImage.size());
+    // A walk that reaches a segment the last walk passed ends as that one did; only a walk
+    // that copies reads every body and goes on by itself.
+    TXChainMemo* memo = copy ? nullptr : &search->Memo().JpegSegments;
+    bool recording = false;
+    auto finish = [&](int64_t result, bool capped) {
+        if (recording)
+            memo->End(result, capped);
+        return result;
+    };
     int64_t offset = 2;
     bool first = true;
-    for (;;) {
+    for (int64_t segments = 0;; ++segments) {
+        const int64_t at = start + offset;
+        if (!first && memo) {
+            const int index = memo->Find(at, 0);
+            const bool capped = memo->Capped();
+            if (index >= 0 &&
+                (!capped || segments + memo->StepsFrom(index) >= MaxJpegHeaderSegments))
+                return capped ? -1 : memo->Result();
+            if (!recording) {
+                memo->Begin();
+                recording = true;
+            }
+            memo->Add(at, 0, false);
+        }
+        // Real headers hold a few dozen segments; a chain of thousands is no picture.
+        if (segments >= MaxJpegHeaderSegments)
+            return finish(-1, true);
         uint8_t header[4] = {};
-        const bool read = readHeader(search, start + offset, header);
+        const bool read = readHeader(search, at, header);
         const uint8_t marker = header[1];
         const int64_t length = int64_t(header[2]) << 8 | header[3];
         const bool counts = header[0] == 0xFF || marker != 0;
         if (!read || !counts || (first && (marker < 0xE0 || marker > 0xEF)))
-            return -1;
+            return finish(-1, false);
         if (SearchTerminated(search) && marker != startOfScan)
-            return -1;
-        if (copy && length > 2 && !copyBody(search, start + offset + 4, length - 2))
+            return -1; // cancelled: nothing learnt about the chain
+        if (copy && length > 2 && !copyBody(search, at + 4, length - 2))
             return -1;
         offset += length + 2;
         first = false;
         if (marker == startOfScan)
-            return start + offset;
+            return finish(start + offset, false);
     }
 }
 
@@ -65,7 +90,17 @@ int64_t TXQVScanFormatJPG::FindEnd(TXSearch* search, int64_t start) {
         const int64_t scan = WalkJpegSegments(search, start);
         if (scan < 0)
             return -1;
-        const int64_t marker = search->FindBytesFrom(endOfImage, scan);
+        // Candidates that share their picture data share its end mark: the stretch searched
+        // last is not searched again.
+        TXFindMemo& memo = search->Memo().JpegEnd;
+        int64_t marker = -1;
+        if (memo.Covers(scan)) {
+            marker = memo.Found;
+        } else {
+            marker = search->FindBytesFrom(endOfImage, scan);
+            if (!SearchTerminated(search))
+                memo = TXFindMemo{scan, marker};
+        }
         return marker > start ? marker + 1 : -1;
     });
 }

@@ -19,8 +19,13 @@ protected:
     TXQVScanFormatJPG() = default;
 };
 
+// The most segments a JPEG header may have before its start of scan: real ones have a few
+// dozen, a chain of thousands is no picture.
+inline constexpr int64_t MaxJpegHeaderSegments = 4096;
+
 // The first byte after the start-of-scan segment's header of the JPEG at Start, or -1 when
-// the segments from FF D8 to the start of scan cannot be walked.
+// the segments from FF D8 to the start of scan cannot be walked. A walk that meets the
+// chain the search's last walk followed ends as that one did, without walking on.
 int64_t WalkJpegSegments(TXSearch* search, int64_t start);
 
 } // namespace XQV

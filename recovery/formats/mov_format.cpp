@@ -2,6 +2,7 @@
 
 #include "recovery/formats/format_guard.h"
 #include "recovery/formats/format_reader.h"
+#include "recovery/search/search.h"
 
 #include <algorithm>
 
@@ -38,23 +39,39 @@ int64_t TXQVScanFormatMOV::FindEnd(TXSearch* search, int64_t start) {
         if (!signed_)
             return -1;
         const int64_t available = reader.Available();
+        // A walk that reaches an atom the last walk passed, in the same state, ends as that
+        // one did: candidates inside one chain of atoms walk it once between them.
+        TXChainMemo& memo = search->Memo().MovAtoms;
+        memo.Begin();
+        const auto ended = [&](int64_t last) {
+            memo.End(last, false);
+            return last >= start ? last : -1;
+        };
         int64_t offset = 0;
         bool media = false;
         for (;;) {
             if (reader.Terminated())
                 AbortSilently();
+            const int64_t at = start + offset;
+            const int index = memo.Find(at, media);
+            if (index >= 0) {
+                if (memo.MarkedFrom(index))
+                    SetFormatId(sfMP4);
+                return memo.Result() >= start ? memo.Result() : -1;
+            }
+            const uint8_t before = FormatId();
             QByteArray type;
             const int64_t size = readAtom(reader, offset, type);
+            memo.Add(at, media, FormatId() != before);
             // A file type atom after the movie's own atoms starts the next file.
             if (size == 0 || (media && type == "ftyp"))
-                break;
+                return ended(at - 1);
             media = media || type == "moov" || type == "mdat";
             // An atom that runs past the data is a truncated file.
             if (size > available - offset)
-                return -1;
+                return ended(-1);
             offset += size;
         }
-        return offset > 0 ? start + offset - 1 : -1;
     });
 }
 

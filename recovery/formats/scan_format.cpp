@@ -4,6 +4,7 @@
 #include "appframe/images/media_types.h"
 #include "core/errors/thread_errors.h"
 #include "core/volume/block_stream.h"
+#include "core/volume/sub_stream.h"
 #include "core/workers/worker.h"
 #include "host/owned.h"
 #include "recovery/search/search.h"
@@ -93,16 +94,25 @@ bool TXQVScanFormat::makeBlocksImage(const XMedia::TXSize& size, XMedia::TXSize&
                                      XMedia::TXImageObject* image, host::Stream* source,
                                      const XCore::TXBlocks& blocks) {
     ClearPreview(info, image);
-    Owned<host::MemoryStream> data(host::Construct<host::MemoryStream>());
-    switch (readPreviewBytes(source, blocks, data.get())) {
-    case tpNoPicture:
+    if (!CanPreview())
         return true;
-    case tpFailed:
+    try {
+        // The picture is drawn from the file's extents in place: the decoder reads only what
+        // it needs, so a candidate it gives up on early costs little.
+        Owned<XCore::TXBlockStream> file(host::Construct<XCore::TXBlockStream>(source, blocks));
+        const XCore::TXBlock extent = PreviewExtent(blocks.Total());
+        if (extent.Count <= 0) {
+            Owned<host::MemoryStream> nothing(host::Construct<host::MemoryStream>());
+            return drawFromBytes(size, info, image, nothing.get());
+        }
+        Owned<XCore::TXSubStream> data(
+            host::Construct<XCore::TXSubStream>(file.get(), false, extent.Start, extent.Count));
+        data->Seek(0, host::SeekOrigin::Beginning);
+        return drawFromBytes(size, info, image, data.get());
+    } catch (...) {
+        XCore::CheckThreadError();
         return false;
-    case tpRead:
-        break;
     }
-    return drawFromBytes(size, info, image, data.get());
 }
 
 TXQVScanFormat::TXThumbnailRead TXQVScanFormat::readPreviewBytes(host::Stream* source,
@@ -129,7 +139,7 @@ TXQVScanFormat::TXThumbnailRead TXQVScanFormat::readPreviewBytes(host::Stream* s
 }
 
 bool TXQVScanFormat::drawFromBytes(const XMedia::TXSize& size, XMedia::TXSize& info,
-                                   XMedia::TXImageObject* image, host::MemoryStream* bytes) {
+                                   XMedia::TXImageObject* image, host::Stream* bytes) {
     try {
         return MakePreviewFromExtent(size, info, image, bytes);
     } catch (...) {

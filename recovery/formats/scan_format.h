@@ -89,7 +89,7 @@ private:
     TXThumbnailRead readPreviewBytes(host::Stream* source, const XCore::TXBlocks& blocks,
                                      host::MemoryStream* bytes);
     bool drawFromBytes(const XMedia::TXSize& size, XMedia::TXSize& info,
-                       XMedia::TXImageObject* image, host::MemoryStream* bytes);
+                       XMedia::TXImageObject* image, host::Stream* bytes);
 
     uint8_t formatId_ = 0;
     int32_t firstSize_ = 0;

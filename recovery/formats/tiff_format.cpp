@@ -45,6 +45,10 @@ constexpr int maxSubIfdDepth = 4;
 constexpr uint32_t maxSubIfds = 64;
 constexpr uint32_t maxArrayEntries = 1u << 20;
 constexpr int64_t maxTextBytes = 256;
+// A walk reads each byte of what the file claims about once (its directories, arrays and
+// texts); one that reads far more goes over shared data again and again and is no picture.
+constexpr int64_t readsPerClaimedByte = 2;
+constexpr int64_t readSlack = 64 * 1024;
 
 int64_t typeSize(uint32_t type) {
     static const int64_t sizes[] = {0, 1, 1, 2, 4, 8, 1, 1, 2, 4, 8, 4, 8, 4};
@@ -81,7 +85,8 @@ struct Entry {
 
 class TiffWalk {
 public:
-    TiffWalk(TXFormatReader& reader, bool rw2Class) : reader_(reader), rw2Class_(rw2Class) {}
+    TiffWalk(TXFormatReader& reader, bool rw2Class)
+        : reader_(reader), rw2Class_(rw2Class), firstReads_(reader.Reads()) {}
 
     int64_t End = 0;
     int64_t Preview = 0;
@@ -109,15 +114,23 @@ public:
     }
 
 private:
-    void take(int64_t end) { End = std::max(End, end); }
+    void take(int64_t end) {
+        End = std::max(End, end);
+        claim(end);
+    }
+    // Claims past the data count only up to its end.
+    void claim(int64_t end) { claimed_ = std::max(claimed_, std::min(end, reader_.Available())); }
 
     bool visit(uint32_t offset) {
         return int(visited_.size()) < maxDirectories && visited_.insert(offset).second;
     }
 
     void need(bool read) { NeedRead(reader_, read); }
+    // Ends the walk when the scan is cancelled or the walk has read more than its budget:
+    // a number of bytes proportional to what the file claims so far.
     void stopWhenTerminated() {
-        if (reader_.Terminated())
+        if (reader_.Terminated() ||
+            reader_.Reads() - firstReads_ > readsPerClaimedByte * claimed_ + readSlack)
             AbortSilently();
     }
 
@@ -193,7 +206,11 @@ private:
         const int64_t entriesAt = int64_t(offset) + 2;
         // The directory's own bytes belong to the file.
         int64_t end = entriesAt + 12 * int64_t(count) + 4;
-        auto candidate = [&](int64_t x) { end = std::max(end, x); };
+        claim(end);
+        auto candidate = [&](int64_t x) {
+            end = std::max(end, x);
+            claim(x);
+        };
 
         Slot strips, stripCounts, tiles, tileCounts;
         std::vector<uint32_t> subIfds;
@@ -313,6 +330,8 @@ private:
 
     TXFormatReader& reader_;
     bool rw2Class_;
+    int64_t firstReads_;
+    int64_t claimed_ = 0; // the furthest byte the walk has met a claim to
     uint32_t width_ = 0, height_ = 0;
     std::unordered_set<uint32_t> visited_;
 };

@@ -13,6 +13,7 @@
 #include "recovery/search/search.h"
 #include "recovery/sources/disk_io.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -151,6 +152,12 @@ void TXQVDeepScanThread::CarveBlocks(host::Stream* source, const TXBlocks& block
         ~RestoreSource() { search->SetSource(source); }
     } restore{search, source};
 
+    // The end of the furthest file found so far of each format family (by the class its
+    // signature makes): a candidate of that family starting inside it is a part of it, not a
+    // file of its own, and is passed over without a walk. So the files found of one family
+    // never overlap, and the bytes found stay within the bytes carved.
+    std::array<int64_t, 256> foundUpTo;
+    foundUpTo.fill(-1);
     int64_t p = 0;
     while (p >= 0 && !Stopped()) {
         search->SetCopyTo(nullptr);
@@ -161,7 +168,12 @@ void TXQVDeepScanThread::CarveBlocks(host::Stream* source, const TXBlocks& block
             break;
         int64_t next = p + 512;
         const int signature = PatternIndexToSignature(patternOfSignature, index);
-        Owned<TXQVScanFormat> format(NewScanFormat(FirstScanFormatWithSignature(signature)));
+        const uint8_t family = FirstScanFormatWithSignature(signature);
+        if (p <= foundUpTo[family]) {
+            p = next;
+            continue;
+        }
+        Owned<TXQVScanFormat> format(NewScanFormat(family));
         const int64_t end = format->FindEnd(search, p);
         if (end > p && !Worker()->GetTerminated()) {
             auto notification = CreateNotification(host::Construct<TXQVFoundFileAspect>());
@@ -174,17 +186,22 @@ void TXQVDeepScanThread::CarveBlocks(host::Stream* source, const TXBlocks& block
                                        blocks.PhysicalOffset(end));
             const bool duplicate = IsCarvedDuplicate(item->Blocks(), item->Extension);
             const bool jpeg = signature == 0;
+            bool found = duplicate;
             if (!duplicate && !jpeg) {
                 makeThumbnail(format.get(), item, source);
                 AnnounceFound(notification);
+                found = true;
             } else if (!duplicate && jpeg) {
                 if (makeThumbnail(format.get(), item, source)) {
                     AnnounceFound(notification);
                     next = end + 1;
+                    found = true;
                 }
             } else if (jpeg) {
                 next = end + 1;
             }
+            if (found)
+                foundUpTo[family] = std::max(foundUpTo[family], end);
         }
         p = next;
     }

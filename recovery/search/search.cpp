@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstring>
 #include <limits>
 
@@ -34,9 +35,26 @@ bool readRange(host::Stream* source, int64_t offset, uint8_t* buffer, int64_t co
     return got == count;
 }
 
+std::atomic<int64_t> g_totalReads{0};
+
 } // namespace
 
+TXSearch::~TXSearch() {
+    flushReads();
+}
+
+void TXSearch::flushReads() {
+    g_totalReads.fetch_add(reads_ - flushed_, std::memory_order_relaxed);
+    flushed_ = reads_;
+}
+
+int64_t TXSearch::TotalReads() {
+    return g_totalReads.load(std::memory_order_relaxed);
+}
+
 void TXSearch::SetSource(host::Stream* source) {
+    flushReads();
+    memo_.Clear();
     source_ = source;
     buffered_ = dynamic_cast<XCore::TXCustomBufStream*>(source);
     size_ = source ? source->Size() : 0;
@@ -106,6 +124,7 @@ bool TXSearch::ReadByte(uint8_t& b, int64_t position) {
     size_ = source_->Size();
     if (!byteAt(position, b))
         return false;
+    ++reads_;
     if (copyTo_ && position > LastCopied) {
         copyTo_->WriteBuffer(&b, 1);
         ++LastCopied;
@@ -118,6 +137,7 @@ bool TXSearch::MatchBytes(const QByteArray& pattern, int64_t position) {
         return pattern.isEmpty();
     size_ = source_->Size();
     uint8_t b = 0;
+    reads_ += pattern.size();
     for (qsizetype i = 0; i < pattern.size(); ++i)
         if (!byteAt(position + i, b) || b != uint8_t(pattern[i]))
             return false;
@@ -129,6 +149,7 @@ bool TXSearch::MatchRun(uint8_t value, int32_t length, int64_t position) {
         return length <= 0;
     size_ = source_->Size();
     uint8_t b = 0;
+    reads_ += std::max(length, 0);
     for (int32_t i = 0; i < length; ++i)
         if (!byteAt(position + i, b) || b != value)
             return false;
@@ -161,6 +182,7 @@ int64_t TXSearch::FindBytes(const QByteArray& pattern, int64_t start, int64_t li
         }
         // Candidates c must leave room for the whole pattern: c <= end - n + 1.
         const int64_t scanEnd = std::min(v.End, end - n + 2);
+        reads_ += scanEnd - pos;
         const auto* hit = static_cast<const uint8_t*>(
             std::memchr(v.Data + (pos - v.Start), pat[0], size_t(scanEnd - pos)));
         if (!hit) {

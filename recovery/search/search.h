@@ -5,6 +5,7 @@
 // bytes read through ReadByte check it every time.
 #include "core/base/object.h"
 #include "core/workers/progress_interfaces.h"
+#include "recovery/search/walk_memo.h"
 
 #include <QByteArray>
 #include <QList>
@@ -52,6 +53,17 @@ public:
     int64_t FindFirstPattern(const QList<QByteArray>& patterns, int32_t& index, int64_t start,
                              int64_t limit, int64_t base, int64_t step);
 
+    // Bytes read through ReadByte, MatchBytes, MatchRun and FindBytes: the work of the walks
+    // over the source (the carver's own pattern search is not counted).
+    int64_t Reads() const { return reads_; }
+    // The reads of every search of this process, counted when a search changes its source
+    // or ends; tests and benchmarks measure walks by it.
+    static int64_t TotalReads();
+    // What the end finders remember between candidates; emptied with every new source.
+    TXWalkMemo& Memo() { return memo_; }
+
+    ~TXSearch() override;
+
 protected:
     TXSearch() = default;
 
@@ -81,8 +93,13 @@ private:
     int64_t matchCandidate(const QList<QByteArray>& patterns, int64_t p, int64_t limit,
                            int32_t& index);
 
+    void flushReads();
+
     host::Stream* source_ = nullptr;
     XCore::TXCustomBufStream* buffered_ = nullptr;
+    int64_t reads_ = 0;
+    int64_t flushed_ = 0;
+    TXWalkMemo memo_;
     host::Stream* copyTo_ = nullptr;
     int64_t size_ = 0;
     View view_;
