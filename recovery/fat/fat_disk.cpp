@@ -97,6 +97,8 @@ void TXQVFATDisk::Clear() {
         fat_->Reset();
     dirClusters_.Clear();
     visited_.clear();
+    claimed_.clear();
+    examinedFirst_.clear();
     source_ = nullptr;
     valid_ = false;
 }
@@ -233,8 +235,24 @@ void TXQVFATDisk::ReadTree(XCore::IXWorker* worker) {
     dirClusters_.SortByCluster();
 }
 
+void TXQVFATDisk::resetClaims() {
+    const TXClusterArray& map = fat_->Clusters();
+    claimed_.assign(map.Count(), false);
+    examinedFirst_.clear();
+    freeClusters_ = 0;
+    for (uint32_t c = 2; c < map.Count(); ++c)
+        freeClusters_ += map.State(c) == TXClusterState::clAvailable;
+}
+
+void TXQVFATDisk::claimClusters(const std::vector<uint32_t>& clusters) {
+    for (uint32_t c : clusters)
+        if (c < claimed_.size())
+            claimed_[c] = true;
+}
+
 void TXQVFATDisk::WalkTree(XCore::TXBlocks& claimed, XCore::IXWorker* worker) {
     XCore::IXProgress* progress = progressOf(worker);
+    resetClaims();
     progress->BeginSection(10);
     ReadTree(worker);
     progress->EndSection();
@@ -319,6 +337,8 @@ void TXQVFATDisk::LostFolders(XCore::IXWorker* worker) {
         return;
     progress->BeginSection(50);
     progress->SetMax(uint32_t(1 + dirClusters_.EntryCount()));
+    if (claimed_.size() != fat_->Clusters().Count())
+        resetClaims();
     // A lost folder's chain is unknown, so its listed entries are gathered as deleted ones.
     withThumbnailPipeline(worker, [&] {
         for (int u = 0; u < dirClusters_.Count() && !terminated(worker); ++u) {

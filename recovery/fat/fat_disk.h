@@ -76,6 +76,12 @@ private:
     int examineCluster(uint32_t index);
     // The first free cluster above Cluster; 0 when there is none.
     uint32_t nextFreeCluster(uint32_t cluster) const;
+    // Forgets which clusters the files found so far hold, and counts the free clusters.
+    void resetClaims();
+    bool isClaimed(uint32_t cluster) const {
+        return cluster < claimed_.size() && claimed_[cluster];
+    }
+    void claimClusters(const std::vector<uint32_t>& clusters);
 
     TXCustomDiskIO* source_ = nullptr;
     TXFAT* fat_ = nullptr;
@@ -84,6 +90,13 @@ private:
     std::unordered_set<uint32_t> visited_;
     bool valid_ = false;
     TXThumbnailPipeline* thumbnails_ = nullptr;
+    // The clusters of the files found in this walk: a chain that meets one is not followed
+    // into it (a cross-linked or overlapping file), so that no byte is found twice.
+    std::vector<bool> claimed_;
+    // The first clusters of the deleted entries examined in this walk: entries that share
+    // one are walked once.
+    std::unordered_set<uint32_t> examinedFirst_;
+    int64_t freeClusters_ = 0;
 };
 
 } // namespace XQV

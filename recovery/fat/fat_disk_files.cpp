@@ -78,7 +78,11 @@ void TXQVFATDisk::AddListedFile(TXFileSystemEntry* entry, XCore::TXBlocks& claim
     // clusters met are remembered so that a loop ends the chain.
     std::vector<uint32_t> ascending;
     std::unordered_set<uint32_t> met;
-    while (c != 0 && remaining > 0 && inMap(c)) {
+    std::vector<uint32_t> chain;
+    // A chain that runs into a file found before (cross-linked clusters) holds fewer bytes
+    // of its own than the file claims.
+    while (c != 0 && remaining > 0 && inMap(c) && !isClaimed(c)) {
+        chain.push_back(c);
         item->Blocks().Add(boot.ClusterOffset(c), std::min(clusterSize, remaining));
         remaining -= clusterSize;
         last = c;
@@ -95,6 +99,7 @@ void TXQVFATDisk::AddListedFile(TXFileSystemEntry* entry, XCore::TXBlocks& claim
     }
     if (remaining > 0)
         return; // the chain holds fewer bytes than the file: nothing trustworthy to list
+    claimClusters(chain);
 
     for (const XCore::TXBlock& block : item->Blocks())
         claimed.Add(block);
@@ -149,12 +154,23 @@ void TXQVFATDisk::AddDeletedFile(TXFileSystemEntry* entry, XCore::IXWorker* work
     uint32_t c = entry->FirstCluster;
     if (!inMap(c) || fat_->Clusters().State(c) != TXClusterState::clAvailable)
         return;
-    // The data is assumed to fill the free clusters from the first one on.
+    if (claimed_.size() != fat_->Clusters().Count())
+        resetClaims();
+    // Entries that share a first cluster share their data: it is walked for the first of
+    // them only, and never into a file found before.
+    if (isClaimed(c) || !examinedFirst_.insert(c).second)
+        return;
     const int64_t clusterSize = boot.ClusterSize();
+    if ((int64_t(entry->Size) + clusterSize - 1) / clusterSize > freeClusters_)
+        return; // more than all the free space: no file of that size is left there
+    // The data is assumed to fill the free clusters from the first one on, up to a cluster
+    // that a file found before holds.
+    std::vector<uint32_t> chain;
     for (int64_t remaining = entry->Size; remaining > 0;) {
+        chain.push_back(c);
         item->Blocks().Add(boot.ClusterOffset(c), std::min(clusterSize, remaining));
         remaining -= clusterSize;
-        if (remaining > 0 && (c = nextFreeCluster(c)) == 0)
+        if (remaining > 0 && ((c = nextFreeCluster(c)) == 0 || isClaimed(c)))
             return;
     }
 
@@ -177,6 +193,7 @@ void TXQVFATDisk::AddDeletedFile(TXFileSystemEntry* entry, XCore::IXWorker* work
         item->Width = format->FirstSize();
         item->Height = format->SecondSize();
     }
+    claimClusters(chain);
     finishFile(notification, format.release(), worker);
 }
 
