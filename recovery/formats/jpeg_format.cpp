@@ -39,49 +39,62 @@ int64_t WalkJpegSegments(TXSearch* search, int64_t start) {
     host::Stream* copy = search->CopyTo();
     if (copy)
         copy->WriteBuffer(startOfImage.constData(), startOfImage.size());
-    // A walk that reaches a segment the last walk passed ends as that one did; only a walk
+    // A walk that reaches a segment an earlier walk passed ends as that one did; only a walk
     // that copies reads every body and goes on by itself.
     TXChainMemo* memo = copy ? nullptr : &search->Memo().JpegSegments;
-    bool recording = false;
-    auto finish = [&](int64_t result, bool capped) {
-        if (recording)
-            memo->End(result, capped);
-        return result;
-    };
+    if (memo) {
+        memo->Prune(start);
+        memo->Begin();
+    }
     int64_t offset = 2;
     bool first = true;
+    bool merged = false; // went on past the end of the remembered chain
     for (int64_t segments = 0;; ++segments) {
-        const int64_t at = start + offset;
-        if (!first && memo) {
+        int64_t at = start + offset;
+        if (!first && memo && !merged) {
             const int index = memo->Find(at, 0);
-            const bool capped = memo->Capped();
-            if (index >= 0 &&
-                (!capped || segments + memo->StepsFrom(index) >= MaxJpegHeaderSegments))
-                return capped ? -1 : memo->Result();
-            if (!recording) {
-                memo->Begin();
-                recording = true;
+            if (index >= 0 && !memo->Capped())
+                return memo->Result();
+            if (index >= 0) {
+                // The remembered chain ran on for its steps without an end: go on after it.
+                segments += memo->StepsFrom(index);
+                if (segments >= MaxJpegHeaderSegments)
+                    return -1;
+                at = memo->Next();
+                offset = at - start;
+                merged = true;
+                memo->Extend();
             }
-            memo->Add(at, 0, false);
         }
         // Real headers hold a few dozen segments; a chain of thousands is no picture.
-        if (segments >= MaxJpegHeaderSegments)
-            return finish(-1, true);
+        if (segments >= MaxJpegHeaderSegments) {
+            if (memo)
+                memo->End(-1, true, at);
+            return -1;
+        }
+        if (!first && memo)
+            memo->Add(at, 0, false);
         uint8_t header[4] = {};
         const bool read = readHeader(search, at, header);
         const uint8_t marker = header[1];
         const int64_t length = int64_t(header[2]) << 8 | header[3];
         const bool counts = header[0] == 0xFF || marker != 0;
-        if (!read || !counts || (first && (marker < 0xE0 || marker > 0xEF)))
-            return finish(-1, false);
-        if (SearchTerminated(search) && marker != startOfScan)
+        if (SearchTerminated(search))
             return -1; // cancelled: nothing learnt about the chain
+        if (!read || !counts || (first && (marker < 0xE0 || marker > 0xEF))) {
+            if (memo && !first)
+                memo->End(-1, false);
+            return -1;
+        }
         if (copy && length > 2 && !copyBody(search, at + 4, length - 2))
             return -1;
         offset += length + 2;
         first = false;
-        if (marker == startOfScan)
-            return finish(start + offset, false);
+        if (marker == startOfScan) {
+            if (memo)
+                memo->End(start + offset, false);
+            return start + offset;
+        }
     }
 }
 

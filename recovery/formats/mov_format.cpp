@@ -26,6 +26,8 @@ bool isTopLevelAtom(const QByteArray& type) {
 // The most of an "ftyp" body that is searched for the MP4 brand; real bodies are a few
 // dozen bytes.
 constexpr int64_t maxBrandBytes = 4096;
+// The most top-level atoms a walk follows.
+constexpr int64_t MaxMovAtoms = 1 << 20;
 
 } // namespace
 
@@ -39,25 +41,42 @@ int64_t TXQVScanFormatMOV::FindEnd(TXSearch* search, int64_t start) {
         if (!signed_)
             return -1;
         const int64_t available = reader.Available();
-        // A walk that reaches an atom the last walk passed, in the same state, ends as that
+        // A walk that reaches an atom an earlier walk passed, in the same state, ends as that
         // one did: candidates inside one chain of atoms walk it once between them.
         TXChainMemo& memo = search->Memo().MovAtoms;
+        memo.Prune(start);
         memo.Begin();
         const auto ended = [&](int64_t last) {
             memo.End(last, false);
             return last >= start ? last : -1;
         };
         int64_t offset = 0;
-        bool media = false;
-        for (;;) {
+        bool media = false, merged = false;
+        for (int64_t atoms = 0;; ++atoms) {
             if (reader.Terminated())
                 AbortSilently();
-            const int64_t at = start + offset;
-            const int index = memo.Find(at, media);
+            int64_t at = start + offset;
+            const int index = merged ? -1 : memo.Find(at, media);
             if (index >= 0) {
                 if (memo.MarkedFrom(index))
                     SetFormatId(sfMP4);
-                return memo.Result() >= start ? memo.Result() : -1;
+                if (!memo.Capped())
+                    return memo.Result() >= start ? memo.Result() : -1;
+                // The remembered chain ran on for its steps without an end: go on after it,
+                // in the state it had there.
+                atoms += memo.StepsFrom(index);
+                if (atoms >= MaxMovAtoms)
+                    return -1;
+                at = memo.Next();
+                offset = at - start;
+                media = memo.NextState() != 0;
+                merged = true;
+                memo.Extend();
+            }
+            // Even a fragmented movie has some thousands of top-level atoms.
+            if (atoms >= MaxMovAtoms) {
+                memo.End(-1, true, at, media);
+                return -1;
             }
             const uint8_t before = FormatId();
             QByteArray type;

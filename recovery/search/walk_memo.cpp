@@ -7,12 +7,22 @@ namespace XQV {
 void TXChainMemo::Clear() {
     positions_.clear();
     states_.clear();
-    markedFrom_.clear();
-    newPositions_.clear();
-    newStates_.clear();
-    newMarks_.clear();
+    lastMark_ = -1;
     result_ = -1;
     capped_ = false;
+    next_ = -1;
+    nextState_ = 0;
+    Begin();
+}
+
+void TXChainMemo::Prune(int64_t start) {
+    const size_t drop =
+        size_t(std::lower_bound(positions_.begin(), positions_.end(), start) - positions_.begin());
+    if (drop == 0)
+        return;
+    positions_.erase(positions_.begin(), positions_.begin() + ptrdiff_t(drop));
+    states_.erase(states_.begin(), states_.begin() + ptrdiff_t(drop));
+    lastMark_ = std::max(lastMark_ - int(drop), -1);
 }
 
 int TXChainMemo::Find(int64_t position, uint8_t state) const {
@@ -24,31 +34,38 @@ int TXChainMemo::Find(int64_t position, uint8_t state) const {
 }
 
 void TXChainMemo::Begin() {
+    extending_ = false;
     newPositions_.clear();
     newStates_.clear();
-    newMarks_.clear();
+    newLastMark_ = -1;
+}
+
+void TXChainMemo::Extend() {
+    Begin();
+    extending_ = true;
 }
 
 void TXChainMemo::Add(int64_t position, uint8_t state, bool mark) {
+    std::vector<int64_t>& positions = extending_ ? positions_ : newPositions_;
     // Headers of one chain only move forward; anything else is no chain to remember.
-    if (!newPositions_.empty() && position <= newPositions_.back())
+    if (!positions.empty() && position <= positions.back())
         return;
-    newPositions_.push_back(position);
-    newStates_.push_back(state);
-    newMarks_.push_back(mark);
+    positions.push_back(position);
+    (extending_ ? states_ : newStates_).push_back(state);
+    if (mark)
+        (extending_ ? lastMark_ : newLastMark_) = int(positions.size()) - 1;
 }
 
-void TXChainMemo::End(int64_t result, bool capped) {
-    positions_.swap(newPositions_);
-    states_.swap(newStates_);
+void TXChainMemo::End(int64_t result, bool capped, int64_t next, uint8_t nextState) {
+    if (!extending_) {
+        positions_.swap(newPositions_);
+        states_.swap(newStates_);
+        lastMark_ = newLastMark_;
+    }
     result_ = result;
     capped_ = capped;
-    markedFrom_.assign(positions_.size(), false);
-    bool marked = false;
-    for (size_t i = positions_.size(); i-- > 0;) {
-        marked = marked || newMarks_[i];
-        markedFrom_[i] = marked;
-    }
+    next_ = next;
+    nextState_ = nextState;
     Begin();
 }
 

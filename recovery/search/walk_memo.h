@@ -1,7 +1,7 @@
 #pragma once
 // What the end finders remember between the candidates of one pass over a source, so that
-// no stretch of it is walked again for every candidate that leads into it: the last chain
-// of headers a walk followed (JPEG segments, MOV atoms) and the last stretch searched for a
+// no stretch of it is walked again for every candidate that leads into it: the chain of
+// headers walks followed (JPEG segments, MOV atoms) and the last stretch searched for a
 // closing mark.
 #include <cstddef>
 #include <cstdint>
@@ -9,41 +9,49 @@
 
 namespace XQV {
 
-// One walk's chain: the positions of its headers in order, the walk's state at each, and
-// how it ended. Chains are deterministic from any header on, so a later walk that reaches a
-// header of this chain in the same state ends as this one did.
+// A chain of headers: their positions in order, the walk's state at each, and how the chain
+// ended. A chain is deterministic from any header on, so a later walk that reaches one of its
+// headers in the same state ends as it did; one that gave up at its step cap tells where it
+// stood, so a later walk goes on from there instead of walking the known part again.
 class TXChainMemo {
 public:
     void Clear();
-    bool IsEmpty() const { return positions_.empty(); }
 
+    // Forgets the headers before Start: candidates only move forward.
+    void Prune(int64_t start);
     // The index of the header at Position walked in State, or -1.
     int Find(int64_t position, uint8_t state) const;
     // The headers from Index to the end of the chain.
     int64_t StepsFrom(int index) const { return int64_t(positions_.size()) - index; }
-    // Whether any header from Index on carried Mark (a format's finding along the way).
-    bool MarkedFrom(int index) const {
-        return index >= 0 && index < int(markedFrom_.size()) && markedFrom_[size_t(index)];
-    }
+    // Whether a header from Index on carried a mark (a format's finding along the way).
+    bool MarkedFrom(int index) const { return lastMark_ >= index; }
     int64_t Result() const { return result_; }
-    // True when the walk gave up at its step cap rather than ending by the data.
+    // True when the walk gave up at its step cap rather than ending by the data; Next is
+    // then the header it would have read next.
     bool Capped() const { return capped_; }
+    int64_t Next() const { return next_; }
+    uint8_t NextState() const { return nextState_; }
 
     // A new chain, recorded beside the remembered one as a walk goes; End makes it the
-    // remembered chain. A walk that meets the remembered chain records nothing.
+    // remembered chain. A walk that meets the remembered chain records nothing, unless it
+    // goes on past its end (Extend), which then grows the remembered chain.
     void Begin();
+    void Extend();
     void Add(int64_t position, uint8_t state, bool mark);
-    void End(int64_t result, bool capped);
+    void End(int64_t result, bool capped, int64_t next = -1, uint8_t nextState = 0);
 
 private:
     std::vector<int64_t> positions_;
     std::vector<uint8_t> states_;
-    std::vector<bool> markedFrom_;
-    std::vector<int64_t> newPositions_;
-    std::vector<uint8_t> newStates_;
-    std::vector<bool> newMarks_;
+    int lastMark_ = -1;
     int64_t result_ = -1;
     bool capped_ = false;
+    int64_t next_ = -1;
+    uint8_t nextState_ = 0;
+    bool extending_ = false;
+    std::vector<int64_t> newPositions_;
+    std::vector<uint8_t> newStates_;
+    int newLastMark_ = -1;
 };
 
 // The last stretch searched for a mark: from From no occurrence lies before Found (-1: none

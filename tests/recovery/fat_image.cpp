@@ -107,4 +107,58 @@ XQV::TXBootSector BootSectorOf(const QByteArray& image) {
     return b;
 }
 
+ImageEdit::ImageEdit(const QString& path)
+    : Path(path), Bytes(testing_support::ReadWholeFile(path)) {
+    Boot = BootSectorOf(Bytes);
+}
+
+void ImageEdit::SetFat(uint32_t cluster, uint32_t value) {
+    const int width = Fat32() ? 4 : 2;
+    char* p = Bytes.data() + Boot.FatOffset(0) + uint64_t(cluster) * width;
+    for (int i = 0; i < width; ++i)
+        p[i] = char(value >> (8 * i));
+}
+
+uint32_t ImageEdit::Fat(uint32_t cluster) const {
+    const int width = Fat32() ? 4 : 2;
+    const auto* p = reinterpret_cast<const uint8_t*>(Bytes.constData() + Boot.FatOffset(0)) +
+                    uint64_t(cluster) * width;
+    uint32_t v = 0;
+    for (int i = 0; i < width; ++i)
+        v |= uint32_t(p[i]) << (8 * i);
+    return v;
+}
+
+QByteArray ImageEdit::Cluster(uint32_t c) const {
+    return Bytes.mid(qsizetype(Boot.ClusterOffset(c)), Boot.ClusterSize());
+}
+
+void ImageEdit::SetCluster(uint32_t c, const QByteArray& data) {
+    Bytes.replace(qsizetype(Boot.ClusterOffset(c)), Boot.ClusterSize(),
+                  data.leftJustified(Boot.ClusterSize(), '\0', true));
+}
+
+uint32_t ImageEdit::FreeCluster(uint32_t from) const {
+    for (uint32_t c = from + 1;; ++c)
+        if (Fat(c) == 0)
+            return c;
+}
+
+bool ImageEdit::Save() const {
+    return testing_support::WriteWholeFile(Path, Bytes);
+}
+
+QByteArray record(const char* name11, uint8_t attributes, uint32_t firstCluster, uint32_t size) {
+    QByteArray r(32, '\0');
+    std::memcpy(r.data(), name11, 11);
+    r[11] = char(attributes);
+    r[20] = char(firstCluster >> 16);
+    r[21] = char(firstCluster >> 24);
+    r[26] = char(firstCluster);
+    r[27] = char(firstCluster >> 8);
+    for (int i = 0; i < 4; ++i)
+        r[28 + i] = char(size >> (8 * i));
+    return r;
+}
+
 } // namespace fattest

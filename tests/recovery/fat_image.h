@@ -48,6 +48,26 @@ private:
 // The boot sector at the start of an image's bytes.
 XQV::TXBootSector BootSectorOf(const QByteArray& image);
 
+// An image edited in memory: FAT entries, records and clusters; Save writes it back.
+struct ImageEdit {
+    explicit ImageEdit(const QString& path);
+    bool Fat32() const { return Boot.Kind() == 4; }
+    void SetFat(uint32_t cluster, uint32_t value);
+    uint32_t Fat(uint32_t cluster) const;
+    QByteArray Cluster(uint32_t c) const;
+    void SetCluster(uint32_t c, const QByteArray& data);
+    // The first cluster above From that the FAT marks free.
+    uint32_t FreeCluster(uint32_t from) const;
+    bool Save() const;
+
+    QString Path;
+    QByteArray Bytes;
+    XQV::TXBootSector Boot;
+};
+
+// A 32-byte directory record.
+QByteArray record(const char* name11, uint8_t attributes, uint32_t firstCluster, uint32_t size);
+
 // Bytes 0..N-1 of a simple pattern that differs per Seed.
 QByteArray PatternBytes(int n, int seed);
 

@@ -21,7 +21,9 @@
 
 using namespace XQV;
 using fattest::FatImage;
+using fattest::ImageEdit;
 using fattest::PatternBytes;
+using fattest::record;
 
 namespace {
 
@@ -85,61 +87,6 @@ XCore::TXBlocks extentsOf(const TXBootSector& boot, const std::vector<uint32_t>&
 
 bool contiguous(const std::vector<uint32_t>& chain) {
     return !chain.empty() && chain.back() - chain.front() + 1 == chain.size();
-}
-
-// An image edited in memory: FAT entries, records and clusters.
-struct ImageEdit {
-    explicit ImageEdit(const QString& path) : Path(path), Bytes(ReadWholeFile(path)) {
-        Boot = fattest::BootSectorOf(Bytes);
-    }
-    bool Fat32() const { return Boot.Kind() == 4; }
-    void SetFat(uint32_t cluster, uint32_t value) {
-        const int width = Fat32() ? 4 : 2;
-        char* p = Bytes.data() + Boot.FatOffset(0) + uint64_t(cluster) * width;
-        for (int i = 0; i < width; ++i)
-            p[i] = char(value >> (8 * i));
-    }
-    uint32_t Fat(uint32_t cluster) const {
-        const int width = Fat32() ? 4 : 2;
-        const auto* p = reinterpret_cast<const uint8_t*>(Bytes.constData() + Boot.FatOffset(0)) +
-                        uint64_t(cluster) * width;
-        uint32_t v = 0;
-        for (int i = 0; i < width; ++i)
-            v |= uint32_t(p[i]) << (8 * i);
-        return v;
-    }
-    QByteArray Cluster(uint32_t c) const {
-        return Bytes.mid(qsizetype(Boot.ClusterOffset(c)), Boot.ClusterSize());
-    }
-    void SetCluster(uint32_t c, const QByteArray& data) {
-        Bytes.replace(qsizetype(Boot.ClusterOffset(c)), Boot.ClusterSize(),
-                      data.leftJustified(Boot.ClusterSize(), '\0', true));
-    }
-    // The first cluster above From that the FAT marks free.
-    uint32_t FreeCluster(uint32_t from) const {
-        for (uint32_t c = from + 1;; ++c)
-            if (Fat(c) == 0)
-                return c;
-    }
-    void Save() { writeFile(Path, Bytes); }
-
-    QString Path;
-    QByteArray Bytes;
-    TXBootSector Boot;
-};
-
-// A 32-byte directory record.
-QByteArray record(const char* name11, uint8_t attributes, uint32_t firstCluster, uint32_t size) {
-    QByteArray r(32, '\0');
-    std::memcpy(r.data(), name11, 11);
-    r[11] = char(attributes);
-    r[20] = char(firstCluster >> 16);
-    r[21] = char(firstCluster >> 24);
-    r[26] = char(firstCluster);
-    r[27] = char(firstCluster >> 8);
-    for (int i = 0; i < 4; ++i)
-        r[28 + i] = char(size >> (8 * i));
-    return r;
 }
 
 // Opens an image as a source, walks it and collects what is announced.
@@ -364,7 +311,7 @@ TEST_F(FatWalkEdits, AListedFileWhoseChainIsShorterThanItsSizeIsNotAnnounced) {
     ImageEdit edit(image.Path());
     edit.SetFat(shortChain[0], 0xFFFF);      // ends after its first cluster
     edit.SetFat(loopChain[1], loopChain[0]); // its second cluster leads back to its first
-    edit.Save();
+    ASSERT_TRUE(edit.Save());
 
     Walk walk;
     ASSERT_TRUE(walk.Open(image.Path()));
@@ -385,7 +332,7 @@ TEST_F(FatWalkEdits, AFreeClusterIsALostFolderOnlyWhenItHoldsRecords) {
     edit.SetCluster(folder, record("LOST    TXT", faArchive, data, 100));
     const QByteArray text = PatternBytes(100, 7);
     edit.SetCluster(data, text);
-    edit.Save();
+    ASSERT_TRUE(edit.Save());
 
     Walk walk;
     ASSERT_TRUE(walk.Open(image.Path()));
@@ -465,7 +412,7 @@ TEST(FatWalk, DirectoryLoopsAndClustersOutsideTheVolumeEndOnlyTheirOwnWalk) {
     edit.SetCluster(b, bUnit);
     edit.SetFat(c, c);          // C's chain leads back to itself
     edit.SetFat(d, 0x0FFFFF00); // D's chain goes on outside the map
-    edit.Save();
+    ASSERT_TRUE(edit.Save());
 
     Walk walk;
     ASSERT_TRUE(walk.Open(image.Path()));
@@ -493,7 +440,7 @@ TEST(FatWalk, Fat32RootStartsAtTheBootSectorsRootCluster) {
     edit.SetFat(2, 0);
     for (int i = 0; i < 4; ++i)
         edit.Bytes[44 + i] = char(root >> (8 * i));
-    edit.Save();
+    ASSERT_TRUE(edit.Save());
 
     Walk walk;
     ASSERT_TRUE(walk.Open(image.Path()));
