@@ -3,6 +3,8 @@
 #include "core/text/format_safe.h"
 #include "recovery/imaging/cluster_error_dialog.h"
 #include "recovery/imaging/imaging_texts.h"
+#include "tests/recovery/mount_lab.h"
+#include "tests/recovery/qvscan_run.h"
 #include "tests/recovery/scan_session.h"
 #include "tests/support/fault_volume.h"
 #include "tests/support/test_files.h"
@@ -16,6 +18,7 @@
 
 using namespace scantest;
 using namespace XQV;
+using testing_support::MountLab;
 
 namespace {
 
@@ -184,4 +187,27 @@ TEST(Imaging, AnExistingFileOrFolderIsNeverReplaced) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
               (QStringList{"folder", "notes.txt"}));
     EXPECT_TRUE(QDir(folder).isEmpty());
+}
+
+// A real device with one unreadable sector: a loop device over a file whose reads fail there.
+// After the failed window read, the sectors around the bad one are read again from the device
+// itself, so the copy zeroes that sector only and keeps every other byte.
+TEST_F(MountLab, ImagingADeviceZeroesOnlyItsUnreadableSector) {
+    const QByteArray data = volumeBytes(2048);
+    const QString backing = Path("backing.img");
+    ASSERT_TRUE(testing_support::WriteWholeFile(backing, data));
+    const int64_t bad = 700; // inside the second 256 KiB window
+    const QString faulty = Folder("faulty");
+    if (!FaultyDisk(backing, bad * cluster, cluster, faulty))
+        GTEST_SKIP() << "the faulty-disk file system cannot be mounted here (no libfuse or FUSE)";
+    const QString device = Loop(faulty + "/disk.img", true);
+    if (device.isEmpty())
+        GTEST_SKIP() << "no loop device can be set up over a FUSE file here";
+
+    const QString image = Path("copy.bin");
+    const QvscanRun run = RunQvscan({"image", device, image, "--on-error", "skip"});
+    EXPECT_EQ(run.exitCode, 1) << run.err.constData(); // the copy met an unreadable cluster
+    const QByteArray copy = testing_support::ReadWholeFile(image);
+    ASSERT_GT(copy.size(), data.size()) << run.err.constData();
+    EXPECT_EQ(copy.left(data.size()), withZeros(data, bad, bad));
 }

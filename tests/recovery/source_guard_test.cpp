@@ -5,105 +5,21 @@
 // allow them.
 #include "host/same_disk.h"
 #include "tests/recovery/fat_image.h"
+#include "tests/recovery/mount_lab.h"
 #include "tests/recovery/qvscan_run.h"
 #include "tests/support/test_files.h"
 
-#include <QCryptographicHash>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <unistd.h>
+
+using testing_support::DigestOf;
+using testing_support::Listing;
+using testing_support::MountLab;
+using testing_support::RunTool;
 
 namespace {
-
-bool runTool(const QString& program, const QStringList& args, QByteArray* out = nullptr) {
-    QProcess process;
-    process.start(program, args);
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-        return false;
-    }
-    if (out)
-        *out = process.readAllStandardOutput().trimmed();
-    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
-
-QByteArray digestOf(const QString& file) {
-    return QCryptographicHash::hash(testing_support::ReadWholeFile(file), QCryptographicHash::Sha1);
-}
-
-// Every entry under Folder with its size: what a write there would change.
-QStringList listing(const QString& folder) {
-    QStringList entries;
-    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        entries << path + QLatin1Char(' ') + QString::number(QFileInfo(path).size());
-    }
-    entries.sort();
-    return entries;
-}
-
-// Loop devices, mounts and FUSE mounts made for one test and undone after it.
-class MountLab : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (::geteuid() != 0)
-            GTEST_SKIP() << "loop devices and mounts need root";
-        if (!QFileInfo::exists("/dev/loop-control"))
-            GTEST_SKIP() << "this machine has no loop devices";
-        for (const char* tool : {"losetup", "mount", "umount", "mkfs.ext2"})
-            if (QStandardPaths::findExecutable(tool).isEmpty() &&
-                QStandardPaths::findExecutable(tool, {"/sbin", "/usr/sbin"}).isEmpty())
-                GTEST_SKIP() << tool << " is not installed";
-        ASSERT_TRUE(dir_.isValid());
-    }
-
-    void TearDown() override {
-        for (auto it = undo_.rbegin(); it != undo_.rend(); ++it)
-            runTool(it->first(), it->mid(1));
-        undo_.clear();
-    }
-
-    QString Path(const QString& name) const { return dir_.filePath(name); }
-    QString Folder(const QString& name) {
-        QDir(dir_.path()).mkpath(name);
-        return Path(name);
-    }
-
-    // A loop device over File; empty (with the reason in Why) when none can be set up.
-    QString Loop(const QString& file) {
-        QByteArray device;
-        if (!runTool("losetup", {"-f", "--show", file}, &device))
-            return QString();
-        undo_.push_back({"losetup", "-d", QString::fromUtf8(device)});
-        return QString::fromUtf8(device);
-    }
-    bool Mount(const QStringList& args, const QString& mountPoint) {
-        if (!runTool("mount", args + QStringList{mountPoint}))
-            return false;
-        undo_.push_back({"umount", "-l", mountPoint});
-        return true;
-    }
-    bool FuseFat(const QString& source, const QString& mountPoint) {
-        if (QStandardPaths::findExecutable("fusefat").isEmpty() || !QFileInfo::exists("/dev/fuse"))
-            return false;
-        if (!runTool("fusefat", {"-o", "rw+", source, mountPoint}))
-            return false;
-        undo_.push_back({"fusermount", "-u", "-z", mountPoint});
-        return true;
-    }
-
-    QTemporaryDir dir_;
-    std::vector<QStringList> undo_;
-};
 
 // A FAT card image with one file on it, in the lab folder.
 QString makeCard(const QString& path) {
@@ -125,8 +41,8 @@ struct Attempt {
 // Watched nor the source changes.
 void expectRefused(const std::vector<Attempt>& attempts, const QString& watched,
                    const QString& sourceFile) {
-    const QStringList before = listing(watched);
-    const QByteArray source = digestOf(sourceFile);
+    const QStringList before = Listing(watched);
+    const QByteArray source = DigestOf(sourceFile);
     for (const Attempt& a : attempts) {
         SCOPED_TRACE(a.source.toStdString() + " -> " + a.target.toStdString());
         EXPECT_EQ(host::PlaceOfTarget(a.target, a.source), a.place);
@@ -138,8 +54,8 @@ void expectRefused(const std::vector<Attempt>& attempts, const QString& watched,
         EXPECT_EQ(image.exitCode, 1) << image.err.constData();
         EXPECT_TRUE(image.err.contains("choose a place on another disk")) << image.err.constData();
     }
-    EXPECT_EQ(listing(watched), before);
-    EXPECT_EQ(digestOf(sourceFile), source);
+    EXPECT_EQ(Listing(watched), before);
+    EXPECT_EQ(DigestOf(sourceFile), source);
 }
 
 } // namespace
@@ -162,13 +78,13 @@ TEST_F(MountLab, AFuseMountOfTheSourceIsRefused) {
     expectRefused({{device, overDevice, host::TargetPlace::Untraceable},
                    {copy, overFile, host::TargetPlace::Untraceable}},
                   overDevice, card);
-    EXPECT_EQ(digestOf(copy), digestOf(card));
+    EXPECT_EQ(DigestOf(copy), DigestOf(card));
 }
 
 TEST_F(MountLab, ALoopMountOfAnImageSourceIsRefusedThroughLinksAndBindMounts) {
     const QString image = Path("volume.img");
     ASSERT_TRUE(testing_support::WriteWholeFile(image, QByteArray(8 << 20, '\0')));
-    ASSERT_TRUE(runTool("mkfs.ext2", {"-q", "-F", image}));
+    ASSERT_TRUE(RunTool("mkfs.ext2", {"-q", "-F", image}));
     const QString device = Loop(image);
     if (device.isEmpty())
         GTEST_SKIP() << "no loop device could be set up";
