@@ -97,9 +97,11 @@ bool TXSearch::viewAt(int64_t position, View& view) {
 }
 
 void TXSearch::fillOwnWindow(int64_t position) {
-    own_.resize(size_t(kOwnWindow));
     const int64_t start = position - position % kOwnWindow;
     const int64_t count = std::min(kOwnWindow, size_ - start);
+    // Only as much as the source holds: a small source gets a small window.
+    if (own_.size() < size_t(count))
+        own_.resize(size_t(count));
     if (!readRange(source_, start, own_.data(), count)) {
         for (int64_t at = 0; at < count; at += kSector)
             readRange(source_, start + at, own_.data() + at, std::min(kSector, count - at));

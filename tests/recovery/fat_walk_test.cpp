@@ -321,6 +321,27 @@ TEST_F(FatWalkEdits, AListedFileWhoseChainIsShorterThanItsSizeIsNotAnnounced) {
     EXPECT_EQ(walk.Named(QStringLiteral("WHOLE.BIN")).size(), 1u);
 }
 
+// A long-name record is known by its attribute: a stray cluster number in it does not end
+// the directory, so the folders after it are still walked.
+TEST_F(FatWalkEdits, ALongNameRecordWithAClusterKeepsTheTree) {
+    ASSERT_TRUE(image.MakeDir(QStringLiteral("/A long folder name")));
+    ASSERT_TRUE(image.Copy(QStringLiteral("/A long folder name/INSIDE.JPG"), PatternBytes(3000, 1),
+                           kModified));
+    ImageEdit edit(image.Path());
+    qsizetype longName = -1;
+    for (qsizetype at = qsizetype(edit.Boot.RootDirOffset()); longName < 0; at += 32)
+        if (uint8_t(edit.Bytes[at + 11]) == faLongName)
+            longName = at;
+    edit.Bytes[longName + 26] = char(0x34);
+    edit.Bytes[longName + 27] = char(0x12);
+    ASSERT_TRUE(edit.Save());
+
+    Walk walk;
+    ASSERT_TRUE(walk.Open(image.Path()));
+    walk.Run();
+    EXPECT_EQ(walk.Named(QStringLiteral("INSIDE.JPG")).size(), 1u);
+}
+
 TEST_F(FatWalkEdits, AFreeClusterIsALostFolderOnlyWhenItHoldsRecords) {
     ASSERT_TRUE(image.Copy(QStringLiteral("/DIR/LIVE.BIN"), PatternBytes(3000, 1), kModified));
     ImageEdit edit(image.Path());

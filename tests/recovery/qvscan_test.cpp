@@ -3,13 +3,16 @@
 #include "tests/recovery/fat_image.h"
 #include "tests/recovery/fixtures/jpeg_writer.h"
 #include "tests/recovery/qvscan_run.h"
+#include "tests/recovery/scan_session.h"
 #include "tests/support/device_node.h"
 #include "tests/support/test_files.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 TEST(Qvscan, PrintsTheCarvedFilesOfAnImage) {
     QTemporaryDir dir;
@@ -130,4 +133,62 @@ TEST(Qvscan, NeverWritesOntoTheDiskItRecoversFrom) {
         EXPECT_TRUE(run.err.contains("lies on the disk being recovered")) << run.err.constData();
         EXPECT_FALSE(QFile::exists(target));
     }
+}
+
+TEST(Qvscan, RefusesSourcesThatAreNeitherDisksNorFiles) {
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("pipe");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& source : {fifo, dir.path(), QStringLiteral("/dev/null")}) {
+        SCOPED_TRACE(source.toStdString());
+        const QvscanRun run = RunQvscan({"scan", source});
+        EXPECT_EQ(run.exitCode, 1); // at once: reading a FIFO would wait for a writer for ever
+        EXPECT_TRUE(run.err.contains("neither a disk nor an image file")) << run.err.constData();
+    }
+    // The engine refuses them too, as an image and as a device.
+    for (const scantest::ScanRequest& request :
+         {scantest::ImageScan(fifo), scantest::DeviceScan(fifo)}) {
+        const scantest::ScanOutcome o = scantest::RunDeepScan(request);
+        ASSERT_TRUE(o.Ended);
+        EXPECT_NE(o.Error.Code, 0);
+        EXPECT_TRUE(o.Files.empty());
+    }
+}
+
+// Names read from the medium are its author's: control characters (which a terminal obeys)
+// are printed escaped and replaced in restored names, a blank name gets a made-up one, and
+// no restored file is hidden.
+TEST(Qvscan, HostileNamesAreRestoredAndPrintedSafely) {
+    fattest::FatImage fat(16, 16384);
+    ASSERT_TRUE(fat.Ok());
+    const QByteArray first = fattest::PatternBytes(3000, 1),
+                     second = fattest::PatternBytes(4000, 2);
+    ASSERT_TRUE(fat.Copy("/A.JPG", first, "2021-03-04 05:06:08"));
+    ASSERT_TRUE(fat.Copy("/B.JPG", second, "2021-03-04 05:06:08"));
+    fattest::ImageEdit edit(fat.Path());
+    const qsizetype root = qsizetype(edit.Boot.RootDirOffset());
+    const qsizetype a = edit.Bytes.indexOf("A       JPG", root),
+                    b = edit.Bytes.indexOf("B       JPG", root);
+    ASSERT_GE(a, root);
+    ASSERT_GE(b, root);
+    // Bytes that the code page leaves as C1 controls, and a blank name.
+    edit.Bytes.replace(a, 8, QByteArray("\x81\x8D\x8F\x90\x9DX  ", 8));
+    edit.Bytes.replace(b, 8, QByteArray(8, ' '));
+    ASSERT_TRUE(edit.Save());
+
+    QTemporaryDir out;
+    const QvscanRun run = RunQvscan({"restore", fat.Path(), out.path()});
+    ASSERT_EQ(run.exitCode, 0) << run.err.constData();
+    const QString printed = QString::fromUtf8(run.out);
+    for (QChar c : printed)
+        EXPECT_FALSE((c.unicode() < 0x20 && c != '\n' && c != '\t') ||
+                     (c.unicode() >= 0x7F && c.unicode() <= 0x9F))
+            << "a control character was printed: " << int(c.unicode());
+    EXPECT_TRUE(printed.contains("\\x81\\x8d\\x8f\\x90\\x9dX.JPG")) << run.out.constData();
+
+    QStringList restored = QDir(out.path()).entryList(QDir::Files | QDir::Hidden);
+    restored.sort();
+    EXPECT_EQ(restored, (QStringList{"000001.JPG", "_____X.JPG"}));
+    EXPECT_EQ(testing_support::ReadWholeFile(out.filePath("_____X.JPG")), first);
+    EXPECT_EQ(testing_support::ReadWholeFile(out.filePath("000001.JPG")), second);
 }
