@@ -21,7 +21,9 @@ void CollectionItem::SetCollection(Collection* value) {
         value->insertItem(this);
 }
 
-int CollectionItem::Index() const { return collection_ ? int(collection_->items_.indexOf(this)) : -1; }
+int CollectionItem::Index() const {
+    return collection_ ? int(collection_->items_.indexOf(this)) : -1;
+}
 
 void CollectionItem::SetIndex(int value) {
     const int current = Index();
@@ -31,14 +33,17 @@ void CollectionItem::SetIndex(int value) {
     Changed(true);
 }
 
-Persistent* CollectionItem::GetOwner() const { return collection_; }
+Persistent* CollectionItem::GetOwner() const {
+    return collection_;
+}
 
 void CollectionItem::Changed(bool all) {
     if (collection_ && collection_->updateCount_ == 0)
         collection_->Update(all ? nullptr : this);
 }
 
-Collection::Collection(const MetaClass& itemClass, Persistent* owner) : itemClass_(&itemClass), owner_(owner) {}
+Collection::Collection(const MetaClass& itemClass, Persistent* owner)
+    : itemClass_(&itemClass), owner_(owner) {}
 
 Collection::~Collection() {
     updateCount_ = 1;
@@ -57,7 +62,8 @@ CollectionItem* Collection::Add() {
     auto* item = dynamic_cast<CollectionItem*>(fresh);
     if (!item) {
         delete fresh;
-        throw EInvalidOperation(QStringLiteral("Cannot create an item of class %1").arg(itemClass_->ClassName()));
+        throw EInvalidOperation(
+            QStringLiteral("Cannot create an item of class %1").arg(itemClass_->ClassName()));
     }
     item->SetCollection(this);
     CompleteConstruction(item);
@@ -70,7 +76,9 @@ CollectionItem* Collection::Insert(int index) {
     return item;
 }
 
-void Collection::Delete(int index) { Items(index)->Free(); }
+void Collection::Delete(int index) {
+    Items(index)->Free();
+}
 
 void Collection::Clear() {
     if (items_.isEmpty())

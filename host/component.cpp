@@ -13,8 +13,10 @@ bool sameName(const QString& a, const QString& b) {
         return false;
     for (qsizetype i = 0; i < a.size(); ++i) {
         char16_t x = a[i].unicode(), y = b[i].unicode();
-        if (x >= 'a' && x <= 'z') x -= 32;
-        if (y >= 'a' && y <= 'z') y -= 32;
+        if (x >= 'a' && x <= 'z')
+            x -= 32;
+        if (y >= 'a' && y <= 'z')
+            y -= 32;
         if (x != y)
             return false;
     }
@@ -39,7 +41,9 @@ Component::~Component() {
         owner_->RemoveComponent(this);
 }
 
-void Component::BeforeDestruction() { destroying_ = true; }
+void Component::BeforeDestruction() {
+    destroying_ = true;
+}
 
 bool Component::IsValidIdent(const QString& name) {
     if (name.isEmpty())
@@ -80,7 +84,8 @@ bool Component::IsNameAccepted(const QString& name) {
     }
 }
 
-void Component::ValidateRename(Component* component, const QString& currentName, const QString& newName) {
+void Component::ValidateRename(Component* component, const QString& currentName,
+                               const QString& newName) {
     if (newName.isEmpty() || sameName(currentName, newName))
         return;
     Component* existing = FindComponent(newName);

@@ -47,7 +47,8 @@ protected:
     virtual void Notification(Component* component, Operation operation);
     // Raises when NewName cannot be given to Component (called on the owner, or on the
     // component itself when it has no owner).
-    virtual void ValidateRename(Component* component, const QString& currentName, const QString& newName);
+    virtual void ValidateRename(Component* component, const QString& currentName,
+                                const QString& newName);
     void BeforeDestruction() override;
 
 private:

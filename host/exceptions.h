@@ -27,17 +27,17 @@ private:
         using Base::Base;                                                                          \
     };
 
-HOST_EXCEPTION(EListError, Exception)            // list index or duplicate errors
-HOST_EXCEPTION(EArgumentOutOfRange, Exception)   // index or count outside the valid range
-HOST_EXCEPTION(EOutOfMemory, Exception)          // a container cannot grow further
-HOST_EXCEPTION(EInvalidOperation, Exception)     // an operation not allowed in this state
-HOST_EXCEPTION(EConvertError, Exception)         // assignment or conversion between classes
-HOST_EXCEPTION(EComponentError, Exception)       // component naming and ownership
-HOST_EXCEPTION(EStreamError, Exception)          // stream failures
-HOST_EXCEPTION(EReadError, EStreamError)         // a stream read returned less than asked
-HOST_EXCEPTION(EWriteError, EStreamError)        // a stream write stored less than asked
-HOST_EXCEPTION(EFCreateError, EStreamError)      // a file cannot be created
-HOST_EXCEPTION(EFOpenError, EStreamError)        // a file cannot be opened
-HOST_EXCEPTION(EAbort, Exception)                // silent abort
+HOST_EXCEPTION(EListError, Exception)          // list index or duplicate errors
+HOST_EXCEPTION(EArgumentOutOfRange, Exception) // index or count outside the valid range
+HOST_EXCEPTION(EOutOfMemory, Exception)        // a container cannot grow further
+HOST_EXCEPTION(EInvalidOperation, Exception)   // an operation not allowed in this state
+HOST_EXCEPTION(EConvertError, Exception)       // assignment or conversion between classes
+HOST_EXCEPTION(EComponentError, Exception)     // component naming and ownership
+HOST_EXCEPTION(EStreamError, Exception)        // stream failures
+HOST_EXCEPTION(EReadError, EStreamError)       // a stream read returned less than asked
+HOST_EXCEPTION(EWriteError, EStreamError)      // a stream write stored less than asked
+HOST_EXCEPTION(EFCreateError, EStreamError)    // a file cannot be created
+HOST_EXCEPTION(EFOpenError, EStreamError)      // a file cannot be opened
+HOST_EXCEPTION(EAbort, Exception)              // silent abort
 
 } // namespace host

@@ -13,14 +13,25 @@ namespace host {
 
 X_DEFINE_CLASS(FileStream)
 
-FileStream::FileStream(const QString& fileName, FileMode mode, ShareMode share) : fileName_(fileName) {
+FileStream::FileStream(const QString& fileName, FileMode mode, ShareMode share)
+    : fileName_(fileName) {
     int flags = O_CLOEXEC;
     switch (mode) {
-    case FileMode::Create: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
-    case FileMode::CreateExclusive: flags |= O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW; break;
-    case FileMode::OpenRead: flags |= O_RDONLY; break;
-    case FileMode::OpenWrite: flags |= O_WRONLY; break;
-    case FileMode::OpenReadWrite: flags |= O_RDWR; break;
+    case FileMode::Create:
+        flags |= O_RDWR | O_CREAT | O_TRUNC;
+        break;
+    case FileMode::CreateExclusive:
+        flags |= O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW;
+        break;
+    case FileMode::OpenRead:
+        flags |= O_RDONLY;
+        break;
+    case FileMode::OpenWrite:
+        flags |= O_WRONLY;
+        break;
+    case FileMode::OpenReadWrite:
+        flags |= O_RDWR;
+        break;
     }
     const QByteArray path = fileName.toLocal8Bit();
     fd_ = ::open(path.constData(), flags, 0644);
@@ -28,7 +39,8 @@ FileStream::FileStream(const QString& fileName, FileMode mode, ShareMode share) 
     if (fd_ < 0) {
         const int error = errno;
         const QString text = QStringLiteral("%1 \"%2\". %3")
-                                 .arg(creating ? QStringLiteral("Cannot create file") : QStringLiteral("Cannot open file"),
+                                 .arg(creating ? QStringLiteral("Cannot create file")
+                                               : QStringLiteral("Cannot open file"),
                                       fileName, QString::fromLocal8Bit(std::strerror(error)));
         if (creating)
             throw EFCreateError(text, error);
@@ -40,7 +52,8 @@ FileStream::FileStream(const QString& fileName, FileMode mode, ShareMode share) 
             const int error = errno == EWOULDBLOCK ? EACCES : errno;
             ::close(fd_);
             fd_ = -1;
-            const QString text = QStringLiteral("Cannot open file \"%1\". The file is in use").arg(fileName);
+            const QString text =
+                QStringLiteral("Cannot open file \"%1\". The file is in use").arg(fileName);
             if (creating)
                 throw EFCreateError(text, error);
             throw EFOpenError(text, error);
@@ -71,7 +84,8 @@ qint64 FileStream::Read(void* buffer, qint64 count) {
 qint64 FileStream::Write(const void* buffer, qint64 count) {
     qint64 done = 0;
     while (done < count) {
-        const ssize_t n = ::write(fd_, static_cast<const char*>(buffer) + done, size_t(count - done));
+        const ssize_t n =
+            ::write(fd_, static_cast<const char*>(buffer) + done, size_t(count - done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -82,7 +96,9 @@ qint64 FileStream::Write(const void* buffer, qint64 count) {
 }
 
 qint64 FileStream::Seek(qint64 offset, SeekOrigin origin) {
-    const int whence = origin == SeekOrigin::Beginning ? SEEK_SET : origin == SeekOrigin::Current ? SEEK_CUR : SEEK_END;
+    const int whence = origin == SeekOrigin::Beginning ? SEEK_SET
+                       : origin == SeekOrigin::Current ? SEEK_CUR
+                                                       : SEEK_END;
     return ::lseek(fd_, off_t(offset), whence);
 }
 
@@ -100,6 +116,8 @@ void FileStream::SetSize(qint64 newSize) {
         Seek(newSize, SeekOrigin::Beginning);
 }
 
-bool FileStream::Flush() { return ::fsync(fd_) == 0; }
+bool FileStream::Flush() {
+    return ::fsync(fd_) == 0;
+}
 
 } // namespace host

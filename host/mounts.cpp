@@ -51,6 +51,8 @@ std::vector<MountEntry> ReadMounts() {
         m.MountPoint = unescapeMountField(f[4]);
         m.FileSystemType = QString::fromUtf8(f[dash + 1]);
         m.Source = unescapeMountField(f[dash + 2]);
+        if (dash + 3 < f.size())
+            m.Options = unescapeMountField(f[dash + 3]);
         mounts.push_back(m);
     }
     return mounts;

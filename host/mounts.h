@@ -12,6 +12,7 @@ struct MountEntry {
     QString MountPoint;
     QString FileSystemType; // as the kernel names it: "vfat", "exfat", "ntfs3", ...
     QString Source;         // the mounted device or resource
+    QString Options;        // the file system's own options ("upperdir=...", ...)
 };
 
 std::vector<MountEntry> ReadMounts();

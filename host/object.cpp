@@ -7,7 +7,9 @@ const MetaClass& Object::StaticClass() {
     return cls;
 }
 
-Object::~Object() { delete monitor_.load(); }
+Object::~Object() {
+    delete monitor_.load();
+}
 
 void Object::Free() {
     BeforeDestruction();
@@ -26,10 +28,16 @@ void Object::MonitorEnter() const {
     m->lock();
 }
 
-void Object::MonitorExit() const { monitor_.load(std::memory_order_acquire)->unlock(); }
+void Object::MonitorExit() const {
+    monitor_.load(std::memory_order_acquire)->unlock();
+}
 
-void ObjectAccess::Run(Object* o) { o->RunConstruction(); }
-void ObjectAccess::Fail(Object* o) { o->ConstructionFailed(); }
+void ObjectAccess::Run(Object* o) {
+    o->RunConstruction();
+}
+void ObjectAccess::Fail(Object* o) {
+    o->ConstructionFailed();
+}
 
 Object* CompleteConstruction(Object* fresh) {
     if (!fresh)

@@ -14,11 +14,15 @@ class Object;
 
 // Grants the construction helpers access to protected constructors.
 struct ObjectAccess {
-    template <typename T, typename... A> static T* New(A&&... args) { return new T(std::forward<A>(args)...); }
+    template <typename T, typename... A> static T* New(A&&... args) {
+        return new T(std::forward<A>(args)...);
+    }
     static void Run(Object* o);
     static void Fail(Object* o);
     template <typename T> static constexpr bool DefaultConstructible() {
-        return requires { new T(); };
+        return requires {
+            new T();
+        };
     }
 };
 
@@ -34,7 +38,9 @@ template <typename T> MetaClass::Factory FactoryOf() {
 public:                                                                                            \
     using inherited = Parent;                                                                      \
     static const ::host::MetaClass& StaticClass();                                                 \
-    const ::host::MetaClass& ClassType() const override { return StaticClass(); }                  \
+    const ::host::MetaClass& ClassType() const override {                                          \
+        return StaticClass();                                                                      \
+    }                                                                                              \
                                                                                                    \
 private:                                                                                           \
     friend struct ::host::ObjectAccess;

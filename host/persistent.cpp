@@ -13,7 +13,9 @@ void Persistent::Assign(Persistent* source) {
         AssignError(nullptr);
 }
 
-void Persistent::AssignTo(Persistent* dest) { dest->AssignError(this); }
+void Persistent::AssignTo(Persistent* dest) {
+    dest->AssignError(this);
+}
 
 void Persistent::AssignError(const Persistent* source) const {
     const QString from = source ? source->ClassName() : QStringLiteral("nil");

@@ -12,8 +12,10 @@ bool sameIdentifier(const QString& a, const QString& b) {
         return false;
     for (qsizetype i = 0; i < a.size(); ++i) {
         QChar x = a[i], y = b[i];
-        if (x >= QLatin1Char('a') && x <= QLatin1Char('z')) x = QChar(x.unicode() - 32);
-        if (y >= QLatin1Char('a') && y <= QLatin1Char('z')) y = QChar(y.unicode() - 32);
+        if (x >= QLatin1Char('a') && x <= QLatin1Char('z'))
+            x = QChar(x.unicode() - 32);
+        if (y >= QLatin1Char('a') && y <= QLatin1Char('z'))
+            y = QChar(y.unicode() - 32);
         if (x != y)
             return false;
     }
@@ -30,11 +32,14 @@ qsizetype identifierIndex(const QStringList& names, const QString& text) {
 } // namespace
 
 QString FloatToText(double value) {
-    if (std::isnan(value)) return QStringLiteral("NAN");
-    if (std::isinf(value)) return value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
+    if (std::isnan(value))
+        return QStringLiteral("NAN");
+    if (std::isinf(value))
+        return value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
     char buffer[64];
     auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return QString::fromLatin1(buffer, result.ptr - buffer).replace(QLatin1Char('e'), QLatin1Char('E'));
+    return QString::fromLatin1(buffer, result.ptr - buffer)
+        .replace(QLatin1Char('e'), QLatin1Char('E'));
 }
 
 bool TextToFloat(const QString& text, double& value) {
@@ -47,8 +52,14 @@ bool TextToFloat(const QString& text, double& value) {
 
 bool TextToBool(const QString& text, bool& value) {
     const QString t = text.trimmed();
-    if (sameIdentifier(t, QStringLiteral("True"))) { value = true; return true; }
-    if (sameIdentifier(t, QStringLiteral("False"))) { value = false; return true; }
+    if (sameIdentifier(t, QStringLiteral("True"))) {
+        value = true;
+        return true;
+    }
+    if (sameIdentifier(t, QStringLiteral("False"))) {
+        value = false;
+        return true;
+    }
     bool ok = false;
     qlonglong n = t.toLongLong(&ok);
     if (ok)
@@ -59,13 +70,19 @@ bool TextToBool(const QString& text, bool& value) {
 bool PropertyInfo::IsDefault(const Object& o) const {
     const QVariant v = get(o);
     switch (kind) {
-    case PropertyKind::String: return v.toString().isEmpty() && (!defaultValue || defaultValue->toString().isEmpty());
-    case PropertyKind::Bytes: return v.toByteArray().isEmpty();
+    case PropertyKind::String:
+        return v.toString().isEmpty() && (!defaultValue || defaultValue->toString().isEmpty());
+    case PropertyKind::Bytes:
+        return v.toByteArray().isEmpty();
     case PropertyKind::Float:
-    case PropertyKind::DateTime: return defaultValue ? v.toDouble() == defaultValue->toDouble() : v.toDouble() == 0.0;
-    case PropertyKind::Int64: return defaultValue ? v.toLongLong() == defaultValue->toLongLong() : v.toLongLong() == 0;
-    case PropertyKind::Object: return v.value<Object*>() == nullptr;
-    default: return defaultValue && v.toLongLong() == defaultValue->toLongLong();
+    case PropertyKind::DateTime:
+        return defaultValue ? v.toDouble() == defaultValue->toDouble() : v.toDouble() == 0.0;
+    case PropertyKind::Int64:
+        return defaultValue ? v.toLongLong() == defaultValue->toLongLong() : v.toLongLong() == 0;
+    case PropertyKind::Object:
+        return v.value<Object*>() == nullptr;
+    default:
+        return defaultValue && v.toLongLong() == defaultValue->toLongLong();
     }
 }
 
@@ -77,9 +94,12 @@ QString PropertyInfo::Text(const Object& o) const {
     const QVariant v = get(o);
     switch (kind) {
     case PropertyKind::Integer:
-    case PropertyKind::Int64: return QString::number(v.toLongLong());
-    case PropertyKind::Cardinal: return QString::number(v.toULongLong());
-    case PropertyKind::Boolean: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case PropertyKind::Int64:
+        return QString::number(v.toLongLong());
+    case PropertyKind::Cardinal:
+        return QString::number(v.toULongLong());
+    case PropertyKind::Boolean:
+        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case PropertyKind::Enumeration: {
         const qint64 i = v.toLongLong();
         return i >= 0 && i < names.size() ? names[i] : QString::number(i);
@@ -93,9 +113,12 @@ QString PropertyInfo::Text(const Object& o) const {
         return QLatin1Char('[') + parts.join(QLatin1Char(',')) + QLatin1Char(']');
     }
     case PropertyKind::Float:
-    case PropertyKind::DateTime: return FloatToText(v.toDouble());
-    case PropertyKind::String: return v.toString();
-    case PropertyKind::Bytes: return QString::fromLatin1(v.toByteArray().toHex());
+    case PropertyKind::DateTime:
+        return FloatToText(v.toDouble());
+    case PropertyKind::String:
+        return v.toString();
+    case PropertyKind::Bytes:
+        return QString::fromLatin1(v.toByteArray().toHex());
     case PropertyKind::Object: {
         const Object* obj = v.value<Object*>();
         return obj ? obj->ClassName() : QString();
@@ -115,7 +138,9 @@ bool PropertyInfo::SetText(Object& o, const QString& text) const {
         value = n;
         break;
     }
-    case PropertyKind::Int64: value = text.trimmed().toLongLong(&ok); break;
+    case PropertyKind::Int64:
+        value = text.trimmed().toLongLong(&ok);
+        break;
     case PropertyKind::Cardinal: {
         // Unsigned values are also accepted in their signed decimal form.
         const QString t = text.trimmed();
@@ -147,7 +172,8 @@ bool PropertyInfo::SetText(Object& o, const QString& text) const {
         if (!t.startsWith(QLatin1Char('[')) || !t.endsWith(QLatin1Char(']')))
             return false;
         quint64 mask = 0;
-        const QStringList parts = t.mid(1, t.size() - 2).split(QLatin1Char(','), Qt::SkipEmptyParts);
+        const QStringList parts =
+            t.mid(1, t.size() - 2).split(QLatin1Char(','), Qt::SkipEmptyParts);
         for (const QString& part : parts) {
             const qsizetype i = identifierIndex(names, part.trimmed());
             if (i < 0 || i >= 64)
@@ -164,9 +190,14 @@ bool PropertyInfo::SetText(Object& o, const QString& text) const {
         value = d;
         break;
     }
-    case PropertyKind::String: value = text; break;
-    case PropertyKind::Bytes: value = QByteArray::fromHex(text.toLatin1()); break;
-    case PropertyKind::Object: return false;
+    case PropertyKind::String:
+        value = text;
+        break;
+    case PropertyKind::Bytes:
+        value = QByteArray::fromHex(text.toLatin1());
+        break;
+    case PropertyKind::Object:
+        return false;
     }
     if (!ok)
         return false;

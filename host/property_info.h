@@ -12,17 +12,29 @@
 
 namespace host {
 
-enum class PropertyKind { Integer, Cardinal, Int64, Boolean, Enumeration, Set, Float, DateTime, String, Bytes, Object };
+enum class PropertyKind {
+    Integer,
+    Cardinal,
+    Int64,
+    Boolean,
+    Enumeration,
+    Set,
+    Float,
+    DateTime,
+    String,
+    Bytes,
+    Object
+};
 
 struct PropertyInfo {
     QString name;
     PropertyKind kind = PropertyKind::Integer;
     std::function<QVariant(const Object&)> get;
     std::function<void(Object&, const QVariant&)> set; // empty for read-only properties
-    std::optional<QVariant> defaultValue;               // the declared default, if any
-    std::function<bool(const Object&)> stored;          // empty: always stored
-    QStringList names;                                  // identifiers of enumerations and sets
-    const MetaClass* objectClass = nullptr;             // class of object-valued properties
+    std::optional<QVariant> defaultValue;              // the declared default, if any
+    std::function<bool(const Object&)> stored;         // empty: always stored
+    QStringList names;                                 // identifiers of enumerations and sets
+    const MetaClass* objectClass = nullptr;            // class of object-valued properties
 
     bool IsStored(const Object& o) const { return !stored || stored(o); }
     // True when the value equals the declared default (ordinals without a default never do;
@@ -53,7 +65,7 @@ public:
         using Plain = std::remove_cvref_t<V>;
         p.kind = kindOf<Plain>();
         p.get = [getter](const Object& o) {
-            return toVariant(( static_cast<const C&>(o).*getter)());
+            return toVariant((static_cast<const C&>(o).*getter)());
         };
         if constexpr (!std::is_same_v<S, std::nullptr_t>) {
             p.set = [setter](Object& o, const QVariant& v) {
@@ -77,7 +89,8 @@ public:
 
     // A set property: the value is a bit mask over the identifiers in names.
     template <typename C, typename S>
-    PropertyInfo& AddSet(const char* name, quint64 (C::*getter)() const, S setter, QStringList names) {
+    PropertyInfo& AddSet(const char* name, quint64 (C::*getter)() const, S setter,
+                         QStringList names) {
         PropertyInfo& p = Add(name, getter, setter);
         p.kind = PropertyKind::Set;
         p.names = std::move(names);
@@ -86,27 +99,45 @@ public:
 
 private:
     template <typename V> static constexpr PropertyKind kindOf() {
-        if constexpr (std::is_same_v<V, bool>) return PropertyKind::Boolean;
-        else if constexpr (std::is_enum_v<V>) return PropertyKind::Enumeration;
-        else if constexpr (std::is_same_v<V, quint64>) return PropertyKind::Set;
-        else if constexpr (std::is_same_v<V, qint64>) return PropertyKind::Int64;
-        else if constexpr (std::is_same_v<V, quint32>) return PropertyKind::Cardinal;
-        else if constexpr (std::is_integral_v<V>) return PropertyKind::Integer;
-        else if constexpr (std::is_floating_point_v<V>) return PropertyKind::Float;
-        else if constexpr (std::is_same_v<V, QString>) return PropertyKind::String;
-        else if constexpr (std::is_same_v<V, QByteArray>) return PropertyKind::Bytes;
-        else if constexpr (std::is_pointer_v<V>) return PropertyKind::Object;
-        else static_assert(sizeof(V) == 0, "unsupported property type");
+        if constexpr (std::is_same_v<V, bool>)
+            return PropertyKind::Boolean;
+        else if constexpr (std::is_enum_v<V>)
+            return PropertyKind::Enumeration;
+        else if constexpr (std::is_same_v<V, quint64>)
+            return PropertyKind::Set;
+        else if constexpr (std::is_same_v<V, qint64>)
+            return PropertyKind::Int64;
+        else if constexpr (std::is_same_v<V, quint32>)
+            return PropertyKind::Cardinal;
+        else if constexpr (std::is_integral_v<V>)
+            return PropertyKind::Integer;
+        else if constexpr (std::is_floating_point_v<V>)
+            return PropertyKind::Float;
+        else if constexpr (std::is_same_v<V, QString>)
+            return PropertyKind::String;
+        else if constexpr (std::is_same_v<V, QByteArray>)
+            return PropertyKind::Bytes;
+        else if constexpr (std::is_pointer_v<V>)
+            return PropertyKind::Object;
+        else
+            static_assert(sizeof(V) == 0, "unsupported property type");
     }
     template <typename V> static QVariant toVariant(const V& v) {
-        if constexpr (std::is_enum_v<V>) return QVariant::fromValue(qint64(v));
-        else if constexpr (std::is_pointer_v<V>) return QVariant::fromValue(static_cast<Object*>(const_cast<std::remove_const_t<std::remove_pointer_t<V>>*>(v)));
-        else return QVariant::fromValue(v);
+        if constexpr (std::is_enum_v<V>)
+            return QVariant::fromValue(qint64(v));
+        else if constexpr (std::is_pointer_v<V>)
+            return QVariant::fromValue(static_cast<Object*>(
+                const_cast<std::remove_const_t<std::remove_pointer_t<V>>*>(v)));
+        else
+            return QVariant::fromValue(v);
     }
     template <typename V> static V fromVariant(const QVariant& v) {
-        if constexpr (std::is_enum_v<V>) return V(v.toLongLong());
-        else if constexpr (std::is_pointer_v<V>) return dynamic_cast<V>(v.value<Object*>());
-        else return v.value<V>();
+        if constexpr (std::is_enum_v<V>)
+            return V(v.toLongLong());
+        else if constexpr (std::is_pointer_v<V>)
+            return dynamic_cast<V>(v.value<Object*>());
+        else
+            return v.value<V>();
     }
 
     QList<PropertyInfo>& list_;

@@ -120,6 +120,13 @@ void addFileSystem(dev_t device, Places& places, int depth) {
         else if (mount.FileSystemType.startsWith(QLatin1String("fuse")) &&
                  !IsRemoteFuseType(mount.FileSystemType))
             places.Untraceable = true;
+        // An overlay writes into its upper folder.
+        for (const QString& option : mount.Options.split(QLatin1Char(','))) {
+            struct stat upper {};
+            if (option.startsWith(QLatin1String("upperdir=")) && statPath(option.mid(9), upper) &&
+                upper.st_dev != device)
+                addFileSystem(upper.st_dev, places, depth + 1);
+        }
     }
 }
 

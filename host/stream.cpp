@@ -68,9 +68,15 @@ qint64 MemoryStream::Write(const void* buffer, qint64 count) {
 
 qint64 MemoryStream::Seek(qint64 offset, SeekOrigin origin) {
     switch (origin) {
-    case SeekOrigin::Beginning: position_ = offset; break;
-    case SeekOrigin::Current: position_ += offset; break;
-    case SeekOrigin::End: position_ = data_.size() + offset; break;
+    case SeekOrigin::Beginning:
+        position_ = offset;
+        break;
+    case SeekOrigin::Current:
+        position_ += offset;
+        break;
+    case SeekOrigin::End:
+        position_ = data_.size() + offset;
+        break;
     }
     return position_;
 }
@@ -94,6 +100,8 @@ void MemoryStream::LoadFromStream(Stream* source) {
     source->ReadBuffer(data_.data(), size);
 }
 
-void MemoryStream::SaveToStream(Stream* dest) { dest->WriteBuffer(data_.constData(), data_.size()); }
+void MemoryStream::SaveToStream(Stream* dest) {
+    dest->WriteBuffer(data_.constData(), data_.size());
+}
 
 } // namespace host

@@ -10,6 +10,8 @@ uint32_t CurrentThreadId() {
     return id;
 }
 
-uint32_t MainThreadId() { return uint32_t(::getpid()); }
+uint32_t MainThreadId() {
+    return uint32_t(::getpid());
+}
 
 } // namespace host

@@ -8,6 +8,8 @@ namespace host {
 uint32_t CurrentThreadId();
 // The id of the process's main thread (on Linux the process id).
 uint32_t MainThreadId();
-inline bool IsMainThread() { return CurrentThreadId() == MainThreadId(); }
+inline bool IsMainThread() {
+    return CurrentThreadId() == MainThreadId();
+}
 
 } // namespace host

@@ -32,7 +32,7 @@ Answer walk(XQV::TXSearch* search, uint8_t formatId, int64_t start) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2)
         return 0;
-    const int64_t step = 1 + data[0] % 64;
+    const int64_t step = 4 * (1 + data[0] % 128);
     Owned<host::MemoryStream> medium(host::Construct<host::MemoryStream>(
         QByteArray(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1))));
     Owned<XQV::TXSearch> carver(host::Construct<XQV::TXSearch>());

@@ -92,6 +92,13 @@ TEST_F(MountLab, ALoopMountOfAnImageSourceIsRefusedThroughLinksAndBindMounts) {
     if (!Mount({device}, mounted))
         GTEST_SKIP() << "the kernel cannot mount ext2 here";
     ASSERT_TRUE(Mount({"--bind", mounted}, bound));
+    // An overlay whose changes go into the mounted volume.
+    const QString lower = Folder("lower"), overlay = Folder("overlay");
+    ASSERT_TRUE(QDir(mounted).mkpath("upper") && QDir(mounted).mkpath("work"));
+    const bool overlaid =
+        Mount({"-t", "overlay", "overlay", "-o",
+               QString("lowerdir=%1,upperdir=%2/upper,workdir=%2/work").arg(lower, mounted)},
+              overlay);
     ASSERT_TRUE(QFile::link(mounted, Path("link")));
     ASSERT_TRUE(QDir(mounted).mkdir("deep"));
 
@@ -103,6 +110,8 @@ TEST_F(MountLab, ALoopMountOfAnImageSourceIsRefusedThroughLinksAndBindMounts) {
                    {device, Path("link"), on},
                    {device, bound, on}},
                   mounted, image);
+    if (overlaid)
+        expectRefused({{image, overlay, on}, {device, overlay, on}}, mounted, image);
     // A folder beside the image is another place: the image itself is never written there.
     EXPECT_EQ(host::PlaceOfTarget(Folder("beside"), image), host::TargetPlace::Elsewhere);
     EXPECT_EQ(host::PlaceOfTarget(Path("volume.img"), image), on);
