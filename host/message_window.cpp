@@ -1,5 +1,7 @@
 #include "host/message_window.h"
 
+#include "host/channel.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHash>
@@ -32,7 +34,20 @@ bool isMessageType(QEvent::Type type) {
     return type >= QEvent::User && type <= QEvent::MaxUser;
 }
 
+std::mutex hookMutex;
+ApplicationMessageHook applicationHook;
+
 } // namespace
+
+void SetApplicationMessageHook(ApplicationMessageHook hook) {
+    std::lock_guard lock(hookMutex);
+    applicationHook = hook;
+}
+
+ApplicationMessageHook GetApplicationMessageHook() {
+    std::lock_guard lock(hookMutex);
+    return applicationHook;
+}
 
 MessageWindow::MessageWindow(WindowMethod method) : method_(method) {
     if (QCoreApplication* app = QCoreApplication::instance(); app && thread() != app->thread())
@@ -63,6 +78,45 @@ void MessageWindow::RemovePostedMessages(uint32_t msg) {
     QCoreApplication::removePostedEvents(this, eventTypeFor(msg));
 }
 
+void MessageWindow::SetText(const QString& text) {
+    if (text == text_)
+        return;
+    text_ = text;
+    channel_.reset();
+    if (text.isEmpty())
+        return;
+    channel_ = std::make_unique<ChannelServer>(
+        [this](ChannelMode mode, const ChannelMessage& message) { return channelMessage(mode, message); });
+    if (!channel_->Listen(text)) {
+        channel_.reset();
+        qWarning("The window \"%s\" cannot be reached from other programs", qUtf8Printable(text));
+    }
+}
+
+bool MessageWindow::IsPublished() const {
+    return channel_ && channel_->IsListening();
+}
+
+int32_t MessageWindow::channelMessage(ChannelMode mode, const ChannelMessage& message) {
+    if (message.Msg == WM_COPYDATA) {
+        // The data lives only while the message is handled, so it can only be sent.
+        if (mode != ChannelMode::Send)
+            return 0;
+        const QByteArray bytes(reinterpret_cast<const char*>(message.Text.utf16()),
+                               message.Text.size() * 2);
+        CopyDataStruct data;
+        data.DwData = uintptr_t(message.LParam);
+        data.CbData = uint32_t(bytes.size());
+        data.LpData = bytes.isEmpty() ? nullptr : bytes.constData();
+        return int32_t(SendMessage(WM_COPYDATA, uintptr_t(message.WParam), intptr_t(&data)));
+    }
+    if (mode == ChannelMode::Post) {
+        PostMessage(message.Msg, uintptr_t(message.WParam), intptr_t(message.LParam));
+        return 0;
+    }
+    return int32_t(SendMessage(message.Msg, uintptr_t(message.WParam), intptr_t(message.LParam)));
+}
+
 bool MessageWindow::event(QEvent* e) {
     if (!isMessageType(e->type()))
         return QObject::event(e);
@@ -72,7 +126,10 @@ bool MessageWindow::event(QEvent* e) {
     // An exception must never unwind through Qt's event dispatch; window methods report
     // their own failures, this only keeps the loop alive when one does not.
     try {
-        if (method_)
+        bool handled = false;
+        if (const ApplicationMessageHook hook = GetApplicationMessageHook())
+            hook(me->message, handled);
+        if (!handled && method_)
             method_(me->message);
     } catch (const std::exception& ex) {
         qCritical("Unhandled exception in a window message: %s", ex.what());

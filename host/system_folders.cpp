@@ -1,7 +1,9 @@
 #include "host/system_folders.h"
 
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
+#include <climits>
 #include <pwd.h>
 #include <unistd.h>
 #include <vector>
@@ -79,6 +81,12 @@ QString UserName() {
     if (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found)
         return QString();
     return QString::fromLocal8Bit(found->pw_name);
+}
+
+QString ProgramFilePath() {
+    char path[PATH_MAX + 1] = {};
+    const ssize_t n = ::readlink("/proc/self/exe", path, PATH_MAX);
+    return n > 0 ? QFile::decodeName(QByteArray(path, int(n))) : QString();
 }
 
 } // namespace host

@@ -40,5 +40,8 @@ QString HomeFolder();
 QString ComputerName();
 // The login name of the effective user; empty on failure.
 QString UserName();
+// The full path of the running program, from /proc/self/exe (never from argv[0], which may
+// be relative or a bare name found through PATH); empty on failure.
+QString ProgramFilePath();
 
 } // namespace host

@@ -8,6 +8,7 @@
 #include "core/files/kw_system.h"
 #include "core/files/screen_metrics.h"
 #include "core/locale/kw_locale.h"
+#include "host/application.h"
 #include "host/registered_messages.h"
 
 namespace XCore {
@@ -16,6 +17,11 @@ namespace {
 
 uint32_t taskbarCreated = 0;
 uint32_t activateApplication = 0;
+
+// The platform's application object exists before every unit of the system.
+void StartupApplication() {
+    host::Application::Instance();
+}
 
 void StartupMessages() {
     taskbarCreated = host::RegisterWindowMessage(QStringLiteral("TaskbarCreated"));
@@ -29,6 +35,7 @@ void StartupMessages() {
 // Linux counterpart.
 const QList<TXStartupStep>& CoreStartupSteps() {
     static const QList<TXStartupStep> steps{
+        {"Host.Application", StartupApplication, host::Application::Shutdown},
         {"XCore.Errors", StartupErrorRegistry, ShutdownErrorRegistry},
         {"XCore.Version", StartupVersion, ShutdownVersion},
         {"XCore.App", StartupCoreApp, ShutdownCoreApp},

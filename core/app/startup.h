@@ -13,8 +13,8 @@ struct TXStartupStep {
     void (*Stop)(); // nullptr when the step leaves nothing to free
 };
 
-// Errors, version, core application, screen metrics, system, registered messages, locale,
-// trace collector, the classes that filers create by name.
+// The platform's application object, errors, version, core application, screen metrics, system,
+// registered messages, locale, trace collector, the classes that filers create by name.
 const QList<TXStartupStep>& CoreStartupSteps();
 void RunStartupSteps(const QList<TXStartupStep>& steps);
 void RunShutdownSteps(const QList<TXStartupStep>& steps);

@@ -215,9 +215,9 @@ TEST(StartupSequence, CoreSingletonsFollowTheTable) {
     for (const TXStartupStep& step : CoreStartupSteps())
         units.append(QString::fromLatin1(step.Unit));
     EXPECT_EQ(units,
-              QStringList({"XCore.Errors", "XCore.Version", "XCore.App", "XPlatform.System.Metrics",
-                           "XPlatform.System", "XPlatform.Messages", "XCore.Locale", "XCode.Trek",
-                           "XCore.Filers"}));
+              QStringList({"Host.Application", "XCore.Errors", "XCore.Version", "XCore.App",
+                           "XPlatform.System.Metrics", "XPlatform.System", "XPlatform.Messages",
+                           "XCore.Locale", "XCode.Trek", "XCore.Filers"}));
     Startup();
     EXPECT_NE(FindClassSafe(QStringLiteral("TXDataIndex")), nullptr);
     EXPECT_NE(KWVersion(), nullptr);

@@ -1,5 +1,8 @@
 // Test entry point: the tests run inside a Qt application object on the main thread, as
-// the program does, with the offscreen platform so that no display is needed.
+// the program does, with the offscreen platform so that no display is needed. A process
+// started in a child role (tests/support/child_process.h) runs that role instead.
+#include "tests/support/child_process.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -8,5 +11,7 @@ int main(int argc, char** argv) {
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
+    if (int exitCode = 0; testing_support::RunChildRoleIfAsked(exitCode))
+        return exitCode;
     return RUN_ALL_TESTS();
 }
