@@ -37,8 +37,10 @@ public:
             connect(gui, &QGuiApplication::applicationStateChanged, this,
                     [this](Qt::ApplicationState state) { stateChanged(state); });
         }
-        if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(qtApp->thread()))
-            connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] { app_->idle(); });
+        if (QAbstractEventDispatcher* dispatcher =
+                QAbstractEventDispatcher::instance(qtApp->thread()))
+            connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this,
+                    [this] { app_->idle(); });
     }
 
 protected:
@@ -49,13 +51,14 @@ protected:
         case QEvent::ToolTip:
             return toolTip(watched, static_cast<QHelpEvent*>(e));
         case QEvent::KeyPress:
-            return static_cast<QKeyEvent*>(e)->key() == Qt::Key_F1 &&
-                   watched == QApplication::focusWidget() && help(HELP_CONTEXT);
+            return static_cast<QKeyEvent*>(e)->key() == Qt::Key_F1 && isKeyTarget(watched) &&
+                   help(HELP_CONTEXT);
         case QEvent::WhatsThis:
             return watched == QApplication::widgetAt(static_cast<QHelpEvent*>(e)->globalPos()) &&
                    help(HELP_CONTEXTPOPUP);
         case QEvent::ApplicationPaletteChange:
-            return watched == QCoreApplication::instance() && settingChange(QStringLiteral("Palette"));
+            return watched == QCoreApplication::instance() &&
+                   settingChange(QStringLiteral("Palette"));
         case QEvent::ApplicationFontChange:
             return watched == QCoreApplication::instance() && settingChange(QStringLiteral("Font"));
         case QEvent::WindowStateChange:
@@ -68,6 +71,13 @@ protected:
     }
 
 private:
+    // The widget a key press is delivered to first (its parents may see it after).
+    static bool isKeyTarget(QObject* watched) {
+        if (QWidget* focus = QApplication::focusWidget())
+            return watched == focus;
+        return watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow();
+    }
+
     void stateChanged(Qt::ApplicationState state) {
         const bool active = state == Qt::ApplicationActive;
         if (active == active_)

@@ -70,7 +70,8 @@ int connectByName(const QString& name, int timeoutMs, const PeerCheck& check) {
 bool writeAll(int fd, const QByteArray& bytes) {
     qsizetype done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = ::send(fd, bytes.constData() + done, size_t(bytes.size() - done), MSG_NOSIGNAL);
+        const ssize_t n =
+            ::send(fd, bytes.constData() + done, size_t(bytes.size() - done), MSG_NOSIGNAL);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -108,8 +109,8 @@ bool frameFor(const ChannelMessage& message, ChannelMode mode, ChannelFrame& fra
     return !frame.Payload.isEmpty() || message.Msg == WM_COPYDATA;
 }
 
-bool transmit(const QString& name, const ChannelMessage& message, ChannelMode mode,
-              int32_t* result, int timeoutMs, const PeerCheck& check) {
+bool transmit(const QString& name, const ChannelMessage& message, ChannelMode mode, int32_t* result,
+              int timeoutMs, const PeerCheck& check) {
     ChannelFrame frame;
     if (!frameFor(message, mode, frame))
         return false;
@@ -266,8 +267,8 @@ void ChannelServer::dispatch(QLocalSocket* socket, const ChannelFrame& frame) {
     }
 }
 
-bool ChannelSend(const QString& name, const ChannelMessage& message, int32_t& result,
-                 int timeoutMs, const PeerCheck& check) {
+bool ChannelSend(const QString& name, const ChannelMessage& message, int32_t& result, int timeoutMs,
+                 const PeerCheck& check) {
     result = 0;
     return transmit(name, message, ChannelMode::Send, &result, timeoutMs, check);
 }

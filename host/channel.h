@@ -67,8 +67,8 @@ private:
 // False when nobody listens under Name, the peer fails the credential check, the message
 // cannot travel (a number that is neither WM_COPYDATA nor registered here), or no reply
 // came in time.
-bool ChannelSend(const QString& name, const ChannelMessage& message, int32_t& result,
-                 int timeoutMs, const PeerCheck& check = IsOwnUserPeer);
+bool ChannelSend(const QString& name, const ChannelMessage& message, int32_t& result, int timeoutMs,
+                 const PeerCheck& check = IsOwnUserPeer);
 bool ChannelPost(const QString& name, const ChannelMessage& message, int timeoutMs,
                  const PeerCheck& check = IsOwnUserPeer);
 

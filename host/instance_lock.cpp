@@ -29,13 +29,15 @@ InstanceLock::~InstanceLock() {
     ::close(fd_); // closing the last descriptor releases the flock
 }
 
-InstanceLock::Outcome InstanceLock::Acquire(const QString& name, std::unique_ptr<InstanceLock>& lock) {
+InstanceLock::Outcome InstanceLock::Acquire(const QString& name,
+                                            std::unique_ptr<InstanceLock>& lock) {
     lock.reset();
     QStringList failures;
     for (const QString& folder : RuntimeFolderCandidates()) {
         const QString path = folder + u'/' + RuntimeFileName(name, kSuffix);
         if (!PrepareRuntimeFolder(folder)) {
-            failures << folder + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
+            failures << folder + QStringLiteral(": ") +
+                            QString::fromLocal8Bit(std::strerror(errno));
             continue;
         }
         const int fd = ::open(QFile::encodeName(path).constData(),
@@ -67,7 +69,8 @@ InstanceLock::Outcome InstanceLock::Acquire(const QString& name, std::unique_ptr
 bool InstanceLock::IsHeld(const QString& name) {
     for (const QString& folder : RuntimeFolderCandidates()) {
         const QString path = folder + u'/' + RuntimeFileName(name, kSuffix);
-        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        const int fd =
+            ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0)
             continue;
         // A shared probe: two probes never block each other, and it is dropped at once.

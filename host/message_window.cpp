@@ -85,8 +85,10 @@ void MessageWindow::SetText(const QString& text) {
     channel_.reset();
     if (text.isEmpty())
         return;
-    channel_ = std::make_unique<ChannelServer>(
-        [this](ChannelMode mode, const ChannelMessage& message) { return channelMessage(mode, message); });
+    channel_ =
+        std::make_unique<ChannelServer>([this](ChannelMode mode, const ChannelMessage& message) {
+            return channelMessage(mode, message);
+        });
     if (!channel_->Listen(text)) {
         channel_.reset();
         qWarning("The window \"%s\" cannot be reached from other programs", qUtf8Printable(text));

@@ -29,7 +29,7 @@ struct WindowMessage {
 // What the lParam of a WM_COPYDATA points to while the message is handled.
 struct CopyDataStruct {
     uintptr_t DwData = 0;
-    uint32_t CbData = 0;       // bytes at LpData
+    uint32_t CbData = 0; // bytes at LpData
     const void* LpData = nullptr;
 };
 
@@ -59,6 +59,8 @@ public:
     const QString& Text() const { return text_; }
     void SetText(const QString& text);
     bool IsPublished() const;
+    // The channel the window is published on; nullptr when it is not.
+    ChannelServer* Channel() const { return channel_.get(); }
 
 protected:
     bool event(QEvent* e) override;

@@ -23,7 +23,8 @@ TXKWApp::TXKWApp() {
 }
 
 TXKWApp::~TXKWApp() {
-    if (host::GetApplicationMessageHook() == host::ApplicationMessageHook(this, &TXKWApp::HandleAppMessage))
+    if (host::GetApplicationMessageHook() ==
+        host::ApplicationMessageHook(this, &TXKWApp::HandleAppMessage))
         host::SetApplicationMessageHook({});
     XCore::UnregisterPathMacro(XCore::TXPathMacroFunction(this, &TXKWApp::ExpandAppMacros));
     instanceMutex_.reset();

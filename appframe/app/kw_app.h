@@ -48,7 +48,9 @@ public:
 
     // The handler of the messages the hook does not consume (the message window binds here).
     XCore::TXAppMessageEvent OnMessage() const { return XCore::AppMessageCallback(); }
-    void SetOnMessage(const XCore::TXAppMessageEvent& handler) { XCore::SetAppMessageCallback(handler); }
+    void SetOnMessage(const XCore::TXAppMessageEvent& handler) {
+        XCore::SetAppMessageCallback(handler);
+    }
 
 protected:
     TXKWApp();

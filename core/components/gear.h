@@ -12,12 +12,12 @@ class QObject;
 
 namespace XCore::XEngine {
 
-using TXCommandEvent = host::Method<void(host::Object* sender, int32_t monitor, TXHitType hit,
-                                         const QString& hitName, const QString& command,
-                                         const QString& args)>;
-using TXIntCommandEvent = host::Method<void(host::Object* sender, int32_t monitor, TXHitType hit,
-                                            const QString& hitName, int32_t command,
-                                            const QString& args)>;
+using TXCommandEvent =
+    host::Method<void(host::Object* sender, int32_t monitor, TXHitType hit, const QString& hitName,
+                      const QString& command, const QString& args)>;
+using TXIntCommandEvent =
+    host::Method<void(host::Object* sender, int32_t monitor, TXHitType hit, const QString& hitName,
+                      int32_t command, const QString& args)>;
 
 // The window message of a hot key (wParam: the hot key's id).
 constexpr uint32_t WM_HOTKEY = 0x0312;

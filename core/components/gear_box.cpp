@@ -50,7 +50,8 @@ void TXGearBox::BeforeDestruction() {
 
 TXEngineBox::TXEngineBox(host::Component* owner)
     : TXGearBox(owner), window_(std::make_unique<host::MessageWindow>(
-                            host::MessageWindow::WindowMethod(this, &TXEngineBox::windowMessage))) {}
+                            host::MessageWindow::WindowMethod(this, &TXEngineBox::windowMessage))) {
+}
 
 TXEngineBox::~TXEngineBox() = default;
 

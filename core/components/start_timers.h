@@ -66,7 +66,8 @@ protected:
 };
 
 // A one-shot timer owned by the application; Target, when given, bounds its life.
-TXStartTimer* StartTimer(int interval, host::NotifyEvent onTimer, host::Component* target = nullptr);
+TXStartTimer* StartTimer(int interval, host::NotifyEvent onTimer,
+                         host::Component* target = nullptr);
 TXIntCommandTimer* StartCommandTimer(int interval, int32_t monitor, TXHitType hit,
                                      const QString& hitName, int32_t command, const QString& args,
                                      TXIntCommandEvent handler, host::Component* target);

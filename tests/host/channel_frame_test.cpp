@@ -58,11 +58,16 @@ TEST_P(FrameRoundTrip, ComesBackWholeInOneBufferAndByteByByte) {
 INSTANTIATE_TEST_SUITE_P(
     Channel, FrameRoundTrip,
     ::testing::Values(
-        RoundTrip{"send_activation", frame(ChannelMode::Send, 0xC001, 2, 0, "KWMActivateApplication")},
-        RoundTrip{"post_open_with_negative_lparam", frame(ChannelMode::Post, 0xC001, 1, -7, "KWMActivateApplication")},
+        RoundTrip{"send_activation",
+                  frame(ChannelMode::Send, 0xC001, 2, 0, "KWMActivateApplication")},
+        RoundTrip{"post_open_with_negative_lparam",
+                  frame(ChannelMode::Post, 0xC001, 1, -7, "KWMActivateApplication")},
         RoundTrip{"copydata_without_text", frame(ChannelMode::Send, WM_COPYDATA, 0, 1, QString())},
-        RoundTrip{"copydata_with_non_latin_text", frame(ChannelMode::Send, WM_COPYDATA, 42, 1, QString::fromUtf8("Fotos \xC3\xBC \xF0\x9F\x93\xB7"))},
-        RoundTrip{"largest_payload", frame(ChannelMode::Send, WM_COPYDATA, UINT64_MAX, INT64_MIN, QString(kMaxChannelPayload / 2, u'x'))}),
+        RoundTrip{"copydata_with_non_latin_text",
+                  frame(ChannelMode::Send, WM_COPYDATA, 42, 1,
+                        QString::fromUtf8("Fotos \xC3\xBC \xF0\x9F\x93\xB7"))},
+        RoundTrip{"largest_payload", frame(ChannelMode::Send, WM_COPYDATA, UINT64_MAX, INT64_MIN,
+                                           QString(kMaxChannelPayload / 2, u'x'))}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ChannelFrames, SeveralFramesInOneBufferComeOutInOrder) {
@@ -80,15 +85,15 @@ TEST(ChannelFrames, SeveralFramesInOneBufferComeOutInOrder) {
 }
 
 TEST(ChannelFrames, TheEncoderNeverWritesMoreThanTheCap) {
-    const QByteArray bytes =
-        EncodeChannelFrame(frame(ChannelMode::Send, WM_COPYDATA, 0, 1, QString(kMaxChannelPayload, u'y')));
+    const QByteArray bytes = EncodeChannelFrame(
+        frame(ChannelMode::Send, WM_COPYDATA, 0, 1, QString(kMaxChannelPayload, u'y')));
     EXPECT_EQ(bytes.size(), kChannelHeaderSize + qsizetype(kMaxChannelPayload));
 }
 
 struct Garbage {
     const char* name;
-    int offset;      // where the header is spoilt
-    uint32_t value;  // the 32-bit value written there
+    int offset;     // where the header is spoilt
+    uint32_t value; // the 32-bit value written there
 };
 
 class GarbageFrames : public ::testing::TestWithParam<Garbage> {};
@@ -110,8 +115,7 @@ TEST_P(GarbageFrames, AreFinalAndDropTheBuffer) {
 
 INSTANTIATE_TEST_SUITE_P(
     Channel, GarbageFrames,
-    ::testing::Values(Garbage{"wrong_magic", 0, 0x50545448},
-                      Garbage{"unknown_mode", 4, 2},
+    ::testing::Values(Garbage{"wrong_magic", 0, 0x50545448}, Garbage{"unknown_mode", 4, 2},
                       Garbage{"odd_length", 28, 3},
                       Garbage{"length_over_the_cap", 28, kMaxChannelPayload + 2},
                       Garbage{"huge_length", 28, 0xFFFFFFFE}),

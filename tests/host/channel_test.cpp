@@ -89,7 +89,9 @@ TEST_F(Channel, ARegisteredMessageIsSentByNameAndAnswered) {
 
 TEST_F(Channel, CopyDataCarriesItsText) {
     int32_t reply = 0;
-    withClient([&] { ChannelSend(name, {WM_COPYDATA, 5, 1, QStringLiteral("D:\\Bilder")}, reply, 5000); });
+    withClient([&] {
+        ChannelSend(name, {WM_COPYDATA, 5, 1, QStringLiteral("D:\\Bilder")}, reply, 5000);
+    });
     ASSERT_EQ(received.size(), 1u);
     EXPECT_EQ(received[0].message.Text, QStringLiteral("D:\\Bilder"));
     EXPECT_EQ(received[0].message.LParam, 1);
@@ -100,7 +102,7 @@ TEST_F(Channel, MessagesThatCannotTravelAreRefusedByTheClient) {
     bool plain = true, unregistered = true;
     int32_t reply = 0;
     withClient([&] {
-        plain = ChannelSend(name, {0x0010, 0, 0, {}}, reply, 5000);           // WM_CLOSE
+        plain = ChannelSend(name, {0x0010, 0, 0, {}}, reply, 5000);        // WM_CLOSE
         unregistered = ChannelSend(name, {0xFFFE, 0, 0, {}}, reply, 5000); // no name here
     });
     EXPECT_FALSE(plain);

@@ -5,8 +5,8 @@
 #include "host/runtime_folder.h"
 #include "host/system_folders.h"
 
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -79,7 +79,8 @@ TEST_F(RuntimeFolder, ALinkPlantedUnderTheLockNameIsNotFollowed) {
     ASSERT_TRUE(QFile::link(target, link));
     // The fallback folder is the same as the primary one here, so nothing else is tried.
     std::unique_ptr<InstanceLock> lock;
-    EXPECT_EQ(InstanceLock::Acquire(QStringLiteral("Local\\X"), lock), InstanceLock::Outcome::Failed);
+    EXPECT_EQ(InstanceLock::Acquire(QStringLiteral("Local\\X"), lock),
+              InstanceLock::Outcome::Failed);
     EXPECT_FALSE(QFile::exists(target));
 }
 
@@ -132,11 +133,11 @@ TEST_P(RuntimeFileNames, KeepSafeCharactersAndAddAStableHash) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lock, RuntimeFileNames,
-    ::testing::Values(
-        FileNameCase{"title", "Velmora Corvello", "Velmora_Corvello"},
-        FileNameCase{"mutex_name", "Local\\Velmora Corvello", "Local_Velmora_Corvello"},
-        FileNameCase{"path_like", "../../etc/passwd", ".._.._etc_passwd"},
-        FileNameCase{"long_name_cut_at_forty", QString(60, u'a'), QString(40, u'a')}),
+    ::testing::Values(FileNameCase{"title", "Velmora Corvello", "Velmora_Corvello"},
+                      FileNameCase{"mutex_name", "Local\\Velmora Corvello",
+                                   "Local_Velmora_Corvello"},
+                      FileNameCase{"path_like", "../../etc/passwd", ".._.._etc_passwd"},
+                      FileNameCase{"long_name_cut_at_forty", QString(60, u'a'), QString(40, u'a')}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RuntimeFileNames, TitlesThatCleanAlikeStillDiffer) {
