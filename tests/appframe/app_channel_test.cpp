@@ -8,18 +8,15 @@
 #include "core/errors/thread_errors.h"
 #include "host/channel.h"
 #include "tests/support/child_process.h"
+#include "tests/support/event_loop.h"
+#include "tests/support/runtime_folder.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QWidget>
 #include <QtEndian>
 #include <cstdio>
-#include <cstring>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 using namespace XCore;
@@ -69,15 +66,9 @@ CHILD_ROLE(message) {
 // raw SOCKET HEX: writes the bytes and prints "closed" when the server drops the
 // connection, else the reply's bytes in hex.
 CHILD_ROLE(raw) {
-    const QByteArray path = QFile::encodeName(args.value(0));
     const QByteArray bytes = QByteArray::fromHex(args.value(1).toLatin1());
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
-    timeval timeout{10, 0};
-    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
+    const int fd = testing_support::ConnectLocalSocket(args.value(0), 10);
+    if (fd < 0) {
         say(QStringLiteral("no connection"));
         return 1;
     }
@@ -109,8 +100,6 @@ struct Sink {
 class SecondProcess : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved = qgetenv("XDG_RUNTIME_DIR");
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
         XLoom::Startup();
         host::Application::Instance()->SetTitle(kTitle);
         window = Construct<TXMsgWindow>(nullptr);
@@ -124,10 +113,6 @@ protected:
         window->Free();
         XLoom::Shutdown();
         StartupErrorRegistry(); // the other tests of this process keep their error records
-        if (saved.isNull())
-            qunsetenv("XDG_RUNTIME_DIR");
-        else
-            qputenv("XDG_RUNTIME_DIR", saved);
     }
     // Runs a child to its end while this process serves the channel; its output.
     QString run(const QString& role, const QStringList& args) {
@@ -136,16 +121,8 @@ protected:
         EXPECT_TRUE(testing_support::PumpUntilFinished(child));
         return QString::fromLocal8Bit(child.readAllStandardOutput()).trimmed();
     }
-    template <typename F> bool pumpUntil(F done) {
-        QElapsedTimer t;
-        t.start();
-        while (!done() && t.elapsed() < 5000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        return done();
-    }
 
-    QTemporaryDir runtime;
-    QByteArray saved;
+    testing_support::PrivateRuntimeFolder runtime;
     Sink sink;
     TXMsgWindow* window = nullptr;
 };
@@ -173,7 +150,7 @@ TEST_F(SecondProcess, ATerminateRequestReachesOnTerminateAndIsAnsweredWith1) {
 
 TEST_F(SecondProcess, APostedOpenReachesTheApplicationEngineAndThenTheWindow) {
     EXPECT_EQ(run("message", {kTitle, "post", "activate", "1", "7"}), "1 0");
-    ASSERT_TRUE(pumpUntil([&] { return sink.seen.size() >= 2; }));
+    ASSERT_TRUE(testing_support::PumpUntil([&] { return sink.seen.size() >= 2; }));
     EXPECT_EQ(sink.seen, QStringList({"open 7", "window 1"}));
 }
 

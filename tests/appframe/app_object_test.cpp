@@ -10,12 +10,11 @@
 #include "core/errors/thread_errors.h"
 #include "core/files/path_macros.h"
 #include "host/owned.h"
+#include "tests/support/runtime_folder.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace XCore;
@@ -156,8 +155,6 @@ TEST(AppServices, ALaterVersionServiceReplacesAndFreesTheEarlierOne) {
 class AppStarted : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved = qgetenv("XDG_RUNTIME_DIR");
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
         XLoom::Startup();
         log.clear();
         GetAppEngine()->AddObserverForAll(TXNotifyEvent(this, &AppStarted::Seen));
@@ -165,10 +162,6 @@ protected:
     void TearDown() override {
         XLoom::Shutdown();
         StartupErrorRegistry(); // the other tests of this process keep their error records
-        if (saved.isNull())
-            qunsetenv("XDG_RUNTIME_DIR");
-        else
-            qputenv("XDG_RUNTIME_DIR", saved);
     }
     void Seen(IXNotification* n) {
         QString line = n->GetAspect()->ClassName();
@@ -186,8 +179,7 @@ protected:
         return TXAppMessageEvent(this, &AppStarted::OtherMessage);
     }
 
-    QTemporaryDir runtime;
-    QByteArray saved;
+    testing_support::PrivateRuntimeFolder runtime;
     QStringList log;
 };
 
@@ -251,7 +243,7 @@ TEST_F(AppStarted, AfterTerminationNoInstanceLockIsTaken) {
     EXPECT_EQ(KWApp()->InstanceMutex(), nullptr);
     EXPECT_FALSE(host::InstanceLock::IsHeld(QStringLiteral("Local\\Velmora Corvello")));
     EXPECT_TRUE(
-        QDir(runtime.path() + QStringLiteral("/corvello")).entryList(QDir::Files).isEmpty());
+        QDir(runtime.Path() + QStringLiteral("/corvello")).entryList(QDir::Files).isEmpty());
 }
 
 TEST_F(AppStarted, TheStartUpMadeEveryObjectAndTheVersionService) {

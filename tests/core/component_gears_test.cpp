@@ -4,6 +4,7 @@
 #include "core/components/gear_box.h"
 #include "core/components/start_timers.h"
 #include "host/owned.h"
+#include "tests/support/event_loop.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -59,14 +60,6 @@ struct CommandSink {
     }
     TXIntCommandEvent Event() { return TXIntCommandEvent(this, &CommandSink::Command); }
 };
-
-template <typename F> bool pumpUntil(F done, int ms = 5000) {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return done();
-}
 
 // The timers the application still owns (each frees itself once it has fired).
 int pendingTimers() {
@@ -201,12 +194,16 @@ public:
     }
 };
 
-TEST(DelayedCommands, RunAfterThePostingCodeTheGearFirstThenItsEvent) {
+class DelayedCommands : public ::testing::Test {
+protected:
     const int timersBefore = pendingTimers();
     GearLog log;
     QStringList events;
     QElapsedTimer clock;
     Receiver receiver{&events, &clock};
+};
+
+TEST_F(DelayedCommands, RunAfterThePostingCodeTheGearFirstThenItsEvent) {
     host::Owned<ProbeGear> gear(Construct<ProbeGear>(nullptr, &log));
     gear->OnIntCommand = TXIntCommandEvent(&receiver, &Receiver::Event);
 
@@ -215,52 +212,44 @@ TEST(DelayedCommands, RunAfterThePostingCodeTheGearFirstThenItsEvent) {
     PostGearIntCommand(gear.get(), sender.get(), 3, xhtWeb, "Button", 104, "x");
     EXPECT_TRUE(log.lines.isEmpty());
     EXPECT_TRUE(events.isEmpty());
-    ASSERT_TRUE(pumpUntil([&] { return !events.isEmpty(); }));
+    ASSERT_TRUE(testing_support::PumpUntil([&] { return !events.isEmpty(); }));
     EXPECT_EQ(log.lines, QStringList{"do 104 nil"});
     EXPECT_EQ(events, QStringList{"event 104 nil 3 Button x"});
     // Precise one-shot timers never fire early.
     EXPECT_GE(receiver.at, 50);
-    ASSERT_TRUE(pumpUntil([&] { return pendingTimers() == timersBefore; }));
+    ASSERT_TRUE(testing_support::PumpUntil([&] { return pendingTimers() == timersBefore; }));
     EXPECT_EQ(log.lines.size(), 1);
 }
 
-TEST(DelayedCommands, WithoutAnEventOnlyTheGearRuns) {
-    const int timersBefore = pendingTimers();
-    GearLog log;
+TEST_F(DelayedCommands, WithoutAnEventOnlyTheGearRuns) {
     host::Owned<ProbeGear> gear(Construct<ProbeGear>(nullptr, &log));
     PostGearIntCommand(gear.get(), nullptr, 0, xhtCustom, QString(), 7, QString());
     EXPECT_EQ(pendingTimers(), timersBefore + 1);
-    ASSERT_TRUE(pumpUntil([&] { return pendingTimers() == timersBefore; }));
+    ASSERT_TRUE(testing_support::PumpUntil([&] { return pendingTimers() == timersBefore; }));
     EXPECT_EQ(log.lines, QStringList{"do 7 nil"});
 }
 
-TEST(DelayedCommands, AGearFreedBeforeItsTimersFireGetsNoCall) {
-    const int timersBefore = pendingTimers();
-    GearLog log;
-    QStringList events;
-    QElapsedTimer clock;
-    Receiver receiver{&events, &clock};
+TEST_F(DelayedCommands, AGearFreedBeforeItsTimersFireGetsNoCall) {
     auto* gear = Construct<ProbeGear>(nullptr, &log);
     gear->OnIntCommand = TXIntCommandEvent(&receiver, &Receiver::Event);
     PostGearIntCommand(gear, nullptr, 0, xhtCustom, QString(), 104, QString());
     EXPECT_EQ(pendingTimers(), timersBefore + 2);
     gear->Free();
     // Both timers go without firing; past their time nothing has run.
-    ASSERT_TRUE(pumpUntil([&] { return pendingTimers() == timersBefore; }));
+    ASSERT_TRUE(testing_support::PumpUntil([&] { return pendingTimers() == timersBefore; }));
     clock.start();
-    pumpUntil([&] { return clock.elapsed() > 80; });
+    testing_support::PumpUntil([&] { return clock.elapsed() > 80; });
     EXPECT_TRUE(log.lines.isEmpty());
     EXPECT_TRUE(events.isEmpty());
 }
 
-TEST(DelayedCommands, AStartTimerFiresOnceAndFreesItself) {
+TEST_F(DelayedCommands, AStartTimerFiresOnceAndFreesItself) {
     struct Counter {
         int fired = 0;
         void Tick(host::Object*) { ++fired; }
     } counter;
-    const int timersBefore = pendingTimers();
     StartTimer(1, host::NotifyEvent(&counter, &Counter::Tick));
-    ASSERT_TRUE(pumpUntil([&] { return pendingTimers() == timersBefore; }));
+    ASSERT_TRUE(testing_support::PumpUntil([&] { return pendingTimers() == timersBefore; }));
     EXPECT_EQ(counter.fired, 1);
 }
 

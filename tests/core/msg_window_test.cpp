@@ -4,7 +4,9 @@
 #include "core/app/startup.h"
 #include "core/components/msg_window.h"
 #include "core/errors/thread_errors.h"
+#include "host/channel.h"
 #include "host/exceptions.h"
+#include "tests/support/runtime_folder.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -88,6 +90,8 @@ protected:
         return send(host::WM_COPYDATA, 77, intptr_t(&cds));
     }
 
+    // The window publishes itself under the application title: in a folder of its own.
+    testing_support::PrivateRuntimeFolder runtime;
     Recorder rec;
     TXMsgWindow* window = nullptr;
 };
@@ -166,6 +170,9 @@ TEST_F(MsgWindow, HotKeysAreNotDispatchedToItsGears) {
 
 TEST_F(MsgWindow, ItsCaptionIsTheApplicationTitleAndItIsReachableUnderIt) {
     EXPECT_EQ(window->OwnWindow()->Text(), host::Application::Instance()->Title());
+    EXPECT_TRUE(window->OwnWindow()->IsPublished());
+    EXPECT_EQ(window->OwnWindow()->Channel()->SocketPath(),
+              host::ChannelSocketPath(host::Application::Instance()->Title()));
 }
 
 TEST_F(MsgWindow, TheApplicationMessageCallbackForwardsOnlyUnhandledMessages) {

@@ -4,12 +4,12 @@
 // channel across processes.)
 #include "host/channel.h"
 #include "host/registered_messages.h"
+#include "tests/support/event_loop.h"
+#include "tests/support/runtime_folder.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <atomic>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -30,8 +30,6 @@ struct Received {
 class Channel : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved = qgetenv("XDG_RUNTIME_DIR");
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(base.path()));
         activate = RegisterWindowMessage(QStringLiteral("KWMActivateApplication"));
         server = std::make_unique<ChannelServer>([this](ChannelMode mode, const ChannelMessage& m) {
             received.push_back({mode, m});
@@ -39,13 +37,7 @@ protected:
         });
         ASSERT_TRUE(server->Listen(name));
     }
-    void TearDown() override {
-        server.reset();
-        if (saved.isNull())
-            qunsetenv("XDG_RUNTIME_DIR");
-        else
-            qputenv("XDG_RUNTIME_DIR", saved);
-    }
+    void TearDown() override { server.reset(); }
     // Runs Client on a thread while the main thread serves the channel.
     template <typename F> void withClient(F client) {
         std::atomic<bool> done{false};
@@ -53,17 +45,13 @@ protected:
             client();
             done = true;
         });
-        QElapsedTimer timer;
-        timer.start();
-        while (!done && timer.elapsed() < 10000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        testing_support::PumpUntil([&] { return done.load(); }, 10000);
         t.join();
         for (int i = 0; i < 5; ++i)
             QCoreApplication::processEvents();
     }
 
-    QTemporaryDir base;
-    QByteArray saved;
+    testing_support::PrivateRuntimeFolder runtime;
     const QString name = QStringLiteral("Velmora Corvello");
     uint32_t activate = 0;
     std::unique_ptr<ChannelServer> server;
@@ -123,14 +111,8 @@ TEST_F(Channel, UnknownMessagesAreIgnoredAndASendIsAnsweredWithZero) {
     bytes += EncodeChannelFrame(frame);
     QByteArray replies;
     withClient([&] {
-        const QByteArray path = QFile::encodeName(server->SocketPath());
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
-        timeval timeout{5, 0};
-        ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
-        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
+        const int fd = testing_support::ConnectLocalSocket(server->SocketPath(), 5);
+        if (fd >= 0 &&
             ::send(fd, bytes.constData(), size_t(bytes.size()), MSG_NOSIGNAL) == bytes.size()) {
             char reply[8];
             qsizetype got = 0;

@@ -4,6 +4,7 @@
 #include "host/instance_lock.h"
 #include "host/runtime_folder.h"
 #include "host/system_folders.h"
+#include "tests/support/runtime_folder.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -18,29 +19,19 @@ namespace {
 // Points the runtime folder (and the temporary folder Qt falls back on) somewhere private.
 class RuntimeFolder : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(base.isValid());
-        savedRuntime = qgetenv("XDG_RUNTIME_DIR");
-        savedTmp = qgetenv("TMPDIR");
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(base.path()));
-    }
     void TearDown() override {
-        restore("XDG_RUNTIME_DIR", savedRuntime);
-        restore("TMPDIR", savedTmp);
-    }
-    static void restore(const char* name, const QByteArray& value) {
-        if (value.isNull())
-            qunsetenv(name);
+        if (savedTmp.isNull())
+            qunsetenv("TMPDIR");
         else
-            qputenv(name, value);
+            qputenv("TMPDIR", savedTmp);
     }
     static mode_t modeOf(const QString& path) {
         struct stat st {};
         return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
     }
 
-    QTemporaryDir base;
-    QByteArray savedRuntime, savedTmp;
+    testing_support::PrivateRuntimeFolder base;
+    QByteArray savedTmp = qgetenv("TMPDIR");
 };
 
 TEST_F(RuntimeFolder, TheLockIsOneHolderAtATimeAndFreeAgainWhenReleased) {
@@ -59,7 +50,7 @@ TEST_F(RuntimeFolder, TheLockIsOneHolderAtATimeAndFreeAgainWhenReleased) {
 
     EXPECT_EQ(modeOf(first->Path()), 0600u);
     EXPECT_EQ(modeOf(QFileInfo(first->Path()).path()), 0700u);
-    EXPECT_TRUE(first->Path().startsWith(base.path() + QStringLiteral("/corvello/")));
+    EXPECT_TRUE(first->Path().startsWith(base.Path() + QStringLiteral("/corvello/")));
 
     first.reset();
     EXPECT_FALSE(InstanceLock::IsHeld(name));
@@ -68,13 +59,13 @@ TEST_F(RuntimeFolder, TheLockIsOneHolderAtATimeAndFreeAgainWhenReleased) {
 
 TEST_F(RuntimeFolder, AQueryNeverCreatesALockFile) {
     EXPECT_FALSE(InstanceLock::IsHeld(QStringLiteral("Local\\Nobody")));
-    EXPECT_FALSE(QFileInfo::exists(base.path() + QStringLiteral("/corvello")));
+    EXPECT_FALSE(QFileInfo::exists(base.Path() + QStringLiteral("/corvello")));
 }
 
 TEST_F(RuntimeFolder, ALinkPlantedUnderTheLockNameIsNotFollowed) {
-    const QString folder = base.path() + QStringLiteral("/corvello");
+    const QString folder = base.Path() + QStringLiteral("/corvello");
     ASSERT_TRUE(PrepareRuntimeFolder(folder));
-    const QString target = base.path() + QStringLiteral("/victim");
+    const QString target = base.Path() + QStringLiteral("/victim");
     const QString link = folder + u'/' + RuntimeFileName(QStringLiteral("Local\\X"), ".lock");
     ASSERT_TRUE(QFile::link(target, link));
     // The fallback folder is the same as the primary one here, so nothing else is tried.
@@ -88,7 +79,7 @@ TEST_F(RuntimeFolder, AnUnusableRuntimeFolderFallsBackAndNoFolderAtAllFailsWithA
     // A file where the runtime folder should be: Qt's private folder under TMPDIR is used.
     QTemporaryDir tmp;
     qputenv("TMPDIR", QFile::encodeName(tmp.path()));
-    const QString file = base.path() + QStringLiteral("/not-a-folder");
+    const QString file = base.Path() + QStringLiteral("/not-a-folder");
     QFile(file).open(QIODevice::WriteOnly);
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(file));
     std::unique_ptr<InstanceLock> lock;

@@ -1,7 +1,8 @@
 #include "tests/support/child_process.h"
 
+#include "tests/support/event_loop.h"
+
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QHash>
 
 namespace testing_support {
@@ -39,13 +40,9 @@ void StartChild(QProcess& process, const QString& role, const QStringList& args)
 }
 
 bool PumpUntilFinished(QProcess& process, int timeoutMs) {
-    QElapsedTimer timer;
-    timer.start();
-    while (process.state() != QProcess::NotRunning && timer.elapsed() < timeoutMs) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        process.waitForFinished(5);
-    }
-    return process.state() == QProcess::NotRunning;
+    return PumpUntil(
+        [&] { return process.state() == QProcess::NotRunning || process.waitForFinished(5); },
+        timeoutMs);
 }
 
 } // namespace testing_support
