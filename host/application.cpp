@@ -156,6 +156,10 @@ Application* Application::Instance() {
     return instance;
 }
 
+Application* Application::Current() {
+    return instance;
+}
+
 void Application::Shutdown() {
     if (Application* app = std::exchange(instance, nullptr))
         app->Free();

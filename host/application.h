@@ -48,6 +48,8 @@ public:
     // The process-wide object, made on first use once the Qt application exists (nullptr
     // before).
     static Application* Instance();
+    // The process-wide object when there is one; never makes it.
+    static Application* Current();
     // Frees the process-wide object (the last step of shut-down).
     static void Shutdown();
     ~Application() override;

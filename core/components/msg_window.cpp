@@ -59,7 +59,7 @@ void TXMsgWindow::takeOverApplicationEvents() {
 }
 
 void TXMsgWindow::releaseApplicationEvents() {
-    if (host::Application* app = host::Application::Instance()) {
+    if (host::Application* app = host::Application::Current()) {
 #define X_UNBIND(Event, Forwarder)                                                                 \
     if (app->Event == decltype(app->Event)(this, &TXMsgWindow::Forwarder))                         \
     app->Event = {}
