@@ -4,9 +4,8 @@
 #include "host/runtime_folder.h"
 
 #include <QFile>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QPointer>
+#include <QSocketNotifier>
 #include <QtEndian>
 #include <cerrno>
 #include <cstring>
@@ -37,14 +36,22 @@ bool readPeer(int fd, PeerCredentials& peer) {
     return true;
 }
 
-// A connected client socket that passed the check, or -1.
-int connectTo(const QString& path, int timeoutMs, const PeerCheck& check) {
+// The address of Path; False when the path does not fit.
+bool addressOf(const QString& path, sockaddr_un& address) {
     const QByteArray encoded = QFile::encodeName(path);
-    sockaddr_un address{};
+    address = sockaddr_un{};
     address.sun_family = AF_UNIX;
     if (encoded.size() >= qsizetype(sizeof(address.sun_path)))
-        return -1;
+        return false;
     std::memcpy(address.sun_path, encoded.constData(), size_t(encoded.size()));
+    return true;
+}
+
+// A connected client socket that passed the check, or -1.
+int connectTo(const QString& path, int timeoutMs, const PeerCheck& check) {
+    sockaddr_un address;
+    if (!addressOf(path, address))
+        return -1;
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return -1;
@@ -128,21 +135,29 @@ bool transmit(const QString& name, const ChannelMessage& message, ChannelMode mo
     return ok;
 }
 
-// One accepted connection: its socket and the frames read so far.
-class Connection : public QObject {
-public:
-    Connection(QLocalSocket* socket, QObject* parent) : QObject(parent), socket(socket) {
-        socket->setParent(this);
-    }
-    QLocalSocket* socket;
-    ChannelFrameReader reader;
-};
-
 } // namespace
 
 bool IsOwnUserPeer(const PeerCredentials& peer) {
     return peer.Uid == ::geteuid();
 }
+
+// One accepted connection: its socket, its notifier and the frames read so far.
+class ChannelServer::Connection : public QObject {
+public:
+    Connection(int fd, QObject* parent)
+        : QObject(parent), fd(fd), notifier(fd, QSocketNotifier::Read, this) {}
+    ~Connection() override { ::close(fd); }
+    const int fd;
+    QSocketNotifier notifier;
+    ChannelFrameReader reader;
+
+    // The peer sees the end at once; the object goes when the event loop comes round.
+    void drop() {
+        notifier.setEnabled(false);
+        ::shutdown(fd, SHUT_RDWR);
+        deleteLater();
+    }
+};
 
 ChannelServer::ChannelServer(Handler handler, QObject* parent)
     : QObject(parent), handler_(std::move(handler)) {}
@@ -158,6 +173,9 @@ bool ChannelServer::Listen(const QString& name) {
             continue;
         const QString path = socketPathIn(folder, name);
         const QByteArray encoded = QFile::encodeName(path);
+        sockaddr_un address;
+        if (!addressOf(path, address))
+            continue;
         struct stat st {};
         if (::lstat(encoded.constData(), &st) == 0) {
             // A socket that still answers belongs to a live server: never take it over.
@@ -168,58 +186,85 @@ bool ChannelServer::Listen(const QString& name) {
             if (!S_ISSOCK(st.st_mode) || ::unlink(encoded.constData()) != 0)
                 continue;
         }
-        auto* server = new QLocalServer(this);
-        server->setSocketOptions(QLocalServer::UserAccessOption);
-        if (server->listen(path)) {
-            server_ = server;
-            connect(server_, &QLocalServer::newConnection, this, &ChannelServer::acceptConnections);
-            return true;
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        if (fd < 0)
+            continue;
+        if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 ||
+            ::chmod(encoded.constData(), 0600) != 0 || ::listen(fd, 16) != 0 ||
+            ::lstat(encoded.constData(), &st) != 0) {
+            ::close(fd);
+            continue;
         }
-        delete server;
+        listenFd_ = fd;
+        path_ = path;
+        socketInode_ = st.st_ino;
+        acceptNotifier_ = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+        connect(acceptNotifier_, &QSocketNotifier::activated, this,
+                [this] { acceptConnections(); });
+        return true;
     }
     return false;
 }
 
 void ChannelServer::Close() {
-    if (server_) {
-        server_->close();
-        delete server_;
-        server_ = nullptr;
-    }
+    if (listenFd_ < 0)
+        return;
+    delete acceptNotifier_;
+    acceptNotifier_ = nullptr;
+    ::close(listenFd_);
+    listenFd_ = -1;
+    // The name is freed only when the file is still the socket this server made.
+    const QByteArray encoded = QFile::encodeName(path_);
+    struct stat st {};
+    if (::lstat(encoded.constData(), &st) == 0 && st.st_ino == socketInode_)
+        ::unlink(encoded.constData());
+    path_.clear();
+    for (QObject* child : children())
+        if (auto* connection = dynamic_cast<Connection*>(child))
+            connection->drop();
 }
 
 bool ChannelServer::IsListening() const {
-    return server_ && server_->isListening();
+    return listenFd_ >= 0;
 }
 
 QString ChannelServer::SocketPath() const {
-    return server_ ? server_->fullServerName() : QString();
+    return path_;
 }
 
 void ChannelServer::acceptConnections() {
-    while (server_ && server_->hasPendingConnections()) {
-        QLocalSocket* socket = server_->nextPendingConnection();
+    for (;;) {
+        const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd < 0) {
+            if (errno == EINTR || errno == ECONNABORTED)
+                continue;
+            return; // EAGAIN: nothing more waits
+        }
         PeerCredentials peer;
-        if (!readPeer(int(socket->socketDescriptor()), peer) || !peerCheck_ || !peerCheck_(peer)) {
-            socket->abort();
-            socket->deleteLater();
+        if (!readPeer(fd, peer) || !peerCheck_ || !peerCheck_(peer)) {
+            ::close(fd);
             continue;
         }
-        auto* connection = new Connection(socket, this);
-        connect(socket, &QLocalSocket::readyRead, connection, [this, socket] { readFrom(socket); });
-        connect(socket, &QLocalSocket::disconnected, connection, &QObject::deleteLater);
-        if (socket->bytesAvailable() > 0)
-            readFrom(socket);
+        auto* connection = new Connection(fd, this);
+        connect(&connection->notifier, &QSocketNotifier::activated, connection,
+                [this, connection] { readFrom(connection); });
     }
 }
 
-void ChannelServer::readFrom(QLocalSocket* socket) {
-    QPointer<Connection> connection = static_cast<Connection*>(socket->parent());
+void ChannelServer::readFrom(Connection* connection) {
+    const QPointer<ChannelServer> self(this);
+    const QPointer<Connection> alive(connection);
     char chunk[16 * 1024];
-    while (connection && socket->bytesAvailable() > 0) {
-        const qint64 n = socket->read(chunk, sizeof(chunk));
-        if (n <= 0)
+    for (;;) {
+        const ssize_t n = ::recv(connection->fd, chunk, sizeof(chunk), MSG_DONTWAIT);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
             return;
+        if (n <= 0) {
+            connection->drop(); // the peer has gone, or the socket failed
+            return;
+        }
         connection->reader.Append(chunk, n);
         ChannelFrame frame;
         for (;;) {
@@ -227,43 +272,47 @@ void ChannelServer::readFrom(QLocalSocket* socket) {
             if (result == ChannelFrameReader::Result::NeedMore)
                 break;
             if (result == ChannelFrameReader::Result::Garbage) {
-                socket->abort();
-                connection->deleteLater();
+                connection->drop();
                 return;
             }
-            dispatch(socket, frame);
-            // The handler may run an event loop in which the peer went away.
-            if (!connection)
+            // One message at a time per connection, also when its handler runs an event loop.
+            connection->notifier.setEnabled(false);
+            const int32_t reply = dispatch(frame);
+            if (!self || !alive)
                 return;
+            connection->notifier.setEnabled(true);
+            if (frame.Mode == ChannelMode::Send) {
+                char bytes[4];
+                qToLittleEndian(reply, bytes);
+                if (::send(connection->fd, bytes, sizeof(bytes), MSG_NOSIGNAL | MSG_DONTWAIT) !=
+                    ssize_t(sizeof(bytes))) {
+                    connection->drop();
+                    return;
+                }
+            }
         }
     }
 }
 
-void ChannelServer::dispatch(QLocalSocket* socket, const ChannelFrame& frame) {
-    QPointer<QLocalSocket> alive(socket);
+int32_t ChannelServer::dispatch(const ChannelFrame& frame) {
     ChannelMessage message;
     message.WParam = frame.WParam;
     message.LParam = frame.LParam;
-    if (frame.Message >= kFirstRegisteredMessage && frame.Message <= kLastRegisteredMessage)
+    if (frame.Message >= kFirstRegisteredMessage && frame.Message <= kLastRegisteredMessage) {
         message.Msg = FindRegisteredMessage(frame.Payload);
-    else if (frame.Message == WM_COPYDATA) {
+    } else if (frame.Message == WM_COPYDATA) {
         message.Msg = WM_COPYDATA;
         message.Text = frame.Payload;
     }
-    int32_t result = 0;
-    if (message.Msg != 0 && handler_) {
-        try {
-            result = handler_(frame.Mode, message);
-        } catch (...) {
-            qWarning("A channel message raised in its handler");
-            result = 0;
-        }
-    }
-    if (frame.Mode == ChannelMode::Send && alive) {
-        char reply[4];
-        qToLittleEndian(result, reply);
-        alive->write(reply, sizeof(reply));
-        alive->flush();
+    if (message.Msg == 0 || !handler_)
+        return 0;
+    // A copy: the handler may free this server.
+    const Handler handler = handler_;
+    try {
+        return handler(frame.Mode, message);
+    } catch (...) {
+        qWarning("A channel message raised in its handler");
+        return 0;
     }
 }
 

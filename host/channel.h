@@ -12,8 +12,7 @@
 #include <cstdint>
 #include <functional>
 
-class QLocalServer;
-class QLocalSocket;
+class QSocketNotifier;
 
 namespace host {
 
@@ -39,7 +38,8 @@ struct ChannelMessage {
 
 class ChannelServer : public QObject {
 public:
-    // Runs on the server's thread for every accepted message; the result answers a send.
+    // Runs on the server's thread (its event loop) for every accepted message; the result
+    // answers a send.
     using Handler = std::function<int32_t(ChannelMode mode, const ChannelMessage& message)>;
 
     explicit ChannelServer(Handler handler, QObject* parent = nullptr);
@@ -54,13 +54,18 @@ public:
     void SetPeerCheck(PeerCheck check) { peerCheck_ = std::move(check); }
 
 private:
+    class Connection;
     void acceptConnections();
-    void readFrom(QLocalSocket* socket);
-    void dispatch(QLocalSocket* socket, const ChannelFrame& frame);
+    void readFrom(Connection* connection);
+    // The handler's result, or 0 for a message that is not accepted.
+    int32_t dispatch(const ChannelFrame& frame);
 
     Handler handler_;
     PeerCheck peerCheck_ = IsOwnUserPeer;
-    QLocalServer* server_ = nullptr;
+    int listenFd_ = -1;
+    QString path_;
+    uint64_t socketInode_ = 0; // of the socket file this server made, removed on Close
+    QSocketNotifier* acceptNotifier_ = nullptr;
 };
 
 // The client side, usable from any thread; it blocks for at most TimeoutMs per step.
