@@ -13,8 +13,8 @@ TXMessageGear::TXMessageGear(host::Component* owner)
 TXMessageGear::~TXMessageGear() = default;
 
 TXGearBox::TXGearBox(host::Component* owner) : TXGear(owner) {
-    updateLock_.OnBegin = TXUpdateLock::Hook(this, &TXGearBox::UpdateBegun);
-    updateLock_.OnEnd = TXUpdateLock::Hook(this, &TXGearBox::UpdateEnded);
+    updateLock_.OnBegin = TXAnyProcedure(this, &TXGearBox::UpdateBegun);
+    updateLock_.OnEnd = TXAnyProcedure(this, &TXGearBox::UpdateEnded);
 }
 
 bool TXGearBox::Prepare() {
