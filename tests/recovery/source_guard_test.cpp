@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using testing_support::DigestOf;
 using testing_support::Listing;
@@ -41,6 +42,9 @@ struct Attempt {
 // Watched nor the source changes.
 void expectRefused(const std::vector<Attempt>& attempts, const QString& watched,
                    const QString& sourceFile) {
+    // The kernel writes a mounted volume back on its own schedule: flush what the set-up
+    // changed before the source is read, so that only qvscan's doing could change it.
+    ::sync();
     const QStringList before = Listing(watched);
     const QByteArray source = DigestOf(sourceFile);
     for (const Attempt& a : attempts) {
@@ -55,6 +59,7 @@ void expectRefused(const std::vector<Attempt>& attempts, const QString& watched,
         EXPECT_TRUE(image.err.contains("choose a place on another disk")) << image.err.constData();
     }
     EXPECT_EQ(Listing(watched), before);
+    ::sync();
     EXPECT_EQ(DigestOf(sourceFile), source);
 }
 
@@ -89,7 +94,8 @@ TEST_F(MountLab, ALoopMountOfAnImageSourceIsRefusedThroughLinksAndBindMounts) {
     if (device.isEmpty())
         GTEST_SKIP() << "no loop device could be set up";
     const QString mounted = Folder("mounted"), bound = Folder("bound");
-    if (!Mount({device}, mounted))
+    // No access times: reading the watched folder must not itself write to the volume.
+    if (!Mount({"-o", "noatime", device}, mounted))
         GTEST_SKIP() << "the kernel cannot mount ext2 here";
     ASSERT_TRUE(Mount({"--bind", mounted}, bound));
     // An overlay whose changes go into the mounted volume.
