@@ -2,6 +2,7 @@
 
 #include "appframe/images/graphics_stock.h"
 #include "appframe/images/image_containers.h"
+#include "appframe/images/image_item_filer.h"
 #include "appframe/images/resample.h"
 #include "appframe/skin/standard_skin_images.h"
 
@@ -14,6 +15,7 @@ const QList<XCore::TXStartupStep>& SkinStartupSteps() {
          &XMedia::ShutdownGraphicsFilters},
         {"XMedia.Graphics.Containers", &XMedia::StartupImageContainers,
          &XMedia::ShutdownImageContainers},
+        {"XMedia.Graphics.Filer", &XMedia::StartupImageItemFiler, &XMedia::ShutdownImageItemFiler},
         {"XLoom.Skin", &StartupSkin, &ShutdownSkin},
         {"XLoom.Skin.Data.Win", &StartupSkinWinData, &ShutdownSkinWinData},
     };

@@ -37,10 +37,13 @@ public:
     virtual void Deserialize() = 0;
 };
 
-// Implemented by the stream items: stores the object's data.
+// Implemented by the stream objects and items: whether the object's data travels inside
+// its own stored text. The container filers clear it while they write the data as an item
+// of its own.
 class IXDataStorable : public virtual IInterface {
 public:
-    virtual void StoreData() = 0;
+    virtual bool DataStored() const = 0;
+    virtual void SetDataStored(bool value) = 0;
 };
 
 // Implemented by the dialog components, which create their forms on demand.

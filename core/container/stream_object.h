@@ -8,7 +8,7 @@
 
 namespace XCore {
 
-class TXStreamObject : public TXLocalizedPersistent {
+class TXStreamObject : public TXLocalizedPersistent, public virtual IXDataStorable {
     X_OBJECT(TXStreamObject, TXLocalizedPersistent)
 public:
     ~TXStreamObject() override;
@@ -30,6 +30,8 @@ public:
     void SetTimeStamp(double value) { timeStamp_ = value; }
     bool Stored() const { return stored_; }
     virtual void SetStored(bool value) { stored_ = value; }
+    bool DataStored() const override { return stored_; }
+    void SetDataStored(bool value) override { SetStored(value); }
 
     // Empties everything but the name, the language id, Compressed and Stored.
     void Clear() override;
@@ -85,7 +87,7 @@ private:
     int32_t height_ = 0;
 };
 
-class TXCustomStreamItem : public TXLocalizedCollectionItem {
+class TXCustomStreamItem : public TXLocalizedCollectionItem, public virtual IXDataStorable {
     X_OBJECT(TXCustomStreamItem, TXLocalizedCollectionItem)
 public:
     ~TXCustomStreamItem() override;
@@ -95,6 +97,8 @@ public:
     void Clear() override;
     bool IsEmpty() const override { return data_->IsEmpty(); }
     void SetStored(bool value) override;
+    bool DataStored() const override { return data_->Stored(); }
+    void SetDataStored(bool value) override { SetStored(value); }
 
 protected:
     TXCustomStreamItem() = default;

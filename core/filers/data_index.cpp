@@ -1,5 +1,7 @@
 #include "core/filers/data_index.h"
 
+#include "core/base/text_compare.h"
+
 namespace XCore {
 
 X_DEFINE_CLASS(TXFilerablePersistent)
@@ -42,6 +44,22 @@ TXDataIndexItem* TXDataIndexCollection::AddEntry(const QString& name, const QStr
     item->SetXFilter(xFilter);
     item->SetLgIDValue(lgID);
     item->SetIdx(item->Index() + IndexBase);
+    return item;
+}
+
+TXDataIndexItem* TXDataIndexCollection::FindEntry(const QString& name) const {
+    for (int i = 0; i < Count(); ++i)
+        if (SameTextAscii(Items(i)->GetName(), name))
+            return Items(i);
+    return nullptr;
+}
+
+TXDataIndexItem* TXDataIndexCollection::MarkEntry(const QString& name, host::Object* target) {
+    TXDataIndexItem* item = FindEntry(name);
+    if (item) {
+        item->Target = target;
+        item->Marked = true;
+    }
     return item;
 }
 

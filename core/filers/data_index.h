@@ -58,6 +58,14 @@ public:
     ~TXDataIndexItem() override;
     static void DescribeProperties(host::PropertyList& list);
 
+    // Where the container filers take the entry's data from when writing and put it when
+    // reading (not owned, not streamed, not copied): a stream (its whole content), a
+    // string item (its text), a persistent (its object text); any other object is the
+    // filer group's business. Without a target the entry's own bytes (Data) serve.
+    host::Object* Target = nullptr;
+    // Set by a filer group while reading: the entry's data is to be read into its target.
+    bool Marked = false;
+
     quint32 LgID() const { return quint32(GetLgID()); }
     void SetLgIDValue(quint32 value) { SetLgID(int32_t(value)); }
     host::MemoryStream* Data() const { return data_; }
@@ -84,6 +92,10 @@ public:
 
     // Appends an entry; its Idx is its index plus IndexBase.
     TXDataIndexItem* AddEntry(const QString& name, const QString& xFilter, quint32 lgID);
+    // The first entry of that name (A-Z folded); nullptr when none.
+    TXDataIndexItem* FindEntry(const QString& name) const;
+    // Marks the entry of that name to be read into Target; nullptr when there is none.
+    TXDataIndexItem* MarkEntry(const QString& name, host::Object* target);
 };
 
 class TXDataIndex : public TXFilerablePersistent {

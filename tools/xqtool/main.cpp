@@ -1,12 +1,18 @@
 // xqtool: lists what a container file holds (file header, groups, headers and their
-// items with id, stored size, CRC and whether they are compressed) and extracts an item.
+// items with id, stored size, CRC and whether they are compressed), shows the container
+// filers' layout (object and item headers with their Param, each item's Id, size and
+// role) and extracts an item.
 //
 //   xqtool list FILE [--base N]
+//   xqtool layout FILE [--base N]
 //   xqtool extract FILE GROUP-ID HEADER-INDEX ENTRY-INDEX [OUT] [--base N]
 //
 // An extracted item goes to OUT, which must not exist yet, or to standard output.
+#include "filer_layout.h"
+
 #include "core/container/q_stream.h"
 #include "core/errors/thread_errors.h"
+#include "core/filers/data_index.h"
 #include "core/text/ansi_codec.h"
 #include "host/file_stream.h"
 #include "host/owned.h"
@@ -25,6 +31,7 @@ QTextStream err(stderr);
 
 int usage() {
     err << "usage: xqtool list FILE [--base N]\n"
+           "       xqtool layout FILE [--base N]\n"
            "       xqtool extract FILE GROUP-ID HEADER-INDEX ENTRY-INDEX [OUT] [--base N]\n";
     return 2;
 }
@@ -107,12 +114,14 @@ int main(int argc, char** argv) {
             args << arg;
     }
     const bool listing = args.size() == 2 && args[0] == QLatin1String("list");
+    const bool layout = args.size() == 2 && args[0] == QLatin1String("layout");
     const bool extracting =
         (args.size() == 5 || args.size() == 6) && args[0] == QLatin1String("extract");
-    if (!listing && !extracting)
+    if (!listing && !layout && !extracting)
         return usage();
 
     StartupErrorRegistry();
+    RegisterFilerClasses(); // the data index, read by the layout
     TXQStream* c = host::Construct<TXQStream>();
     int status = 1;
     try {
@@ -124,6 +133,10 @@ int main(int argc, char** argv) {
                 err << "xqtool: warning: code " << GetThreadErrorCode() << " while scanning\n";
             if (listing) {
                 list(*c);
+                status = 0;
+            } else if (layout) {
+                for (const QString& line : DescribeFilerLayout(*c))
+                    out << line << '\n';
                 status = 0;
             } else {
                 status = extract(*c, args) ? 0 : 1;

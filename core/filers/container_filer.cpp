@@ -1,0 +1,144 @@
+#include "core/filers/container_filer.h"
+
+#include "core/base/class_factory.h"
+#include "core/container/q_stream.h"
+#include "core/errors/thread_errors.h"
+#include "core/filers/container_filer_group.h"
+#include "core/workers/progress_tree.h"
+#include "host/owned.h"
+
+#include <utility>
+
+namespace XCore {
+
+X_DEFINE_CLASS(TXRStreamFiler)
+
+TXRStream* TXRStreamFiler::NewContainer() {
+    const host::MetaClass* cls = ContainerClass ? ContainerClass : &TXQStream::StaticClass();
+    host::Owned<host::Object> made(CreateInstanceOf(cls));
+    auto* container = dynamic_cast<TXRStream*>(made.get());
+    if (!container)
+        throw host::EInvalidOperation(
+            QStringLiteral("%1 cannot make a container").arg(cls->ClassName()));
+    made.release();
+    container->InflateLimit = InflateLimit;
+    container->OnCheckHeader =
+        TXRStream::TCheckHeaderEvent(this, &TXRStreamFiler::checkHeaderEvent);
+    return container;
+}
+
+void TXRStreamFiler::checkHeaderEvent(TXRStream* sender, bool& accept) {
+    accept = CheckHeader(sender);
+}
+
+bool TXRStreamFiler::CheckHeader(TXRStream* container) {
+    if (Template.IsEmpty())
+        return true;
+    if (!Template.Name.isEmpty())
+        return container->CheckHeaderTemplate(Template);
+    return container->CheckHeaderFull(Template);
+}
+
+void TXRStreamFiler::InitHeader(TXRStream* container) {
+    if (!Template.IsEmpty())
+        container->SetHeaderInfo(Template);
+}
+
+bool TXRStreamFiler::ReadGroups(TXRStream& container, TXProgress* progress) {
+    bool ok = true;
+    if (progress)
+        progress->SetMax(uint32_t(qMax(Groups.Count(), 1)));
+    for (int i = 0; i < Groups.Count(); ++i) {
+        TXProgress* step = progress ? progress->BeginStep() : nullptr;
+        if (auto* group = dynamic_cast<TXRStreamFilerGroup*>(Groups.Items(i)))
+            ok = group->ReadGroup(container, step) && ok;
+        else
+            EndProgress(step);
+    }
+    EndProgress(progress);
+    return ok;
+}
+
+bool TXRStreamFiler::WriteGroups(TXRStream& container, TXProgress* progress) {
+    bool ok = true;
+    if (progress)
+        progress->SetMax(uint32_t(qMax(Groups.Count(), 1)));
+    for (int i = 0; i < Groups.Count(); ++i) {
+        TXProgress* step = progress ? progress->BeginStep() : nullptr;
+        if (auto* group = dynamic_cast<TXRStreamFilerGroup*>(Groups.Items(i)))
+            ok = group->WriteGroup(container, step) && ok;
+        else
+            EndProgress(step);
+    }
+    EndProgress(progress);
+    return ok;
+}
+
+bool TXRStreamFiler::ReadStream(host::Stream* stream, TXProgress* progress) {
+    bool ok = false;
+    try {
+        host::Owned<TXRStream> container(NewContainer());
+        ok = container->Open(xqoRead, stream, Base, nullptr, false) &&
+             !(EndRecordRequired && !container->EndFound());
+        if (ok)
+            ok = ReadGroups(*container, progress ? progress->BeginSection(80) : nullptr);
+    } catch (const std::exception&) {
+        ok = false;
+    }
+    EndProgress(progress);
+    SetThreadResultIfEmpty(ok, xecRead);
+    return ok;
+}
+
+bool TXRStreamFiler::ReadStream2(host::Stream* stream, TXProgress* progress) {
+    return TXFiler::ReadStream2(stream, progress);
+}
+
+bool TXRStreamFiler::WriteStream(host::Stream* stream, TXProgress* progress) {
+    bool ok = false;
+    try {
+        host::Owned<TXRStream> container(NewContainer());
+        InitHeader(container.get());
+        ok = container->Open(xqoCreate | xqoRead | xqoWrite, stream, Base, nullptr, false) &&
+             WriteGroups(*container, std::exchange(progress, nullptr));
+    } catch (const std::exception&) {
+        ok = false;
+    }
+    EndProgress(progress);
+    SetThreadResultIfEmpty(ok, xecWrite);
+    return ok;
+}
+
+bool TXRStreamFiler::writeFile(const QString& fileName, bool append, TXProgress* progress,
+                               uint8_t raise) {
+    ClearThreadError();
+    ResetCounters();
+    bool ok = false;
+    try {
+        host::Owned<TXRStream> container(NewContainer());
+        InitHeader(container.get());
+        const uint8_t flags = xqoRead | xqoWrite;
+        const bool opened =
+            append ? container->OpenFileAppend(flags | xqoCreateIfEmpty, fileName, Base, nullptr,
+                                               false)
+                   : container->OpenFile(flags | xqoCreate, fileName, Base, nullptr, false);
+        ok = opened && WriteGroups(*container, std::exchange(progress, nullptr));
+    } catch (const std::exception&) {
+        ok = false;
+    }
+    EndProgress(progress);
+    SetThreadResultIfEmpty(ok, xecWrite, 0, QString(), raise);
+    return ok;
+}
+
+bool TXRStreamFiler::SaveToFile(const QString& fileName, TXProgress* progress, uint8_t raise) {
+    if (Base == 0)
+        return TXFiler::SaveToFile(fileName, progress, raise);
+    return writeFile(fileName, false, progress, raise);
+}
+
+bool TXRStreamFiler::AppendToFile(const QString& fileName, TXProgress* progress, uint8_t raise) {
+    return writeFile(fileName, true, progress, raise);
+}
+
+} // namespace XCore
