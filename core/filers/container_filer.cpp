@@ -44,34 +44,27 @@ void TXRStreamFiler::InitHeader(TXRStream* container) {
         container->SetHeaderInfo(Template);
 }
 
-bool TXRStreamFiler::ReadGroups(TXRStream& container, TXProgress* progress) {
+bool TXRStreamFiler::eachGroup(TXRStream& container, TXProgress* progress, GroupStep step) {
     bool ok = true;
     if (progress)
         progress->SetMax(uint32_t(qMax(Groups.Count(), 1)));
     for (int i = 0; i < Groups.Count(); ++i) {
-        TXProgress* step = progress ? progress->BeginStep() : nullptr;
+        TXProgress* section = progress ? progress->BeginStep() : nullptr;
         if (auto* group = dynamic_cast<TXRStreamFilerGroup*>(Groups.Items(i)))
-            ok = group->ReadGroup(container, step) && ok;
+            ok = (group->*step)(container, section) && ok; // a failed group stops no other
         else
-            EndProgress(step);
+            EndProgress(section);
     }
     EndProgress(progress);
     return ok;
 }
 
+bool TXRStreamFiler::ReadGroups(TXRStream& container, TXProgress* progress) {
+    return eachGroup(container, progress, &TXRStreamFilerGroup::ReadGroup);
+}
+
 bool TXRStreamFiler::WriteGroups(TXRStream& container, TXProgress* progress) {
-    bool ok = true;
-    if (progress)
-        progress->SetMax(uint32_t(qMax(Groups.Count(), 1)));
-    for (int i = 0; i < Groups.Count(); ++i) {
-        TXProgress* step = progress ? progress->BeginStep() : nullptr;
-        if (auto* group = dynamic_cast<TXRStreamFilerGroup*>(Groups.Items(i)))
-            ok = group->WriteGroup(container, step) && ok;
-        else
-            EndProgress(step);
-    }
-    EndProgress(progress);
-    return ok;
+    return eachGroup(container, progress, &TXRStreamFilerGroup::WriteGroup);
 }
 
 bool TXRStreamFiler::ReadStream(host::Stream* stream, TXProgress* progress) {

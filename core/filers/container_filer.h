@@ -15,6 +15,7 @@
 namespace XCore {
 
 class TXRStream;
+class TXRStreamFilerGroup;
 
 class TXRStreamFiler : public TXFiler {
     X_OBJECT(TXRStreamFiler, TXFiler)
@@ -62,6 +63,8 @@ protected:
     TXRStream* NewContainer();
 
 private:
+    using GroupStep = bool (TXRStreamFilerGroup::*)(TXRStream&, TXProgress*);
+    bool eachGroup(TXRStream& container, TXProgress* progress, GroupStep step);
     void checkHeaderEvent(TXRStream* sender, bool& accept);
     bool writeFile(const QString& fileName, bool append, TXProgress* progress, uint8_t raise);
 };

@@ -11,6 +11,7 @@
 #include "core/filers/container_filer_group.h"
 #include "core/filers/data_index.h"
 #include "core/streaming/object_component.h"
+#include "core/workers/progress_tree.h"
 #include "host/owned.h"
 #include "streaming_fixture.h"
 
@@ -19,42 +20,8 @@
 #include <gtest/gtest.h>
 
 using namespace XCore;
+using streaming_fixture::Inner;
 namespace {
-
-// A persistent with a binary value that copies itself: the object kind of data entry.
-class Sleeve : public TXPersistent {
-    X_OBJECT(Sleeve, TXPersistent)
-public:
-    static void DescribeProperties(host::PropertyList& list) {
-        list.Add("Depth", &Sleeve::depth, &Sleeve::setDepth);
-    }
-    int32_t Depth = 0;
-    QByteArray Data;
-    int32_t depth() const { return Depth; }
-    void setDepth(int32_t v) { Depth = v; }
-    void DefineProperties(host::Filer* filer) override {
-        filer->DefineBinaryProperty(
-            QStringLiteral("Data"),
-            [this](host::Stream* s) {
-                Data.resize(qsizetype(s->Size()));
-                s->ReadBuffer(Data.data(), Data.size());
-            },
-            [this](host::Stream* s) { s->WriteBuffer(Data.constData(), Data.size()); },
-            !Data.isEmpty());
-    }
-
-protected:
-    Sleeve() = default;
-    bool AssignFrom(host::Persistent* source) override {
-        auto* other = dynamic_cast<Sleeve*>(source);
-        if (!other)
-            return false;
-        Depth = other->Depth;
-        Data = other->Data;
-        return true;
-    }
-};
-X_DEFINE_CLASS_PROPS(Sleeve)
 
 // A stream item that keeps a header position and a filter text.
 class Track : public TXStreamItem, public virtual IXFilerable {
@@ -92,7 +59,7 @@ public:
     int32_t Year = 0;
     host::MemoryStream* Cover = nullptr;
     TXStringItem* Caption = nullptr;
-    Sleeve* Extra = nullptr;
+    Inner* Extra = nullptr;
     TXCollection<Track>* Tracks = nullptr;
 
     QString title() const { return Title; }
@@ -105,7 +72,7 @@ protected:
     void Initialize() override {
         Cover = host::Construct<host::MemoryStream>();
         Caption = host::Construct<TXStringItem>();
-        Extra = host::Construct<Sleeve>();
+        Extra = host::Construct<Inner>();
         Tracks = host::Construct<TXCollection<Track>>(this);
     }
 };
@@ -415,6 +382,21 @@ TEST_F(ContainerFiler, AppendingAddsItemsAfterThoseThere) {
     EXPECT_EQ(back->Tracks->Items(2)->GetIdx(), 4);
 }
 
+TEST_F(ContainerFiler, MissingEndRecordIsAcceptedUnlessRequired) {
+    host::Owned<Album> album = makeAlbum(QStringLiteral("Cut"), 2);
+    QByteArray bytes;
+    ASSERT_TRUE(filerFor(album.get())->SaveToRawString(bytes));
+    bytes.chop(16); // the end record
+    for (bool required : {false, true}) {
+        host::Owned<Album> back(host::Construct<Album>());
+        host::Owned<AlbumFiler> reader = filerFor(back.get());
+        reader->EndRecordRequired = required;
+        EXPECT_EQ(reader->LoadFromRawString(bytes), !required);
+        EXPECT_EQ(GetThreadErrorCode(), xecEndRecordMissing);
+        EXPECT_EQ(back->Tracks->Count(), required ? 0 : 2);
+    }
+}
+
 namespace {
 
 // Objects of the list's item class only: EntryA.
@@ -602,4 +584,55 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     true,
                     {"a"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+// Every operation given a progress range ends it, on success and failure alike.
+struct ProgressCase {
+    const char* name;
+    void (*run)(const QString& file, TXProgress* progress);
+};
+
+class ContainerFilerProgress : public ContainerFiler,
+                               public ::testing::WithParamInterface<ProgressCase> {};
+
+} // namespace
+
+TEST_P(ContainerFilerProgress, EndsTheRangeItWasGiven) {
+    const QString file = path("p.xq");
+    ASSERT_TRUE(filerFor(makeAlbum(QStringLiteral("P"), 2).get())->SaveToFile(file));
+    host::Owned<TXProgressGear> gear(host::Construct<TXProgressGear>(nullptr));
+    TXProgress* root = gear->Manager()->Start(QStringLiteral("Filing"));
+    GetParam().run(file, root->BeginSection(50));
+    EXPECT_EQ(root->Child, nullptr);
+    EXPECT_EQ(root->Position, 500u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Operations, ContainerFilerProgress,
+    ::testing::Values(ProgressCase{"save",
+                                   [](const QString& file, TXProgress* p) {
+                                       EXPECT_TRUE(filerFor(makeAlbum(QStringLiteral("S"), 2).get())
+                                                       ->SaveToFile(file, p));
+                                   }},
+                      ProgressCase{"append",
+                                   [](const QString& file, TXProgress* p) {
+                                       EXPECT_TRUE(filerFor(makeAlbum(QStringLiteral("S"), 2).get())
+                                                       ->AppendToFile(file, p));
+                                   }},
+                      ProgressCase{"load",
+                                   [](const QString& file, TXProgress* p) {
+                                       host::Owned<Album> back(host::Construct<Album>());
+                                       EXPECT_TRUE(FilerLoadFromFile(
+                                           file, AlbumFiler::StaticClass(), back.get(), 0, {}, p));
+                                       EXPECT_EQ(back->Tracks->Count(), 2);
+                                   }},
+                      ProgressCase{"refused_header",
+                                   [](const QString& file, TXProgress* p) {
+                                       host::Owned<Album> back(host::Construct<Album>());
+                                       host::Owned<AlbumFiler> reader = filerFor(back.get());
+                                       reader->Template = header(1, 1, 1, 0, 0, "");
+                                       EXPECT_FALSE(reader->LoadFromFile(file, p));
+                                   }}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -29,6 +29,15 @@ void Inner::DefineProperties(host::Filer* filer) {
         !Data.isEmpty());
 }
 
+bool Inner::AssignFrom(host::Persistent* source) {
+    auto* other = dynamic_cast<Inner*>(source);
+    if (!other)
+        return false;
+    Depth = other->Depth;
+    Data = other->Data;
+    return true;
+}
+
 void Item::DescribeProperties(host::PropertyList& list) {
     list.Add("Name", &Item::name, &Item::setName);
     list.Add("Weight", &Item::weight, &Item::setWeight);

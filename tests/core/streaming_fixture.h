@@ -25,6 +25,8 @@ public:
 
 protected:
     Inner() = default;
+    // Copies the depth and the binary value.
+    bool AssignFrom(host::Persistent* source) override;
 };
 
 class Item : public XCore::TXCollectionItem {

@@ -128,7 +128,8 @@ void addHeader(TXQStream& c, const char* group, int32_t param, const QList<int32
 }
 
 // The pieces as item texts, laid out as the filer writes the fixture: the album's object
-// header, a header per stream item, then the entries' object header and items.
+// header and a header per stream item; after a piece "Entries", the entries' object header
+// (one empty item) and their item headers.
 QByteArray laidOut(const QList<QByteArray>& pieces) {
     host::MemoryStream out;
     TXQStream* c = Construct<TXQStream>();
@@ -137,11 +138,14 @@ QByteArray laidOut(const QList<QByteArray>& pieces) {
         c->AddGroupFromString(QStringLiteral("Entries"), QString())) {
         int next = 0;
         addHeader(*c, "Streams", 3, {-3, -6, -2, -1, -3}, pieces, next);
-        while (next < pieces.size() && next < 40) {
+        while (next < pieces.size() && next < 40 && pieces[next] != "Entries") {
             const int32_t param = (pieces[next].size() & 3) == 3 ? 3 : 2;
             addHeader(*c, "Streams", param, {-1, -4, -6, -2}, pieces, next);
         }
-        addHeader(*c, "Entries", 3, {0}, pieces, next);
+        ++next;
+        if (c->BeginHeaderInGroup(QStringLiteral("Entries"), 3, 1, nullptr, false) &&
+            c->AddItem(0, "", 0, nullptr))
+            c->EndHeader();
         while (next < pieces.size() && next < 60)
             addHeader(*c, "Entries", 4, {-1, -3, 0}, pieces, next);
     }
