@@ -75,6 +75,9 @@ bool TXRStreamFiler::ReadStream(host::Stream* stream, TXProgress* progress) {
              !(EndRecordRequired && !container->EndFound());
         if (ok)
             ok = ReadGroups(*container, progress ? progress->BeginSection(80) : nullptr);
+        // Every item read that succeeds clears the record; the accepted gap stays known.
+        if (ok && !container->EndFound())
+            SetThreadErrorIfEmpty(xecEndRecordMissing);
     } catch (const std::exception&) {
         ok = false;
     }
