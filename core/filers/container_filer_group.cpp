@@ -99,6 +99,19 @@ void readEntry(TXRStream& container, TXRHeaderObject* header, int index, host::M
     dest.SetPosition(0);
 }
 
+// The data index at entry At of Header into Index (emptied first); an empty item there
+// means none was written. Only a data index is read, whatever class the text names.
+void readDataIndex(TXRStream& container, TXRHeaderObject* header, int at, TXDataIndex* index) {
+    index->Clear();
+    const int32_t id = entryId(header, at);
+    if (id == xidEmpty)
+        return;
+    checkRead(id == xidDataIndex || id == -xidDataIndex, "a data index (wrong Id)");
+    host::MemoryStream text;
+    readEntry(container, header, at, text);
+    checkRead(LoadDataIndexFromStream(index, &text), "a data index");
+}
+
 void addStream(TXRStream& container, int32_t id, host::Stream* source) {
     checkWrite(container.AddStreamItemWhole(id, source, nullptr, false), "an item");
 }
@@ -226,14 +239,7 @@ bool TXRStreamFilerGroup::ReadGroupObject(TXRStream& container, TXRHeaderObject*
     readSupplied(Obj, text);
     if (HasReadOption(2)) {
         TXDataIndex* index = dataIndex_;
-        index->Clear();
-        const int32_t id = entryId(header, 1);
-        if (id != xidEmpty) {
-            checkRead(id == xidDataIndex || id == -xidDataIndex, "a data index (wrong Id)");
-            host::MemoryStream indexText;
-            readEntry(container, header, 1, indexText);
-            checkRead(LoadDataIndexFromStream(index, &indexText), "the data index");
-        }
+        readDataIndex(container, header, 1, index);
         checkRead(ReadObjectData(index), "the object's data (refused)");
         checkRead(ReadHeaderItems(container, header, index), "the object's data");
     }
@@ -293,14 +299,7 @@ bool TXRStreamFilerGroup::ReadItemHeader(TXRStream& container, TXRHeaderObject* 
             bool dataRead = false;
             try {
                 TXDataIndex* index = dataIndex_;
-                index->Clear();
-                const int32_t id = entryId(header, 2);
-                if (id != xidEmpty) {
-                    checkRead(id == xidDataIndex || id == -xidDataIndex, "a data index (wrong Id)");
-                    host::MemoryStream indexText;
-                    readEntry(container, header, 2, indexText);
-                    checkRead(LoadDataIndexFromStream(index, &indexText), "an item's data index");
-                }
+                readDataIndex(container, header, 2, index);
                 dataRead = ReadItemData(item, index) && ReadHeaderItems(container, header, index);
             } catch (const std::exception&) {
                 dataRead = false;
