@@ -342,6 +342,7 @@ TEST_F(ContainerFiler, GroupWithoutObjectStillExists) {
     host::Owned<Album> album = makeAlbum(QStringLiteral("N"), 2);
     host::Owned<AlbumFiler> writer = filerFor(album.get());
     writer->Groups.Items(0)->Obj = nullptr;
+    album->Tracks->Items(1)->SetXFilter(QStringLiteral("esc\x1b[2J"));
     const QString file = path("n.xq");
     ASSERT_TRUE(writer->SaveToFile(file));
 
@@ -349,6 +350,8 @@ TEST_F(ContainerFiler, GroupWithoutObjectStillExists) {
     EXPECT_TRUE(layout.contains(QStringLiteral("  header 0: param 3, object header, 1 entries")))
         << layout.join(u'\n').toStdString();
     EXPECT_EQ(entryIds(layout, 0), QStringList({"0:0"}));
+    // A control character read from the file is shown, not sent to the terminal.
+    EXPECT_EQ(layout.filter(QStringLiteral("filter text \"esc\\x1b[2J\"")).size(), 1);
 
     host::Owned<Album> back(host::Construct<Album>());
     back->Title = QStringLiteral("untouched");
@@ -463,6 +466,35 @@ TEST_F(ContainerFiler, FailingGroupMakesTheResultFalseAndTheOthersStillRun) {
     EXPECT_EQ(static_cast<EntryA*>(onlyA.Items(0))->Count, 7);
     EXPECT_EQ(back->Title, QStringLiteral("G"));
     EXPECT_EQ(back->Tracks->Count(), 1);
+}
+
+TEST_F(ContainerFiler, ComponentListItemsRoundTripThroughTheirWrapperText) {
+    host::RegisterClass(TXStreamBox::StaticClass());
+    TXObjectList<TXStreamBox> boxes;
+    for (const char* bytes : {"first box", "second box"}) {
+        auto* box = host::Construct<TXStreamBox>(nullptr);
+        box->Data()->SetDataClass(QString::fromLatin1(bytes).left(5));
+        box->Data()->DataStream()->WriteBuffer(bytes, qint64(qstrlen(bytes)));
+        boxes.Add(box);
+    }
+    host::Owned<TXRStreamFiler> writer(host::Construct<TXRStreamFiler>());
+    writer->Groups.AddGroup(writer.get(), EntryGroup::StaticClass(), nullptr, &boxes);
+    const QString file = path("boxes.xq");
+    ASSERT_TRUE(writer->SaveToFile(file)) << GetThreadErrorCode();
+    const QStringList layout = xqtool({QStringLiteral("layout"), file});
+    EXPECT_EQ(entryIds(layout, 1), QStringList({"0:-1", "1:-5", "2:0"}))
+        << layout.join(u'\n').toStdString();
+
+    TXObjectList<TXStreamBox> back;
+    host::Owned<TXRStreamFiler> reader(host::Construct<TXRStreamFiler>());
+    reader->Groups.AddGroup(reader.get(), EntryGroup::StaticClass(), nullptr, &back);
+    ASSERT_TRUE(reader->LoadFromFile(file)) << GetThreadErrorCode();
+    ASSERT_EQ(back.Count(), 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(back.Items(i)->Data()->DataClass(), boxes.Items(i)->Data()->DataClass());
+        EXPECT_EQ(back.Items(i)->Data()->DataStream()->Data(),
+                  boxes.Items(i)->Data()->DataStream()->Data());
+    }
 }
 
 namespace {

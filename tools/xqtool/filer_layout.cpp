@@ -42,12 +42,23 @@ QString itemText(int32_t id) {
 
 } // namespace
 
+QString PrintableText(const QString& text) {
+    QString out;
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        out += u < 0x20 || (u >= 0x7F && u <= 0x9F)
+                   ? QStringLiteral("\\x%1").arg(int(u), 2, 16, QLatin1Char('0'))
+                   : QString(c);
+    }
+    return out;
+}
+
 QStringList DescribeFilerLayout(TXRStream& container) {
     QStringList lines;
     for (int g = 0; g < container.Groups.Count(); ++g) {
         TXRGroupObject* group = container.Groups.Items(g);
         lines << QStringLiteral("group \"%1\" (id %2): %3 headers")
-                     .arg(AnsiToText(group->Body.Name))
+                     .arg(PrintableText(AnsiToText(group->Body.Name)))
                      .arg(group->Body.GroupID)
                      .arg(group->Headers.Count());
         for (int h = 0; h < group->Headers.Count(); ++h) {
@@ -75,7 +86,8 @@ QStringList DescribeFilerLayout(TXRStream& container) {
                 const TXRResRec& entry = header->Entries[size_t(e)];
                 QString what;
                 if (isItem && e == 0)
-                    what = QStringLiteral("filter text \"%1\"").arg(AnsiToText(plain[e]));
+                    what = QStringLiteral("filter text \"%1\"")
+                               .arg(PrintableText(AnsiToText(plain[e])));
                 else if (e == indexAt - 1)
                     what = isItem ? itemText(entry.Id)
                                   : (entry.Id == xidEmpty ? QStringLiteral("empty")
@@ -84,7 +96,7 @@ QStringList DescribeFilerLayout(TXRStream& container) {
                     what = entry.Id == xidDataIndex ? QStringLiteral("data index")
                                                     : QStringLiteral("no data index");
                 else
-                    what = QStringLiteral("data \"%1\"").arg(names.value(e));
+                    what = QStringLiteral("data \"%1\"").arg(PrintableText(names.value(e)));
                 lines << QStringLiteral("    entry %1: id %2, size %3, stored %4, %5")
                              .arg(e)
                              .arg(entry.Id)

@@ -10,3 +10,6 @@ class TXRStream;
 
 // One line per group, header and item, indented by level.
 QStringList DescribeFilerLayout(XCore::TXRStream& container);
+// A text read from a container as it may be printed: control characters, which a terminal
+// would obey, are shown as \xNN.
+QString PrintableText(const QString& text);

@@ -44,14 +44,14 @@ void list(TXRStream& c) {
     const TXRFileHeader& h = c.Header;
     out << "header: version " << h.Version << ", file type " << h.FileType << ", app id " << h.AppID
         << ", app version " << h.AppVer << ", reserved " << h.Reserved1 << ' ' << h.Reserved2
-        << ", name \"" << AnsiToText(h.Name) << "\"\n";
+        << ", name \"" << PrintableText(AnsiToText(h.Name)) << "\"\n";
     out << "chain: " << (c.EndFound() ? "ends with an end record" : "no end record") << '\n';
     for (int g = 0; g < c.Groups.Count(); ++g) {
         TXRGroupObject* group = c.Groups.Items(g);
-        out << "group " << group->Body.GroupID << " \"" << AnsiToText(group->Body.Name) << "\" at "
-            << group->Pos << ": data " << group->Data.Size() << " bytes, stored "
-            << group->Body.StoredSize << ", crc " << hex32(group->Body.DataCRC)
-            << (group->Body.Deleted ? ", deleted" : "") << '\n';
+        out << "group " << group->Body.GroupID << " \""
+            << PrintableText(AnsiToText(group->Body.Name)) << "\" at " << group->Pos << ": data "
+            << group->Data.Size() << " bytes, stored " << group->Body.StoredSize << ", crc "
+            << hex32(group->Body.DataCRC) << (group->Body.Deleted ? ", deleted" : "") << '\n';
         for (int i = 0; i < group->Headers.Count(); ++i) {
             TXRHeaderObject* header = group->Headers.Items(i);
             out << "  header " << i << " at " << header->Pos << ": param " << header->Body.Param
