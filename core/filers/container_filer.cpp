@@ -5,7 +5,10 @@
 #include "core/errors/thread_errors.h"
 #include "core/filers/container_filer_group.h"
 #include "core/workers/progress_tree.h"
+#include "host/file_stream.h"
 #include "host/owned.h"
+
+#include <QFileInfo>
 
 #include <utility>
 
@@ -105,36 +108,34 @@ bool TXRStreamFiler::WriteStream(host::Stream* stream, TXProgress* progress) {
     return ok;
 }
 
-bool TXRStreamFiler::writeFile(const QString& fileName, bool append, TXProgress* progress,
-                               uint8_t raise) {
+void TXRStreamFiler::StartReplacement(host::Stream* replacement, const QString& fileName) {
+    if (Base <= 0)
+        return;
+    if (QFileInfo::exists(fileName)) {
+        host::Owned<host::FileStream> old(host::Construct<host::FileStream>(
+            fileName, host::FileMode::OpenRead, host::ShareMode::DenyWrite));
+        replacement->CopyFrom(old.get(), qMin(old->Size(), Base));
+    }
+    replacement->SetSize(Base);
+    replacement->SetPosition(Base);
+}
+
+bool TXRStreamFiler::AppendToFile(const QString& fileName, TXProgress* progress, uint8_t raise) {
     ClearThreadError();
     ResetCounters();
     bool ok = false;
     try {
         host::Owned<TXRStream> container(NewContainer());
         InitHeader(container.get());
-        const uint8_t flags = xqoRead | xqoWrite;
-        const bool opened =
-            append ? container->OpenFileAppend(flags | xqoCreateIfEmpty, fileName, Base, nullptr,
-                                               false)
-                   : container->OpenFile(flags | xqoCreate, fileName, Base, nullptr, false);
-        ok = opened && WriteGroups(*container, std::exchange(progress, nullptr));
+        ok = container->OpenFileAppend(xqoRead | xqoWrite | xqoCreateIfEmpty, fileName, Base,
+                                       nullptr, false) &&
+             WriteGroups(*container, std::exchange(progress, nullptr));
     } catch (const std::exception&) {
         ok = false;
     }
     EndProgress(progress);
     SetThreadResultIfEmpty(ok, xecWrite, 0, QString(), raise);
     return ok;
-}
-
-bool TXRStreamFiler::SaveToFile(const QString& fileName, TXProgress* progress, uint8_t raise) {
-    if (Base == 0)
-        return TXFiler::SaveToFile(fileName, progress, raise);
-    return writeFile(fileName, false, progress, raise);
-}
-
-bool TXRStreamFiler::AppendToFile(const QString& fileName, TXProgress* progress, uint8_t raise) {
-    return writeFile(fileName, true, progress, raise);
 }
 
 } // namespace XCore

@@ -37,12 +37,10 @@ public:
     bool ReadStream2(host::Stream* stream, TXProgress* progress) override;
     // A new container at Base with the template's header fields, then the groups.
     bool WriteStream(host::Stream* stream, TXProgress* progress) override;
-    // Writes a new container file, which replaces an existing file only once it is
-    // complete, so saving twice and loading gives the second version. With a Base above 0
-    // the container is written at Base inside the existing file (created when missing),
-    // whose first Base bytes stay as they are.
-    bool SaveToFile(const QString& fileName, TXProgress* progress = nullptr,
-                    uint8_t raise = 0) override;
+    // SaveToFile writes a new container file, which replaces an existing file only once it
+    // is complete, so saving twice and loading gives the second version. With a Base above
+    // 0 the new file starts with the first Base bytes of the old one (zeros where it is
+    // missing or shorter) and the container follows at Base.
     // Appends the groups to the existing container at Base (checked against the template),
     // or writes a new container there when the file ends at Base or is missing.
     bool AppendToFile(const QString& fileName, TXProgress* progress = nullptr,
@@ -59,6 +57,7 @@ public:
 
 protected:
     TXRStreamFiler() = default;
+    void StartReplacement(host::Stream* replacement, const QString& fileName) override;
     // A new container of ContainerClass, its header check bound to CheckHeader.
     TXRStream* NewContainer();
 
@@ -66,7 +65,6 @@ private:
     using GroupStep = bool (TXRStreamFilerGroup::*)(TXRStream&, TXProgress*);
     bool eachGroup(TXRStream& container, TXProgress* progress, GroupStep step);
     void checkHeaderEvent(TXRStream* sender, bool& accept);
-    bool writeFile(const QString& fileName, bool append, TXProgress* progress, uint8_t raise);
 };
 
 } // namespace XCore

@@ -221,6 +221,7 @@ bool TXFiler::SaveToFile(const QString& fileName, TXProgress* progress, uint8_t 
     }
     bool ok = false;
     try {
+        StartReplacement(file.get(), fileName);
         ok = WriteStream(file.get(), std::exchange(progress, nullptr));
     } catch (const std::exception&) {
         ok = false;

@@ -173,6 +173,9 @@ public:
 protected:
     TXFiler() = default;
     void ResetCounters() { Counters.fill(0); }
+    // Called by SaveToFile with the new file before anything is written into it, while
+    // FileName still holds the old content; nothing here.
+    virtual void StartReplacement(host::Stream* replacement, const QString& fileName) {}
 
 private:
     bool loadBytes(const QByteArray& bytes, bool secondForm, TXProgress* progress, uint8_t raise);

@@ -15,6 +15,7 @@
 #include "host/owned.h"
 #include "streaming_fixture.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -367,6 +368,44 @@ TEST_F(ContainerFiler, SavingTwiceThenLoadingGivesTheSecondVersion) {
     ASSERT_TRUE(filerFor(second.get())->SaveToFile(file));
     host::Owned<Album> back = loadAlbum(file);
     expectSameAlbum(*second, *back);
+}
+
+TEST_F(ContainerFiler, SavingAtABaseKeepsWhatStandsBeforeIt) {
+    const QString file = path("based.xq");
+    const QByteArray prefix("program bytes before the container");
+    const int64_t base = prefix.size();
+    QByteArray oldBytes;
+    ASSERT_TRUE(
+        filerFor(makeAlbum(QStringLiteral("Long old"), 6).get())->SaveToRawString(oldBytes));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(prefix + oldBytes);
+    }
+    host::Owned<Album> second = makeAlbum(QStringLiteral("New"), 1);
+    host::Owned<AlbumFiler> writer = filerFor(second.get());
+    writer->Base = base;
+    ASSERT_TRUE(writer->SaveToFile(file)) << GetThreadErrorCode();
+    QByteArray newBytes;
+    ASSERT_TRUE(filerFor(second.get())->SaveToRawString(newBytes));
+
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray all = f.readAll();
+    EXPECT_EQ(all.left(base), prefix);
+    EXPECT_EQ(all.size(), base + newBytes.size()) << "nothing of the longer old container is left";
+    host::Owned<Album> back(host::Construct<Album>());
+    host::Owned<AlbumFiler> reader = filerFor(back.get());
+    reader->Base = base;
+    ASSERT_TRUE(reader->LoadFromFile(file)) << GetThreadErrorCode();
+    expectSameAlbum(*second, *back);
+
+    // A missing file gets zeros before the container.
+    const QString fresh = path("fresh.xq");
+    ASSERT_TRUE(writer->SaveToFile(fresh));
+    QFile g(fresh);
+    ASSERT_TRUE(g.open(QIODevice::ReadOnly));
+    EXPECT_EQ(g.read(base), QByteArray(base, '\0'));
 }
 
 TEST_F(ContainerFiler, AppendingAddsItemsAfterThoseThere) {
