@@ -6,7 +6,7 @@
 #include "recovery/files/file_item.h"
 #include "recovery/sources/disk_io.h"
 #include "recovery/work/qv_threads.h"
-#include "recovery/work/work_commands.h"
+#include "recovery/work/work_command.h"
 
 #include <QCoreApplication>
 
@@ -65,7 +65,7 @@ void TXQVWorkerGear::ExecuteCommand(const Ref<IXCommand>& command) {
             return;
         work->Gear = this;
         work->Execute();
-        watchdogArmed_ = dynamic_cast<TXQVDiskDeepScanWorkCommand*>(work) != nullptr;
+        watchdogArmed_ = work->WatchesForSlowDevice();
         return;
     }
     TXGear::ExecuteCommand(command);

@@ -2,9 +2,9 @@
 
 #include "core/engine/engine.h"
 #include "core/errors/thread_errors.h"
+#include "recovery/commands/work_commands.h"
 #include "recovery/files/file_item.h"
 #include "recovery/files/file_types.h"
-#include "recovery/work/work_commands.h"
 #include "recovery/work/worker_gear.h"
 
 #include <QEventLoop>

@@ -15,11 +15,11 @@
 #include "core/messaging/aspects.h"
 #include "host/raw_volume.h"
 #include "host/same_disk.h"
+#include "recovery/commands/work_commands.h"
 #include "recovery/files/file_item.h"
 #include "recovery/files/file_types.h"
 #include "recovery/imaging/cluster_error_dialog.h"
 #include "recovery/restore/restore_files_thread.h"
-#include "recovery/work/work_commands.h"
 #include "recovery/work/worker_gear.h"
 
 #include <QCoreApplication>

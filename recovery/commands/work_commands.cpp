@@ -1,4 +1,4 @@
-#include "recovery/work/work_commands.h"
+#include "recovery/commands/work_commands.h"
 
 #include "recovery/imaging/disk_image_thread.h"
 #include "recovery/restore/restore_files_thread.h"
@@ -7,7 +7,6 @@
 
 namespace XQV {
 
-X_DEFINE_CLASS(TXQVWorkCommand)
 X_DEFINE_CLASS(TXQVDiskWorkCommand)
 namespace XWork {
 X_DEFINE_CLASS(TXQVDiskImageWorkCommand)
@@ -18,16 +17,9 @@ X_DEFINE_CLASS(TXQVDiskImageDeepScanWorkCommand)
 X_DEFINE_CLASS(TXQVDiskRestoreFilesWorkCommand)
 X_DEFINE_CLASS(TXQVDiskImageRestoreFilesWorkCommand)
 
-void TXQVWorkCommand::Execute() {
-    if (!Gear || Gear->Thread())
-        return;
-    Gear->Data()->SetWantedTypes(Gear->WantedList);
-    if (TXCustomQVThread* thread = CreateThread())
-        Gear->StartThread(thread);
-}
-
 TXCustomQVThread* TXQVDiskDeepScanWorkCommand::CreateThread() {
-    auto* thread = new TXQVDeepScanThread(XCore::Ref<XCore::IXWorker>(Gear->Worker()), Gear->Data());
+    auto* thread =
+        new TXQVDeepScanThread(XCore::Ref<XCore::IXWorker>(Gear->Worker()), Gear->Data());
     thread->DiskPath = DiskPath;
     thread->DiskSize = DiskSize;
     thread->OpenSourceFirst = !DiskPath.isEmpty();
@@ -35,14 +27,16 @@ TXCustomQVThread* TXQVDiskDeepScanWorkCommand::CreateThread() {
 }
 
 TXCustomQVThread* TXQVDiskImageDeepScanWorkCommand::CreateThread() {
-    auto* thread = new TXQVDeepScanThread(XCore::Ref<XCore::IXWorker>(Gear->Worker()), Gear->Data());
+    auto* thread =
+        new TXQVDeepScanThread(XCore::Ref<XCore::IXWorker>(Gear->Worker()), Gear->Data());
     thread->ImagePath = ImagePath;
     thread->OpenSourceFirst = !ImagePath.isEmpty();
     return thread;
 }
 
 TXCustomQVThread* TXQVDiskRestoreFilesWorkCommand::CreateThread() {
-    auto* thread = new TXQVRestoreFilesThread(XCore::Ref<XCore::IXWorker>(Gear->Worker()), Gear->Data());
+    auto* thread =
+        new TXQVRestoreFilesThread(XCore::Ref<XCore::IXWorker>(Gear->Worker()), Gear->Data());
     thread->DiskPath = DiskPath;
     thread->DiskSize = DiskSize;
     thread->RestoreFolder = RestoreFolder;
@@ -50,14 +44,16 @@ TXCustomQVThread* TXQVDiskRestoreFilesWorkCommand::CreateThread() {
 }
 
 TXCustomQVThread* TXQVDiskImageRestoreFilesWorkCommand::CreateThread() {
-    auto* thread = new TXQVRestoreFilesThread(XCore::Ref<XCore::IXWorker>(Gear->Worker()), Gear->Data());
+    auto* thread =
+        new TXQVRestoreFilesThread(XCore::Ref<XCore::IXWorker>(Gear->Worker()), Gear->Data());
     thread->RestoreFolder = RestoreFolder;
     thread->OpenSourceFirst = false;
     return thread;
 }
 
 TXCustomQVThread* TXQVDiskImageWorkCommand::CreateThread() {
-    auto* thread = new TXQVDiskImageThread(XCore::Ref<XCore::IXWorker>(Gear->Worker()), Gear->Data());
+    auto* thread =
+        new TXQVDiskImageThread(XCore::Ref<XCore::IXWorker>(Gear->Worker()), Gear->Data());
     thread->DiskPath = DiskPath;
     thread->DiskSize = DiskSize;
     thread->ImageFileName = ImageFileName;

@@ -1,24 +1,9 @@
 #pragma once
-// The work commands: each makes the thread of one long operation and hands it to the worker
-// gear, which starts it unless another thread is running.
-#include "core/engine/command.h"
+// The work commands of the scan, restore and imaging operations: each makes the thread of its
+// operation and hands it to the worker gear, which starts it unless another thread is running.
+#include "recovery/work/work_command.h"
 
 namespace XQV {
-
-class TXQVWorkerGear;
-class TXCustomQVThread;
-
-class TXQVWorkCommand : public XCore::TXCommand {
-    X_OBJECT(TXQVWorkCommand, XCore::TXCommand)
-public:
-    TXQVWorkerGear* Gear = nullptr;
-    // Copies the wanted types into the gear's data, makes the thread and starts it.
-    void Execute() override;
-
-protected:
-    explicit TXQVWorkCommand(TXQVWorkerGear* gear = nullptr) : XCore::TXCommand(1), Gear(gear) {}
-    virtual TXCustomQVThread* CreateThread() { return nullptr; }
-};
 
 class TXQVDiskWorkCommand : public TXQVWorkCommand {
     X_OBJECT(TXQVDiskWorkCommand, TXQVWorkCommand)
@@ -27,7 +12,8 @@ public:
     int64_t DiskSize = 0;
 
 protected:
-    TXQVDiskWorkCommand(TXQVWorkerGear* gear = nullptr, const QString& diskPath = QString(), int64_t diskSize = 0)
+    TXQVDiskWorkCommand(TXQVWorkerGear* gear = nullptr, const QString& diskPath = QString(),
+                        int64_t diskSize = 0)
         : TXQVWorkCommand(gear), DiskPath(diskPath), DiskSize(diskSize) {}
 };
 
@@ -49,8 +35,10 @@ protected:
 class TXQVDiskDeepScanWorkCommand : public TXQVDiskWorkCommand {
     X_OBJECT(TXQVDiskDeepScanWorkCommand, TXQVDiskWorkCommand)
 public:
-    TXQVDiskDeepScanWorkCommand(TXQVWorkerGear* gear = nullptr, const QString& diskPath = QString(), int64_t diskSize = 0)
+    TXQVDiskDeepScanWorkCommand(TXQVWorkerGear* gear = nullptr, const QString& diskPath = QString(),
+                                int64_t diskSize = 0)
         : TXQVDiskWorkCommand(gear, diskPath, diskSize) {}
+    bool WatchesForSlowDevice() const override { return true; }
 
 protected:
     TXCustomQVThread* CreateThread() override;
@@ -60,7 +48,8 @@ protected:
 class TXQVDiskImageDeepScanWorkCommand : public XWork::TXQVDiskImageWorkCommand {
     X_OBJECT(TXQVDiskImageDeepScanWorkCommand, XWork::TXQVDiskImageWorkCommand)
 public:
-    TXQVDiskImageDeepScanWorkCommand(TXQVWorkerGear* gear = nullptr, const QString& imagePath = QString())
+    TXQVDiskImageDeepScanWorkCommand(TXQVWorkerGear* gear = nullptr,
+                                     const QString& imagePath = QString())
         : XWork::TXQVDiskImageWorkCommand(gear, imagePath) {}
 
 protected:
@@ -71,8 +60,9 @@ protected:
 class TXQVDiskRestoreFilesWorkCommand : public TXQVDiskWorkCommand {
     X_OBJECT(TXQVDiskRestoreFilesWorkCommand, TXQVDiskWorkCommand)
 public:
-    TXQVDiskRestoreFilesWorkCommand(TXQVWorkerGear* gear = nullptr, const QString& diskPath = QString(),
-                                    int64_t diskSize = 0, const QString& restoreFolder = QString())
+    TXQVDiskRestoreFilesWorkCommand(TXQVWorkerGear* gear = nullptr,
+                                    const QString& diskPath = QString(), int64_t diskSize = 0,
+                                    const QString& restoreFolder = QString())
         : TXQVDiskWorkCommand(gear, diskPath, diskSize), RestoreFolder(restoreFolder) {}
     QString RestoreFolder;
 
@@ -84,7 +74,8 @@ protected:
 class TXQVDiskImageRestoreFilesWorkCommand : public TXQVWorkCommand {
     X_OBJECT(TXQVDiskImageRestoreFilesWorkCommand, TXQVWorkCommand)
 public:
-    TXQVDiskImageRestoreFilesWorkCommand(TXQVWorkerGear* gear = nullptr, const QString& restoreFolder = QString())
+    TXQVDiskImageRestoreFilesWorkCommand(TXQVWorkerGear* gear = nullptr,
+                                         const QString& restoreFolder = QString())
         : TXQVWorkCommand(gear), RestoreFolder(restoreFolder) {}
     QString RestoreFolder;
 
@@ -96,9 +87,11 @@ protected:
 class TXQVDiskImageWorkCommand : public TXQVWorkCommand {
     X_OBJECT(TXQVDiskImageWorkCommand, TXQVWorkCommand)
 public:
-    TXQVDiskImageWorkCommand(TXQVWorkerGear* gear = nullptr, int64_t diskSize = 0, const QString& diskPath = QString(),
+    TXQVDiskImageWorkCommand(TXQVWorkerGear* gear = nullptr, int64_t diskSize = 0,
+                             const QString& diskPath = QString(),
                              const QString& imageFileName = QString())
-        : TXQVWorkCommand(gear), DiskSize(diskSize), DiskPath(diskPath), ImageFileName(imageFileName) {}
+        : TXQVWorkCommand(gear), DiskSize(diskSize), DiskPath(diskPath),
+          ImageFileName(imageFileName) {}
     int64_t DiskSize;
     QString DiskPath;
     QString ImageFileName;
