@@ -38,14 +38,13 @@ TXBootSector TXBootSector::Defaults() {
     return b;
 }
 
-uint8_t TXBootSector::Kind() const {
-    if (typeTextIs(Bytes, 54, "FAT12"))
-        return 2;
-    if (typeTextIs(Bytes, 54, "FAT16"))
-        return 3;
-    if (typeTextIs(Bytes, 82, "FAT32"))
-        return 4;
-    return 0;
+TXFatKind TXBootSector::Kind() const {
+    for (TXFatKind kind : NamedFatKinds) {
+        const TXFatKindFacts& facts = FatKindFacts(kind);
+        if (typeTextIs(Bytes, facts.TypeTextAt, facts.TypeText))
+            return kind;
+    }
+    return TXFatKind::None;
 }
 
 uint64_t TXBootSector::DataOffset() const {
@@ -83,13 +82,12 @@ bool TXBootSector::Validate(int64_t diskSize) const {
     const uint32_t entries = FatEntries();
     if (entries <= 2)
         return refuse("cluster count");
-    // Entries the first FAT copy can hold; FAT12 packs two entries into three bytes.
-    const uint64_t capacity = Kind() == 4   ? FatSize() / 4
-                              : Kind() == 2 ? FatSize() * 2 / 3
-                                            : FatSize() / 2;
+    // Entries the first FAT copy can hold.
+    const TXFatKindFacts& facts = FatKindFacts(Kind());
+    const uint64_t capacity = FatSize() * 8 / uint64_t(facts.EntryBits);
     if (entries > capacity)
         return refuse("cluster count");
-    if (Kind() == 4 && (RootCluster() < 2 || RootCluster() >= entries))
+    if (facts.RootInCluster && (RootCluster() < 2 || RootCluster() >= entries))
         return refuse("root cluster");
     if (diskSize > 0 && DataOffset() >= uint64_t(diskSize))
         return refuse("sectors per FAT");

@@ -2,6 +2,8 @@
 // The FAT boot sector (little-endian fields at fixed offsets) and the volume geometry
 // derived from it. The boot sector comes from the medium, so Validate refuses values that
 // would divide by zero, underflow or ask for a table larger than the volume.
+#include "recovery/fat/fat_kind.h"
+
 #include <array>
 #include <cstdint>
 
@@ -22,13 +24,14 @@ public:
     uint8_t NumberOfFats() const { return Bytes[16]; }
     uint16_t MaxRootEntries() const { return u16(17); }
     uint32_t TotalSectors() const { return u16(19) != 0 ? u16(19) : u32(32); }
-    uint32_t SectorsPerFat() const { return Kind() == 2 || Kind() == 3 ? u16(22) : u32(36); }
+    uint32_t SectorsPerFat() const { return FatKindFacts(Kind()).WideFatSize ? u32(36) : u16(22); }
     // The first cluster of a FAT32 root directory.
     uint32_t RootCluster() const { return u32(44); }
     uint16_t Signature() const { return u16(510); }
 
-    // 2 FAT12, 3 FAT16, 4 FAT32 by the type texts at 54 and 82; 0 otherwise.
-    uint8_t Kind() const;
+    // The kind whose type text the boot sector carries where that kind keeps it; None when
+    // there is none.
+    TXFatKind Kind() const;
 
     uint32_t ClusterSize() const { return uint32_t(BytesPerSector()) * SectorsPerCluster(); }
     uint64_t FatSize() const { return uint64_t(SectorsPerFat()) * BytesPerSector(); }

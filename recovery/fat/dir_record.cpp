@@ -1,6 +1,7 @@
 #include "recovery/fat/dir_record.h"
 
 #include "core/app/date_time.h"
+#include "core/text/ansi_codec.h"
 
 #include <algorithm>
 
@@ -20,13 +21,15 @@ bool isFirstNameByte(uint8_t c) {
     return c == 0x00 || c == 0x05 || c == 0x2E || isNameByte(c);
 }
 
-QByteArray trimmedBlanks(const uint8_t* bytes, int count) {
-    while (count > 0 && bytes[count - 1] == ' ')
-        --count;
+// Bytes in the system's ANSI code page without blanks and control characters at either end.
+QString trimmedAnsi(const uint8_t* bytes, int count) {
     int first = 0;
-    while (first < count && bytes[first] == ' ')
+    while (first < count && bytes[first] <= ' ')
         ++first;
-    return QByteArray(reinterpret_cast<const char*>(bytes + first), count - first);
+    while (count > first && bytes[count - 1] <= ' ')
+        --count;
+    return XCore::AnsiToText(
+        QByteArray(reinterpret_cast<const char*>(bytes + first), count - first));
 }
 
 } // namespace
@@ -72,12 +75,12 @@ bool TXDirRecord::IsFileEntry() const {
     return IsValidShortName() && !IsFolderEntry() && b_[0] != '.' && b_[0] != 0 && FileSize() != 0;
 }
 
-QByteArray TXDirRecord::ShortName() const {
+QString TXDirRecord::ShortName() const {
     uint8_t name[8];
     std::copy(b_, b_ + 8, name);
     if (IsDeleted())
         name[0] = '!';
-    return trimmedBlanks(name, 8) + '.' + trimmedBlanks(b_ + 8, 3);
+    return trimmedAnsi(name, 8) + QLatin1Char('.') + trimmedAnsi(b_ + 8, 3);
 }
 
 double TXDirRecord::dateTime(int dateAt, int timeAt) const {

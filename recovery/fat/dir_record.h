@@ -1,7 +1,7 @@
 #pragma once
 // The 32-byte FAT directory record and its validity rules, and the DOS date and time
 // conversion. Date-times are day counts since 1899-12-30 with the time as the fraction.
-#include <QByteArray>
+#include <QString>
 #include <cstdint>
 
 namespace XQV {
@@ -27,9 +27,9 @@ public:
     uint8_t LongNameType() const { return b_[12]; }
     uint8_t CreationTenths() const { return b_[13]; }
     uint32_t FileSize() const { return u16(28) | uint32_t(u16(30)) << 16; }
-    // The high word counts on FAT32 only.
-    uint32_t FirstCluster(bool fat32) const {
-        return u16(26) | (fat32 ? uint32_t(u16(20)) << 16 : 0);
+    // The high word counts where the kind keeps it (TXFatKindFacts::ClusterHighWord).
+    uint32_t FirstCluster(bool highWord) const {
+        return u16(26) | (highWord ? uint32_t(u16(20)) << 16 : 0);
     }
 
     bool IsEmpty() const;
@@ -43,10 +43,10 @@ public:
     bool IsFolderEntry() const;
     bool IsFileEntry() const;
 
-    // The trimmed name and extension joined by a dot ("FOO." for a blank extension, folders
-    // included), as the
-    // medium's bytes; a deleted record's first byte reads as "!".
-    QByteArray ShortName() const;
+    // The 8.3 name: name and extension in the system's ANSI code page, each without blanks
+    // and control characters at either end, joined by a dot ("FOO." for a blank extension,
+    // folders included); a deleted record's first byte reads as "!".
+    QString ShortName() const;
 
     // 0 for a long-name record or a date that does not convert.
     double Created() const;

@@ -10,15 +10,13 @@ namespace XQV {
 
 X_DEFINE_CLASS(TXFAT)
 
-TXCluster ClusterOfFatEntry(uint8_t kind, uint32_t entry) {
-    const uint32_t bad = kind == 4 ? 0x0FFFFFF7 : 0xFFF7;
-    const uint32_t lastFrom = kind == 4 ? 0x0FFFFFF8 : 0xFFF8;
-    const uint32_t lastTo = kind == 4 ? 0x0FFFFFFF : 0xFFFF;
+TXCluster ClusterOfFatEntry(TXFatKind kind, uint32_t entry) {
+    const TXFatKindFacts& facts = FatKindFacts(kind);
     if (entry == 0)
         return {0, TXClusterState::clAvailable};
-    if (entry == bad)
+    if (entry == facts.BadMark)
         return {0, TXClusterState::clBad};
-    if (entry >= lastFrom && entry <= lastTo)
+    if (entry >= facts.LastMarkFrom && entry <= facts.LastMarkTo)
         return {0, TXClusterState::clLast};
     return {entry, TXClusterState::clNext};
 }
@@ -28,7 +26,7 @@ bool TXFAT::Open(host::Stream* stream, const XCore::TXDiskInfoRecord& diskInfo) 
     TXFileSystem::Open(stream, diskInfo);
     const int64_t diskSize = diskInfo.DiskSize;
     fatKind_ = bootSector_.Kind();
-    if (fatKind_ != 3 && fatKind_ != 4) {
+    if (!KindFacts().Walked) {
         XCore::SetThreadError(XCore::xecRefused, 0, QStringLiteral("boot sector: file system"));
         return false;
     }
@@ -48,7 +46,7 @@ void TXFAT::readFat(uint32_t entries) {
     clusters_.Resize(entries);
     clusters_.Set(0, {0, TXClusterState::clStart});
     clusters_.Set(1, {0, TXClusterState::clStart});
-    const int width = fatKind_ == 4 ? 4 : 2;
+    const int width = KindFacts().EntryBits / 8;
     Stream()->Seek(int64_t(bootSector_.FatOffset(0)), host::SeekOrigin::Beginning);
     // Read in parts; a short read leaves the rest of the map free.
     std::vector<uint8_t> chunk(size_t(1) << 20);
@@ -73,7 +71,7 @@ void TXFAT::readFat(uint32_t entries) {
 
 void TXFAT::Reset() {
     TXFileSystem::Reset();
-    fatKind_ = 0;
+    fatKind_ = TXFatKind::None;
     bootSector_ = TXBootSector();
     clusters_.Clear();
 }

@@ -9,7 +9,8 @@ namespace XQV {
 class TXFAT : public TXFileSystem {
     X_OBJECT(TXFAT, TXFileSystem)
 public:
-    uint8_t FatKind() const { return fatKind_; }
+    TXFatKind FatKind() const { return fatKind_; }
+    const TXFatKindFacts& KindFacts() const { return FatKindFacts(fatKind_); }
     const TXBootSector& BootSector() const { return bootSector_; }
     void SetBootSector(const TXBootSector& value) { bootSector_ = value; }
     const TXClusterArray& Clusters() const { return clusters_; }
@@ -28,12 +29,12 @@ protected:
 
 private:
     void readFat(uint32_t entries);
-    uint8_t fatKind_ = 0;
+    TXFatKind fatKind_ = TXFatKind::None;
     TXBootSector bootSector_;
     TXClusterArray clusters_;
 };
 
-// The state and next cluster of one FAT entry as read (FAT16 entries are 16-bit).
-TXCluster ClusterOfFatEntry(uint8_t kind, uint32_t entry);
+// The state and next cluster of one FAT entry of Kind as read.
+TXCluster ClusterOfFatEntry(TXFatKind kind, uint32_t entry);
 
 } // namespace XQV

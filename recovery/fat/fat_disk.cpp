@@ -3,7 +3,7 @@
 #include "core/app/core_app.h"
 #include "core/container/safe_reads.h"
 #include "core/errors/thread_errors.h"
-#include "core/text/ansi_codec.h"
+#include "core/workers/progress_section.h"
 #include "core/workers/worker_progress.h"
 #include "host/owned.h"
 #include "recovery/fat/dir_record.h"
@@ -26,28 +26,7 @@ using TXSector = std::array<uint8_t, kSector>;
 
 using host::Owned;
 
-// Bytes in the system's ANSI code page without blanks and control characters at either end.
-QString trimmedAnsi(const uint8_t* bytes, int count) {
-    int first = 0;
-    while (first < count && bytes[first] <= ' ')
-        ++first;
-    while (count > first && bytes[count - 1] <= ' ')
-        --count;
-    return XCore::AnsiToText(
-        QByteArray(reinterpret_cast<const char*>(bytes + first), count - first));
-}
-
-// The 8.3 name of a record as "NAME.EXT"; a deleted record's first byte reads as "!".
-QString entryName(const uint8_t* record, bool deleted) {
-    uint8_t name[8];
-    std::copy(record, record + 8, name);
-    if (deleted)
-        name[0] = '!';
-    return trimmedAnsi(name, 8) + QLatin1Char('.') + trimmedAnsi(record + 8, 3);
-}
-
-TXFileSystemEntry* newEntry(const uint8_t* bytes, bool fat32) {
-    const TXDirRecord record(bytes);
+TXFileSystemEntry* newEntry(const TXDirRecord& record, bool highWord) {
     const bool folder = record.IsFolderEntry();
     TXFileSystemEntry* entry =
         folder ? host::Construct<TXFileSystemFolderEntry>() : host::Construct<TXFileSystemEntry>();
@@ -55,12 +34,12 @@ TXFileSystemEntry* newEntry(const uint8_t* bytes, bool fat32) {
     entry->Created = record.Created();
     entry->Modified = record.Modified();
     entry->Accessed = record.Accessed();
-    entry->FirstCluster = record.FirstCluster(fat32);
+    entry->FirstCluster = record.FirstCluster(highWord);
     if (folder)
         entry->EntryFlags |= efFolder;
     if (record.IsDeleted())
         entry->EntryFlags |= efDeleted;
-    entry->Name = entryName(bytes, record.IsDeleted());
+    entry->Name = record.ShortName();
     return entry;
 }
 
@@ -115,7 +94,7 @@ bool TXQVFATDisk::Open(TXCustomDiskIO* source) {
         TXSector bytes{};
         if (XCore::SafeReadAt(stream, bytes.data(), kSector, 0)) {
             std::copy(bytes.begin(), bytes.end(), boot.Bytes.begin());
-            result = boot.Kind() == 3 || boot.Kind() == 4;
+            result = FatKindFacts(boot.Kind()).Walked;
         }
     }
     if (info.BytesPerSector == 0)
@@ -165,7 +144,7 @@ int TXQVFATDisk::ReadDirCluster(uint32_t sectors, uint32_t index, int64_t offset
     const TXClusterArray& map = fat_->Clusters();
     if (map.Contains(index) && map.State(index) == TXClusterState::clAvailableFolder)
         unit->ClusterFlags |= dcLostFolder;
-    const bool fat32 = fat_->FatKind() == 4;
+    const bool highWord = fat_->KindFacts().ClusterHighWord;
     TXSector sector;
     bool ended = false;
     for (uint32_t s = 0; s < sectors && !ended; ++s) {
@@ -183,7 +162,7 @@ int TXQVFATDisk::ReadDirCluster(uint32_t sectors, uint32_t index, int64_t offset
                 break;
             }
             if (record.IsFileEntry() || record.IsFolderEntry())
-                unit->Entries.Add(newEntry(bytes, fat32));
+                unit->Entries.Add(newEntry(record, highWord));
         }
     }
     return dirClusters_.Add(unit.release());
@@ -206,7 +185,7 @@ void TXQVFATDisk::ReadTree(XCore::IXWorker* worker) {
                 pending.push_back(entry->FirstCluster);
         }
     };
-    if (fat_->FatKind() == 4) {
+    if (fat_->KindFacts().RootInCluster) {
         const uint32_t root = boot.RootCluster();
         pending.push_back(inMap(root) ? root : 2);
     } else {
@@ -253,12 +232,13 @@ void TXQVFATDisk::claimClusters(const std::vector<uint32_t>& clusters) {
 void TXQVFATDisk::WalkTree(XCore::TXBlocks& claimed, XCore::IXWorker* worker) {
     XCore::IXProgress* progress = progressOf(worker);
     resetClaims();
-    progress->BeginSection(10);
-    ReadTree(worker);
-    progress->EndSection();
+    {
+        XCore::TXProgressSectionGuard section(progress, 10);
+        ReadTree(worker);
+    }
     if (terminated(worker))
         return;
-    progress->BeginSection(90);
+    XCore::TXProgressSectionGuard section(progress, 90);
     progress->SetMax(uint32_t(2 * dirClusters_.EntryCount() + 1));
     withThumbnailPipeline(worker, [&] {
         for (int pass = 0; pass < 2; ++pass)
@@ -276,7 +256,6 @@ void TXQVFATDisk::WalkTree(XCore::TXBlocks& claimed, XCore::IXWorker* worker) {
                 }
             }
     });
-    progress->EndSection();
 }
 
 int TXQVFATDisk::examineCluster(uint32_t index) {
@@ -330,12 +309,13 @@ void TXQVFATDisk::FindLostFolders(XCore::IXWorker* worker) {
 
 void TXQVFATDisk::LostFolders(XCore::IXWorker* worker) {
     XCore::IXProgress* progress = progressOf(worker);
-    progress->BeginSection(50);
-    FindLostFolders(worker);
-    progress->EndSection();
+    {
+        XCore::TXProgressSectionGuard section(progress, 50);
+        FindLostFolders(worker);
+    }
     if (terminated(worker))
         return;
-    progress->BeginSection(50);
+    XCore::TXProgressSectionGuard section(progress, 50);
     progress->SetMax(uint32_t(1 + dirClusters_.EntryCount()));
     if (claimed_.size() != fat_->Clusters().Count())
         resetClaims();
@@ -351,7 +331,6 @@ void TXQVFATDisk::LostFolders(XCore::IXWorker* worker) {
             }
         }
     });
-    progress->EndSection();
 }
 
 uint32_t TXQVFATDisk::nextFreeCluster(uint32_t cluster) const {

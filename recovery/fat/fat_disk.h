@@ -9,7 +9,7 @@
 #include "core/workers/progress_interfaces.h"
 #include "recovery/fat/dir_cluster.h"
 #include "recovery/fat/fat.h"
-#include "recovery/fat/thumbnail_pipeline.h"
+#include "recovery/thumbnails/thumbnail_pipeline.h"
 
 #include <unordered_set>
 
@@ -23,7 +23,6 @@ public:
     TXCustomDiskIO* Source() const { return source_; }
     TXFAT* FAT() const { return fat_; }
     TXQVDirClusterList& DirClusters() { return dirClusters_; }
-    bool Valid() const { return valid_; }
     bool IsValid() const { return valid_; }
 
     // Resets the FAT reader, forgets the units read and the source.

@@ -1,6 +1,5 @@
 // The files a FAT walk finds: listed ones by their cluster chains, deleted ones gathered
 // from free clusters, each checked by its scan format and announced with a thumbnail.
-#include "appframe/images/image_object.h"
 #include "appframe/images/media_types.h"
 #include "core/volume/block_stream.h"
 #include "host/owned.h"
@@ -8,6 +7,7 @@
 #include "recovery/files/recovery_messages.h"
 #include "recovery/formats/scan_format.h"
 #include "recovery/search/search.h"
+#include "recovery/thumbnails/item_thumbnail.h"
 
 #include <algorithm>
 #include <memory>
@@ -40,24 +40,9 @@ void describeItem(TXQVFileItem* item, const TXFileSystemEntry* entry, TXQVFileSt
     item->Accessed = entry->Accessed;
 }
 
-// The 72 x 72 thumbnail of the item's bytes and the thumbnail status; Info receives the
-// picture's own size.
-void makeThumbnail(TXQVScanFormat* format, TXQVFileItem* item, host::Stream* source,
-                   XMedia::TXSize& info) {
-    Owned<XMedia::TXImageObject> image(host::Construct<XMedia::TXImageObject>());
-    const bool made = format->MakeBlocksThumbnail(info, image.get(), source, item->Blocks());
-    item->Status.Include(made ? TXQVFileStatusValue::qvThnValidated
-                              : TXQVFileStatusValue::qvThnError);
-    item->Thumbnail = image->ToImage();
-}
-
 void announce(const TXFoundFile& notification, const XMedia::TXSize& info,
               XCore::IXWorker* worker) {
-    TXQVFileItem* item = notification->Aspect()->Item;
-    if (item->Width == 0 || item->Height == 0) {
-        item->Width = info.Width;
-        item->Height = info.Height;
-    }
+    TakePictureSize(notification->Aspect()->Item, info);
     if (worker)
         worker->NotifyObservers(XCore::Ref<XCore::IXNotification>(notification));
 }
@@ -127,7 +112,7 @@ void TXQVFATDisk::finishFile(const TXFoundFile& notification, TXQVScanFormat* fo
     Owned<TXQVScanFormat> owned(format);
     XMedia::TXSize info;
     if (format)
-        makeThumbnail(format, notification->Aspect()->Item, fat_->Stream(), info);
+        MakeItemThumbnail(format, notification->Aspect()->Item, fat_->Stream(), info);
     announce(notification, info, worker);
 }
 

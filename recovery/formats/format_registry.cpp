@@ -1,5 +1,6 @@
 #include "recovery/formats/format_registry.h"
 
+#include "core/text/text_fill.h"
 #include "recovery/formats/avi_format.h"
 #include "recovery/formats/jpeg_format.h"
 #include "recovery/formats/mov_format.h"
@@ -7,11 +8,15 @@
 #include "recovery/formats/raw_formats.h"
 #include "recovery/formats/tiff_format.h"
 
+#include <iterator>
+#include <string_view>
+
 namespace XQV {
 
 namespace {
 
-const TXQVScanFormatClassEntry* const formatClasses[ScanFormatCount] = {
+// The format classes, in the order of their ids.
+const TXQVScanFormatClassEntry* const formatClasses[] = {
     &TXQVScanFormatJPG::ClassEntry,    &TXQVScanFormatTIF::ClassEntry,
     &TXQVScanFormatDNG::ClassEntry,    &TXQVScanFormatCR2::ClassEntry,
     &TXQVScanFormatNEF::ClassEntry,    &TXQVScanFormatORF::ClassEntry,
@@ -22,41 +27,70 @@ const TXQVScanFormatClassEntry* const formatClasses[ScanFormatCount] = {
     &TXQVScanFormatAVI::ClassEntry,    &TXQVScanFormatMOV::ClassEntry,
     &TXQVScanFormatMP4::ClassEntry,
 };
+static_assert(std::size(formatClasses) == ScanFormatCount, "one class row per format id");
+
+struct SignatureRow {
+    TXScanSignatureName Name;
+    std::string_view Bytes;
+};
+
+// The bytes of each signature, in the order of their names.
+constexpr SignatureRow signatureTable[] = {
+    {sgJpeg, {"\xFF\xD8", 2}},
+    {sgTiffIntel, {"II*\0", 4}},
+    {sgTiffMotorola, {"MM\0*", 4}},
+    {sgOlympusRaw, {"IIRO", 4}},
+    {sgPanasonicRaw, {"IIU\0", 4}},
+    {sgMinoltaRaw, {"\0MRM", 4}},
+    {sgRiff, {"RIFF", 4}},
+    {sgFtyp24,
+     {"\0\0\0\x18"
+      "ftyp",
+      8}},
+    {sgFtyp32,
+     {"\0\0\0\x20"
+      "ftyp",
+      8}},
+    {sgFtyp28,
+     {"\0\0\0\x1C"
+      "ftyp",
+      8}},
+    {sgSkip280,
+     {"\0\0\x01\x18"
+      "skip",
+      8}},
+    // The shortest "ftyp" with one compatible brand, as phone cameras and most encoders
+    // write QuickTime files.
+    {sgFtyp20,
+     {"\0\0\0\x14"
+      "ftyp",
+      8}},
+};
+
+constexpr bool tableFollowsNames() {
+    if (std::size(signatureTable) != ScanSignatureCount)
+        return false;
+    for (size_t i = 0; i < std::size(signatureTable); ++i)
+        if (signatureTable[i].Name != i)
+            return false;
+    return true;
+}
+static_assert(tableFollowsNames(), "one signature row per name, in the order of the names");
 
 const std::array<QByteArray, ScanSignatureCount>& signatures() {
-    static const std::array<QByteArray, ScanSignatureCount> table = {
-        QByteArray("\xFF\xD8", 2),
-        QByteArray("II*\0", 4),
-        QByteArray("MM\0*", 4),
-        QByteArray("IIRO", 4),
-        QByteArray("IIU\0", 4),
-        QByteArray("\0MRM", 4),
-        QByteArray("RIFF", 4),
-        QByteArray("\0\0\0\x18"
-                   "ftyp",
-                   8),
-        QByteArray("\0\0\0\x20"
-                   "ftyp",
-                   8),
-        QByteArray("\0\0\0\x1C"
-                   "ftyp",
-                   8),
-        QByteArray("\0\0\x01\x18"
-                   "skip",
-                   8),
-        // The shortest "ftyp" with one compatible brand, as phone cameras and most encoders
-        // write QuickTime files.
-        QByteArray("\0\0\0\x14"
-                   "ftyp",
-                   8),
-    };
+    static const std::array<QByteArray, ScanSignatureCount> table = [] {
+        std::array<QByteArray, ScanSignatureCount> bytes;
+        for (const SignatureRow& row : signatureTable)
+            bytes[row.Name] = QByteArray(row.Bytes.data(), qsizetype(row.Bytes.size()));
+        return bytes;
+    }();
     return table;
 }
 
 } // namespace
 
-const QByteArray& ScanSignature(int sig) {
-    return signatures().at(size_t(sig));
+const QByteArray& ScanSignature(TXScanSignatureName name) {
+    return signatures().at(size_t(name));
 }
 
 const TXQVScanFormatClassEntry& ScanFormatClassById(int id) {
@@ -70,7 +104,7 @@ TXQVScanFormat* NewScanFormat(int id) {
 }
 
 const TXQVScanFormatClassEntry* FindScanFormatClass(const QString& extension) {
-    const QString wanted = extension.toLower();
+    const QString wanted = XCore::LowerCaseAscii(extension);
     for (const TXQVScanFormatClassEntry* entry : formatClasses)
         if (wanted == QLatin1String(entry->Extension))
             return entry;
@@ -92,7 +126,7 @@ void BuildScanPatterns(uint32_t formatMask, TXScanPatterns& patterns,
         patternOfSignature[size_t(sig)] = -1;
         if (wanted & (1u << sig)) {
             patternOfSignature[size_t(sig)] = int32_t(patterns.size());
-            patterns.push_back(ScanSignature(sig));
+            patterns.push_back(ScanSignature(TXScanSignatureName(sig)));
         }
     }
 }
@@ -106,11 +140,12 @@ int FirstScanFormatWithSignature(int sig) {
     return 0;
 }
 
-int PatternIndexToSignature(const TXPatternOfSignature& patternOfSignature, int index) {
+TXScanSignatureName PatternIndexToSignature(const TXPatternOfSignature& patternOfSignature,
+                                            int index) {
     for (int sig = 0; sig < ScanSignatureCount; ++sig)
         if (patternOfSignature[size_t(sig)] == index)
-            return sig;
-    return 0;
+            return TXScanSignatureName(sig);
+    return sgJpeg;
 }
 
 } // namespace XQV

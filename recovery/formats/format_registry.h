@@ -1,6 +1,6 @@
 #pragma once
-// The registry of the scan formats: the 17 format classes by id, the 11 signatures the
-// carver searches for, and the lookups between ids, signatures, patterns and extensions.
+// The registry of the scan formats: the format classes by id, the signatures the carver
+// searches for, and the lookups between ids, signatures, patterns and extensions.
 #include "host/meta_class.h"
 
 #include <QByteArray>
@@ -8,6 +8,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 
 namespace XQV {
 
@@ -17,7 +18,7 @@ class TXQVScanFormat;
 struct TXQVScanFormatClassEntry {
     uint8_t FormatId;
     const char* Extension;  // with the dot
-    uint32_t SignatureMask; // bit i set: the format starts with signature i
+    uint32_t SignatureMask; // bit i set: the format starts with signature i (ScanSignatureMask)
     const host::MetaClass& (*Class)();
     TXQVScanFormat* (*Create)();
 };
@@ -40,23 +41,48 @@ enum : uint8_t {
     sfAVI = 14,
     sfMOV = 15,
     sfMP4 = 16,
+    ScanFormatCount
 };
-inline constexpr int ScanFormatCount = 17;
-inline constexpr int ScanSignatureCount = 12;
+
+// The signatures the carver searches for, in the order it searches them; the bytes of each
+// stand in the signature table of the registry.
+enum TXScanSignatureName : uint8_t {
+    sgJpeg,         // FF D8, the start of image
+    sgTiffIntel,    // "II*\0"
+    sgTiffMotorola, // "MM\0*"
+    sgOlympusRaw,   // "IIRO"
+    sgPanasonicRaw, // "IIU\0"
+    sgMinoltaRaw,   // "\0MRM"
+    sgRiff,         // "RIFF"
+    sgFtyp24,       // an "ftyp" atom of 24 bytes
+    sgFtyp32,       // an "ftyp" atom of 32 bytes
+    sgFtyp28,       // an "ftyp" atom of 28 bytes
+    sgSkip280,      // a "skip" atom of 280 bytes
+    sgFtyp20,       // an "ftyp" atom of 20 bytes
+    ScanSignatureCount
+};
+
+// The signature mask of a format that starts with any of Names.
+constexpr uint32_t ScanSignatureMask(std::initializer_list<TXScanSignatureName> names) {
+    uint32_t mask = 0;
+    for (TXScanSignatureName name : names)
+        mask |= 1u << name;
+    return mask;
+}
 
 using TXScanPatterns = QList<QByteArray>;
 using TXPatternOfSignature = std::array<int32_t, ScanSignatureCount>;
 
-// The bytes of signature Sig (0-11).
-const QByteArray& ScanSignature(int sig);
+// The bytes of signature Name.
+const QByteArray& ScanSignature(TXScanSignatureName name);
 
-// The class of ids 1-16; any other id gives the JPEG class.
+// The class of Id; an id outside the table gives the JPEG class.
 const TXQVScanFormatClassEntry& ScanFormatClassById(int id);
 // A new instance of the class of ScanFormatClassById(Id); the caller frees it.
 TXQVScanFormat* NewScanFormat(int id);
 // The first class by id whose extension equals Extension (case-insensitive), or nullptr.
 const TXQVScanFormatClassEntry* FindScanFormatClass(const QString& extension);
-// Bits 0-16 set.
+// The bit of every format id set.
 uint32_t AllScanFormatsMask();
 // The patterns of the signatures of the formats in FormatMask, in signature order, and
 // for each signature its pattern index (-1 when not searched).
@@ -64,7 +90,8 @@ void BuildScanPatterns(uint32_t formatMask, TXScanPatterns& patterns,
                        TXPatternOfSignature& patternOfSignature);
 // The first format id whose signature mask has bit Sig; 0 when none.
 int FirstScanFormatWithSignature(int sig);
-// The signature whose pattern index is Index; 0 when none.
-int PatternIndexToSignature(const TXPatternOfSignature& patternOfSignature, int index);
+// The signature whose pattern index is Index; sgJpeg when none.
+TXScanSignatureName PatternIndexToSignature(const TXPatternOfSignature& patternOfSignature,
+                                            int index);
 
 } // namespace XQV

@@ -7,7 +7,7 @@
 
 namespace XQV {
 
-XQV_DEFINE_SCAN_FORMAT(TXQVScanFormatJPG, sfJPG, ".jpg", 1)
+XQV_DEFINE_SCAN_FORMAT(TXQVScanFormatJPG, sfJPG, ".jpg", sgJpeg)
 
 namespace {
 

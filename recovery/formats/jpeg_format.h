@@ -14,6 +14,7 @@ public:
     int64_t FindEnd(TXSearch* search, int64_t start) override;
     // Only the segment walk: the end marker is not searched for.
     bool Check(TXSearch* search, int64_t start) override;
+    bool CarvedByPicture() const override { return true; }
 
 protected:
     TXQVScanFormatJPG() = default;

@@ -8,8 +8,10 @@
 
 namespace XQV {
 
-XQV_DEFINE_SCAN_FORMAT(TXQVScanFormatMOV, sfMOV, ".mov", 3968)
-XQV_DEFINE_SCAN_FORMAT(TXQVScanFormatMP4, sfMP4, ".mp4", 3968)
+XQV_DEFINE_SCAN_FORMAT(TXQVScanFormatMOV, sfMOV, ".mov", sgFtyp24, sgFtyp32, sgFtyp28, sgSkip280,
+                       sgFtyp20)
+XQV_DEFINE_SCAN_FORMAT(TXQVScanFormatMP4, sfMP4, ".mp4", sgFtyp24, sgFtyp32, sgFtyp28, sgSkip280,
+                       sgFtyp20)
 
 namespace {
 
@@ -35,10 +37,7 @@ int64_t TXQVScanFormatMOV::FindEnd(TXSearch* search, int64_t start) {
     SetFormatId(sfMOV);
     return GuardedEnd([&]() -> int64_t {
         TXFormatReader reader(search, start);
-        bool signed_ = false;
-        for (int sig = 7; sig <= 11 && !signed_; ++sig)
-            signed_ = reader.Matches(ScanSignature(sig), 0);
-        if (!signed_)
+        if (!StartsWithOwnSignature(reader))
             return -1;
         const int64_t available = reader.Available();
         // A walk that reaches an atom an earlier walk passed, in the same state, ends as that

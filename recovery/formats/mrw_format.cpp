@@ -5,7 +5,7 @@
 
 namespace XQV {
 
-XQV_DEFINE_SCAN_FORMAT(TXQVScanFormatMRW, sfMRW, ".mrw", 32)
+XQV_DEFINE_SCAN_FORMAT(TXQVScanFormatMRW, sfMRW, ".mrw", sgMinoltaRaw)
 
 namespace {
 // The "\0MRM" mark and the header-block length that follows it.
@@ -16,7 +16,7 @@ int64_t TXQVScanFormatMRW::FindEnd(TXSearch* search, int64_t start) {
     return GuardedEnd([&]() -> int64_t {
         TXFormatReader reader(search, start);
         uint32_t blockLength = 0, rows = 0, columns = 0, depth = 0;
-        if (!reader.Matches(ScanSignature(5), 0) || !reader.U32(4, blockLength))
+        if (!StartsWithOwnSignature(reader) || !reader.U32(4, blockLength))
             return -1;
         if (!reader.U16(24, rows) || !reader.U16(26, columns) || rows == 0 || columns == 0)
             return -1;

@@ -2,17 +2,17 @@
 
 namespace XQV {
 
-XQV_DEFINE_SCAN_FORMAT(TXQVScanFormatDNG, sfDNG, ".dng", 6)
-XQV_DEFINE_SCAN_FORMAT(TXQVScanFormatCR2, sfCR2, ".cr2", 6)
-XQV_DEFINE_SCAN_FORMAT(TXQVScanFormatNEF, sfNEF, ".nef", 6)
-XQV_DEFINE_SCAN_FORMAT(TXQVScanFormatORF, sfORF, ".orf", 8)
-XQV_DEFINE_SCAN_FORMAT(TXQVScanFormatPEF, sfPEF, ".pef", 6)
-XQV_DEFINE_SCAN_FORMAT(TXQVScanFormatARW, sfARW, ".arw", 6)
-XQV_DEFINE_SCAN_FORMAT(TXQVScanFormatARWTIF, sfARWTIF, ".arw", 6)
-XQV_DEFINE_SCAN_FORMAT(TXQVScanFormatSRF, sfSRF, ".srf", 6)
-XQV_DEFINE_SCAN_FORMAT(TXQVScanFormatSR2, sfSR2, ".sr2", 6)
-XQV_DEFINE_SCAN_FORMAT(TXQVScanFormatRAW, sfRAW, ".raw", 6)
-XQV_DEFINE_SCAN_FORMAT(TXQVScanFormatRW2, sfRW2, ".rw2", 16)
+XQV_DEFINE_SCAN_FORMAT(TXQVScanFormatDNG, sfDNG, ".dng", sgTiffIntel, sgTiffMotorola)
+XQV_DEFINE_SCAN_FORMAT(TXQVScanFormatCR2, sfCR2, ".cr2", sgTiffIntel, sgTiffMotorola)
+XQV_DEFINE_SCAN_FORMAT(TXQVScanFormatNEF, sfNEF, ".nef", sgTiffIntel, sgTiffMotorola)
+XQV_DEFINE_SCAN_FORMAT(TXQVScanFormatORF, sfORF, ".orf", sgOlympusRaw)
+XQV_DEFINE_SCAN_FORMAT(TXQVScanFormatPEF, sfPEF, ".pef", sgTiffIntel, sgTiffMotorola)
+XQV_DEFINE_SCAN_FORMAT(TXQVScanFormatARW, sfARW, ".arw", sgTiffIntel, sgTiffMotorola)
+XQV_DEFINE_SCAN_FORMAT(TXQVScanFormatARWTIF, sfARWTIF, ".arw", sgTiffIntel, sgTiffMotorola)
+XQV_DEFINE_SCAN_FORMAT(TXQVScanFormatSRF, sfSRF, ".srf", sgTiffIntel, sgTiffMotorola)
+XQV_DEFINE_SCAN_FORMAT(TXQVScanFormatSR2, sfSR2, ".sr2", sgTiffIntel, sgTiffMotorola)
+XQV_DEFINE_SCAN_FORMAT(TXQVScanFormatRAW, sfRAW, ".raw", sgTiffIntel, sgTiffMotorola)
+XQV_DEFINE_SCAN_FORMAT(TXQVScanFormatRW2, sfRW2, ".rw2", sgPanasonicRaw)
 
 uint8_t RecogniseRawKind(const TXRawEvidence& evidence) {
     const QByteArray make = evidence.Make.toUpper();
@@ -32,9 +32,9 @@ uint8_t RecogniseRawKind(const TXRawEvidence& evidence) {
             return sfSRF;
         return sfTIF;
     }
-    if (evidence.Head == ScanSignature(4))
+    if (evidence.Head == ScanSignature(sgPanasonicRaw))
         return sfRW2;
-    if (evidence.Head == ScanSignature(3))
+    if (evidence.Head == ScanSignature(sgOlympusRaw))
         return sfORF;
     return sfTIF;
 }

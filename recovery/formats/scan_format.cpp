@@ -7,6 +7,7 @@
 #include "core/volume/sub_stream.h"
 #include "core/workers/worker.h"
 #include "host/owned.h"
+#include "recovery/formats/format_reader.h"
 #include "recovery/search/search.h"
 
 #include <memory>
@@ -50,6 +51,14 @@ int64_t TXQVScanFormat::FindEnd(TXSearch*, int64_t) {
 
 bool TXQVScanFormat::Check(TXSearch*, int64_t) {
     return true;
+}
+
+bool TXQVScanFormat::StartsWithOwnSignature(TXFormatReader& reader) const {
+    const uint32_t mask = FormatClass().SignatureMask;
+    for (int sig = 0; sig < ScanSignatureCount; ++sig)
+        if ((mask & (1u << sig)) && reader.Matches(ScanSignature(TXScanSignatureName(sig)), 0))
+            return true;
+    return false;
 }
 
 void TXQVScanFormat::ClearPreview(XMedia::TXSize& info, XMedia::TXImageObject* image) {

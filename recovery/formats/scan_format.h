@@ -20,6 +20,7 @@ struct TXSize;
 
 namespace XQV {
 
+class TXFormatReader;
 class TXSearch;
 
 class TXQVScanFormat : public XCore::TXObject {
@@ -41,6 +42,10 @@ public:
     virtual int64_t FindEnd(TXSearch* search, int64_t start);
     // Whether the file starting at Start is sound.
     virtual bool Check(TXSearch* search, int64_t start);
+    // Whether a carved file of this format counts only when its thumbnail can be drawn, the
+    // carve then going on after its end: a picture that draws is the proof of the file, and
+    // the signatures inside it (its own thumbnails) are parts of it.
+    virtual bool CarvedByPicture() const { return false; }
 
     // The class this instance was made from (its id, extension and signature mask).
     virtual const TXQVScanFormatClassEntry& FormatClass() const;
@@ -69,6 +74,8 @@ public:
 protected:
     TXQVScanFormat() = default;
     void Initialize() override;
+    // Whether the bytes Reader starts at begin with one of the signatures of this class.
+    bool StartsWithOwnSignature(TXFormatReader& reader) const;
     // Info zeroed and Image cleared, as every preview starts.
     static void ClearPreview(XMedia::TXSize& info, XMedia::TXImageObject* image);
     void SetSizes(int32_t first, int32_t second) {
@@ -113,9 +120,10 @@ public:                                                                         
                                                                                                    \
 private:
 
-// Defines a format class's identity and entry: its id, extension and signature mask.
-#define XQV_DEFINE_SCAN_FORMAT(Self, Id, Extension, Mask)                                          \
+// Defines a format class's identity and entry: its id, its extension and the names of the
+// signatures it starts with.
+#define XQV_DEFINE_SCAN_FORMAT(Self, Id, Extension, ...)                                           \
     X_DEFINE_CLASS(Self)                                                                           \
     const ::XQV::TXQVScanFormatClassEntry Self::ClassEntry{                                        \
-        Id, Extension, Mask, &Self::StaticClass,                                                   \
+        Id, Extension, ::XQV::ScanSignatureMask({__VA_ARGS__}), &Self::StaticClass,                \
         []() -> ::XQV::TXQVScanFormat* { return ::host::Construct<Self>(); }};

@@ -12,7 +12,7 @@
 
 namespace XQV {
 
-XQV_DEFINE_SCAN_FORMAT(TXQVScanFormatTIF, sfTIF, ".tif", 6)
+XQV_DEFINE_SCAN_FORMAT(TXQVScanFormatTIF, sfTIF, ".tif", sgTiffIntel, sgTiffMotorola)
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "recovery/scan/deep_scan_thread.h"
 
-#include "appframe/images/image_object.h"
 #include "appframe/images/media_types.h"
 #include "core/errors/thread_errors.h"
 #include "core/volume/block_stream.h"
 #include "core/volume/buf_stream.h"
+#include "core/workers/progress_section.h"
 #include "host/owned.h"
 #include "recovery/fat/fat_disk.h"
 #include "recovery/files/recovery_messages.h"
@@ -12,6 +12,7 @@
 #include "recovery/formats/scan_format.h"
 #include "recovery/search/search.h"
 #include "recovery/sources/disk_io.h"
+#include "recovery/thumbnails/item_thumbnail.h"
 
 #include <array>
 #include <cmath>
@@ -26,16 +27,11 @@ namespace {
 
 using host::Owned;
 
-// One section of the worker's progress, ended when the scope ends.
-class ProgressSection {
+// A section of the worker's progress for the scope.
+class ProgressSection : public TXProgressSectionGuard {
 public:
-    ProgressSection(IXWorker* worker, uint8_t percent) : progress_(worker->GetProgress()) {
-        progress_->BeginSection(percent);
-    }
-    ~ProgressSection() { progress_->EndSection(); }
-
-private:
-    Ref<IXProgress> progress_;
+    ProgressSection(IXWorker* worker, uint8_t percent)
+        : TXProgressSectionGuard(worker->GetProgress().get(), percent) {}
 };
 
 } // namespace
@@ -123,16 +119,8 @@ void TXQVDeepScanThread::CarveRange(int64_t size) {
 bool TXQVDeepScanThread::makeThumbnail(TXQVScanFormat* format, TXQVFileItem* item,
                                        host::Stream* source) {
     XMedia::TXSize info;
-    Owned<XMedia::TXImageObject> image(host::Construct<XMedia::TXImageObject>());
-    const bool made = format->MakeBlocksThumbnail(info, image.get(), source, item->Blocks());
-    if (made)
-        item->Thumbnail = image->ToImage();
-    item->Status.Include(made ? TXQVFileStatusValue::qvThnValidated
-                              : TXQVFileStatusValue::qvThnError);
-    if (item->Width == 0 || item->Height == 0) {
-        item->Width = info.Width;
-        item->Height = info.Height;
-    }
+    const bool made = MakeItemThumbnail(format, item, source, info);
+    TakePictureSize(item, info);
     return made;
 }
 
@@ -184,22 +172,14 @@ void TXQVDeepScanThread::CarveBlocks(host::Stream* source, const TXBlocks& block
             item->Extension = format->GetExtension();
             item->Blocks().AssignRange(blocks, blocks.PhysicalOffset(p),
                                        blocks.PhysicalOffset(end));
-            const bool duplicate = IsCarvedDuplicate(item->Blocks(), item->Extension);
-            const bool jpeg = signature == 0;
-            bool found = duplicate;
-            if (!duplicate && !jpeg) {
-                makeThumbnail(format.get(), item, source);
+            bool found = IsCarvedDuplicate(item->Blocks(), item->Extension);
+            if (!found &&
+                (makeThumbnail(format.get(), item, source) || !format->CarvedByPicture())) {
                 AnnounceFound(notification);
                 found = true;
-            } else if (!duplicate && jpeg) {
-                if (makeThumbnail(format.get(), item, source)) {
-                    AnnounceFound(notification);
-                    next = end + 1;
-                    found = true;
-                }
-            } else if (jpeg) {
-                next = end + 1;
             }
+            if (found && format->CarvedByPicture())
+                next = end + 1;
             if (found)
                 foundUpTo[family] = std::max(foundUpTo[family], end);
         }

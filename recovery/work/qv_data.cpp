@@ -1,6 +1,7 @@
 #include "recovery/work/qv_data.h"
 
 #include "core/base/text_compare.h"
+#include "core/text/text_fill.h"
 #include "recovery/fat/fat_disk.h"
 #include "recovery/sources/disk_io.h"
 
@@ -25,7 +26,7 @@ TXQVData::~TXQVData() {
 void TXQVData::SetWantedTypes(const QStringList& types) {
     QStringList sorted;
     for (const QString& t : types) {
-        const QString lower = t.toLower();
+        const QString lower = XCore::LowerCaseAscii(t);
         if (!sorted.contains(lower))
             sorted << lower;
     }

@@ -2,6 +2,7 @@
 
 #include "core/app/core_app.h"
 #include "core/app/date_time.h"
+#include "core/text/text_fill.h"
 #include "core/volume/buf_disk_stream.h"
 #include "recovery/files/recovery_messages.h"
 #include "recovery/search/search.h"
@@ -117,7 +118,7 @@ bool TXFoundFileIndex::Contains(const TXBlocks& blocks, const QString* extension
         const TXQVFileItem* item = it.value();
         if (CompareBlockLists(item->Blocks(), blocks) != 0)
             continue;
-        if (!extension || item->Extension.toLower() == *extension)
+        if (!extension || XCore::LowerCaseAscii(item->Extension) == *extension)
             return true;
     }
     return false;
@@ -138,7 +139,7 @@ bool TXCustomQVScanThread::Stopped() const {
 
 bool TXCustomQVScanThread::IsCarvedDuplicate(const TXBlocks& blocks,
                                              const QString& extension) const {
-    const QString lower = extension.toLower();
+    const QString lower = XCore::LowerCaseAscii(extension);
     host::MonitorGuard guard(*Data()->FoundFiles);
     return index_.Contains(blocks, &lower);
 }
@@ -194,7 +195,7 @@ void TXCustomQVScanThread::foundFile(IXNotification* n) {
     const TXQVFileItem* item = aspect->Item;
     if (item->Blocks().Total() == 0)
         return;
-    if (!Data()->IsWanted(item->Extension.toLower()))
+    if (!Data()->IsWanted(XCore::LowerCaseAscii(item->Extension)))
         return;
     TXQVFileCollection* files = Data()->FoundFiles;
     TXQVFileItem* kept = nullptr;

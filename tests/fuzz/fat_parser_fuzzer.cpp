@@ -89,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t inputSize) {
     TXFAT* fat = host::Construct<TXFAT>();
     fat->SetBootSector(boot);
     if (fat->Open(stream, diskInfoOf(int64_t(size)))) {
-        if (fat->FatKind() == 4) {
+        if (fat->KindFacts().RootInCluster) {
             walkChain(*fat, data, size, boot.RootCluster());
         } else if (boot.RootDirOffset() < size) {
             const size_t at = size_t(boot.RootDirOffset());

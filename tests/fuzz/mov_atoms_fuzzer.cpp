@@ -8,7 +8,7 @@
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    QByteArray file = XQV::ScanSignature(7);
+    QByteArray file = XQV::ScanSignature(XQV::sgFtyp24);
     file.append(reinterpret_cast<const char*>(data), qsizetype(size));
     host::MemoryStream* stream = host::Construct<host::MemoryStream>(file);
     XQV::TXSearch* search = host::Construct<XQV::TXSearch>();

@@ -70,7 +70,7 @@ using host::Owned;
 
 TEST(FatGeometry, Fat16LayoutFollowsTheBootSector) {
     const TXBootSector b = fat16Sector();
-    EXPECT_EQ(b.Kind(), 3);
+    EXPECT_EQ(b.Kind(), TXFatKind::Fat16);
     EXPECT_EQ(b.ClusterSize(), 2048u);
     EXPECT_EQ(b.FatOffset(0), 512u);
     EXPECT_EQ(b.FatOffset(1), 512u + 102400u);
@@ -85,7 +85,7 @@ TEST(FatGeometry, Fat16LayoutFollowsTheBootSector) {
 
 TEST(FatGeometry, Fat32DataStartsAfterTheFatsAndNamesItsRootCluster) {
     TXBootSector b = fat32Sector();
-    EXPECT_EQ(b.Kind(), 4);
+    EXPECT_EQ(b.Kind(), TXFatKind::Fat32);
     EXPECT_EQ(b.FatSize(), 512000u);
     EXPECT_EQ(b.DataOffset(), 16384u + 2 * 512000u);
     EXPECT_EQ(b.ClusterOffset(3), 1040384 + 4096);
@@ -200,7 +200,7 @@ TEST(FatMap, EntriesBecomeStatesAndChains) {
 
 struct EntryCase {
     const char* name;
-    uint8_t kind;
+    TXFatKind kind;
     uint32_t entry;
     TXClusterState state;
     uint32_t next;
@@ -219,17 +219,20 @@ TEST_P(FatEntryState, FollowsTheReservedValues) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, FatEntryState,
-    ::testing::Values(EntryCase{"Fat16Free", 3, 0, TXClusterState::clAvailable, 0},
-                      EntryCase{"Fat16One", 3, 1, TXClusterState::clNext, 1},
-                      EntryCase{"Fat16Bad", 3, 0xFFF7, TXClusterState::clBad, 0},
-                      EntryCase{"Fat16LastLow", 3, 0xFFF8, TXClusterState::clLast, 0},
-                      EntryCase{"Fat16LastHigh", 3, 0xFFFF, TXClusterState::clLast, 0},
-                      EntryCase{"Fat32Reserved", 4, 0x0FFFFFF6, TXClusterState::clNext, 0x0FFFFFF6},
-                      EntryCase{"Fat32Bad", 4, 0x0FFFFFF7, TXClusterState::clBad, 0},
-                      EntryCase{"Fat32Last", 4, 0x0FFFFFFF, TXClusterState::clLast, 0},
-                      EntryCase{"Fat32TopBitsKept", 4, 0xFFFFFFFF, TXClusterState::clNext,
-                                0xFFFFFFFF},
-                      EntryCase{"Fat32Fat16EndIsALink", 4, 0xFFFF, TXClusterState::clNext, 0xFFFF}),
+    ::testing::Values(
+        EntryCase{"Fat16Free", TXFatKind::Fat16, 0, TXClusterState::clAvailable, 0},
+        EntryCase{"Fat16One", TXFatKind::Fat16, 1, TXClusterState::clNext, 1},
+        EntryCase{"Fat16Bad", TXFatKind::Fat16, 0xFFF7, TXClusterState::clBad, 0},
+        EntryCase{"Fat16LastLow", TXFatKind::Fat16, 0xFFF8, TXClusterState::clLast, 0},
+        EntryCase{"Fat16LastHigh", TXFatKind::Fat16, 0xFFFF, TXClusterState::clLast, 0},
+        EntryCase{"Fat32Reserved", TXFatKind::Fat32, 0x0FFFFFF6, TXClusterState::clNext,
+                  0x0FFFFFF6},
+        EntryCase{"Fat32Bad", TXFatKind::Fat32, 0x0FFFFFF7, TXClusterState::clBad, 0},
+        EntryCase{"Fat32Last", TXFatKind::Fat32, 0x0FFFFFFF, TXClusterState::clLast, 0},
+        EntryCase{"Fat32TopBitsKept", TXFatKind::Fat32, 0xFFFFFFFF, TXClusterState::clNext,
+                  0xFFFFFFFF},
+        EntryCase{"Fat32Fat16EndIsALink", TXFatKind::Fat32, 0xFFFF, TXClusterState::clNext,
+                  0xFFFF}),
     [](const auto& info) { return std::string(info.param.name); });
 
 namespace {
@@ -299,9 +302,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FatDirRecord, NamesJoinNameAndExtensionWithADot) {
-    EXPECT_EQ(Record("FOO        ", faArchive).view().ShortName(), QByteArray("FOO."));
-    EXPECT_EQ(Record("\xE5OO     JPG", faArchive).view().ShortName(), QByteArray("!OO.JPG"));
-    EXPECT_EQ(Record("A B     C  ", faArchive).view().ShortName(), QByteArray("A B.C"));
+    EXPECT_EQ(Record("FOO        ", faArchive).view().ShortName(), QStringLiteral("FOO."));
+    EXPECT_EQ(Record("\xE5OO     JPG", faArchive).view().ShortName(), QStringLiteral("!OO.JPG"));
+    EXPECT_EQ(Record("A B     C  ", faArchive).view().ShortName(), QStringLiteral("A B.C"));
+    // The bytes are text of the ANSI code page; control characters at the ends go too.
+    EXPECT_EQ(Record("CAF\xC9\x01   JPG", faArchive).view().ShortName(),
+              QString::fromUtf8("CAF\u00C9.JPG"));
 }
 
 TEST(FatDirRecord, FirstClusterUsesTheHighWordOnFat32Only) {

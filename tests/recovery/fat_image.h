@@ -51,7 +51,7 @@ XQV::TXBootSector BootSectorOf(const QByteArray& image);
 // An image edited in memory: FAT entries, records and clusters; Save writes it back.
 struct ImageEdit {
     explicit ImageEdit(const QString& path);
-    bool Fat32() const { return Boot.Kind() == 4; }
+    bool Fat32() const { return Boot.Kind() == XQV::TXFatKind::Fat32; }
     void SetFat(uint32_t cluster, uint32_t value);
     uint32_t Fat(uint32_t cluster) const;
     QByteArray Cluster(uint32_t c) const;

@@ -36,7 +36,7 @@ public:
 
     QMap<QByteArray, Found> Read() {
         const TXBootSector& b = fat_->BootSector();
-        if (fat_->FatKind() == 4)
+        if (fat_->KindFacts().RootInCluster)
             readUnit(chainBytes(b.RootCluster()), QByteArray());
         else
             readUnit(image_.mid(qsizetype(b.RootDirOffset()), b.RootDirSize()), QByteArray());
@@ -73,10 +73,10 @@ private:
                 return;
             if (!r.IsFileEntry() && !r.IsFolderEntry())
                 continue;
-            const QByteArray path = prefix + '/' + r.ShortName();
+            const QByteArray path = prefix + '/' + r.ShortName().toLatin1();
             found_[path] = Found{bytes, r.IsDeleted()};
             if (r.IsFolderEntry() && !r.IsDeleted())
-                readUnit(chainBytes(r.FirstCluster(fat_->FatKind() == 4)), path);
+                readUnit(chainBytes(r.FirstCluster(fat_->KindFacts().ClusterHighWord)), path);
         }
     }
 
@@ -135,7 +135,7 @@ TEST_P(FatImageRead, ListsEveryRecordWithItsChain) {
     Owned<TXFAT> fat(host::Construct<TXFAT>());
     fat->SetBootSector(fattest::BootSectorOf(bytes));
     ASSERT_TRUE(fat->Open(stream.get(), diskInfoOf(stream->Size())));
-    EXPECT_EQ(fat->FatKind(), bits == 32 ? 4 : 3);
+    EXPECT_EQ(fat->FatKind(), bits == 32 ? TXFatKind::Fat32 : TXFatKind::Fat16);
 
     TreeReader reader(fat.get(), bytes);
     const QMap<QByteArray, Found> found = reader.Read();
@@ -182,7 +182,7 @@ TEST(FatImageRead, Fat12IsRecognisedButNotRead) {
     FatImage image(12, 1440);
     ASSERT_TRUE(image.Ok());
     const QByteArray bytes = testing_support::ReadWholeFile(image.Path());
-    EXPECT_EQ(fattest::BootSectorOf(bytes).Kind(), 2);
+    EXPECT_EQ(fattest::BootSectorOf(bytes).Kind(), TXFatKind::Fat12);
     Owned<host::FileStream> stream(new host::FileStream(image.Path(), host::FileMode::OpenRead));
     Owned<TXFAT> fat(host::Construct<TXFAT>());
     fat->SetBootSector(fattest::BootSectorOf(bytes));

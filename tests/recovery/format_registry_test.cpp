@@ -61,6 +61,7 @@ TEST(ScanFormatRegistry, EveryClassCarriesItsIdExtensionMaskAndParent) {
         EXPECT_EQ(format->ClassName(), QLatin1String(row.className));
         EXPECT_EQ(format->FormatId(), row.id) << "Initialize takes the class's id";
         EXPECT_EQ(format->GetExtension(), QLatin1String(row.extension));
+        EXPECT_EQ(format->CarvedByPicture(), row.id == sfJPG);
     }
 }
 
@@ -94,15 +95,15 @@ TEST(ScanFormatRegistry, PatternsOfAllFormatsAreTheSignaturesInOrder) {
     ASSERT_EQ(patterns.size(), size_t(ScanSignatureCount));
     for (int sig = 0; sig < ScanSignatureCount; ++sig) {
         EXPECT_EQ(index[size_t(sig)], sig);
-        EXPECT_EQ(patterns[size_t(sig)], ScanSignature(sig));
+        EXPECT_EQ(patterns[size_t(sig)], ScanSignature(TXScanSignatureName(sig)));
         EXPECT_EQ(PatternIndexToSignature(index, sig), sig);
     }
-    EXPECT_EQ(ScanSignature(7), QByteArray("\0\0\0\x18"
-                                           "ftyp",
-                                           8));
-    EXPECT_EQ(ScanSignature(10), QByteArray("\0\0\x01\x18"
-                                            "skip",
-                                            8));
+    EXPECT_EQ(ScanSignature(sgFtyp24), QByteArray("\0\0\0\x18"
+                                                  "ftyp",
+                                                  8));
+    EXPECT_EQ(ScanSignature(sgSkip280), QByteArray("\0\0\x01\x18"
+                                                   "skip",
+                                                   8));
 }
 
 TEST(ScanFormatRegistry, PatternsOfSomeFormatsKeepSignatureOrder) {
@@ -110,14 +111,14 @@ TEST(ScanFormatRegistry, PatternsOfSomeFormatsKeepSignatureOrder) {
     TXPatternOfSignature index{};
     BuildScanPatterns(1u << sfMOV | 1u << sfJPG, patterns, index);
     ASSERT_EQ(patterns.size(), 6u);
-    EXPECT_EQ(patterns[0], ScanSignature(0));
-    EXPECT_EQ(patterns[5], ScanSignature(11));
+    EXPECT_EQ(patterns[0], ScanSignature(sgJpeg));
+    EXPECT_EQ(patterns[5], ScanSignature(sgFtyp20));
     const TXPatternOfSignature expected = {0, -1, -1, -1, -1, -1, -1, 1, 2, 3, 4, 5};
     EXPECT_EQ(index, expected);
-    EXPECT_EQ(PatternIndexToSignature(index, 2), 8);
-    EXPECT_EQ(PatternIndexToSignature(index, 9), 0);
+    EXPECT_EQ(PatternIndexToSignature(index, 2), sgFtyp32);
+    EXPECT_EQ(PatternIndexToSignature(index, 9), sgJpeg);
 
     BuildScanPatterns(1u << sfNEF, patterns, index);
     ASSERT_EQ(patterns.size(), 2u);
-    EXPECT_EQ(patterns[1], ScanSignature(2));
+    EXPECT_EQ(patterns[1], ScanSignature(sgTiffMotorola));
 }

@@ -1,9 +1,9 @@
 // Thumbnails drawn on the pool while the walk reads on: the files still come out in the
 // order they were found, each with the thumbnail and status it would have had at once.
 #include "host/stream.h"
-#include "recovery/fat/thumbnail_pipeline.h"
 #include "recovery/formats/format_registry.h"
 #include "recovery/formats/scan_format.h"
+#include "recovery/thumbnails/thumbnail_pipeline.h"
 #include "tests/recovery/fixtures/jpeg_writer.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,10 @@
-#include "recovery/fat/thumbnail_pipeline.h"
+#include "recovery/thumbnails/thumbnail_pipeline.h"
 
 #include "appframe/images/image_object.h"
 #include "host/owned.h"
 #include "host/stream.h"
 #include "recovery/formats/scan_format.h"
+#include "recovery/thumbnails/item_thumbnail.h"
 
 #include <algorithm>
 
@@ -106,12 +107,8 @@ void TXThumbnailPipeline::announceFront() {
     queue_.pop_front();
     job->Ready.wait();
     bytesQueued_ -= job->QueuedBytes;
-    TXQVFileItem* item = job->Notification->Aspect()->Item;
-    if (job->Drawn) {
-        item->Status.Include(job->Made ? TXQVFileStatusValue::qvThnValidated
-                                       : TXQVFileStatusValue::qvThnError);
-        item->Thumbnail = job->Thumbnail;
-    }
+    if (job->Drawn)
+        SetItemThumbnail(job->Notification->Aspect()->Item, job->Made, job->Thumbnail);
     announce_(job->Notification, job->Info);
 }
 
