@@ -1,29 +1,11 @@
 #include "host/component.h"
 
+#include "host/ascii_case.h"
 #include "host/exceptions.h"
 
 namespace host {
 
 X_DEFINE_CLASS(Component)
-
-namespace {
-
-bool sameName(const QString& a, const QString& b) {
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        char16_t x = a[i].unicode(), y = b[i].unicode();
-        if (x >= 'a' && x <= 'z')
-            x -= 32;
-        if (y >= 'a' && y <= 'z')
-            y -= 32;
-        if (x != y)
-            return false;
-    }
-    return true;
-}
-
-} // namespace
 
 Component::Component(Component* owner) {
     if (owner)
@@ -86,7 +68,7 @@ bool Component::IsNameAccepted(const QString& name) {
 
 void Component::ValidateRename(Component* component, const QString& currentName,
                                const QString& newName) {
-    if (newName.isEmpty() || sameName(currentName, newName))
+    if (newName.isEmpty() || SameAsciiFolded(currentName, newName))
         return;
     Component* existing = FindComponent(newName);
     if (existing && existing != component)
@@ -97,7 +79,7 @@ Component* Component::FindComponent(const QString& name) const {
     if (name.isEmpty())
         return nullptr;
     for (Component* c : components_)
-        if (sameName(c->name_, name))
+        if (SameAsciiFolded(c->name_, name))
             return c;
     return nullptr;
 }

@@ -3,6 +3,7 @@
 #include "appframe/app/app_notifications.h"
 #include "core/app/startup.h"
 #include "core/app/versions.h"
+#include "core/base/singleton.h"
 #include "core/files/path_macros.h"
 #include "host/system_folders.h"
 
@@ -12,7 +13,7 @@ X_DEFINE_CLASS(TXKWApp)
 
 namespace {
 
-TXKWApp* instance = nullptr;
+XCore::TXSingleton<TXKWApp> instance;
 
 enum : uintptr_t { kActivate = 0, kOpen = 1, kTerminate = 2 };
 
@@ -107,21 +108,19 @@ QString TXKWApp::GetVersionText() {
 }
 
 TXKWApp* KWApp() {
-    return instance;
+    return instance.Get();
 }
 
 void StartupKWApp() {
-    if (!instance)
-        instance = XCore::Construct<TXKWApp>();
+    instance.Startup();
 }
 
 void ShutdownKWApp() {
-    if (TXKWApp* app = std::exchange(instance, nullptr))
-        app->Free();
+    instance.Shutdown();
 }
 
 bool IsFirstAppInstance(const QString& name) {
-    return instance && instance->CreateInstanceMutex(name);
+    return instance.Get() && instance.Get()->CreateInstanceMutex(name);
 }
 
 TXAppEngine* GetAppEngine() {
@@ -140,7 +139,8 @@ void TerminateApp() {
 }
 
 QString GetAppVersionText() {
-    return instance ? instance->GetVersionText() : XCore::VersionToStr(XCore::ProgramVersion());
+    return instance.Get() ? instance.Get()->GetVersionText()
+                          : XCore::VersionToStr(XCore::ProgramVersion());
 }
 
 } // namespace XLoom

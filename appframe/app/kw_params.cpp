@@ -1,5 +1,6 @@
 #include "appframe/app/kw_params.h"
 
+#include "core/base/singleton.h"
 #include "core/base/text_compare.h"
 #include "host/system_folders.h"
 
@@ -11,7 +12,7 @@ X_DEFINE_CLASS(TXKWParams)
 
 namespace {
 
-TXKWParams* instance = nullptr;
+XCore::TXSingleton<TXKWParams> instance;
 
 } // namespace
 
@@ -35,17 +36,15 @@ int TXKWParams::IndexOf(const QString& name) const {
 }
 
 TXKWParams* KWParams() {
-    return instance;
+    return instance.Get();
 }
 
 void StartupKWParams() {
-    if (!instance)
-        instance = XCore::Construct<TXKWParams>();
+    instance.Startup();
 }
 
 void ShutdownKWParams() {
-    if (TXKWParams* params = std::exchange(instance, nullptr))
-        params->Free();
+    instance.Shutdown();
 }
 
 } // namespace XLoom

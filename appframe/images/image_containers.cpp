@@ -1,5 +1,6 @@
 #include "appframe/images/image_containers.h"
 
+#include "core/base/singleton.h"
 #include "core/base/text_compare.h"
 #include "host/property_info.h"
 
@@ -17,7 +18,7 @@ X_DEFINE_CLASS_PROPS(TXImagesBox)
 X_DEFINE_CLASS(TXImageObjectChangedAspect)
 
 namespace {
-TXImagesBox* gEmptyImagesBox = nullptr;
+XCore::TXSingleton<TXImagesBox> gEmptyImagesBox;
 }
 
 void TXImageItem::DescribeProperties(host::PropertyList& list) {
@@ -167,17 +168,15 @@ bool TXImageObjectChangedAspect::Assign(XCore::TXObject* source) {
 }
 
 TXImagesBox* EmptyImagesBox() {
-    return gEmptyImagesBox;
+    return gEmptyImagesBox.Get();
 }
 
 void StartupImageContainers() {
-    if (!gEmptyImagesBox)
-        gEmptyImagesBox = host::Construct<TXImagesBox>();
+    gEmptyImagesBox.Startup();
 }
 
 void ShutdownImageContainers() {
-    if (TXImagesBox* box = std::exchange(gEmptyImagesBox, nullptr))
-        box->Free();
+    gEmptyImagesBox.Shutdown();
 }
 
 } // namespace XMedia

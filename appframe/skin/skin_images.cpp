@@ -1,5 +1,6 @@
 #include "appframe/skin/skin_images.h"
 
+#include "core/base/singleton.h"
 #include "core/base/text_compare.h"
 
 namespace XLoom {
@@ -7,7 +8,7 @@ namespace XLoom {
 X_DEFINE_CLASS(TXKWSkin)
 
 namespace {
-TXKWSkin* gSkin = nullptr;
+XCore::TXSingleton<TXKWSkin> theSkin;
 
 TXImageCollection* ImagesOf(TXImagesBox* box) {
     return box ? box->Images() : nullptr;
@@ -72,43 +73,41 @@ TXImageCollection* TXKWSkin::FindImages(const QString& name) const {
 }
 
 TXKWSkin* KWSkin() {
-    return gSkin;
+    return theSkin.Get();
 }
 
 void StartupSkin() {
-    if (!gSkin)
-        gSkin = host::Construct<TXKWSkin>();
+    theSkin.Startup();
 }
 
 void ShutdownSkin() {
-    if (TXKWSkin* skin = std::exchange(gSkin, nullptr))
-        skin->Free();
+    theSkin.Shutdown();
 }
 
 TXImageCollection* SkinAppImages() {
-    return gSkin ? ImagesOf(gSkin->AppImages()) : nullptr;
+    return KWSkin() ? ImagesOf(KWSkin()->AppImages()) : nullptr;
 }
 TXImageCollection* SkinErrorImages() {
-    return gSkin ? ImagesOf(gSkin->ErrorImages()) : nullptr;
+    return KWSkin() ? ImagesOf(KWSkin()->ErrorImages()) : nullptr;
 }
 TXImageCollection* SkinInfoImages() {
-    return gSkin ? ImagesOf(gSkin->InfoImages()) : nullptr;
+    return KWSkin() ? ImagesOf(KWSkin()->InfoImages()) : nullptr;
 }
 TXImageCollection* SkinQuestionImages() {
-    return gSkin ? ImagesOf(gSkin->QuestionImages()) : nullptr;
+    return KWSkin() ? ImagesOf(KWSkin()->QuestionImages()) : nullptr;
 }
 TXImageCollection* SkinWarningImages() {
-    return gSkin ? ImagesOf(gSkin->WarningImages()) : nullptr;
+    return KWSkin() ? ImagesOf(KWSkin()->WarningImages()) : nullptr;
 }
 TXImageCollection* SkinImages(const QString& name) {
-    return gSkin ? gSkin->FindImages(name) : nullptr;
+    return KWSkin() ? KWSkin()->FindImages(name) : nullptr;
 }
 TXImagesBox* SkinImagesBox(const QString& name) {
-    return gSkin ? gSkin->FindImagesBox(name) : nullptr;
+    return KWSkin() ? KWSkin()->FindImagesBox(name) : nullptr;
 }
 void RegisterSkinImages(TXImagesBox* box) {
-    if (gSkin)
-        gSkin->RegisterImagesBox(box);
+    if (KWSkin())
+        KWSkin()->RegisterImagesBox(box);
 }
 
 } // namespace XLoom

@@ -4,6 +4,7 @@
 #include "appframe/images/icon_writer.h"
 #include "appframe/images/resample.h"
 #include "appframe/skin/skin_pictures.h"
+#include "core/base/singleton.h"
 
 namespace XLoom {
 
@@ -11,7 +12,7 @@ X_DEFINE_CLASS(TxskWinData)
 
 namespace {
 
-TxskWinData* gSkinWinData = nullptr;
+XCore::TXSingleton<TxskWinData> gSkinWinData;
 
 // Item "64" resampled with a Lanczos kernel of radius 3 into the items of the smaller sizes,
 // as PNG pictures with alpha.
@@ -93,17 +94,15 @@ void TxskWinData::AfterConstruction() {
 }
 
 TxskWinData* SkinWinData() {
-    return gSkinWinData;
+    return gSkinWinData.Get();
 }
 
 void StartupSkinWinData() {
-    if (!gSkinWinData)
-        gSkinWinData = host::Construct<TxskWinData>();
+    gSkinWinData.Startup();
 }
 
 void ShutdownSkinWinData() {
-    if (TxskWinData* data = std::exchange(gSkinWinData, nullptr))
-        data->Free();
+    gSkinWinData.Shutdown();
 }
 
 } // namespace XLoom

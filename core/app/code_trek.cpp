@@ -1,12 +1,14 @@
 #include "core/app/code_trek.h"
 
+#include "core/base/singleton.h"
+
 namespace XCore {
 
 X_DEFINE_CLASS(TXCodeTrek)
 
 namespace {
 
-TXCodeTrek* instance = nullptr;
+TXSingleton<TXCodeTrek> instance;
 
 } // namespace
 
@@ -33,19 +35,15 @@ QStringList TXCodeTrek::Lines() const {
 }
 
 TXCodeTrek* CodeTrek() {
-    return instance;
+    return instance.Get();
 }
 
 void StartupCodeTrek() {
-    if (!instance)
-        instance = host::Construct<TXCodeTrek>();
+    instance.Startup();
 }
 
 void ShutdownCodeTrek() {
-    TXCodeTrek* trek = instance;
-    instance = nullptr;
-    if (trek)
-        trek->Free();
+    instance.Shutdown();
 }
 
 } // namespace XCore

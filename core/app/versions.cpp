@@ -1,5 +1,6 @@
 #include "core/app/versions.h"
 
+#include "core/base/singleton.h"
 #include "core/text/text_convert.h"
 #include "host/file_version.h"
 
@@ -11,7 +12,7 @@ X_DEFINE_CLASS(TXKWVersion)
 
 namespace {
 
-TXKWVersion* instance = nullptr;
+TXSingleton<TXKWVersion> instance;
 
 int CompareUnsigned(qint32 a, qint32 b) {
     const quint32 x = quint32(a), y = quint32(b);
@@ -100,19 +101,15 @@ QString TXKWVersion::GetFileVersionText(const QString& fileName) {
 }
 
 TXKWVersion* KWVersion() {
-    return instance;
+    return instance.Get();
 }
 
 void StartupVersion() {
-    if (!instance)
-        instance = Construct<TXKWVersion>();
+    instance.Startup();
 }
 
 void ShutdownVersion() {
-    TXKWVersion* version = instance;
-    instance = nullptr;
-    if (version)
-        version->Free();
+    instance.Shutdown();
 }
 
 } // namespace XCore

@@ -1,6 +1,6 @@
 #include "core/base/collection_item.h"
 
-#include "host/exceptions.h"
+#include "core/base/assign_protocol.h"
 
 namespace XCore {
 
@@ -20,30 +20,18 @@ void TXCollectionItem::SetDisplayName(const QString& value) {
 }
 
 void TXCollectionItem::Assign(host::Persistent* source) {
-    if (!HasState(xsContentOnly))
-        AddState(xsAssigning);
-    try {
+    GuardedAssign(state_, [&] {
         if (!AssignFrom(source) && source)
             source->AssignTo(this);
-    } catch (...) {
-        RemoveState(xsAssigning | xsContentOnly);
-        throw;
-    }
-    RemoveState(xsAssigning | xsContentOnly);
+    });
 }
 
 void TXCollectionItem::AssignIntfGuarded(IInterface* source) {
-    if (!HasState(xsContentOnly))
-        AddState(xsAssigning);
-    try {
+    GuardedAssign(state_, [&] {
         if (!AssignFromIntf(source))
             if (auto* object = dynamic_cast<host::Persistent*>(source))
                 Assign(object);
-    } catch (...) {
-        RemoveState(xsAssigning | xsContentOnly);
-        throw;
-    }
-    RemoveState(xsAssigning | xsContentOnly);
+    });
 }
 
 bool TXCollectionItem::AssignFrom(host::Persistent* source) {
@@ -67,10 +55,7 @@ bool TXCollectionItem::AssignFromIntf(IInterface* source) {
 }
 
 int32_t TXManagedCollectionItem::_Release() {
-    const int32_t n = refs_.Release();
-    if (n == 0)
-        Free();
-    return n;
+    return ReleaseReference(refs_, this);
 }
 
 void TXManagedCollectionItem::AfterConstruction() {
@@ -79,8 +64,7 @@ void TXManagedCollectionItem::AfterConstruction() {
 }
 
 void TXManagedCollectionItem::BeforeDestruction() {
-    if (refs_.IsCounted() && refs_.Count() != 0)
-        throw host::EInvalidOperation(QStringLiteral("Interface Destruction Error"));
+    CheckNoReferencesLeft(refs_);
     TXCollectionItem::BeforeDestruction();
 }
 

@@ -1,6 +1,6 @@
 #include "core/base/persistent.h"
 
-#include "host/exceptions.h"
+#include "core/base/assign_protocol.h"
 
 namespace XCore {
 
@@ -15,37 +15,22 @@ void TXPersistent::RunConstruction() {
 }
 
 void TXPersistent::Assign(host::Persistent* source) {
-    if (!HasState(xsContentOnly))
-        AddState(xsAssigning);
-    try {
+    GuardedAssign(state_, [&] {
         if (!AssignFrom(source) && source)
             source->AssignTo(this);
-    } catch (...) {
-        RemoveState(xsAssigning | xsContentOnly);
-        throw;
-    }
-    RemoveState(xsAssigning | xsContentOnly);
+    });
 }
 
 void TXPersistent::AssignIntfGuarded(IInterface* source) {
-    if (!HasState(xsContentOnly))
-        AddState(xsAssigning);
-    try {
+    GuardedAssign(state_, [&] {
         if (!AssignFromIntf(source))
             if (auto* object = dynamic_cast<host::Persistent*>(source))
                 Assign(object);
-    } catch (...) {
-        RemoveState(xsAssigning | xsContentOnly);
-        throw;
-    }
-    RemoveState(xsAssigning | xsContentOnly);
+    });
 }
 
 int32_t TXManagedPersistent::_Release() {
-    const int32_t n = refs_.Release();
-    if (n == 0)
-        Free();
-    return n;
+    return ReleaseReference(refs_, this);
 }
 
 void TXManagedPersistent::AfterConstruction() {
@@ -54,8 +39,7 @@ void TXManagedPersistent::AfterConstruction() {
 }
 
 void TXManagedPersistent::BeforeDestruction() {
-    if (refs_.IsCounted() && refs_.Count() != 0)
-        throw host::EInvalidOperation(QStringLiteral("Interface Destruction Error"));
+    CheckNoReferencesLeft(refs_);
     TXPersistent::BeforeDestruction();
 }
 

@@ -1,13 +1,13 @@
 #include "core/base/text_compare.h"
 
+#include "host/ascii_case.h"
+
 namespace XCore {
 
 int CompareTextAscii(const QString& a, const QString& b) {
     const qsizetype n = std::min(a.size(), b.size());
     for (qsizetype i = 0; i < n; ++i) {
-        char16_t x = a[i].unicode(), y = b[i].unicode();
-        if (x >= 'a' && x <= 'z') x -= 32;
-        if (y >= 'a' && y <= 'z') y -= 32;
+        const char16_t x = host::UpperAscii(a[i].unicode()), y = host::UpperAscii(b[i].unicode());
         if (x != y)
             return x < y ? -1 : 1;
     }

@@ -40,20 +40,12 @@ void check(bool hookResult) {
 
 void readCollectionItem(TXTagFilerGroup* group, host::Collection* collection,
                         const QByteArray& text) {
-    host::CollectionItem* item = collection->Add();
+    // An item that could not be read, or that the group declines, leaves the collection.
+    host::Owned<host::CollectionItem> item(collection->Add());
     item->SetDisplayNameText(TagItemName(text));
-    host::Object* kept = nullptr;
-    try {
-        kept = group->ReadItem(item, text);
-    } catch (...) {
-        item->Free();
-        throw;
-    }
-    if (!kept) {
-        item->Free();
+    if (!group->ReadItem(item.get(), text))
         return;
-    }
-    check(group->AfterReadItem(item));
+    check(group->AfterReadItem(item.release()));
 }
 
 void readListItem(TXTagFilerGroup* group, TXCustomObjectList* list, const QByteArray& text) {

@@ -1,5 +1,6 @@
 #include "core/files/kw_system.h"
 
+#include "core/base/singleton.h"
 #include "core/base/text_compare.h"
 #include "core/files/file_routines.h"
 #include "core/files/path_macros.h"
@@ -16,7 +17,7 @@ X_DEFINE_CLASS(TXKWSystem)
 
 namespace {
 
-TXKWSystem* instance = nullptr;
+TXSingleton<TXKWSystem> instance;
 
 // Folder, else the first environment variable that is set, with a trailing "/".
 QString FirstFolder(QString folder, std::initializer_list<const char*> variables) {
@@ -131,19 +132,15 @@ QString GetSpecialFolderPath(int csidl) {
 }
 
 TXKWSystem* KWSystem() {
-    return instance;
+    return instance.Get();
 }
 
 void StartupSystem() {
-    if (!instance)
-        instance = Construct<TXKWSystem>();
+    instance.Startup();
 }
 
 void ShutdownSystem() {
-    TXKWSystem* system = instance;
-    instance = nullptr;
-    if (system)
-        system->Free();
+    instance.Shutdown();
 }
 
 } // namespace XCore

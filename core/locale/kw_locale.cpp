@@ -1,5 +1,6 @@
 #include "core/locale/kw_locale.h"
 
+#include "core/base/singleton.h"
 #include "core/text/text_fill.h"
 #include "host/language_ids.h"
 
@@ -9,7 +10,7 @@ X_DEFINE_CLASS(TXKWLocale)
 
 namespace {
 
-TXKWLocale* instance = nullptr;
+TXSingleton<TXKWLocale> instance;
 
 QString Hex4(quint16 value) {
     return PadLeft(QString::number(value, 16), u'0', 4);
@@ -49,19 +50,15 @@ void SplitLgID(quint32 lgID, quint8& low, quint8& high) {
 }
 
 TXKWLocale* KWLocale() {
-    return instance;
+    return instance.Get();
 }
 
 void StartupLocale() {
-    if (!instance)
-        instance = Construct<TXKWLocale>();
+    instance.Startup();
 }
 
 void ShutdownLocale() {
-    TXKWLocale* locale = instance;
-    instance = nullptr;
-    if (locale)
-        locale->Free();
+    instance.Shutdown();
 }
 
 } // namespace XCore

@@ -1,20 +1,20 @@
 #include "core/text/text_fill.h"
 
+#include "host/ascii_case.h"
+
 namespace XCore {
 
 QString UpperCaseAscii(const QString& s) {
     QString result = s;
     for (QChar& c : result)
-        if (c >= u'a' && c <= u'z')
-            c = QChar(c.unicode() - 32);
+        c = QChar(host::UpperAscii(c.unicode()));
     return result;
 }
 
 QString LowerCaseAscii(const QString& s) {
     QString result = s;
     for (QChar& c : result)
-        if (c >= u'A' && c <= u'Z')
-            c = QChar(c.unicode() + 32);
+        c = QChar(host::LowerAscii(c.unicode()));
     return result;
 }
 

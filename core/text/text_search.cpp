@@ -1,19 +1,17 @@
 #include "core/text/text_search.h"
 
+#include "host/ascii_case.h"
+
 namespace XCore {
 
 namespace {
-
-char16_t FoldAscii(char16_t c) {
-    return (c >= 'a' && c <= 'z') ? char16_t(c - 32) : c;
-}
 
 struct Exact {
     template <typename C> bool operator()(C a, C b) const { return a == b; }
 };
 struct FoldedAscii {
     bool operator()(QChar a, QChar b) const {
-        return FoldAscii(a.unicode()) == FoldAscii(b.unicode());
+        return host::UpperAscii(a.unicode()) == host::UpperAscii(b.unicode());
     }
 };
 

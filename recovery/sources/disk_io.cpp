@@ -3,6 +3,7 @@
 #include "core/container/safe_reads.h"
 #include "core/errors/thread_errors.h"
 #include "core/volume/buf_disk_stream.h"
+#include "host/owned.h"
 #include "host/raw_volume.h"
 #include "recovery/search/search.h"
 
@@ -94,8 +95,8 @@ void TXFileDiskIO::DoOpen() {
     const int64_t size = Stream()->Size();
     info.TotalBytes = size;
     info.DiskSize = size;
-    TXSearch* search = host::Construct<TXSearch>();
-    try {
+    {
+        host::Owned<TXSearch> search(host::Construct<TXSearch>());
         search->SetSource(Stream());
         const int64_t at = search->FindBytes(
             QByteArrayLiteral("<xml>"), std::max<int64_t>(0, size - TrailerSearchSize), size - 1);
@@ -106,11 +107,7 @@ void TXFileDiskIO::DoOpen() {
             info.LoadFromText(text);
             info.DiskSize = size; // the trailer stays inside the scanned data
         }
-    } catch (...) {
-        search->Free();
-        throw;
     }
-    search->Free();
     DetectFileSystem();
 }
 
