@@ -184,6 +184,9 @@ struct RawCase {
     QByteArray bytes;
     const char* expected;
 };
+void PrintTo(const RawCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RawFrames : public SecondProcess, public ::testing::WithParamInterface<RawCase> {};
 

@@ -36,6 +36,9 @@ struct MacroCase {
     QString dataFolder;
     QString expected;
 };
+void PrintTo(const MacroCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class AppMacros : public ::testing::TestWithParam<MacroCase> {};
 
@@ -83,6 +86,9 @@ struct ParamCase {
     QString lookup;
     int expected;
 };
+void PrintTo(const ParamCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Params : public ::testing::TestWithParam<ParamCase> {};
 
@@ -189,6 +195,9 @@ struct HookCase {
     intptr_t lParam;
     QStringList expected;
 };
+void PrintTo(const HookCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ActivationHook : public AppStarted, public ::testing::WithParamInterface<HookCase> {};
 

@@ -54,6 +54,9 @@ struct PlacementCase {
     Routine draw;
     QList<Probe> probes;
 };
+void PrintTo(const PlacementCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 void BestFit(QPainter& p, const QRect& r, const TXImageObject* i) {
     DrawImageObjectBestFit(p, r, i, nullptr);
@@ -216,6 +219,9 @@ struct LineCase {
     QColor b;
     QList<Probe> probes;
 };
+void PrintTo(const LineCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DoubleLine : public ::testing::TestWithParam<LineCase> {};
 

@@ -27,6 +27,9 @@ struct ChoiceCase {
     int screenBits;
     int chosen;
 };
+void PrintTo(const ChoiceCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class IconEntryChoice : public ::testing::TestWithParam<ChoiceCase> {};
 
@@ -98,6 +101,9 @@ struct DecodeCase {
     const char* name;
     IconSpec spec;
 };
+void PrintTo(const DecodeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class IconEntryDecode : public ::testing::TestWithParam<DecodeCase> {};
 
@@ -133,6 +139,9 @@ struct DamageCase {
     QByteArray data;
     bool directoryReads; // the directory is sound, only the entry's picture is not
 };
+void PrintTo(const DamageCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 QByteArray Patched(QByteArray data, int at, QByteArray bytes) {
     data.replace(at, bytes.size(), bytes);

@@ -35,6 +35,9 @@ struct LoadCase {
     int width, height;
     bool transparent;
 };
+void PrintTo(const LoadCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ImageLoad : public ::testing::TestWithParam<LoadCase> {};
 
@@ -71,6 +74,9 @@ struct RefusalCase {
     QString className;
     QByteArray data;
 };
+void PrintTo(const RefusalCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ImageRefusal : public ::testing::TestWithParam<RefusalCase> {};
 

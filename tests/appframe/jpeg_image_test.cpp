@@ -29,6 +29,9 @@ struct DecodeCase {
     TXJPEGScale scale;
     QSize decoded;
 };
+void PrintTo(const DecodeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class JpegDecode : public ::testing::TestWithParam<DecodeCase> {};
 
@@ -124,6 +127,9 @@ struct RefusalCase {
     QByteArray data;
     TXSize box;
 };
+void PrintTo(const RefusalCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class JpegRefusal : public ::testing::TestWithParam<RefusalCase> {};
 

@@ -89,6 +89,9 @@ struct RadiusCase {
     float value;
     float expected;
 };
+void PrintTo(const RadiusCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class KernelRadius : public ::testing::TestWithParam<RadiusCase> {};
 
@@ -214,6 +217,9 @@ struct UniformCase {
     int sw, sh, w, h;
     QImage::Format format;
 };
+void PrintTo(const UniformCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class UniformResample : public Resampling, public ::testing::WithParamInterface<UniformCase> {};
 

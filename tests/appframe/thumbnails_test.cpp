@@ -52,6 +52,9 @@ struct PreviewCase {
     TXSize size;
     TXSize fitted;
 };
+void PrintTo(const PreviewCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ScanThreadPreview : public ::testing::TestWithParam<PreviewCase> {};
 
@@ -151,6 +154,9 @@ struct FitCase {
     const char* name;
     TXSize source, box, fitted;
 };
+void PrintTo(const FitCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FitSize : public ::testing::TestWithParam<FitCase> {};
 

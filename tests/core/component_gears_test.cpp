@@ -76,6 +76,9 @@ struct HotKeyCase {
     int32_t key;
     QStringList expected;
 };
+void PrintTo(const HotKeyCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class HotKeys : public ::testing::TestWithParam<HotKeyCase> {};
 

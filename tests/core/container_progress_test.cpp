@@ -37,6 +37,9 @@ struct ProgressCase {
     const char* name;
     std::function<void(IXWorker*)> run;
 };
+void PrintTo(const ProgressCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ContainerProgress : public ::testing::TestWithParam<ProgressCase> {};
 

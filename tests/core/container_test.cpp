@@ -190,6 +190,9 @@ struct Corruption {
     int headers;      // headers found after the open
     int32_t itemCode; // reading item 1 (the raw one): 0 success
 };
+void PrintTo(const Corruption& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ContainerCorruption : public Container, public ::testing::WithParamInterface<Corruption> {};
 

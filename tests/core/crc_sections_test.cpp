@@ -116,6 +116,9 @@ struct RoundTripCase {
     uint8_t level;
     qsizetype size;
 };
+void PrintTo(const RoundTripCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SectionRoundTrip : public Sections, public ::testing::WithParamInterface<RoundTripCase> {};
 
@@ -272,6 +275,9 @@ struct BoundedCase {
     int64_t count;
     bool accepted;
 };
+void PrintTo(const BoundedCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BoundedReads : public Sections, public ::testing::WithParamInterface<BoundedCase> {};
 

@@ -18,6 +18,9 @@ struct DmyCase {
     const char* text;
     int y, m, d; // 0: no date
 };
+void PrintTo(const DmyCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DmyText : public ::testing::TestWithParam<DmyCase> {};
 

@@ -18,6 +18,9 @@ struct FormatCase {
     TXFormatArgs args;
     QString expected;
 };
+void PrintTo(const FormatCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Format : public ::testing::TestWithParam<FormatCase> {};
 
@@ -76,6 +79,9 @@ struct SizeCase {
     qint64 size;
     const char* expected;
 };
+void PrintTo(const SizeCase& c, std::ostream* os) {
+    *os << c.size << " bytes";
+}
 
 class ByteSize : public ::testing::TestWithParam<SizeCase> {
 protected:

@@ -9,7 +9,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <string>
 
 using namespace XCore;
 
@@ -139,6 +141,9 @@ TEST_F(ShellOpen, RefusesProgramsUnknownSchemesAndOtherVerbs) {
 struct ScaleCase {
     int dpi, value, expected;
 };
+void PrintTo(const ScaleCase& c, std::ostream* os) {
+    *os << c.value << " at " << c.dpi << " dpi";
+}
 
 class ScaleDpi : public ::testing::TestWithParam<ScaleCase> {
 protected:
@@ -155,7 +160,13 @@ TEST_P(ScaleDpi, ScalesFromNinetySixDotsPerInch) {
 INSTANTIATE_TEST_SUITE_P(Resolutions, ScaleDpi,
                          ::testing::Values(ScaleCase{96, 16, 16}, ScaleCase{120, 16, 20},
                                            ScaleCase{144, 16, 24}, ScaleCase{144, 1, 2},
-                                           ScaleCase{120, -2, -3}));
+                                           ScaleCase{120, -2, -3}),
+                         [](const auto& info) {
+                             const ScaleCase& c = info.param;
+                             return "Dpi" + std::to_string(c.dpi) + "Value" +
+                                    (c.value < 0 ? "Minus" : "") +
+                                    std::to_string(std::abs(c.value));
+                         });
 
 TEST(MulDiv, RoundsHalvesAwayFromZeroAndRefusesDivisionByZero) {
     EXPECT_EQ(MulDiv(3, 1, 2), 2);

@@ -22,6 +22,9 @@ struct LocaleCase {
     const char* primaryHex;
     const char* iso;
 };
+void PrintTo(const LocaleCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class UserLanguage : public ::testing::TestWithParam<LocaleCase> {
 protected:

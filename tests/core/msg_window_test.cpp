@@ -115,6 +115,9 @@ struct CopyCase {
     bool nullData;
     QString expected;
 };
+void PrintTo(const CopyCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CopyData : public MsgWindow, public ::testing::WithParamInterface<CopyCase> {};
 
@@ -207,6 +210,9 @@ struct EventCase {
     std::function<void(QWidget*)> trigger;
     QStringList expected;
 };
+void PrintTo(const EventCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class AppEvents : public MsgWindow, public ::testing::WithParamInterface<EventCase> {};
 

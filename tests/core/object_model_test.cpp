@@ -16,7 +16,8 @@ int g_destroyed = 0;
 class Probe : public TXManagedObject {
     X_OBJECT(Probe, TXManagedObject)
 public:
-    explicit Probe(uint8_t mode = 0, bool failInInitialize = false) : TXManagedObject(mode), fail_(failInInitialize) {}
+    explicit Probe(uint8_t mode = 0, bool failInInitialize = false)
+        : TXManagedObject(mode), fail_(failInInitialize) {}
     ~Probe() override { ++g_destroyed; }
     bool initializedBeforeHandOut = false;
     uint8_t stateSeenInInitialize = 255;
@@ -73,6 +74,9 @@ struct ModeCase {
     uint8_t mode;
     bool freedByLastRelease;
 };
+void PrintTo(const ModeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RefCountModes : public ::testing::TestWithParam<ModeCase> {};
 
@@ -94,7 +98,8 @@ TEST_P(RefCountModes, LastReleaseFreesOnlyCountedObjects) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, RefCountModes,
-                         ::testing::Values(ModeCase{"NotCounted", 0, false}, ModeCase{"Plain", 1, true},
+                         ::testing::Values(ModeCase{"NotCounted", 0, false},
+                                           ModeCase{"Plain", 1, true},
                                            ModeCase{"Interlocked", 2, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -59,7 +59,8 @@ TEST_P(RadixRoundTrip, EveryByteAndTextComesBack) {
     EXPECT_EQ(DecodeRadixA(QByteArray(), base), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Bases, RadixRoundTrip, ::testing::Values(2, 3, 8, 10, 15, 16, 25, 36));
+INSTANTIATE_TEST_SUITE_P(Bases, RadixRoundTrip, ::testing::Values(2, 3, 8, 10, 15, 16, 25, 36),
+                         [](const auto& info) { return "Base" + std::to_string(info.param); });
 
 TEST(RadixCodec, ShortLastGroupStillDecodes) {
     const QByteArray encoded = EncodeRadixA("AB", 36);

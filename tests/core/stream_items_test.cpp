@@ -65,6 +65,9 @@ struct DataCase {
     bool empty;
     const char* written; // the property written, or "" for none
 };
+void PrintTo(const DataCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class StreamObjectData : public ::testing::TestWithParam<DataCase> {};
 
@@ -197,6 +200,9 @@ struct FallbackCase {
     bool withDefault;
     const char* expected; // "" for none
 };
+void PrintTo(const FallbackCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class StringFallback : public ::testing::TestWithParam<FallbackCase> {};
 

@@ -16,6 +16,9 @@ struct SearchCase {
     int start, expected;
     bool folded;
 };
+void PrintTo(const SearchCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Search : public ::testing::TestWithParam<SearchCase> {};
 

@@ -18,6 +18,9 @@ struct ParseCase {
     const char* text;
     const char* printed;
 };
+void PrintTo(const ParseCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class VersionText : public ::testing::TestWithParam<ParseCase> {};
 
@@ -40,6 +43,9 @@ struct CompareCase {
     const char* b;
     int expected;
 };
+void PrintTo(const CompareCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class VersionOrder : public ::testing::TestWithParam<CompareCase> {};
 
@@ -67,6 +73,9 @@ struct RangeCase {
     const char* v;
     bool inside;
 };
+void PrintTo(const RangeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class VersionRange : public ::testing::TestWithParam<RangeCase> {};
 
@@ -106,7 +115,8 @@ TEST_F(FileVersions, OurExecutableCarriesTheProgramVersion) {
     ASSERT_TRUE(KWVersion()->ReadFileVersion(QCoreApplication::applicationFilePath(), v));
     EXPECT_EQ(VersionToStr(v), CORVELLO_VERSION);
     EXPECT_EQ(VersionToStr(ProgramVersion()), CORVELLO_VERSION);
-    EXPECT_EQ(KWVersion()->GetFileVersionText(QCoreApplication::applicationFilePath()), CORVELLO_VERSION);
+    EXPECT_EQ(KWVersion()->GetFileVersionText(QCoreApplication::applicationFilePath()),
+              CORVELLO_VERSION);
 }
 
 TEST_F(FileVersions, OtherFilesHaveNone) {

@@ -24,6 +24,9 @@ struct RoundTrip {
     const char* name;
     ChannelFrame frame;
 };
+void PrintTo(const RoundTrip& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FrameRoundTrip : public ::testing::TestWithParam<RoundTrip> {};
 
@@ -95,6 +98,9 @@ struct Garbage {
     int offset;     // where the header is spoilt
     uint32_t value; // the 32-bit value written there
 };
+void PrintTo(const Garbage& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class GarbageFrames : public ::testing::TestWithParam<Garbage> {};
 

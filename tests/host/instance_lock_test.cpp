@@ -111,6 +111,9 @@ struct FileNameCase {
     QString title;
     QString expectedPrefix;
 };
+void PrintTo(const FileNameCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RuntimeFileNames : public ::testing::TestWithParam<FileNameCase> {};
 

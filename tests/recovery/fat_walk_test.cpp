@@ -371,6 +371,9 @@ struct DeletedCase {
     QByteArray data;
     bool announced;
 };
+void PrintTo(const DeletedCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DeletedContent : public ::testing::TestWithParam<DeletedCase> {};
 

@@ -200,6 +200,9 @@ struct TiffCase {
     int carverClass; // the class the carver makes for the file's signature
     std::function<Expected(bool)> build;
 };
+void PrintTo(const TiffCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const TiffCase tiffCases[] = {
     {"StripsThenDirectory", sfTIF, stripsThenIfd},
