@@ -216,6 +216,9 @@ struct FormCase {
     int32_t bindMode;
     const char* textStart; // how the object's stored text begins
 };
+void PrintTo(const FormCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ContainerFilerForms : public ContainerFiler,
                             public ::testing::WithParamInterface<FormCase> {};
@@ -275,6 +278,9 @@ struct TemplateCase {
     TXRFileHeader (*make)(); // the reader's template; the file is 250/7000/500/1/2/"News"
     bool accepted;
 };
+void PrintTo(const TemplateCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 TXRFileHeader header(int32_t type, int32_t app, int32_t ver, int32_t r1, int32_t r2,
                      const char* name) {
@@ -563,6 +569,9 @@ struct HostileCase {
     bool objectRead;            // the album's own text was taken
     QStringList tracks;         // the tracks left after the read
 };
+void PrintTo(const HostileCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 Album* sample() {
     static Album* album = makeAlbum(QStringLiteral("Hostile"), 1).release();
@@ -664,6 +673,9 @@ struct ProgressCase {
     const char* name;
     void (*run)(const QString& file, TXProgress* progress);
 };
+void PrintTo(const ProgressCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ContainerFilerProgress : public ContainerFiler,
                                public ::testing::WithParamInterface<ProgressCase> {};
