@@ -121,7 +121,9 @@ TXImageGroupObject::~TXImageGroupObject() {
 }
 
 void TXImageGroupObject::DescribeProperties(host::PropertyList& list) {
-    list.Add("Groups", &TXImageGroupObject::Groups);
+    list.Add("Groups", &TXImageGroupObject::Groups).stored = [](const host::Object& o) {
+        return static_cast<const TXImageGroupObject&>(o).DataStored();
+    };
 }
 
 void TXImageGroupObject::Initialize() {
@@ -143,7 +145,9 @@ TXImagesBox::~TXImagesBox() {
 }
 
 void TXImagesBox::DescribeProperties(host::PropertyList& list) {
-    list.Add("Images", &TXImagesBox::Images);
+    list.Add("Images", &TXImagesBox::Images).stored = [](const host::Object& o) {
+        return static_cast<const TXImagesBox&>(o).DataStored();
+    };
 }
 
 bool TXImagesBox::AssignFrom(host::Persistent* source) {

@@ -3,6 +3,7 @@
 // data modules hold. Items stream as stream items, so they travel in containers and XML.
 #include "appframe/images/image_object.h"
 #include "core/base/component.h"
+#include "core/base/interfaces.h"
 #include "core/messaging/aspects.h"
 
 namespace XMedia {
@@ -88,12 +89,17 @@ public:
         : XCore::TXLocalizedCollection<TXImageGroupItem>(owner) {}
 };
 
-class TXImageGroupObject : public XCore::TXLocalizedPersistent {
+// Groups of pictures. While a container filer writes the groups as items of their own,
+// they stay out of the object's text (DataStored False).
+class TXImageGroupObject : public XCore::TXLocalizedPersistent,
+                           public virtual XCore::IXDataStorable {
     X_OBJECT(TXImageGroupObject, XCore::TXLocalizedPersistent)
 public:
     ~TXImageGroupObject() override;
     static void DescribeProperties(host::PropertyList& list);
     TXImageGroupCollection* Groups() const { return groups_; }
+    bool DataStored() const override { return groupsStored_; }
+    void SetDataStored(bool value) override { groupsStored_ = value; }
 
 protected:
     TXImageGroupObject() = default;
@@ -102,10 +108,12 @@ protected:
 
 private:
     TXImageGroupCollection* groups_ = nullptr;
+    bool groupsStored_ = true;
 };
 
-// A component holding a collection of pictures.
-class TXImagesBox : public XCore::TXComponent {
+// A component holding a collection of pictures. While a container filer writes the
+// pictures as items of their own, they stay out of the box's text (DataStored False).
+class TXImagesBox : public XCore::TXComponent, public virtual XCore::IXDataStorable {
     X_OBJECT(TXImagesBox, XCore::TXComponent)
 public:
     explicit TXImagesBox(host::Component* owner = nullptr);
@@ -114,9 +122,15 @@ public:
     TXImageCollection* Images() const { return images_; }
     // From another box: its pictures are copied.
     bool AssignFrom(host::Persistent* source) override;
+    bool DataStored() const override { return imagesStored_; }
+    void SetDataStored(bool value) override { imagesStored_ = value; }
+    // Boxes are owned by their owner, not counted.
+    int32_t _AddRef() override { return -1; }
+    int32_t _Release() override { return -1; }
 
 private:
     TXImageCollection* images_;
+    bool imagesStored_ = true;
 };
 
 // Boxes held without owning them; a freed box leaves the list.

@@ -6,6 +6,7 @@
 namespace XMedia {
 
 X_DEFINE_CLASS(TXRImageItemFilerGroup)
+X_DEFINE_CLASS(TXRImagesFiler)
 
 namespace {
 
@@ -37,6 +38,26 @@ bool TXRImageItemFilerGroup::WriteObjectData(XCore::TXDataIndex* index) {
     if (auto* item = dynamic_cast<TXImageItem*>(Obj))
         index->DataIndex()->AddEntry(kDataEntry, QString(), 0)->Target = item->Data()->DataStream();
     return true;
+}
+
+void TXRImagesFiler::Bind(host::Object* obj, int32_t bindMode, const XCore::TXBindParams& params) {
+    XCore::TXRStreamFiler::Bind(obj, bindMode, params);
+    host::Object* object = nullptr;
+    host::Object* items = nullptr;
+    if (auto* box = dynamic_cast<TXImagesBox*>(obj)) {
+        object = box;
+        items = box->Images();
+    } else if (auto* groups = dynamic_cast<TXImageGroupObject*>(obj)) {
+        object = groups;
+        items = groups->Groups();
+    } else if (auto* images = dynamic_cast<TXImageCollection*>(obj)) {
+        items = images;
+    } else if (auto* groupItems = dynamic_cast<TXImageGroupCollection*>(obj)) {
+        items = groupItems;
+    } else if (auto* item = dynamic_cast<TXImageItem*>(obj)) {
+        object = item;
+    }
+    Groups.AddGroup(this, TXRImageItemFilerGroup::StaticClass(), object, items);
 }
 
 void StartupImageItemFiler() {

@@ -4,6 +4,7 @@
 // inside it. Items of an image collection bound to the group travel as stream items, one
 // header each (Param 3). The unit's start-up registers the image classes for creation by
 // name, so that object texts naming them can be read.
+#include "core/filers/container_filer.h"
 #include "core/filers/container_filer_group.h"
 
 namespace XMedia {
@@ -18,6 +19,23 @@ public:
 
 protected:
     TXRImageItemFilerGroup();
+};
+
+// Stores pictures in a container, in one group "Data" of the image item group: an image
+// item (or a descendant) as the group's object; an image or image group collection as the
+// group's items;
+// an images box or an image group object as the object, with its pictures or groups as the
+// items. A thumbnail and the pictures of a group item travel inside their item's text.
+// A container without its end record is refused (47): a cut file would otherwise read as
+// fewer pictures without a word.
+class TXRImagesFiler : public XCore::TXRStreamFiler {
+    X_OBJECT(TXRImagesFiler, XCore::TXRStreamFiler)
+public:
+    // Any other object gets a group without object and items, which reads nothing.
+    void Bind(host::Object* obj, int32_t bindMode, const XCore::TXBindParams& params) override;
+
+protected:
+    TXRImagesFiler() { EndRecordRequired = true; }
 };
 
 void StartupImageItemFiler();

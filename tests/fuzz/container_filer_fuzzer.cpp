@@ -1,13 +1,16 @@
 // Reads arbitrary bytes through the container filer into a fixture: an object with three
 // data index entries (a stream, a string item, a string collection), a collection of
-// stream items, and an object list that accepts only Leaf. The first byte chooses how the
-// rest is taken:
+// stream items, and an object list that accepts only Leaf; or, when bit 2 of the first
+// byte is set, through the images filer into an image item with a thumbnail, an images box
+// and an image group object. The first byte chooses how the rest is taken:
 //   even: as a container, whose record checksums are repaired first when bit 1 is set
 //         (so that the fuzzer reaches the items);
 //   odd:  as item texts separated by "|#|", written into a well-formed container laid out
 //         as the filer writes it (so that the fuzzer reaches the object texts, the data
 //         indexes and the item texts).
 // The fixture is written back and read again after every read that succeeds.
+#include "appframe/images/image_containers.h"
+#include "appframe/images/image_item_filer.h"
 #include "container_reseal.h"
 #include "core/base/collection.h"
 #include "core/container/q_stream.h"
@@ -127,20 +130,33 @@ void addHeader(TXQStream& c, const char* group, int32_t param, const QList<int32
     c.EndHeader();
 }
 
-// The pieces as item texts, laid out as the filer writes the fixture: the album's object
-// header and a header per stream item; after a piece "Entries", the entries' object header
-// (one empty item) and their item headers.
-QByteArray laidOut(const QList<QByteArray>& pieces) {
+// How the fuzzed group is laid out: its name, the entries of its object header, the Param
+// of its item headers and another Param that some headers get instead.
+struct Layout {
+    const char* group;
+    QList<int32_t> objectIds;
+    int32_t itemParam, otherParam;
+};
+
+const Layout kAlbumLayout{"Streams", {-3, -6, -2, -1, -3}, 2, 3};
+const Layout kImagesLayout{"Data", {-3, -6, -2}, 3, 2};
+
+// The pieces as item texts, laid out as the filer writes the fixture: the object header
+// and a header per item; after a piece "Entries", the entries' object header (one empty
+// item) and their item headers.
+QByteArray laidOut(const QList<QByteArray>& pieces, const Layout& layout) {
     host::MemoryStream out;
     TXQStream* c = Construct<TXQStream>();
+    const QString group = QString::fromLatin1(layout.group);
     if (c->Open(xqoCreate | xqoRead | xqoWrite, &out, 0, nullptr, false) &&
-        c->AddGroupFromString(QStringLiteral("Streams"), QString()) &&
+        c->AddGroupFromString(group, QString()) &&
         c->AddGroupFromString(QStringLiteral("Entries"), QString())) {
         int next = 0;
-        addHeader(*c, "Streams", 3, {-3, -6, -2, -1, -3}, pieces, next);
+        addHeader(*c, layout.group, 3, layout.objectIds, pieces, next);
         while (next < pieces.size() && next < 40 && pieces[next] != "Entries") {
-            const int32_t param = (pieces[next].size() & 3) == 3 ? 3 : 2;
-            addHeader(*c, "Streams", param, {-1, -4, -6, -2}, pieces, next);
+            const int32_t param =
+                (pieces[next].size() & 3) == 3 ? layout.otherParam : layout.itemParam;
+            addHeader(*c, layout.group, param, {-1, -4, -6, -2}, pieces, next);
         }
         ++next;
         if (c->BeginHeaderInGroup(QStringLiteral("Entries"), 3, 1, nullptr, false) &&
@@ -179,21 +195,49 @@ void readAlbum(const QByteArray& bytes) {
     }
 }
 
+// Reads Bytes into a new object of class T through the images filer; what was read is
+// written back and read again.
+template <typename T> void readImagesInto(const QByteArray& bytes) {
+    host::Owned<T> target(host::Construct<T>());
+    host::Owned<XMedia::TXRImagesFiler> filer(host::Construct<XMedia::TXRImagesFiler>());
+    filer->Bind(target.get(), 0, {});
+    filer->InflateLimit = 16 << 20;
+    if (!filer->LoadFromRawString(bytes))
+        return;
+    QByteArray again;
+    if (filer->SaveToRawString(again)) {
+        host::Owned<T> copy(host::Construct<T>());
+        host::Owned<XMedia::TXRImagesFiler> reader(host::Construct<XMedia::TXRImagesFiler>());
+        reader->Bind(copy.get(), 0, {});
+        reader->LoadFromRawString(again);
+    }
+}
+
+void readImages(const QByteArray& bytes) {
+    readImagesInto<XMedia::TXThnImageItem>(bytes);
+    readImagesInto<XMedia::TXImagesBox>(bytes);
+    readImagesInto<XMedia::TXImageGroupObject>(bytes);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool started =
-        (StartupErrorRegistry(), RegisterFilerClasses(), fuzz_objects::RegisterClasses(), true);
+        (StartupErrorRegistry(), RegisterFilerClasses(), fuzz_objects::RegisterClasses(),
+         XMedia::StartupImageItemFiler(), true);
     (void)started;
     if (size == 0)
         return 0;
+    const bool images = data[0] & 4;
     QByteArray rest(reinterpret_cast<const char*>(data) + 1, qsizetype(size - 1));
     if (data[0] & 1) {
-        readAlbum(laidOut(splitPieces(rest)));
-    } else {
-        if (data[0] & 2)
-            fuzz_container::ResealChain(rest);
-        readAlbum(rest);
+        rest = laidOut(splitPieces(rest), images ? kImagesLayout : kAlbumLayout);
+    } else if (data[0] & 2) {
+        fuzz_container::ResealChain(rest);
     }
+    if (images)
+        readImages(rest);
+    else
+        readAlbum(rest);
     return 0;
 }
