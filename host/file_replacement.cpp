@@ -1,0 +1,51 @@
+#include "host/file_replacement.h"
+
+#include "host/exceptions.h"
+
+#include <QFileInfo>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace host {
+
+namespace {
+
+// Puts the rename itself on disk; a folder that cannot be synced changes nothing.
+void SyncFolderOf(const QString& fileName) {
+    const QByteArray folder = QFile::encodeName(QFileInfo(fileName).absolutePath());
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+FileStream* CreateReplacementFile(const QString& fileName) {
+    for (int attempt = 0;; ++attempt) {
+        const QString name =
+            QStringLiteral("%1.%2-%3.tmp").arg(fileName).arg(::getpid()).arg(attempt);
+        try {
+            return Construct<FileStream>(name, FileMode::CreateExclusive, ShareMode::Exclusive);
+        } catch (const EFCreateError& e) {
+            if (e.SystemCode() != EEXIST || attempt >= 100)
+                throw;
+        }
+    }
+}
+
+bool FinishReplacementFile(FileStream* replacement, const QString& fileName, bool keep) {
+    const QByteArray temp = QFile::encodeName(replacement->FileName());
+    keep = keep && replacement->Flush() &&
+           std::rename(temp.constData(), QFile::encodeName(fileName).constData()) == 0;
+    if (!keep)
+        ::unlink(temp.constData());
+    else
+        SyncFolderOf(fileName);
+    return keep;
+}
+
+} // namespace host
