@@ -1,5 +1,7 @@
 #include "core/text/radix_codec.h"
 
+#include "core/text/end_interleave.h"
+
 namespace XCore {
 
 const char kRadixAlphabet[37] = "0HD5YOJE67VRTIGX2Z9L4MAFWPSKB8C31QUN";
@@ -135,24 +137,13 @@ QString DecodeDecimalTriplets(const QString& text) {
 
 QByteArray InterleaveEndsA(const QByteArray& s) {
     QByteArray result;
-    result.reserve(s.size());
-    qsizetype front = 0, back = s.size() - 1;
-    while (front < back) {
-        result += s[front++];
-        result += s[back--];
-    }
-    if (front == back)
-        result += s[front];
+    AppendInterleavedEnds(s, result);
     return result;
 }
 
 QByteArray DeinterleaveEndsA(const QByteArray& s) {
     QByteArray result;
-    result.reserve(s.size());
-    for (qsizetype i = 0; i < s.size(); i += 2)
-        result += s[i];
-    for (qsizetype i = s.size() % 2 == 0 ? s.size() - 1 : s.size() - 2; i > 0; i -= 2)
-        result += s[i];
+    AppendUninterleavedEnds(s, result);
     return result;
 }
 
