@@ -11,8 +11,9 @@ namespace XCore {
 namespace {
 
 QHash<int, QCursor>& Table() {
-    static QHash<int, QCursor> table;
-    return table;
+    // Never destroyed: cursor pictures must not outlive the GUI application's teardown.
+    static auto* table = new QHash<int, QCursor>;
+    return *table;
 }
 
 Qt::CursorShape StandardShape(int id) {
