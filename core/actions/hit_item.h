@@ -44,9 +44,9 @@ public:
     void SetTrusted(bool value) { trusted_ = value; }
 
     // May handle an item before it runs (True: handled, nothing else happens).
-    virtual bool TryExecute(TXHitItem* item) { return false; }
+    virtual bool TryExecute(TXHitItem* /*item*/) { return false; }
     // Told about an item that nothing handled.
-    virtual void NotHandled(TXHitItem* item) {}
+    virtual void NotHandled(TXHitItem* /*item*/) {}
 
 private:
     bool trusted_;
