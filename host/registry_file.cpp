@@ -1,5 +1,6 @@
 #include "host/registry_file.h"
 
+#include "host/ascii_case.h"
 #include "host/property_info.h"
 
 #include <cmath>
@@ -262,8 +263,7 @@ void FormatKey(QByteArray& out, const RegistryKeyNode& node, QStringList& path) 
 QString RegistryNameKey(const QString& name) {
     QString key = name;
     for (QChar& c : key)
-        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-            c = QChar(c.unicode() - 32);
+        c = QChar(UpperAscii(c.unicode()));
     return key;
 }
 
