@@ -17,6 +17,10 @@ TXBI* TXBCollection::AddFromStream(const QString& name, host::Stream* stream,
     return item;
 }
 
+namespace {
+bool isGlobal(const TXLg* lg);
+} // namespace
+
 TXLg::~TXLg() {
     if (binaries_)
         binaries_->Free();
@@ -48,7 +52,7 @@ bool TXLg::LoadWords(host::Stream* stream, bool rewind) {
     if (rewind)
         stream->SetPosition(0);
     const bool ok = words_->LoadFromStream(stream);
-    if (Active && this == GlobalLg())
+    if (Active && isGlobal(this))
         NotifyLgChange();
     return ok;
 }
@@ -68,7 +72,7 @@ bool TXLg::AssignFrom(host::Persistent* source) {
         words_->AssignFrom(*other->words_);
         binaries_->Assign(other->binaries_);
         Active = other->Active;
-        if (this == GlobalLg())
+        if (isGlobal(this))
             NotifyLgChange();
     }
     return TXPersistent::AssignFrom(source);
@@ -129,6 +133,10 @@ SubscriberWatcher* watcher() {
     if (!r.watcher)
         r.watcher = host::Construct<SubscriberWatcher>();
     return r.watcher;
+}
+
+bool isGlobal(const TXLg* lg) {
+    return lg == registry().language;
 }
 
 } // namespace

@@ -34,6 +34,17 @@ bool TXLgFilerGroup::WriteObjectData(XCore::TXDataIndex* index) {
     return true;
 }
 
+bool TXLgFilerGroup::AfterReadObject() {
+    if (auto* filer = dynamic_cast<TXLgFiler*>(Filer))
+        filer->HeaderRead();
+    return true;
+}
+
+bool TXLgFiler::BeforeLoad() {
+    headerRead_ = false;
+    return XCore::TXRStreamFiler::BeforeLoad();
+}
+
 TXLgFiler::TXLgFiler() {
     ContainerClass = &XCore::TXQStream::StaticClass();
     Template.Init(kLanguageFileType, 0, 0, 0, 0, kLanguageName);

@@ -19,6 +19,8 @@ public:
     bool ReadObjectData(XCore::TXDataIndex* index) override;
     // The entry "Words" with a project's word stream.
     bool WriteObjectData(XCore::TXDataIndex* index) override;
+    // Tells the filer that the language header was there.
+    bool AfterReadObject() override;
 
 protected:
     TXLgFilerGroup();
@@ -28,9 +30,16 @@ class TXLgFiler : public XCore::TXRStreamFiler {
     X_OBJECT(TXLgFiler, XCore::TXRStreamFiler)
 public:
     void Bind(host::Object* obj, int32_t bindMode, const XCore::TXBindParams& params) override;
+    bool BeforeLoad() override;
+    // A container without a language header holds no language: the load fails.
+    bool AfterLoad() override { return headerRead_; }
+    void HeaderRead() { headerRead_ = true; }
 
 protected:
     TXLgFiler();
+
+private:
+    bool headerRead_ = false;
 };
 
 // Registers the classes a language container names, for creation by name.

@@ -51,6 +51,18 @@ QByteArray makeLanguage(quint32 lgID, const QString& name, quint32 appID = 7000)
     return container;
 }
 
+// A container with the language's file header but no language in it.
+QByteArray emptyContainer() {
+    host::Owned<TXLgHeader> header(host::Construct<TXLgHeader>());
+    header->AppID = 7000;
+    header->AppVer = 500;
+    host::Owned<TXLgFiler> filer(host::Construct<TXLgFiler>());
+    filer->Bind(header.get(), lbmProject, {});
+    host::MemoryStream stream;
+    EXPECT_TRUE(filer->WriteStream(&stream, nullptr));
+    return stream.Data();
+}
+
 QByteArray readFile(const QString& name) {
     QFile f(name);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -99,6 +111,7 @@ TEST_F(LanguageContainer, OnlyContainersOfTheApplicationAreRead) {
         SCOPED_TRACE(c.name);
         host::Owned<TXLgProject> p = newProject(c.appID, c.appVer);
         EXPECT_FALSE(ReadLanguage(c.container, p.get(), lbmProject));
+        EXPECT_FALSE(ReadLanguage(c.container, p.get(), lbmHeaderOnly));
     }
 }
 
