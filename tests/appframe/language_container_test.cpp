@@ -111,7 +111,9 @@ TEST_F(LanguageContainer, OnlyContainersOfTheApplicationAreRead) {
         SCOPED_TRACE(c.name);
         host::Owned<TXLgProject> p = newProject(c.appID, c.appVer);
         EXPECT_FALSE(ReadLanguage(c.container, p.get(), lbmProject));
-        EXPECT_FALSE(ReadLanguage(c.container, p.get(), lbmHeaderOnly));
+        // Damage past the header shows only when the words and items are read.
+        if (std::string_view(c.name) != "damaged")
+            EXPECT_FALSE(ReadLanguage(c.container, p.get(), lbmHeaderOnly));
     }
 }
 
