@@ -22,6 +22,10 @@ struct LineCase {
     QList<quint32> ids; // the ids of the pairs, in order
 };
 
+void PrintTo(const LineCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class WordLines : public ::testing::TestWithParam<LineCase> {};
 
 } // namespace
@@ -114,6 +118,10 @@ struct IdCase {
     quint32 id;
     const char* hex;
 };
+
+void PrintTo(const IdCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LanguageIds : public ::testing::TestWithParam<IdCase> {
 protected:
