@@ -4,7 +4,9 @@
 
 namespace XCore {
 
-const host::MetaClass* FindClassSafe(const QString& className) { return host::FindRegisteredClass(className); }
+const host::MetaClass* FindClassSafe(const QString& className) {
+    return host::FindRegisteredClass(className);
+}
 
 host::Object* CreateInstanceOf(const host::MetaClass* cls) {
     if (!cls)

@@ -20,7 +20,9 @@ template <typename I> bool ObjectSupports(host::Object* obj, host::Ref<I>& intf)
     intf = obj ? dynamic_cast<I*>(obj) : nullptr;
     return static_cast<bool>(intf);
 }
-template <typename I> bool ObjectSupports(host::Object* obj) { return obj && dynamic_cast<I*>(obj); }
+template <typename I> bool ObjectSupports(host::Object* obj) {
+    return obj && dynamic_cast<I*>(obj);
+}
 
 bool GetPublishedPropText(const host::Object* object, const QString& propName, QString& text);
 bool GetPublishedPropBool(const host::Object* object, const QString& propName, bool& value);

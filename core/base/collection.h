@@ -7,11 +7,11 @@ namespace XCore {
 
 // How Merge treats a source item whose display name already exists in the target.
 enum class TXMergeMode : int {
-    AddMissing = 0,     // added only when no item of that name exists
-    AddAll = 1,         // added whatever the names (any value not listed here)
+    AddMissing = 0,       // added only when no item of that name exists
+    AddAll = 1,           // added whatever the names (any value not listed here)
     RaiseOnDuplicate = 2, // raises "Duplicate: <name>" at the first existing name
-    AssignOrAdd = 3,    // assigned into the existing item, or added
-    AssignExisting = 4, // assigned into the existing item, skipped otherwise
+    AssignOrAdd = 3,      // assigned into the existing item, or added
+    AssignExisting = 4,   // assigned into the existing item, skipped otherwise
 };
 
 class TXCustomCollection : public host::Collection {
@@ -38,12 +38,15 @@ public:
         : TXCustomCollection(T::StaticClass(), owner) {}
     // An ItemClass that does not descend from T is replaced by T.
     TXCollection(host::Persistent* owner, const host::MetaClass& itemClass)
-        : TXCustomCollection(itemClass.InheritsFrom(T::StaticClass()) ? itemClass : T::StaticClass(), owner) {}
+        : TXCustomCollection(
+              itemClass.InheritsFrom(T::StaticClass()) ? itemClass : T::StaticClass(), owner) {}
 
     T* Items(int index) const { return static_cast<T*>(TXCustomCollection::Items(index)); }
     T* Add() { return static_cast<T*>(TXCustomCollection::Add()); }
     T* Insert(int index) { return static_cast<T*>(TXCustomCollection::Insert(index)); }
-    T* FindByName(const QString& name) const { return static_cast<T*>(TXCustomCollection::FindByName(name)); }
+    T* FindByName(const QString& name) const {
+        return static_cast<T*>(TXCustomCollection::FindByName(name));
+    }
 };
 
 } // namespace XCore

@@ -19,15 +19,27 @@ public:
     explicit TXList(TXComparer<T> comparer) : comparer_(std::move(comparer)) {}
 
     int Count() const { return int(items_.size()); }
-    const T& Items(int index) const { checkIndex(index); return items_[size_t(index)]; }
-    T& Items(int index) { checkIndex(index); return items_[size_t(index)]; }
-    int Add(const T& item) { items_.push_back(item); return Count() - 1; }
+    const T& Items(int index) const {
+        checkIndex(index);
+        return items_[size_t(index)];
+    }
+    T& Items(int index) {
+        checkIndex(index);
+        return items_[size_t(index)];
+    }
+    int Add(const T& item) {
+        items_.push_back(item);
+        return Count() - 1;
+    }
     void Insert(int index, const T& item) {
         if (index < 0 || index > Count())
             throw host::EArgumentOutOfRange(QStringLiteral("Argument out of range"));
         items_.insert(items_.begin() + index, item);
     }
-    void Delete(int index) { checkIndex(index); items_.erase(items_.begin() + index); }
+    void Delete(int index) {
+        checkIndex(index);
+        items_.erase(items_.begin() + index);
+    }
     void Clear() { items_.clear(); }
     // The first element that the comparer calls equal; -1 when none.
     int IndexOf(const T& item) const {
@@ -43,8 +55,13 @@ public:
             Delete(i);
         return i;
     }
-    void Sort() { std::stable_sort(items_.begin(), items_.end(), [this](const T& a, const T& b) { return compare(a, b) < 0; }); }
-    int compare(const T& a, const T& b) const { return comparer_ ? comparer_(a, b) : DefaultCompare(a, b); }
+    void Sort() {
+        std::stable_sort(items_.begin(), items_.end(),
+                         [this](const T& a, const T& b) { return compare(a, b) < 0; });
+    }
+    int compare(const T& a, const T& b) const {
+        return comparer_ ? comparer_(a, b) : DefaultCompare(a, b);
+    }
     void SetComparer(TXComparer<T> comparer) { comparer_ = std::move(comparer); }
     const TXComparer<T>& Comparer() const { return comparer_; }
 
@@ -92,7 +109,8 @@ template <typename K, typename V> struct TXPair {
 template <typename K, typename V> class TXPairs : public TXList<TXPair<K, V>> {
 public:
     explicit TXPairs(TXComparer<K> keys = {}, TXComparer<V> values = {})
-        : keys_(keys ? keys : TXComparer<K>(DefaultCompare<K>)), values_(values ? values : TXComparer<V>(DefaultCompare<V>)) {
+        : keys_(keys ? keys : TXComparer<K>(DefaultCompare<K>)),
+          values_(values ? values : TXComparer<V>(DefaultCompare<V>)) {
         this->SetComparer([this](const TXPair<K, V>& a, const TXPair<K, V>& b) {
             const int c = keys_(a.Key, b.Key);
             return c != 0 ? c : values_(a.Value, b.Value);

@@ -8,7 +8,9 @@ X_DEFINE_CLASS(TXObject)
 X_DEFINE_CLASS(TXInitializableObject)
 X_DEFINE_CLASS(TXManagedObject)
 
-bool TXObject::Assign(TXObject*) { return true; }
+bool TXObject::Assign(TXObject*) {
+    return true;
+}
 
 void TXObject::RunConstruction() {
     Initialize();

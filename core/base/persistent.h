@@ -52,7 +52,10 @@ private:
     TXState state_ = xsConstructing;
 };
 
-class TXManagedPersistent : public TXPersistent, public virtual IXThreadable, public virtual IXSerializable, public virtual IXAssignable {
+class TXManagedPersistent : public TXPersistent,
+                            public virtual IXThreadable,
+                            public virtual IXSerializable,
+                            public virtual IXAssignable {
     X_OBJECT(TXManagedPersistent, TXPersistent)
 public:
     uint8_t RefCountMode() const { return refs_.Mode(); }

@@ -2,8 +2,8 @@
 // Gears with a hidden window of their own, and boxes that hold gears: a box asks all of its
 // gears to prepare and hands its window on to them; an engine box has its own window and
 // dispatches hot keys to its gears.
-#include "core/filers/update_lock.h"
 #include "core/components/gear.h"
+#include "core/filers/update_lock.h"
 
 namespace XCore::XEngine {
 

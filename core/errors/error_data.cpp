@@ -16,7 +16,8 @@ void TXErrorData::SetError(int32_t code, int32_t sysCode, const QString& text, u
         throw EXError(Code);
 }
 
-void TXErrorData::SetErrorIfEmpty(int32_t code, int32_t sysCode, const QString& text, uint8_t raise) {
+void TXErrorData::SetErrorIfEmpty(int32_t code, int32_t sysCode, const QString& text,
+                                  uint8_t raise) {
     if (Code == 0) {
         Code = code;
         SysCode = sysCode;
@@ -26,14 +27,16 @@ void TXErrorData::SetErrorIfEmpty(int32_t code, int32_t sysCode, const QString& 
         throw EXError(Code);
 }
 
-void TXErrorData::SetResult(bool success, int32_t code, int32_t sysCode, const QString& text, uint8_t raise) {
+void TXErrorData::SetResult(bool success, int32_t code, int32_t sysCode, const QString& text,
+                            uint8_t raise) {
     if (success)
         Clear();
     else
         SetError(code, sysCode, text, raise);
 }
 
-void TXErrorData::SetResultIfEmpty(bool success, int32_t code, int32_t sysCode, const QString& text, uint8_t raise) {
+void TXErrorData::SetResultIfEmpty(bool success, int32_t code, int32_t sysCode, const QString& text,
+                                   uint8_t raise) {
     if (!success)
         SetErrorIfEmpty(code, sysCode, text, raise);
 }
@@ -60,7 +63,8 @@ void TXErrorData::Check() {
 }
 
 QString TXErrorData::ToText() const {
-    return QString::number(Code) + QLatin1Char(' ') + QString::number(SysCode) + QLatin1Char(' ') + Text;
+    return QString::number(Code) + QLatin1Char(' ') + QString::number(SysCode) + QLatin1Char(' ') +
+           Text;
 }
 
 } // namespace XCore

@@ -31,7 +31,9 @@ public:
 struct TXErrorPolicy {
     std::bitset<64> RaiseOn;
 
-    static TXErrorPolicy Of(std::initializer_list<int> codes) { return Of(std::vector<int>(codes)); }
+    static TXErrorPolicy Of(std::initializer_list<int> codes) {
+        return Of(std::vector<int>(codes));
+    }
     static TXErrorPolicy Of(const std::vector<int>& codes) {
         TXErrorPolicy p;
         for (int c : codes)
@@ -64,7 +66,8 @@ struct TXErrorData {
     // Writes only while Code is 0 (the first error wins); raises the Code held when Raise is 1.
     void SetErrorIfEmpty(int32_t code, int32_t sysCode, const QString& text, uint8_t raise);
     void SetResult(bool success, int32_t code, int32_t sysCode, const QString& text, uint8_t raise);
-    void SetResultIfEmpty(bool success, int32_t code, int32_t sysCode, const QString& text, uint8_t raise);
+    void SetResultIfEmpty(bool success, int32_t code, int32_t sysCode, const QString& text,
+                          uint8_t raise);
     // Stores 3 when Code is 0, then raises EXError with Code.
     [[noreturn]] void RaiseError();
     // Applies the raise policy when Code is not 0.

@@ -12,7 +12,8 @@ namespace {
 
 struct Registry {
     std::recursive_mutex mutex;
-    TXLitePairs<uint32_t, TXErrorData> records{{}, [](const TXErrorData&, const TXErrorData&) { return 0; }};
+    TXLitePairs<uint32_t, TXErrorData> records{
+        {}, [](const TXErrorData&, const TXErrorData&) { return 0; }};
 };
 
 // Never destroyed: a thread that outlives the registry's shutdown still finds valid memory.
@@ -100,11 +101,13 @@ void SetThreadErrorIfEmpty(int32_t code, int32_t sysCode, const QString& text, u
     withSlot([&](TXErrorData& d) { d.SetErrorIfEmpty(code, sysCode, text, raise); });
 }
 
-void SetThreadResult(bool success, int32_t code, int32_t sysCode, const QString& text, uint8_t raise) {
+void SetThreadResult(bool success, int32_t code, int32_t sysCode, const QString& text,
+                     uint8_t raise) {
     withSlot([&](TXErrorData& d) { d.SetResult(success, code, sysCode, text, raise); });
 }
 
-void SetThreadResultIfEmpty(bool success, int32_t code, int32_t sysCode, const QString& text, uint8_t raise) {
+void SetThreadResultIfEmpty(bool success, int32_t code, int32_t sysCode, const QString& text,
+                            uint8_t raise) {
     withSlot([&](TXErrorData& d) { d.SetResultIfEmpty(success, code, sysCode, text, raise); });
 }
 
@@ -127,8 +130,12 @@ void UnregisterErrorThread(uint32_t threadId) {
     registry().records.Remove(threadId);
 }
 
-void SetErrorThreadOverride(uint32_t threadId) { g_override.store(threadId, std::memory_order_release); }
-void ClearErrorThreadOverride() { g_override.store(0, std::memory_order_release); }
+void SetErrorThreadOverride(uint32_t threadId) {
+    g_override.store(threadId, std::memory_order_release);
+}
+void ClearErrorThreadOverride() {
+    g_override.store(0, std::memory_order_release);
+}
 
 void StartupErrorRegistry() {
     std::lock_guard lock(registry().mutex);

@@ -12,11 +12,14 @@ QString GetThreadErrorText();
 void ClearThreadError();
 void CheckThreadError();
 [[noreturn]] void RaiseThreadError();
-void SetThreadError(int32_t code, int32_t sysCode = 0, const QString& text = QString(), uint8_t raise = 0);
-void SetThreadErrorIfEmpty(int32_t code, int32_t sysCode = 0, const QString& text = QString(), uint8_t raise = 0);
-void SetThreadResult(bool success, int32_t code, int32_t sysCode = 0, const QString& text = QString(), uint8_t raise = 0);
-void SetThreadResultIfEmpty(bool success, int32_t code, int32_t sysCode = 0, const QString& text = QString(),
-                            uint8_t raise = 0);
+void SetThreadError(int32_t code, int32_t sysCode = 0, const QString& text = QString(),
+                    uint8_t raise = 0);
+void SetThreadErrorIfEmpty(int32_t code, int32_t sysCode = 0, const QString& text = QString(),
+                           uint8_t raise = 0);
+void SetThreadResult(bool success, int32_t code, int32_t sysCode = 0,
+                     const QString& text = QString(), uint8_t raise = 0);
+void SetThreadResultIfEmpty(bool success, int32_t code, int32_t sysCode = 0,
+                            const QString& text = QString(), uint8_t raise = 0);
 void SetThreadErrorPolicy(const TXErrorPolicy& policy);
 TXErrorPolicy GetThreadErrorPolicy();
 

@@ -22,7 +22,8 @@ protected:
 private:
     void windowFilled(host::Object* sender, int64_t windowStart);
     // Makes the 72 x 72 thumbnail of Item with Format; False when it failed.
-    bool makeThumbnail(class TXQVScanFormat* format, class TXQVFileItem* item, host::Stream* source);
+    bool makeThumbnail(class TXQVScanFormat* format, class TXQVFileItem* item,
+                       host::Stream* source);
 };
 
 } // namespace XQV

@@ -24,7 +24,8 @@ public:
     XCore::TXErrorData ThreadError() const { return XCore::GetThreadError(); }
 
 protected:
-    TXWorkerThread(const XCore::Ref<XCore::IXWorker>& worker, TData* data) : worker_(worker), data_(data) {}
+    TXWorkerThread(const XCore::Ref<XCore::IXWorker>& worker, TData* data)
+        : worker_(worker), data_(data) {}
 
     // The thread's work, run with the thread's own error record.
     virtual void Run() = 0;

@@ -22,7 +22,8 @@ public:
     static void DescribeProperties(host::PropertyList& p) {
         p.Add("Width", &Gadget::width, &Gadget::setWidth).defaultValue = 10;
         p.Add("Visible", &Gadget::visible, &Gadget::setVisible).defaultValue = true;
-        p.AddEnum("Shape", &Gadget::shape, &Gadget::setShape, {"xsCircle", "xsSquare", "xsTriangle"});
+        p.AddEnum("Shape", &Gadget::shape, &Gadget::setShape,
+                  {"xsCircle", "xsSquare", "xsTriangle"});
         p.AddSet("Options", &Gadget::options, &Gadget::setOptions, {"optA", "optB", "optC"});
         p.Add("Caption", &Gadget::caption, &Gadget::setCaption).stored = [](const host::Object& o) {
             return !static_cast<const Gadget&>(o).caption().isEmpty();
@@ -59,7 +60,9 @@ X_DEFINE_CLASS_PROPS(Gadget)
 class Knob : public Gadget {
     X_OBJECT(Knob, Gadget)
 public:
-    static void DescribeProperties(host::PropertyList& p) { p.Add("Turns", &Knob::turns, &Knob::setTurns); }
+    static void DescribeProperties(host::PropertyList& p) {
+        p.Add("Turns", &Knob::turns, &Knob::setTurns);
+    }
     int turns() const { return turns_; }
     void setTurns(int v) { turns_ = v; }
 
@@ -93,7 +96,9 @@ struct KindCase {
     const char* name;
     const host::MetaClass* cls;
 };
-void PrintTo(const KindCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const KindCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CreateInstance : public ::testing::TestWithParam<KindCase> {};
 
@@ -116,9 +121,12 @@ TEST_P(CreateInstance, MakesAFullyConstructedObjectOfEveryKind) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, CreateInstance,
-    ::testing::Values(KindCase{"CollectionItem", &Entry::StaticClass()}, KindCase{"Persistent", &TXNamedPersistent::StaticClass()},
-                      KindCase{"ManagedObject", &TXManagedObject::StaticClass()}, KindCase{"Object", &TXObject::StaticClass()},
-                      KindCase{"Component", &Knob::StaticClass()}, KindCase{"Plain", &host::Object::StaticClass()}),
+    ::testing::Values(KindCase{"CollectionItem", &Entry::StaticClass()},
+                      KindCase{"Persistent", &TXNamedPersistent::StaticClass()},
+                      KindCase{"ManagedObject", &TXManagedObject::StaticClass()},
+                      KindCase{"Object", &TXObject::StaticClass()},
+                      KindCase{"Component", &Knob::StaticClass()},
+                      KindCase{"Plain", &host::Object::StaticClass()}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ClassFactory, NilForUnknownNamesAbstractClassesAndRaisingConstructors) {
@@ -138,7 +146,8 @@ TEST(Properties, DeclaredInOrderWithInheritedFirst) {
     QStringList names;
     for (const host::PropertyInfo& p : Knob::StaticClass().Properties())
         names << p.name;
-    EXPECT_EQ(names, (QStringList{"Width", "Visible", "Shape", "Options", "Caption", "Ratio", "Serial", "Turns"}));
+    EXPECT_EQ(names, (QStringList{"Width", "Visible", "Shape", "Options", "Caption", "Ratio",
+                                  "Serial", "Turns"}));
 }
 
 struct PropCase {
@@ -147,7 +156,9 @@ struct PropCase {
     const char* text;     // written
     const char* readBack; // read afterwards
 };
-void PrintTo(const PropCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PropCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PropertyText : public ::testing::TestWithParam<PropCase> {};
 
@@ -162,10 +173,13 @@ TEST_P(PropertyText, RoundTripsThroughText) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, PropertyText,
-    ::testing::Values(PropCase{"Integer", "Width", "42", "42"}, PropCase{"BooleanAnyCase", "visible", "false", "False"},
+    ::testing::Values(PropCase{"Integer", "Width", "42", "42"},
+                      PropCase{"BooleanAnyCase", "visible", "false", "False"},
                       PropCase{"Enumeration", "Shape", "xsTriangle", "xsTriangle"},
-                      PropCase{"Set", "Options", "[optA, optC]", "[optA,optC]"}, PropCase{"EmptySet", "Options", "[]", "[]"},
-                      PropCase{"Text", "Caption", "Grüße", "Grüße"}, PropCase{"Float", "Ratio", "0.25", "0.25"},
+                      PropCase{"Set", "Options", "[optA, optC]", "[optA,optC]"},
+                      PropCase{"EmptySet", "Options", "[]", "[]"},
+                      PropCase{"Text", "Caption", "Grüße", "Grüße"},
+                      PropCase{"Float", "Ratio", "0.25", "0.25"},
                       PropCase{"CardinalFromSigned", "Serial", "-1", "4294967295"},
                       PropCase{"Inherited", "Turns", "3", "3"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -92,7 +92,9 @@ struct PolicyCase {
     bool raises;
 };
 
-void PrintTo(const PolicyCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PolicyCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RaisePolicy : public ::testing::TestWithParam<PolicyCase> {};
 
@@ -111,13 +113,16 @@ TEST_P(RaisePolicy, CheckRaisesExactlyWhenThePolicyNamesTheCode) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, RaisePolicy,
-    ::testing::Values(PolicyCase{"Read_NotInSet", {1, 11}, 44, false}, PolicyCase{"DeviceGone", {1, 11}, 11, true},
-                      PolicyCase{"Network_CountsAsThree", {1, 11}, 1000, false},
-                      PolicyCase{"Negative_NotAny", {1, 11}, -1, false}, PolicyCase{"Any_Negative", {0}, -1, true},
-                      PolicyCase{"Any_Network", {0}, 1000, true}, PolicyCase{"Three_Network", {3}, 1000, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, RaisePolicy,
+                         ::testing::Values(PolicyCase{"Read_NotInSet", {1, 11}, 44, false},
+                                           PolicyCase{"DeviceGone", {1, 11}, 11, true},
+                                           PolicyCase{
+                                               "Network_CountsAsThree", {1, 11}, 1000, false},
+                                           PolicyCase{"Negative_NotAny", {1, 11}, -1, false},
+                                           PolicyCase{"Any_Negative", {0}, -1, true},
+                                           PolicyCase{"Any_Network", {0}, 1000, true},
+                                           PolicyCase{"Three_Network", {3}, 1000, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ErrorRegistry, ToTextKeepsTheBlankBeforeAnEmptyText) {
     EXPECT_EQ(TXErrorData::Create(44, 0, QString()).ToText(), QStringLiteral("44 0 "));

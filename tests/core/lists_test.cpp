@@ -1,6 +1,6 @@
 // The light list's growth and deletion rules, pair lists, routine lists and the update counter.
-#include "core/base/lite_list.h"
 #include "core/base/lists.h"
+#include "core/base/lite_list.h"
 
 #include <gtest/gtest.h>
 
@@ -70,7 +70,9 @@ struct Counter {
     void Other() {}
 };
 int g_plain = 0;
-void plainBump() { ++g_plain; }
+void plainBump() {
+    ++g_plain;
+}
 } // namespace
 
 TEST(AnyProcedures, AddUniqueComparesRoutineAndObject) {

@@ -2,8 +2,8 @@
 // lookup, typed object lists, and component naming.
 #include "core/base/collection.h"
 #include "core/base/component.h"
-#include "core/base/object_list.h"
 #include "core/base/object.h"
+#include "core/base/object_list.h"
 #include "core/base/persistent.h"
 #include "host/exceptions.h"
 
@@ -122,10 +122,12 @@ TEST(CopyProtocol, UnknownSourceRaisesTheConversionError) {
 struct MergeCase {
     const char* name;
     int mode;
-    QStringList names;  // the target's names after the merge
-    int payloadOfA;     // the payload of the target's "A" afterwards
+    QStringList names; // the target's names after the merge
+    int payloadOfA;    // the payload of the target's "A" afterwards
 };
-void PrintTo(const MergeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const MergeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Merge : public ::testing::TestWithParam<MergeCase> {};
 

@@ -339,7 +339,7 @@ TEST_F(FileFixture, BlockStreamOverAGappyListEqualsDdOfItsExtents) {
         QByteArray fromDd;
         TXBlocks part;
         part.AssignRange(blocks, blocks.PhysicalOffset(logical),
-                          blocks.PhysicalOffset(std::min(logical + count, blocks.Total()) - 1));
+                         blocks.PhysicalOffset(std::min(logical + count, blocks.Total()) - 1));
         for (const TXBlock& b : part)
             fromDd += ddRead(path, b.Start, b.Count);
         ASSERT_EQ(readAt(s.get(), logical, count), fromDd) << logical << " " << count;

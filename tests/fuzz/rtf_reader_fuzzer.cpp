@@ -24,7 +24,9 @@ QString WrittenText(const QTextDocument& document) {
 
 // Fontconfig keeps its font caches until the process ends and Qt never frees them; they are
 // not leaks of the code under test.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
