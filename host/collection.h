@@ -67,9 +67,9 @@ protected:
     Collection() : Collection(CollectionItem::StaticClass()) {}
     void SetItemClass(const MetaClass& itemClass) { itemClass_ = &itemClass; }
     // Called after a change; Item nullptr means the whole collection changed.
-    virtual void Update(CollectionItem* item) {}
+    virtual void Update(CollectionItem* /*item*/) {}
     // Called when an item joins (added = true) or leaves the collection.
-    virtual void Notify(CollectionItem* item, bool added) {}
+    virtual void Notify(CollectionItem* /*item*/, bool /*added*/) {}
     void Changed();
 
 private:

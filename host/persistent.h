@@ -30,7 +30,7 @@ public:
     // Copies this object into Dest; the fallback of Assign when Dest does not know this class.
     virtual void AssignTo(Persistent* dest);
     // Declares the properties the object streams itself; the base declares none.
-    virtual void DefineProperties(Filer* filer) {}
+    virtual void DefineProperties(Filer* /*filer*/) {}
 
 protected:
     Persistent() = default;

@@ -9,7 +9,7 @@ class TXFilterKernel : public XCore::TXPersistent {
 public:
     float Radius() const { return radius_; }
     // Ignored by the base kernel, whose radius stays 1.
-    virtual void SetRadius(float value) {}
+    virtual void SetRadius(float /*value*/) {}
     virtual float Evaluate(float distance) const = 0;
 
 protected:

@@ -1,24 +1,10 @@
 #pragma once
-// The copy and reference-count protocol that persistents and collection items share: their
-// class trees differ (host::Persistent and host::CollectionItem), the steps do not.
+// The reference-count steps that managed persistents and collection items share: their class
+// trees differ (host::Persistent and host::CollectionItem), the steps do not.
 #include "core/base/persistent.h"
 #include "host/exceptions.h"
 
 namespace XCore {
-
-// Runs Copy with the assigning flag in State (not for a content-only copy) and clears the
-// assigning and content-only flags afterwards, however Copy ends.
-template <typename Copy> void GuardedAssign(TXState& state, Copy&& copy) {
-    if (!(state & xsContentOnly))
-        state |= xsAssigning;
-    try {
-        copy();
-    } catch (...) {
-        state &= TXState(~(xsAssigning | xsContentOnly));
-        throw;
-    }
-    state &= TXState(~(xsAssigning | xsContentOnly));
-}
 
 // Drops a reference of Refs; Self is freed with the last one.
 inline int32_t ReleaseReference(RefCount& refs, host::Object* self) {

@@ -19,21 +19,6 @@ void TXCollectionItem::SetDisplayName(const QString& value) {
     host::CollectionItem::SetDisplayName(value);
 }
 
-void TXCollectionItem::Assign(host::Persistent* source) {
-    GuardedAssign(state_, [&] {
-        if (!AssignFrom(source) && source)
-            source->AssignTo(this);
-    });
-}
-
-void TXCollectionItem::AssignIntfGuarded(IInterface* source) {
-    GuardedAssign(state_, [&] {
-        if (!AssignFromIntf(source))
-            if (auto* object = dynamic_cast<host::Persistent*>(source))
-                Assign(object);
-    });
-}
-
 bool TXCollectionItem::AssignFrom(host::Persistent* source) {
     if (HasState(xsContentOnly))
         return true;

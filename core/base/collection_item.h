@@ -6,36 +6,23 @@
 
 namespace XCore {
 
-class TXCollectionItem : public host::CollectionItem {
+class TXCollectionItem : public TXAssignState<host::CollectionItem> {
     X_OBJECT(TXCollectionItem, host::CollectionItem)
 public:
-    void Assign(host::Persistent* source) override;
-    virtual bool AssignFromIntf(IInterface* source);
-    virtual void Reset() { Clear(); }
-    virtual void Clear() { displayName_.clear(); }
-    virtual bool IsEmpty() const { return true; }
+    bool AssignFromIntf(IInterface* source) override;
+    void Clear() override { displayName_.clear(); }
     virtual void SetStored(bool value) { stored_ = value; }
     bool Stored() const { return stored_; }
 
-    TXState State() const { return state_; }
-    bool HasState(TXStateFlag flag) const { return state_ & flag; }
     QString GetDisplayName() const override { return displayName_; }
     void SetDisplayName(const QString& value) override;
 
 protected:
     TXCollectionItem() = default;
-    virtual void Initialize() {}
-    virtual bool AssignFrom(host::Persistent* source);
+    bool AssignFrom(host::Persistent* source) override;
     void RunConstruction() override;
-    void ConstructionFailed() override { state_ = xsDestroying; }
-    void AfterConstruction() override { state_ = 0; }
-    void BeforeDestruction() override { state_ = xsDestroying; }
-    void AddState(TXState flags) { state_ |= flags; }
-    void RemoveState(TXState flags) { state_ &= TXState(~flags); }
-    void AssignIntfGuarded(IInterface* source);
 
 private:
-    TXState state_ = xsConstructing;
     bool stored_ = false;
     QString displayName_;
 };

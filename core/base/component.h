@@ -13,8 +13,8 @@ public:
     explicit TXComponent(host::Component* owner = nullptr) : host::Component(owner) {}
     // AssignFrom, and when it declines, the source's AssignTo.
     void Assign(host::Persistent* source) override;
-    virtual bool AssignFrom(host::Persistent* source) { return true; }
-    virtual bool AssignFromIntf(IInterface* source) { return false; }
+    virtual bool AssignFrom(host::Persistent* /*source*/) { return true; }
+    virtual bool AssignFromIntf(IInterface* /*source*/) { return false; }
 };
 
 // A list of components that does not own them; a component leaves the list when it is

@@ -39,7 +39,7 @@ public:
     void Clear();
 
     // Adds deep copies of Source's items; the base adds nothing and returns 0.
-    virtual int AddCopies(TXCustomObjectList* source) { return 0; }
+    virtual int AddCopies(TXCustomObjectList* /*source*/) { return 0; }
     // Appends Object unless the list holds it already; returns its index.
     int AddUnique(host::Object* object);
     // The first named persistent whose Name equals Name with A-Z folded; -1 when none.

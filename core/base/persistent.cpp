@@ -14,21 +14,6 @@ void TXPersistent::RunConstruction() {
     AfterConstruction();
 }
 
-void TXPersistent::Assign(host::Persistent* source) {
-    GuardedAssign(state_, [&] {
-        if (!AssignFrom(source) && source)
-            source->AssignTo(this);
-    });
-}
-
-void TXPersistent::AssignIntfGuarded(IInterface* source) {
-    GuardedAssign(state_, [&] {
-        if (!AssignFromIntf(source))
-            if (auto* object = dynamic_cast<host::Persistent*>(source))
-                Assign(object);
-    });
-}
-
 int32_t TXManagedPersistent::_Release() {
     return ReleaseReference(refs_, this);
 }

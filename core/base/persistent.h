@@ -1,55 +1,24 @@
 #pragma once
 // Assignable objects with a guarded copy protocol: TXPersistent, its managed variant
 // that answers interfaces, and the named persistent.
+#include "core/base/assign_state.h"
 #include "core/base/interfaces.h"
 #include "core/base/ref_count.h"
 #include "host/persistent.h"
 
 namespace XCore {
 
-// State flags of persistents and collection items.
-enum TXStateFlag : uint8_t {
-    xsConstructing = 1,
-    xsDestroying = 2,
-    xsAssigning = 4,
-    xsContentOnly = 8,
-};
-using TXState = uint8_t;
-
-class TXPersistent : public host::Persistent {
+class TXPersistent : public TXAssignState<host::Persistent> {
     X_OBJECT(TXPersistent, host::Persistent)
 public:
-    // Copies Source through AssignFrom; when that declines, asks Source to copy itself
-    // (AssignTo). The assigning and content-only flags are cleared afterwards in any case.
-    void Assign(host::Persistent* source) override;
-    virtual bool AssignFromIntf(IInterface* source) { return false; }
-    virtual void Reset() { Clear(); }
-    virtual void Clear() {}
-    virtual bool IsEmpty() const { return true; }
     virtual void Serialize() {}
     virtual void Deserialize() {}
     virtual void Lock() { MonitorEnter(); }
     virtual void Unlock() { MonitorExit(); }
 
-    TXState State() const { return state_; }
-    bool HasState(TXStateFlag flag) const { return state_ & flag; }
-
 protected:
     TXPersistent() = default;
-    virtual void Initialize() {}
-    // Copies what this class knows of Source; False when it knows nothing of it.
-    virtual bool AssignFrom(host::Persistent* source) { return true; }
     void RunConstruction() override;
-    void ConstructionFailed() override { state_ = xsDestroying; }
-    void AfterConstruction() override { state_ = 0; }
-    void BeforeDestruction() override { state_ = xsDestroying; }
-    void AddState(TXState flags) { state_ |= flags; }
-    void RemoveState(TXState flags) { state_ &= TXState(~flags); }
-    // AssignIntf of the managed descendants.
-    void AssignIntfGuarded(IInterface* source);
-
-private:
-    TXState state_ = xsConstructing;
 };
 
 class TXManagedPersistent : public TXPersistent,

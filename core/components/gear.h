@@ -33,15 +33,17 @@ public:
     // The hidden window the gear's box handed over; nullptr until then.
     host::MessageWindow* Handle() const { return handle_; }
 
-    virtual void DoCommand(host::Object* sender, int32_t monitor, TXHitType hit,
-                           const QString& hitName, const QString& command, const QString& args) {}
-    virtual void DoIntCommand(host::Object* sender, int32_t monitor, TXHitType hit,
-                              const QString& hitName, int32_t command, const QString& args) {}
+    virtual void DoCommand(host::Object* /*sender*/, int32_t /*monitor*/, TXHitType /*hit*/,
+                           const QString& /*hitName*/, const QString& /*command*/,
+                           const QString& /*args*/) {}
+    virtual void DoIntCommand(host::Object* /*sender*/, int32_t /*monitor*/, TXHitType /*hit*/,
+                              const QString& /*hitName*/, int32_t /*command*/,
+                              const QString& /*args*/) {}
     virtual bool Prepare() { return true; }
     virtual void SetHandle(host::MessageWindow* window) { handle_ = window; }
     virtual void ReleaseHandle() {}
     // The command of the hot key, 0 when the key is not this gear's.
-    virtual int32_t HotKeyCommand(int32_t hotKeyId) { return 0; }
+    virtual int32_t HotKeyCommand(int32_t /*hotKeyId*/) { return 0; }
 
     // DoIntCommand, then OnIntCommand when assigned.
     void ExecuteIntCommand(host::Object* sender, int32_t monitor, TXHitType hit,

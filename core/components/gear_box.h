@@ -15,7 +15,7 @@ public:
     ~TXMessageGear() override;
 
     // The default answer to every message (result 0); descendants handle their messages.
-    virtual void WndProc(host::WindowMessage& message) {}
+    virtual void WndProc(host::WindowMessage& /*message*/) {}
     // Takes its own window as its handle.
     virtual void UseOwnHandle() { SetHandle(window_.get()); }
     host::MessageWindow* OwnWindow() const { return window_.get(); }

@@ -86,7 +86,7 @@ TXIntCommandTimer* StartCommandTimer(int interval, int32_t monitor, TXHitType hi
     return timer;
 }
 
-void PostGearIntCommand(TXGear* gear, host::Object* sender, int32_t monitor, TXHitType hit,
+void PostGearIntCommand(TXGear* gear, host::Object* /*sender*/, int32_t monitor, TXHitType hit,
                         const QString& hitName, int32_t command, const QString& args) {
     StartCommandTimer(20, monitor, hit, hitName, command, args,
                       TXIntCommandEvent(gear, &TXGear::DoIntCommand), gear);

@@ -263,7 +263,7 @@ bool TXQStream::WriteGroup(int32_t groupID, const QByteArray& name, host::Stream
     return ok;
 }
 
-bool TXQStream::BeginHeader(int32_t groupID, int32_t param, uint16_t count, IXWorker* worker) {
+bool TXQStream::BeginHeader(int32_t groupID, int32_t param, uint16_t count, IXWorker* /*worker*/) {
     if (writing_)
         writing_->Free();
     writing_ = nullptr;

@@ -187,12 +187,13 @@ void TXRStreamFilerGroup::Initialize() {
     dataIndex_ = host::Construct<TXDataIndex>();
 }
 
-bool TXRStreamFilerGroup::WriteObjectIndexEntry(TXRStream& container, TXDataIndexItem* entry) {
+bool TXRStreamFilerGroup::WriteObjectIndexEntry(TXRStream& /*container*/,
+                                                TXDataIndexItem* /*entry*/) {
     return false;
 }
 
-bool TXRStreamFilerGroup::WriteItemIndexEntry(TXRStream& container, host::Object* item,
-                                              TXDataIndexItem* entry) {
+bool TXRStreamFilerGroup::WriteItemIndexEntry(TXRStream& /*container*/, host::Object* /*item*/,
+                                              TXDataIndexItem* /*entry*/) {
     return false;
 }
 

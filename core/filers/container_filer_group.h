@@ -64,10 +64,10 @@ public:
     // Hooks for descendants; they do nothing in this class. The read hooks mark the index
     // entries to be read (TXDataIndexCollection::MarkEntry); the write hooks add entries
     // (TXDataIndexCollection::AddEntry) with their targets.
-    virtual bool ReadObjectData(TXDataIndex* index) { return true; }
-    virtual bool WriteObjectData(TXDataIndex* index) { return true; }
-    virtual bool ReadItemData(host::Object* item, TXDataIndex* index) { return true; }
-    virtual bool WriteItemData(host::Object* item, TXDataIndex* index) { return true; }
+    virtual bool ReadObjectData(TXDataIndex* /*index*/) { return true; }
+    virtual bool WriteObjectData(TXDataIndex* /*index*/) { return true; }
+    virtual bool ReadItemData(host::Object* /*item*/, TXDataIndex* /*index*/) { return true; }
+    virtual bool WriteItemData(host::Object* /*item*/, TXDataIndex* /*index*/) { return true; }
     // Write exactly one item for an entry whose target is neither a stream, a string item
     // nor a persistent. This class refuses such an entry (False).
     virtual bool WriteObjectIndexEntry(TXRStream& container, TXDataIndexItem* entry);

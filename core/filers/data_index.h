@@ -18,8 +18,8 @@ public:
     virtual void SetXFilter(const QString& value) = 0;
 };
 
-class TXFilerablePersistent : public TXLocalizedPersistent, public virtual IXFilerable {
-    X_OBJECT(TXFilerablePersistent, TXLocalizedPersistent)
+// Adds the data position and the filter text to Base.
+template <class Base> class TXFilerable : public Base, public virtual IXFilerable {
 public:
     int32_t GetIdx() const override { return idx_; }
     void SetIdx(int32_t value) override { idx_ = value; }
@@ -27,27 +27,23 @@ public:
     void SetXFilter(const QString& value) override { xFilter_ = value; }
 
 protected:
-    explicit TXFilerablePersistent(uint8_t mode = 0) : TXLocalizedPersistent(mode) {}
+    using Base::Base;
 
 private:
     int32_t idx_ = -1;
     QString xFilter_;
 };
 
-class TXFilerableItem : public TXLocalizedCollectionItem, public virtual IXFilerable {
-    X_OBJECT(TXFilerableItem, TXLocalizedCollectionItem)
-public:
-    int32_t GetIdx() const override { return idx_; }
-    void SetIdx(int32_t value) override { idx_ = value; }
-    QString GetXFilter() const override { return xFilter_; }
-    void SetXFilter(const QString& value) override { xFilter_ = value; }
+class TXFilerablePersistent : public TXFilerable<TXLocalizedPersistent> {
+    X_OBJECT(TXFilerablePersistent, TXLocalizedPersistent)
+protected:
+    explicit TXFilerablePersistent(uint8_t mode = 0) : TXFilerable(mode) {}
+};
 
+class TXFilerableItem : public TXFilerable<TXLocalizedCollectionItem> {
+    X_OBJECT(TXFilerableItem, TXLocalizedCollectionItem)
 protected:
     TXFilerableItem() = default;
-
-private:
-    int32_t idx_ = -1;
-    QString xFilter_;
 };
 
 // One named piece of data: its name ("Data", "Words"), language, position and filter, and

@@ -114,7 +114,7 @@ bool TXFiler::LoadFromRawString(const QByteArray& bytes, TXProgress* progress, u
     return loadBytes(bytes, false, progress, raise);
 }
 
-bool TXFiler::ReadStream(host::Stream* stream, TXProgress* progress) {
+bool TXFiler::ReadStream(host::Stream* /*stream*/, TXProgress* progress) {
     EndProgress(progress);
     return fail(xecRead);
 }
@@ -127,7 +127,7 @@ bool TXFiler::LoadFromRawString2(const QByteArray& bytes, TXProgress* progress, 
     return loadBytes(bytes, true, progress, raise);
 }
 
-bool TXFiler::ReadStream2(host::Stream* stream, TXProgress* progress) {
+bool TXFiler::ReadStream2(host::Stream* /*stream*/, TXProgress* progress) {
     EndProgress(progress);
     return fail(xecRead);
 }
@@ -203,7 +203,7 @@ bool TXFiler::SaveToRawString(QByteArray& bytes, TXProgress* progress, uint8_t r
     return saveBytes(bytes, progress, raise);
 }
 
-bool TXFiler::WriteStream(host::Stream* stream, TXProgress* progress) {
+bool TXFiler::WriteStream(host::Stream* /*stream*/, TXProgress* progress) {
     EndProgress(progress);
     return fail(xecWrite);
 }

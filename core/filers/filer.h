@@ -72,29 +72,31 @@ public:
     // that answers False fails the read or write it belongs to.
 
     // An object's or item's stored text, before it is loaded.
-    virtual bool StreamRead(host::Stream* stream) { return true; }
+    virtual bool StreamRead(host::Stream* /*stream*/) { return true; }
     // An object's or item's text, after it was written.
-    virtual bool StreamWritten(host::Stream* stream, bool flag) { return true; }
+    virtual bool StreamWritten(host::Stream* /*stream*/, bool /*flag*/) { return true; }
     virtual bool BeforeReadObject() { return true; }
     virtual bool AfterReadObject() { return true; }
     virtual bool BeginWriteObject() { return true; }
-    virtual bool AfterReadItem(host::Object* item) { return true; }
-    virtual bool BeginWriteItem(host::Object* item) { return true; }
+    virtual bool AfterReadItem(host::Object* /*item*/) { return true; }
+    virtual bool BeginWriteItem(host::Object* /*item*/) { return true; }
     virtual bool AfterReadGroup() { return true; }
     virtual bool BeginWriteGroup() { return true; }
 
     // The first (text) form: the object from its text, and the object's text.
-    virtual bool ReadObject(const QByteArray& text) { return true; }
+    virtual bool ReadObject(const QByteArray& /*text*/) { return true; }
     virtual QByteArray WriteObject() { return {}; }
     // The second form, over streams.
-    virtual bool ReadObjectStream(host::Stream* stream) { return true; }
-    virtual bool WriteObjectStream(host::Stream* stream) { return true; }
+    virtual bool ReadObjectStream(host::Stream* /*stream*/) { return true; }
+    virtual bool WriteObjectStream(host::Stream* /*stream*/) { return true; }
     // An item from its text: returns the item to keep (normally Item itself), or nullptr to
     // refuse it, which removes it again and lets the read go on.
-    virtual host::Object* ReadItem(host::Object* item, const QByteArray& text) { return item; }
-    virtual QByteArray WriteItem(host::Object* item) { return {}; }
-    virtual host::Object* ReadItemStream(host::Object* item, host::Stream* stream) { return item; }
-    virtual bool WriteItemStream(host::Object* item, host::Stream* stream) { return true; }
+    virtual host::Object* ReadItem(host::Object* item, const QByteArray& /*text*/) { return item; }
+    virtual QByteArray WriteItem(host::Object* /*item*/) { return {}; }
+    virtual host::Object* ReadItemStream(host::Object* item, host::Stream* /*stream*/) {
+        return item;
+    }
+    virtual bool WriteItemStream(host::Object* /*item*/, host::Stream* /*stream*/) { return true; }
     // The group's whole text in the text forms.
     virtual QByteArray WriteGroupText(TXProgress* progress);
 
@@ -175,7 +177,7 @@ protected:
     void ResetCounters() { Counters.fill(0); }
     // Called by SaveToFile with the new file before anything is written into it, while
     // FileName still holds the old content; nothing here.
-    virtual void StartReplacement(host::Stream* replacement, const QString& fileName) {}
+    virtual void StartReplacement(host::Stream* /*replacement*/, const QString& /*fileName*/) {}
 
 private:
     bool loadBytes(const QByteArray& bytes, bool secondForm, TXProgress* progress, uint8_t raise);

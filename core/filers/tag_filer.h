@@ -29,7 +29,7 @@ public:
     // The content of the object's element; empty in this class.
     virtual QByteArray ObjectText() { return {}; }
     // The content of an item's element; empty in this class.
-    virtual QByteArray ItemText(host::Object* item) { return {}; }
+    virtual QByteArray ItemText(host::Object* /*item*/) { return {}; }
 
     // The object's element and CR LF, when the group has an object and an ObjectTag.
     QByteArray WriteObject() override;

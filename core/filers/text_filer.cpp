@@ -70,13 +70,13 @@ bool TXTextFiler::ReadStream2(host::Stream* stream, TXProgress* progress) {
     return readAll(stream, true, progress);
 }
 
-bool TXTextFiler::ParseText(const QByteArray& text, TXProgress* progress) {
+bool TXTextFiler::ParseText(const QByteArray& /*text*/, TXProgress* progress) {
     EndProgress(progress);
     SetThreadErrorIfEmpty(xecRead);
     return false;
 }
 
-bool TXTextFiler::ParseText2(const QByteArray& text, TXProgress* progress) {
+bool TXTextFiler::ParseText2(const QByteArray& /*text*/, TXProgress* progress) {
     EndProgress(progress);
     SetThreadErrorIfEmpty(xecRead);
     return false;

@@ -65,7 +65,7 @@ protected:
         return ReadAt(offset, buffer, count, error);
     }
     // The code a failed read stands for: 11 (gone, always raised), 13 or 44.
-    virtual int32_t FaultCode(int error) { return xecRead; }
+    virtual int32_t FaultCode(int /*error*/) { return xecRead; }
     // The unit in which a failed window is read again.
     virtual int32_t SectorSize() const { return 512; }
     // Writes through to the medium; False where the medium is never written.

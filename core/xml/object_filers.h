@@ -10,8 +10,8 @@ namespace XCore {
 class TXCustomObjectFiler {
 public:
     virtual ~TXCustomObjectFiler() = default;
-    virtual bool LoadObject(host::Object* obj, host::Stream* stream) const { return true; }
-    virtual bool SaveObject(host::Object* obj, host::Stream* stream) const { return true; }
+    virtual bool LoadObject(host::Object* /*obj*/, host::Stream* /*stream*/) const { return true; }
+    virtual bool SaveObject(host::Object* /*obj*/, host::Stream* /*stream*/) const { return true; }
 };
 
 // Loads the whole stream's document (parse errors raise); saves without white space.

@@ -238,11 +238,14 @@ TEST(Screens, StandardImageSets) {
             }
         }
     });
-    sheet.Tile("Program icon, its largest entry shown at 96", [&](QPainter& p, const QRect& area) {
+    sheet.Tile("Program icon, its largest entry scaled down", [&](QPainter& p, const QRect& area) {
         const TXImageItem* item = SkinAppImages()->FindByName("Application");
         const QImage largest = ReadBestIconEntry(item->Data()->Data(), QSize(256, 256));
         p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.drawImage(QRect(area.width() / 2 - 48, -4, 96, 96), largest);
+        // As large as the tile holds with a small margin all round.
+        const int side = qMin(96, area.height() - 8);
+        p.drawImage(QRect((area.width() - side) / 2, (area.height() - side) / 2, side, side),
+                    largest);
     });
     ASSERT_TRUE(sheet.Save("skin_image_sets.png"));
     XCore::RunShutdownSteps(SkinStartupSteps());

@@ -1,11 +1,5 @@
 #include "jpeg_fixtures.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <vector>
-
-#include <jpeglib.h>
-
 namespace fixtures {
 
 namespace {
@@ -44,74 +38,14 @@ QByteArray ExifBlock(const QByteArray& thumb) {
 } // namespace
 
 QByteArray WriteJpeg(const JpegRecipe& recipe) {
-    QByteArray thumb;
+    JpegPicture picture;
+    picture.Width = recipe.Width;
+    picture.Height = recipe.Height;
+    picture.Progressive = recipe.Progressive;
+    picture.Colours = recipe.Colours;
     if (recipe.ExifThumbnail)
-        thumb = WriteJpeg(JpegRecipe{16, 16, false, false, JpegColours::Rgb});
-
-    jpeg_compress_struct info;
-    jpeg_error_mgr errors;
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &out, &size);
-    info.image_width = JDIMENSION(recipe.Width);
-    info.image_height = JDIMENSION(recipe.Height);
-    switch (recipe.Colours) {
-    case JpegColours::Rgb:
-        info.input_components = 3;
-        info.in_color_space = JCS_RGB;
-        break;
-    case JpegColours::Grey:
-        info.input_components = 1;
-        info.in_color_space = JCS_GRAYSCALE;
-        break;
-    case JpegColours::AdobeCmyk:
-        info.input_components = 4;
-        info.in_color_space = JCS_CMYK;
-        break;
-    }
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 90, TRUE);
-    if (recipe.Progressive)
-        jpeg_simple_progression(&info);
-    jpeg_start_compress(&info, TRUE);
-    if (recipe.ExifThumbnail) {
-        const QByteArray exif = ExifBlock(thumb);
-        jpeg_write_marker(&info, JPEG_APP0 + 1, reinterpret_cast<const JOCTET*>(exif.constData()),
-                          unsigned(exif.size()));
-    }
-    std::vector<JSAMPLE> row(size_t(recipe.Width) * size_t(info.input_components));
-    while (info.next_scanline < info.image_height) {
-        for (int x = 0; x < recipe.Width; ++x) {
-            JSAMPLE* p = row.data() + size_t(x) * size_t(info.input_components);
-            const bool left = x < recipe.Width / 2;
-            switch (recipe.Colours) {
-            case JpegColours::Rgb:
-                p[0] = left ? 255 : 0;
-                p[1] = 0;
-                p[2] = left ? 0 : 255;
-                break;
-            case JpegColours::Grey:
-                p[0] = 128;
-                break;
-            case JpegColours::AdobeCmyk:
-                // Adobe's inverted convention: 0 is full ink, so this is pure cyan.
-                p[0] = 0;
-                p[1] = 255;
-                p[2] = 255;
-                p[3] = 255;
-                break;
-            }
-        }
-        JSAMPROW r = row.data();
-        jpeg_write_scanlines(&info, &r, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    QByteArray result(reinterpret_cast<const char*>(out), qsizetype(size));
-    std::free(out);
-    return result;
+        picture.App1 = ExifBlock(WriteJpeg(JpegRecipe{16, 16, false, false, JpegColours::Rgb}));
+    return CompressJpeg(picture);
 }
 
 QByteArray WithFrameSize(QByteArray jpeg, int width, int height) {

@@ -1,10 +1,8 @@
 #pragma once
 // JPEG files written with libjpeg at test time.
-#include <QByteArray>
+#include "tests/support/jpeg_writer.h"
 
 namespace fixtures {
-
-enum class JpegColours { Rgb, Grey, AdobeCmyk };
 
 struct JpegRecipe {
     int Width = 64;

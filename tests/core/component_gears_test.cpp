@@ -36,8 +36,9 @@ public:
         return prepareResult;
     }
     void ReleaseHandle() override { ++log_->released; }
-    void DoIntCommand(host::Object* sender, int32_t monitor, TXHitType hit, const QString& hitName,
-                      int32_t command, const QString& args) override {
+    void DoIntCommand(host::Object* sender, int32_t /*monitor*/, TXHitType /*hit*/,
+                      const QString& /*hitName*/, int32_t command,
+                      const QString& /*args*/) override {
         log_->lines << QStringLiteral("do %1 %2").arg(command).arg(sender ? "sender" : "nil");
     }
 
@@ -186,7 +187,7 @@ public:
     QStringList* lines;
     QElapsedTimer* clock;
     qint64 at = -1;
-    void Event(host::Object* sender, int32_t monitor, TXHitType hit, const QString& hitName,
+    void Event(host::Object* sender, int32_t monitor, TXHitType /*hit*/, const QString& hitName,
                int32_t command, const QString& args) {
         at = clock->elapsed();
         *lines << QStringLiteral("event %1 %2 %3 %4 %5")

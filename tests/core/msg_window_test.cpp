@@ -45,7 +45,7 @@ struct Recorder {
     }
     void Notify(host::Object*) { seen << "notify"; }
     // The loop may wait several times; one entry is enough.
-    void Idle(host::Object*, bool& done) {
+    void Idle(host::Object*, bool& /*done*/) {
         if (seen.isEmpty() || seen.last() != "idle")
             seen << "idle";
     }
@@ -61,7 +61,7 @@ struct Recorder {
         seen << "setting " + section;
     }
     void Exception(host::Object*, const std::exception_ptr&) { seen << "exception"; }
-    void Message(host::WindowMessage& m, bool& handled) {
+    void Message(host::WindowMessage& m, bool& /*handled*/) {
         seen << QStringLiteral("message %1").arg(m.Msg);
     }
 };

@@ -29,17 +29,17 @@ public:
     std::function<void()> onA, onB;
     QList<host::Object*> gone;
 
-    void A(IXNotification* n) {
+    void A(IXNotification* /*n*/) {
         log << QStringLiteral("A");
         if (onA)
             onA();
     }
-    void B(IXNotification* n) {
+    void B(IXNotification* /*n*/) {
         log << QStringLiteral("B");
         if (onB)
             onB();
     }
-    void C(IXNotification* n) { log << QStringLiteral("C"); }
+    void C(IXNotification* /*n*/) { log << QStringLiteral("C"); }
     void Gone(host::Object* o) { gone << o; }
 
     TXNotifyEvent cbA() { return TXNotifyEvent(this, &Recorder::A); }
