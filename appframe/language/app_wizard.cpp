@@ -1,11 +1,22 @@
 #include "appframe/language/app_wizard.h"
 
+#include "appframe/app/kw_app.h"
+#include "appframe/app/kw_params.h"
+#include "appframe/language/app_wizard_registry.h"
 #include "appframe/language/language_filer.h"
+#include "appframe/language/language_words.h"
+#include "core/components/start_timers.h"
 #include "core/errors/thread_errors.h"
+#include "core/files/file_routines.h"
+#include "core/files/path_macros.h"
+#include "host/ascii_case.h"
 #include "host/owned.h"
+#include "host/system_folders.h"
 
 #include <QActionGroup>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QMenu>
 #include <QSignalBlocker>
 
@@ -16,6 +27,12 @@ X_DEFINE_CLASS(TXAppWizard)
 namespace {
 
 TXAppWizard* lastWizard = nullptr;
+QString baseFolder;
+
+// A "card.ini" larger than this is not a setting file; card mode stays off.
+constexpr qint64 kMaxCardIniSize = 1 << 20;
+// The start timer's delay before LoadData.
+constexpr int kLoadDataDelayMs = 100;
 
 const char* const kLanguageGroup = "languageGroup";
 
@@ -31,6 +48,34 @@ TXAppWizard* AppWizard() {
     return lastWizard;
 }
 
+bool CardMode = false;
+bool DemoMode = false;
+
+QString BaseFolder() {
+    QString folder = baseFolder;
+    if (folder.isEmpty() || QDir::isRelativePath(folder))
+        folder = host::SystemFolderPath(host::sfAppData, true);
+    if (folder.isEmpty() || QDir::isRelativePath(folder))
+        folder = QDir::homePath() + QStringLiteral("/.local/share");
+    return XCore::AddPathDelimiter(QDir::cleanPath(folder));
+}
+
+void SetBaseFolder(const QString& folder) {
+    baseFolder = folder;
+}
+
+bool CardModeFromText(const QByteArray& text) {
+    for (const QString& line : WordStreamLines(text)) {
+        const qsizetype equals = line.indexOf(u'=');
+        if (equals < 0 || !host::SameAsciiFolded(line.left(equals), QStringLiteral("CardMode")))
+            continue;
+        bool number = false;
+        const int value = line.mid(equals + 1).trimmed().toInt(&number, 10);
+        return number && value > 0;
+    }
+    return false;
+}
+
 TXAppWizard::TXAppWizard(host::Component* owner)
     : XCore::XEngine::TXMsgWindow(owner), signals_(std::make_unique<QObject>()) {
     locales_ = host::Construct<XCore::TXLocaleIDStringList>();
@@ -40,8 +85,44 @@ TXAppWizard::TXAppWizard(host::Component* owner)
 TXAppWizard::~TXAppWizard() {
     if (lastWizard == this)
         lastWizard = nullptr;
+    SetFolderDlg(nullptr);
+    SetIni(nullptr);
     signals_.reset();
     locales_->Free();
+}
+
+void TXAppWizard::SetFolderDlg(host::Component* dialog) {
+    if (folderDlg_ == dialog)
+        return;
+    if (folderDlg_ && folderDlg_ != ini_)
+        RemoveFreeNotification(folderDlg_);
+    folderDlg_ = dialog;
+    if (folderDlg_)
+        FreeNotification(folderDlg_);
+}
+
+void TXAppWizard::SetIni(XCore::TXIni* ini) {
+    if (ini_ == ini)
+        return;
+    if (ini_ && static_cast<host::Component*>(ini_) != folderDlg_)
+        RemoveFreeNotification(ini_);
+    ini_ = ini;
+    if (ini_)
+        FreeNotification(ini_);
+}
+
+void TXAppWizard::Notification(host::Component* component, host::Operation operation) {
+    inherited::Notification(component, operation);
+    if (operation != host::Operation::Remove)
+        return;
+    if (component == folderDlg_)
+        folderDlg_ = nullptr;
+    if (component == static_cast<host::Component*>(ini_))
+        ini_ = nullptr;
+}
+
+QString TXAppWizard::ProgramFolder() const {
+    return KWApp() ? KWApp()->ExeFolder() : QString();
 }
 
 void TXAppWizard::AddLanguageControl(QObject* control) {
@@ -226,8 +307,146 @@ void TXAppWizard::markControls(int index) {
 }
 
 void TXAppWizard::LanguageChanged() {
-    if (OnLanguageChanged)
-        OnLanguageChanged(this);
+    fire(OnLanguageChanged);
+}
+
+void TXAppWizard::StartApp() {
+    fire(OnStartApp);
+    Run();
+}
+
+bool TXAppWizard::Run() {
+    InitApp();
+    if (!ChooseDataFolder())
+        return false;
+    LoadIni();
+    ApplyLanguage();
+    XCore::XEngine::StartTimer(kLoadDataDelayMs,
+                               host::NotifyEvent(this, &TXAppWizard::loadDataTimer), this);
+    return true;
+}
+
+bool TXAppWizard::InitApp() {
+    fire(OnInitApp);
+    return true;
+}
+
+bool TXAppWizard::ChooseDataFolder() {
+    TXKWApp* app = KWApp();
+    if (!app)
+        return false;
+    bool ok = false;
+    try {
+        app->SetDataFolder(QString());
+        if (IsCardMode()) {
+            app->SetDataFolder(XCore::AddPathDelimiter(ProgramFolder() + DataExt));
+        } else if (!IsDemo()) {
+            LoadDataFolder();
+            if (app->DataFolder().isEmpty()) {
+                app->SetDataFolder(XCore::AddPathDelimiter(BaseFolder() + DataExt));
+                SaveDataFolder();
+            }
+        } else {
+            app->SetDataFolder(
+                XCore::AddPathDelimiter(BaseFolder() + QStringLiteral("demo/") + DataExt));
+        }
+        ok = CheckDataFolder();
+    } catch (...) {
+        ok = false;
+    }
+    if (!ok)
+        app->SetDataFolder(QString());
+    return ok;
+}
+
+bool TXAppWizard::CheckDataFolder() {
+    const QString folder = KWApp() ? KWApp()->DataFolder() : QString();
+    if (folder.isEmpty())
+        return false;
+    XCore::SafeForceDirectories(folder);
+    if (XCore::IsDirWritable(folder)) {
+        ReadOnlyData = false;
+        return true;
+    }
+    if (AllowReadOnly && XCore::IsExistingDir(folder)) {
+        ReadOnlyData = true;
+        return true;
+    }
+    return false;
+}
+
+bool TXAppWizard::IsCardMode() {
+    bool on = false;
+    try {
+        QFile file(ProgramFolder() + QStringLiteral("card.ini"));
+        if (file.open(QIODevice::ReadOnly) && file.size() <= kMaxCardIniSize)
+            on = CardModeFromText(file.read(kMaxCardIniSize));
+    } catch (...) {
+        on = false;
+    }
+    CardMode = on;
+    return on;
+}
+
+bool TXAppWizard::IsDemo() {
+    DemoMode = KWParams() && KWParams()->Has(QStringLiteral("/demo"));
+    return DemoMode;
+}
+
+void TXAppWizard::LoadDataFolder() {
+    if (CardMode || DemoMode || !KWApp())
+        return;
+    const QString folder = ReadDataFolderFromRegistry(RegKey);
+    // A folder name ends with its delimiter, so "<data>name" names a file inside it.
+    KWApp()->SetDataFolder(folder.isEmpty() ? folder : XCore::AddPathDelimiter(folder));
+}
+
+void TXAppWizard::SaveDataFolder() {
+    if (CardMode || DemoMode || !KWApp())
+        return;
+    WriteDataFolderToRegistry(RegKey, KWApp()->DataFolder());
+}
+
+QString TXAppWizard::iniFile() const {
+    return ini_ && !IniFileName.isEmpty() ? XCore::ExpandPathMacros(IniFileName) : QString();
+}
+
+void TXAppWizard::LoadIni() {
+    if (ini_ && !IniFileName.isEmpty()) {
+        ini_->Reset();
+        if (const qint32 remembered = ReadLgIDFromRegistry(RegKey))
+            ini_->SetlgID(quint32(remembered));
+        const QString file = iniFile();
+        if (XCore::IsExistingFile(file))
+            ini_->LoadFromFile(file);
+        else
+            NoIniFile = true;
+        if (ini_->lgID() != 0)
+            LgID = ini_->lgID();
+    } else if (DemoMode) {
+        NoIniFile = true;
+    }
+    fire(OnLoadIni);
+}
+
+void TXAppWizard::SaveIni() {
+    if (!DemoMode)
+        WriteLgIDToRegistry(RegKey, qint32(CurrentLgID()));
+    fire(OnSaveIni);
+    if (ini_ && !IniFileName.isEmpty()) {
+        ini_->SetlgID(CurrentLgID());
+        ini_->SaveToFile(iniFile(), Compression != 0);
+    }
+}
+
+void TXAppWizard::LoadData() {
+    fire(OnLoadData);
+}
+
+void TXAppWizard::SaveData() {
+    fire(OnSaveData);
+    SaveIni();
+    SaveDataFolder();
 }
 
 } // namespace XLoom
