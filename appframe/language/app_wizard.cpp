@@ -3,13 +3,12 @@
 #include "appframe/app/kw_app.h"
 #include "appframe/app/kw_params.h"
 #include "appframe/language/app_wizard_registry.h"
+#include "appframe/language/card_mode.h"
 #include "appframe/language/language_filer.h"
-#include "appframe/language/language_words.h"
 #include "core/components/start_timers.h"
 #include "core/errors/thread_errors.h"
 #include "core/files/file_routines.h"
 #include "core/files/path_macros.h"
-#include "host/ascii_case.h"
 #include "host/owned.h"
 #include "host/system_folders.h"
 
@@ -62,18 +61,6 @@ QString BaseFolder() {
 
 void SetBaseFolder(const QString& folder) {
     baseFolder = folder;
-}
-
-bool CardModeFromText(const QByteArray& text) {
-    for (const QString& line : WordStreamLines(text)) {
-        const qsizetype equals = line.indexOf(u'=');
-        if (equals < 0 || !host::SameAsciiFolded(line.left(equals), QStringLiteral("CardMode")))
-            continue;
-        bool number = false;
-        const int value = line.mid(equals + 1).trimmed().toInt(&number, 10);
-        return number && value > 0;
-    }
-    return false;
 }
 
 TXAppWizard::TXAppWizard(host::Component* owner)

@@ -150,8 +150,5 @@ extern bool DemoMode;
 // application data folder. Always absolute, with "/" after it.
 QString BaseFolder();
 void SetBaseFolder(const QString& folder);
-// Card mode from the text of "card.ini": the value of its first line named "CardMode" (A-Z
-// folded, nothing else around the name), trimmed, is a whole number above 0.
-bool CardModeFromText(const QByteArray& text);
 
 } // namespace XLoom

@@ -1,6 +1,6 @@
 // "card.ini" beside the program is read for its card mode line: any bytes must give an answer
 // without a crash, and card mode needs a line that names it.
-#include "appframe/language/app_wizard.h"
+#include "appframe/language/card_mode.h"
 #include "appframe/language/language_words.h"
 
 #include <cstdint>
