@@ -39,19 +39,6 @@ QByteArray EncodeLgValue(const QString& text) {
     return XCore::EncodeRadixA(text.toUtf8(), kLgBase);
 }
 
-QByteArray EncodeLgSource(const QByteArray& source) {
-    QByteArray words;
-    for (QByteArray line : source.split('\n')) {
-        if (line.endsWith('\r'))
-            line.chop(1);
-        const qsizetype eq = line.indexOf('=');
-        if (line.startsWith('#') || eq <= 0)
-            continue;
-        words += line.left(eq) + '=' + EncodeLgValue(QString::fromUtf8(line.mid(eq + 1))) + "\r\n";
-    }
-    return words;
-}
-
 void TXW::Clear() {
     lines_.clear();
 }

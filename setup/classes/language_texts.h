@@ -18,10 +18,6 @@ namespace XInstall {
 // A stored value decoded; and the reverse, for the tools that write languages.
 QString DecodeLgValue(const QByteArray& stored);
 QByteArray EncodeLgValue(const QString& text);
-// The text lines of a language from a source of "key=text" lines (UTF-8; lines starting
-// with "#" and lines without "=" are skipped): each text in the digit code, lines ending
-// with CR LF.
-QByteArray EncodeLgSource(const QByteArray& source);
 
 // The text table: "name=value" lines kept sorted with A-Z folded, a line equal to one
 // already there (ignoring case) kept once.

@@ -131,18 +131,10 @@ TEST(ObjectList, AssignCopiesPersistentItemsAndSkipsOthers) {
     EXPECT_EQ(target.ListObj()->GetLgID(), 9);
 }
 
-// The built-in English language as a container, with the installer's AppID and AppVer.
+// The installer's built-in English language container, made by lgtool.
 QByteArray EnglishContainer() {
-    host::Owned<TXLgProject> project(host::Construct<TXLgProject>());
-    project->SetName("English");
-    project->SetLgID(9);
-    project->AppID = 111;
-    project->AppVer = 400;
-    const QByteArray words =
-        EncodeLgSource(ReadWholeFile(CORVELLO_SOURCE_DIR "/resources/setup/en.txt"));
-    project->Words()->Write(words.constData(), words.size());
-    QByteArray container;
-    EXPECT_TRUE(WriteLgProject(project.get(), container));
+    const QByteArray container = ReadWholeFile(SETUP_ENGLISH_LANGUAGE);
+    EXPECT_FALSE(container.isEmpty());
     return container;
 }
 

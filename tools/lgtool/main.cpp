@@ -1,10 +1,12 @@
 // lgtool: makes and shows language containers.
 //
-//   lgtool build SOURCE --name NAME --lgid N --app N --ver N [--bin ITEM=FILE]... -o OUT
+//   lgtool build SOURCE --name NAME --lgid N --app N --ver N [--keys] [--bin ITEM=FILE]... -o OUT
 //   lgtool dump FILE --app N --ver N
 //
 // SOURCE holds "id=text" lines (UTF-8; lines whose name is not a hexadecimal id, such as
-// "#" comments, are skipped); each text is stored in the program's digit code. Every --bin
+// "#" comments, are skipped); each text is stored in the program's digit code. With --keys
+// the texts are named by keys instead of ids (the installer's languages): every line whose
+// name is a word of letters and digits is kept under that name. Every --bin
 // adds a binary item named ITEM with the bytes of FILE (its kind taken from FILE's
 // extension). dump prints the header, every text (control characters as \xNN) and every
 // binary item with its size.
@@ -19,6 +21,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTextStream>
+#include <algorithm>
 
 using namespace XLoom;
 
@@ -28,7 +31,8 @@ QTextStream out(stdout);
 QTextStream err(stderr);
 
 int usage() {
-    err << "usage: lgtool build SOURCE --name NAME --lgid N --app N --ver N [--bin ITEM=FILE]... "
+    err << "usage: lgtool build SOURCE --name NAME --lgid N --app N --ver N [--keys] "
+           "[--bin ITEM=FILE]... "
            "-o OUT\n"
            "       lgtool dump FILE --app N --ver N\n";
     return 2;
@@ -63,12 +67,25 @@ bool number(const QString& text, quint32& value) {
 
 // The word lines of an "id=text" source: each text in the digit code, the id as 8
 // upper-case hexadecimal digits.
-QByteArray encodeSource(const QByteArray& source) {
+bool isKey(const QString& name) {
+    if (name.isEmpty() || name.size() > 32 || !name.front().isLetter())
+        return false;
+    return std::all_of(name.begin(), name.end(), [](QChar c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+    });
+}
+
+QByteArray encodeSource(const QByteArray& source, bool keyed) {
     QByteArray words;
     for (const QString& line : WordStreamLines(source)) {
         const qsizetype eq = line.indexOf(u'=');
         if (eq <= 0)
             continue;
+        if (keyed) {
+            if (isKey(line.left(eq)))
+                words += line.left(eq).toLatin1() + '=' + EncodeWordText(line.mid(eq + 1)) + "\r\n";
+            continue;
+        }
         const quint32 id = ParseWordId(line.left(eq).toLatin1());
         if (id == 0)
             continue;
@@ -83,6 +100,7 @@ int build(const QStringList& args) {
     host::Owned<TXLgProject> project(host::Construct<TXLgProject>());
     QList<QPair<QString, QString>> bins;
     bool haveLgID = false;
+    bool keyed = false;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
         const bool hasValue = i + 1 < args.size();
@@ -98,6 +116,8 @@ int build(const QStringList& args) {
         } else if (a == QLatin1String("--ver") && hasValue) {
             if (!number(args[++i], project->AppVer))
                 return usage();
+        } else if (a == QLatin1String("--keys")) {
+            keyed = true;
         } else if (a == QLatin1String("--bin") && hasValue) {
             const QString spec = args[++i];
             const qsizetype eq = spec.indexOf(u'=');
@@ -118,7 +138,7 @@ int build(const QStringList& args) {
     QByteArray text;
     if (!readFile(source, text))
         return 1;
-    const QByteArray words = encodeSource(text);
+    const QByteArray words = encodeSource(text, keyed);
     project->Words()->WriteBuffer(words.constData(), words.size());
     for (const auto& [item, file] : bins) {
         QByteArray bytes;
