@@ -157,16 +157,25 @@ void TXLgFiler::Bind(host::Object* obj, int32_t bindMode, const XCore::TXBindPar
 }
 
 void RegisterLanguageClasses() {
-    for (const host::MetaClass* cls : {&TXLgHeader::StaticClass(), &TXLgProject::StaticClass()})
-        host::RegisterClass(*cls);
+    static const bool registered = [] {
+        // The data index the container's groups name; the installer runs none of the
+        // program's start-up steps.
+        XCore::RegisterFilerClasses();
+        for (const host::MetaClass* cls : {&TXLgHeader::StaticClass(), &TXLgProject::StaticClass()})
+            host::RegisterClass(*cls);
+        return true;
+    }();
+    (void)registered;
 }
 
 bool ReadLgProject(const QByteArray& container, TXLgProject* project) {
+    RegisterLanguageClasses();
     host::MemoryStream stream(container);
     return LoadFilerFromStream(&stream, TXLgFiler::StaticClass(), project);
 }
 
 bool ReadLgProjectFile(const QString& path, TXLgProject* project, int64_t offset) {
+    RegisterLanguageClasses();
     return LoadFilerFromFileAt(path, TXLgFiler::StaticClass(), project, offset);
 }
 

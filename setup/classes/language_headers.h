@@ -102,7 +102,8 @@ private:
     bool headerRead_ = false;
 };
 
-// Registers the classes a language container names.
+// Registers the classes a language container names, the data index among them (the
+// readers below do it themselves).
 void RegisterLanguageClasses();
 
 // Reads the project (its AppID and AppVer set by the caller) from a container in memory or

@@ -204,7 +204,7 @@ TEST_P(LanguageContainerFailure, GivesTheInstallersCode) {
 
 INSTANTIATE_TEST_SUITE_P(Table, LanguageContainerFailure,
                          testing::Values(DamageCase{"missing_file", 0, xieFileNotFound},
-                                         DamageCase{"truncated", 1, xieRead},
+                                         DamageCase{"truncated", 1, xieEndRecordMissing},
                                          DamageCase{"another_application", 2, xieChecksumMismatch},
                                          DamageCase{"not_a_container", 3, xieBadContainerHeader}),
                          [](const auto& info) { return std::string(info.param.Name); });

@@ -19,6 +19,7 @@
 #include <QThread>
 #include <QTimer>
 #include <cerrno>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -70,10 +71,11 @@ TEST(RunningPrograms, LockAndChannelOfTheProgramAreSeenAndItEndsOnRequest) {
 
     QProcess child;
     StartChild(child, "running_program", {kTitle});
+    QByteArray output;
     ASSERT_TRUE(PumpUntil(
         [&] {
-            return child.readAllStandardOutput().contains("ready") ||
-                   child.state() == QProcess::NotRunning;
+            output += child.readAllStandardOutput();
+            return output.contains("ready") || child.state() == QProcess::NotRunning;
         },
         10000));
     ASSERT_EQ(child.state(), QProcess::Running);
