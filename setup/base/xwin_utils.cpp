@@ -106,7 +106,7 @@ bool MutexExists(const QString& names) {
 }
 
 bool RunProgram(const QString& file, const QString& params, const QString& folder, bool wait,
-                bool waitIdle, bool minimized, int& errorCode) {
+                bool /*waitIdle*/, bool /*minimized*/, int& errorCode) {
     errorCode = 0;
     const QFileInfo info(file);
     QString workFolder = folder;
