@@ -49,13 +49,19 @@ constexpr RoleOfIndex kRoles[] = {
 
 } // namespace
 
+QColor PaletteColorOfIndex(const QPalette& palette, int index) {
+    if (index < 0 || index >= int(std::size(kRoles)))
+        return QColor(Qt::black);
+    return palette.color(kRoles[index].group, kRoles[index].role);
+}
+
 uint32_t GetSysColor(int index) {
     if (index < 0 || index >= int(std::size(kRoles)))
         return 0;
     const QPalette palette = qobject_cast<QGuiApplication*>(QCoreApplication::instance())
                                  ? QGuiApplication::palette()
                                  : QPalette();
-    const QColor c = palette.color(kRoles[index].group, kRoles[index].role);
+    const QColor c = PaletteColorOfIndex(palette, index);
     return uint32_t(c.red()) | uint32_t(c.green()) << 8 | uint32_t(c.blue()) << 16;
 }
 

@@ -4,6 +4,9 @@
 #include "appframe/images/image_containers.h"
 #include "appframe/images/image_item_filer.h"
 #include "appframe/images/resample.h"
+#include "appframe/skin/form_skins.h"
+#include "appframe/skin/interface_fonts.h"
+#include "appframe/skin/skins_engine.h"
 #include "appframe/skin/standard_skin_images.h"
 
 namespace XLoom {
@@ -18,6 +21,9 @@ const QList<XCore::TXStartupStep>& SkinStartupSteps() {
         {"XMedia.Graphics.Filer", &XMedia::StartupImageItemFiler, &XMedia::ShutdownImageItemFiler},
         {"XLoom.Skin", &StartupSkin, &ShutdownSkin},
         {"XLoom.Skin.Data.Win", &StartupSkinWinData, &ShutdownSkinWinData},
+        {"XLoom.VCL.Skins", &StartupSkinEngine, &ShutdownSkinEngine},
+        {"XSkin", &StartupFormSkins, &ShutdownFormSkins},
+        {"XSkinData", &StartupInterfaceFonts, &ShutdownInterfaceFonts},
     };
     return steps;
 }

@@ -1,0 +1,98 @@
+#include "appframe/styles/project_style.h"
+
+#include <QPainter>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QStyleOption>
+
+namespace XLoom {
+
+namespace {
+
+// Fusion's controls in our palette; group frames are one quiet rounded line.
+class TXProjectStyle : public QProxyStyle {
+public:
+    TXProjectStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+    QPalette standardPalette() const override { return ProjectStylePalette(); }
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        if (element == PE_FrameGroupBox) {
+            painter->save();
+            painter->setRenderHint(QPainter::Antialiasing);
+            painter->setPen(option->palette.color(QPalette::Mid));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRoundedRect(QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+            painter->restore();
+            return;
+        }
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+};
+
+} // namespace
+
+QString ProjectStyleName() {
+    return QStringLiteral("Smokey Quartz Kamri");
+}
+
+QPalette ProjectStylePalette() {
+    QPalette p;
+    const auto set = [&p](QPalette::ColorRole role, QColor active, QColor disabled = QColor()) {
+        p.setColor(QPalette::Active, role, active);
+        p.setColor(QPalette::Inactive, role, active);
+        p.setColor(QPalette::Disabled, role, disabled.isValid() ? disabled : active);
+    };
+    const QColor text(0x2E, 0x2A, 0x27), greyText(0xA3, 0x9B, 0x93);
+    set(QPalette::Window, QColor(0xED, 0xEB, 0xE8));
+    set(QPalette::WindowText, text, greyText);
+    set(QPalette::Base, QColor(0xFB, 0xFA, 0xF9), QColor(0xF1, 0xEF, 0xEC));
+    set(QPalette::AlternateBase, QColor(0xF3, 0xF1, 0xEE));
+    set(QPalette::Button, QColor(0xE3, 0xDF, 0xDA));
+    set(QPalette::ButtonText, text, greyText);
+    set(QPalette::Text, text, greyText);
+    set(QPalette::BrightText, Qt::white);
+    set(QPalette::Light, Qt::white);
+    set(QPalette::Midlight, QColor(0xF2, 0xF0, 0xED));
+    set(QPalette::Mid, QColor(0xB9, 0xB2, 0xAA));
+    set(QPalette::Dark, QColor(0x8C, 0x84, 0x7C));
+    set(QPalette::Shadow, QColor(0x5A, 0x53, 0x4D));
+    set(QPalette::Highlight, QColor(0x6E, 0x5F, 0x54), QColor(0xB9, 0xB2, 0xAA));
+    p.setColor(QPalette::Inactive, QPalette::Highlight, QColor(0xA2, 0x96, 0x8C));
+    set(QPalette::HighlightedText, Qt::white);
+    set(QPalette::Link, QColor(0x2D, 0x6A, 0x96));
+    set(QPalette::LinkVisited, QColor(0x6A, 0x4E, 0x8C));
+    set(QPalette::ToolTipBase, QColor(0xFF, 0xFB, 0xE8));
+    set(QPalette::ToolTipText, text);
+    set(QPalette::PlaceholderText, QColor(0x8C, 0x84, 0x7C));
+    return p;
+}
+
+TXFrameLook ProjectFrameLook() {
+    TXFrameLook look;
+    look.CaptionHeight = 30;
+    look.BorderWidth = 4;
+    look.ButtonWidth = 42;
+    look.CaptionActive = QColor(0x4E, 0x46, 0x40);
+    look.CaptionInactive = QColor(0x8F, 0x87, 0x81);
+    look.CaptionTextActive = QColor(0xF5, 0xF2, 0xEE);
+    look.CaptionTextInactive = QColor(0xE6, 0xE1, 0xDC);
+    look.BorderActive = QColor(0x3A, 0x33, 0x2E);
+    look.BorderInactive = QColor(0x7A, 0x72, 0x6C);
+    look.ButtonHot = QColor(0x64, 0x5B, 0x54);
+    look.ButtonPressed = QColor(0x3F, 0x38, 0x33);
+    look.CloseHot = QColor(0xC0, 0x39, 0x2B);
+    look.ClosePressed = QColor(0x96, 0x2D, 0x22);
+    return look;
+}
+
+std::vector<std::unique_ptr<TXStyleServices>> MakeProjectStyles() {
+    std::vector<std::unique_ptr<TXStyleServices>> styles;
+    styles.push_back(std::make_unique<TXStyleServices>(
+        ProjectStyleName(), false, [] { return new TXProjectStyle; }, ProjectStylePalette(),
+        ProjectFrameLook()));
+    return styles;
+}
+
+} // namespace XLoom

@@ -1,0 +1,102 @@
+#include "tests/appframe/ui_harness.h"
+
+#include "appframe/skin/skin_startup.h"
+#include "appframe/styles/style_registry.h"
+#include "core/files/screen_metrics.h"
+
+#include <QDir>
+#include <QPainter>
+#include <QWidget>
+
+namespace ui_testing {
+
+void UiTest::SetUp() {
+    XCore::SetScreenResolution(96, 96);
+    XLoom::SetStyleErrorReporter([this](const QString& message) { StyleErrors.append(message); });
+    XCore::RunStartupSteps(XLoom::SkinStartupSteps());
+}
+
+void UiTest::TearDown() {
+    XCore::RunShutdownSteps(XLoom::SkinStartupSteps());
+    // The application goes back to the platform's style for the next test.
+    XLoom::StyleRegistry().TrySetStyle(XLoom::SystemStyleName(), false);
+    XLoom::SetStyleErrorReporter([](const QString&) {});
+}
+
+SkinnedTestForm::SkinnedTestForm(const QString& skinName) {
+    skin_ = host::Construct<XLoom::TXControlSkin>(static_cast<QWidget*>(this));
+    frame_ = new XLoom::TXFormFrame(this);
+    if (!skinName.isEmpty())
+        skin_->SetSkinName(skinName);
+    else
+        skin_->ApplyStyle();
+}
+
+SkinnedTestForm::~SkinnedTestForm() {
+    delete std::exchange(frame_, nullptr);
+    std::exchange(skin_, nullptr)->Free();
+}
+
+QString FakeLanguage::Text(uint32_t id) const {
+    return texts_.value(id, QStringLiteral("#%1").arg(id, 8, 16, QLatin1Char('0')).toUpper());
+}
+
+QImage MakeDiscPicture(QSize size, const QColor& color) {
+    QImage picture(size, QImage::Format_ARGB32);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawEllipse(QRectF(0, 0, size.width(), size.height()).adjusted(1, 1, -1, -1));
+    return picture;
+}
+
+XMedia::TXImagesBox* MakeImagesBox(const QString& name, const QList<PictureSpec>& pictures) {
+    auto* box = host::Construct<XMedia::TXImagesBox>();
+    box->SetName(name);
+    for (const PictureSpec& spec : pictures) {
+        XMedia::TXImageItem* item = box->Images()->AddItem();
+        item->SetName(spec.Name);
+        item->Data()->LoadFromPngImage(MakeDiscPicture(spec.Size, spec.Color));
+    }
+    return box;
+}
+
+QImage RenderWidget(QWidget* widget) {
+    QImage picture(widget->size(), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    widget->render(&picture);
+    return picture;
+}
+
+QImage SideBySide(const QList<QImage>& pictures, const QStringList& labels) {
+    constexpr int gap = 24, labelHeight = 28;
+    int width = gap, height = 0;
+    for (const QImage& p : pictures) {
+        width += p.width() + gap;
+        height = std::max(height, p.height());
+    }
+    QImage sheet(width, height + labelHeight + 2 * gap, QImage::Format_ARGB32_Premultiplied);
+    sheet.fill(QColor(0xD8, 0xDC, 0xE0));
+    QPainter painter(&sheet);
+    int x = gap;
+    for (qsizetype i = 0; i < pictures.size(); ++i) {
+        painter.setPen(QColor(0x30, 0x30, 0x30));
+        painter.drawText(QRect(x, gap / 2, pictures[i].width(), labelHeight),
+                         Qt::AlignLeft | Qt::AlignVCenter, labels.value(i));
+        painter.drawImage(x, gap / 2 + labelHeight, pictures[i]);
+        x += pictures[i].width() + gap;
+    }
+    return sheet;
+}
+
+QString SaveScreen(const QImage& picture, const QString& name) {
+    const QString folder = QStringLiteral(CORVELLO_SCREENS_DIR);
+    if (!QDir().mkpath(folder))
+        return QString();
+    const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".png");
+    return picture.save(path, "PNG") ? path : QString();
+}
+
+} // namespace ui_testing

@@ -1,0 +1,72 @@
+#pragma once
+// What the widget tests share: a fixture that starts the skin units (with style errors
+// recorded instead of shown), a fake language with settable ids, generated skin image sets,
+// rendering widgets into pictures, and writing pictures under build/screens/.
+#include "appframe/forms/form_frame.h"
+#include "appframe/images/image_containers.h"
+#include "appframe/skin/control_skin.h"
+
+#include <QDialog>
+
+#include <QHash>
+#include <QImage>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+class QWidget;
+
+namespace ui_testing {
+
+// Starts the picture and skin units before each test (96 dots per inch) and stops them
+// after it; style errors land in StyleErrors.
+class UiTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    QStringList StyleErrors;
+};
+
+// Texts by id, set by the test; an id it never set reads as "#<hex id>", so that a wrong
+// id shows in a picture or a failed expectation.
+class FakeLanguage {
+public:
+    void Set(uint32_t id, const QString& text) { texts_.insert(id, text); }
+    QString Text(uint32_t id) const;
+    void Clear() { texts_.clear(); }
+
+private:
+    QHash<uint32_t, QString> texts_;
+};
+
+// A dialog with a control skin and a frame, as the system's forms carry them; it takes the
+// current skin, or the skin named SkinName.
+class SkinnedTestForm : public QDialog, public XLoom::IXSkinnedControl {
+public:
+    explicit SkinnedTestForm(const QString& skinName = QString());
+    ~SkinnedTestForm() override;
+    XLoom::TXControlSkin* ControlSkin() const override { return skin_; }
+    XLoom::TXFormFrame* Frame() const { return frame_; }
+
+private:
+    XLoom::TXControlSkin* skin_ = nullptr;
+    XLoom::TXFormFrame* frame_ = nullptr;
+};
+
+struct PictureSpec {
+    QString Name;
+    QSize Size;
+    QColor Color;
+};
+// A box named Name holding one PNG picture per spec: a filled disc on a transparent square,
+// so that placement and alpha can be checked by pixels.
+XMedia::TXImagesBox* MakeImagesBox(const QString& name, const QList<PictureSpec>& pictures);
+QImage MakeDiscPicture(QSize size, const QColor& color);
+
+// Widget painted (with its children) into a new picture of its size.
+QImage RenderWidget(QWidget* widget);
+// The pictures next to each other on a neutral ground, each under its label.
+QImage SideBySide(const QList<QImage>& pictures, const QStringList& labels);
+// Writes Picture to build/screens/<name>.png; the path, empty when writing failed.
+QString SaveScreen(const QImage& picture, const QString& name);
+
+} // namespace ui_testing
