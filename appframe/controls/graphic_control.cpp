@@ -49,6 +49,10 @@ void TXGraphicControl::reportBounds() {
             OnMoved(this);
     }
     if (now.size() != before.size()) {
+        // The controls inside follow at once, also while hidden (Qt holds back the resize
+        // event of a hidden widget).
+        if (TXAlignLayout* layout = AlignLayoutOf(this))
+            layout->Realign();
         skin_->NotifyObservers(MakeSizeChangedNotification(this));
         if (OnResized)
             OnResized(this);

@@ -37,29 +37,22 @@ QRegion RoundRectRegion(const QRect& rect, int diameter) {
     if (rect.isEmpty())
         return QRegion();
     const int d = std::min({diameter, rect.width(), rect.height()});
-    if (d < 2)
-        return QRegion(rect);
-    // The ellipse through the pixel centres of a d-by-d corner square.
+    QRegion region(rect);
+    // The quarter ellipse through the pixel centres of a d-by-d corner square: a pixel of
+    // the corner is cut when its centre lies outside it.
     const double r = (d - 1) / 2.0;
-    QRegion region;
-    for (int row = 0; row < d; ++row) {
+    for (int row = 0; row < d && r - row > 0; ++row) {
         const double dy = r - row;
         int inset = 0;
-        while (inset < d) {
-            const double dx = r - inset;
-            if (dx * dx + dy * dy <= r * r + 1e-9)
-                break;
+        while (inset < d && r - inset > 0 && (r - inset) * (r - inset) + dy * dy > r * r + 1e-9)
             ++inset;
-        }
-        const int width = rect.width() - 2 * inset;
-        if (width <= 0)
+        if (inset == 0)
             continue;
-        region += QRect(rect.left() + inset, rect.top() + row, width, 1);
-        region += QRect(rect.left() + inset, rect.bottom() - row, width, 1);
+        for (int y : {rect.top() + row, rect.bottom() - row}) {
+            region -= QRect(rect.left(), y, inset, 1);
+            region -= QRect(rect.right() - inset + 1, y, inset, 1);
+        }
     }
-    // The rows between the corners are whole.
-    if (rect.height() > 2 * d)
-        region += QRect(rect.left(), rect.top() + d, rect.width(), rect.height() - 2 * d);
     return region;
 }
 
@@ -164,7 +157,7 @@ void TXSkinComponent::Notification(host::Component* component, host::Operation o
 void ApplyFormSkins(QWidget* form) {
     if (!form)
         return;
-    if (auto* component = dynamic_cast<host::Component*>(form); component && form->isWindow()) {
+    if (auto* component = dynamic_cast<host::Component*>(form); component && IsForm(form)) {
         QList<TXSkinComponent*> skinComponents;
         for (int i = 0; i < component->ComponentCount(); ++i)
             if (auto* c = dynamic_cast<TXSkinComponent*>(component->Components(i)))

@@ -1,8 +1,12 @@
 #include "tests/appframe/ui_harness.h"
 
+#include "appframe/language/language.h"
+#include "appframe/language/language_words.h"
 #include "appframe/skin/skin_startup.h"
 #include "appframe/styles/style_registry.h"
 #include "core/files/screen_metrics.h"
+#include "host/owned.h"
+#include "host/stream.h"
 
 #include <QDir>
 #include <QPainter>
@@ -37,8 +41,31 @@ SkinnedTestForm::~SkinnedTestForm() {
     std::exchange(skin_, nullptr)->Free();
 }
 
+FakeLanguage::FakeLanguage() {
+    XLoom::GlobalLg()->Clear();
+}
+
+FakeLanguage::~FakeLanguage() {
+    XLoom::GlobalLg()->Clear();
+}
+
+void FakeLanguage::Set(uint32_t id, const QString& text) {
+    texts_.insert(id, text);
+    reload();
+}
+
 QString FakeLanguage::Text(uint32_t id) const {
-    return texts_.value(id, QStringLiteral("#%1").arg(id, 8, 16, QLatin1Char('0')).toUpper());
+    return XLoom::LgText(id);
+}
+
+void FakeLanguage::reload() {
+    QByteArray words;
+    for (auto it = texts_.cbegin(); it != texts_.cend(); ++it)
+        words += QByteArray::number(it.key(), 16).toUpper() + '=' +
+                 XLoom::EncodeWordText(it.value()) + "\r\n";
+    host::Owned<host::MemoryStream> stream(host::Construct<host::MemoryStream>(words));
+    XLoom::GlobalLg()->Clear();
+    XLoom::GlobalLg()->LoadWords(stream.get(), true);
 }
 
 QImage MakeDiscPicture(QSize size, const QColor& color) {

@@ -8,8 +8,8 @@
 
 #include <QDialog>
 
-#include <QHash>
 #include <QImage>
+#include <QMap>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -26,16 +26,23 @@ protected:
     QStringList StyleErrors;
 };
 
-// Texts by id, set by the test; an id it never set reads as "#<hex id>", so that a wrong
-// id shows in a picture or a failed expectation.
+// The program's language holding the texts a test sets by id: each Set reloads the global
+// language (so language-change subscribers run, as on a switch of languages); the language
+// is emptied when the fake goes.
 class FakeLanguage {
 public:
-    void Set(uint32_t id, const QString& text) { texts_.insert(id, text); }
+    FakeLanguage();
+    ~FakeLanguage();
+    FakeLanguage(const FakeLanguage&) = delete;
+    FakeLanguage& operator=(const FakeLanguage&) = delete;
+
+    void Set(uint32_t id, const QString& text);
+    // As the program looks it up; an id never set reads empty.
     QString Text(uint32_t id) const;
-    void Clear() { texts_.clear(); }
 
 private:
-    QHash<uint32_t, QString> texts_;
+    void reload();
+    QMap<uint32_t, QString> texts_;
 };
 
 // A dialog with a control skin and a frame, as the system's forms carry them; it takes the
