@@ -1,5 +1,6 @@
 #include "appframe/styles/project_style.h"
 
+#include <QGroupBox>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QStyleFactory>
@@ -19,11 +20,20 @@ public:
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget) const override {
         if (element == PE_FrameGroupBox) {
+            // Below the title, where Fusion puts its own frame.
+            const auto* box = qobject_cast<const QGroupBox*>(widget);
+            const bool titled = !box || box->isCheckable() || !box->title().isEmpty();
+            const int top =
+                (titled ? std::max(pixelMetric(PM_ExclusiveIndicatorHeight, option, widget),
+                                   option->fontMetrics.height())
+                        : 0) +
+                3;
             painter->save();
             painter->setRenderHint(QPainter::Antialiasing);
             painter->setPen(option->palette.color(QPalette::Mid));
             painter->setBrush(Qt::NoBrush);
-            painter->drawRoundedRect(QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+            painter->drawRoundedRect(
+                QRectF(option->rect.adjusted(0, top, 0, 0)).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
             painter->restore();
             return;
         }
@@ -59,7 +69,7 @@ QPalette ProjectStylePalette() {
     set(QPalette::Dark, QColor(0x8C, 0x84, 0x7C));
     set(QPalette::Shadow, QColor(0x5A, 0x53, 0x4D));
     set(QPalette::Highlight, QColor(0x6E, 0x5F, 0x54), QColor(0xB9, 0xB2, 0xAA));
-    p.setColor(QPalette::Inactive, QPalette::Highlight, QColor(0xA2, 0x96, 0x8C));
+    p.setColor(QPalette::Inactive, QPalette::Highlight, QColor(0x85, 0x78, 0x6D));
     set(QPalette::HighlightedText, Qt::white);
     set(QPalette::Link, QColor(0x2D, 0x6A, 0x96));
     set(QPalette::LinkVisited, QColor(0x6A, 0x4E, 0x8C));

@@ -10,7 +10,16 @@ namespace XLoom {
 TXStyleServices::TXStyleServices(const QString& name, bool systemStyle, StyleFactory factory,
                                  const QPalette& palette, const TXFrameLook& look)
     : name_(name), system_(systemStyle), factory_(std::move(factory)), palette_(palette),
-      look_(look) {}
+      look_(look) {
+    // Every colour counts as set, so that a widget given this palette keeps it whatever the
+    // application's palette is (a palette taken from the application has none set).
+    for (int g = 0; g < QPalette::NColorGroups; ++g)
+        for (int r = 0; r < QPalette::NColorRoles; ++r) {
+            const auto group = QPalette::ColorGroup(g);
+            const auto role = QPalette::ColorRole(r);
+            palette_.setBrush(group, role, palette.brush(group, role));
+        }
+}
 
 TXStyleServices::~TXStyleServices() = default;
 

@@ -258,8 +258,8 @@ TEST_F(ControlBase, ColourDividerAndShades) {
     QPainter painter(&picture);
     DrawColorDivider(painter, 0x406080, QRect(0, 0, 20, 7)); // TColor order: 0x00BBGGRR
     painter.end();
-    EXPECT_EQ(QColor(picture.pixel(3, 2)), dark);
-    EXPECT_EQ(QColor(picture.pixel(3, 3)), light);
+    EXPECT_EQ(picture.pixel(3, 2), dark.rgb());
+    EXPECT_EQ(picture.pixel(3, 3), light.rgb());
     EXPECT_EQ(QColor(picture.pixel(3, 4)), QColor(Qt::white));
 }
 

@@ -21,6 +21,9 @@ namespace {
 // A panel of the align layout whose Qt widgets a box layout arranges inside it.
 XLoom::TXGraphicControl* Panel(QWidget* parent, XLoom::TXAlign align, int height) {
     auto* panel = host::Construct<XLoom::TXGraphicControl>(nullptr, parent);
+    // The panel takes the form's skin (a control keeps the skin current when it was made).
+    if (XLoom::TXControlSkin* formSkin = XLoom::ControlSkinOf(parent))
+        panel->Skin()->SetSkinName(formSkin->SkinName());
     panel->SetBounds(0, 0, 10, height);
     panel->SetAlign(align);
     panel->show();
