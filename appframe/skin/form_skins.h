@@ -29,11 +29,11 @@ public:
     void SetPaintType(TXPaintType value) { paintType_ = value; }
 
     // Shrinks Rect (window coordinates) to the form's client area.
-    virtual void AdjustClientRect(QWidget* form, QRect& rect) {}
+    virtual void AdjustClientRect(QWidget* /*form*/, QRect& /*rect*/) {}
     // Paints the form's frame; the painter is clipped to the frame.
-    virtual void PaintFrame(QWidget* form, QPainter& painter) {}
+    virtual void PaintFrame(QWidget* /*form*/, QPainter& /*painter*/) {}
     // The part of the form at Point (window coordinates).
-    virtual TXHitCode HitTest(QWidget* form, const QPoint& point) { return htClient; }
+    virtual TXHitCode HitTest(QWidget* /*form*/, const QPoint& /*point*/) { return htClient; }
     // Without Rounded no region; with it the control's bounds (one pixel wider and higher)
     // with corners cut by an ellipse of 3 by 3 pixels at 96 dots per inch.
     virtual std::optional<QRegion> GetRegion(QWidget* control, bool rounded);

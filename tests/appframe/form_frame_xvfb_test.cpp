@@ -74,7 +74,8 @@ void WaitShown(QWidget* form) {
 
 } // namespace
 
-// In a child process on the X server: prints what it measured as key=value lines.
+// In a child process on the X server: prints what it measured as key=value lines and
+// saves a picture of the screen under the name it is given.
 CHILD_ROLE(xvfb_forms) {
     XCore::SetScreenResolution(96, 96);
     SetStyleErrorReporter([](const QString&) {});
@@ -115,7 +116,7 @@ CHILD_ROLE(xvfb_forms) {
             << "\n";
         const QRect both =
             custom.frameGeometry().united(system.frameGeometry()).adjusted(-16, -16, 16, 16);
-        ui_testing::SaveScreen(shot.copy(both.intersected(shot.rect())), "skinned_forms_xvfb");
+        ui_testing::SaveScreen(shot.copy(both.intersected(shot.rect())), args.value(0));
 
         // Dragging the caption moves the form; dragging its bottom-right corner sizes it.
         const QRect before = custom.geometry();
@@ -226,7 +227,7 @@ TEST(FormFrameUnderX, CustomFormMovesAndSizesItselfWhileSystemFormKeepsTheWindow
     qputenv("QT_QPA_PLATFORM", "xcb");
     qputenv("DISPLAY", display.toLatin1());
     QProcess child;
-    testing_support::StartChild(child, "xvfb_forms", {});
+    testing_support::StartChild(child, "xvfb_forms", {"skinned_forms_xvfb"});
     qputenv("QT_QPA_PLATFORM", platform);
     if (oldDisplay.isEmpty())
         qunsetenv("DISPLAY");
