@@ -106,14 +106,16 @@ TEST_F(LanguageContainer, OnlyContainersOfTheApplicationAreRead) {
          {Case{"another_application", good, 7001, 500}, Case{"another_version", good, 7000, 501},
           Case{"foreign_container", makeLanguage(9, "English", 6000), 7000, 500},
           Case{"empty", QByteArray(), 7000, 500},
+          Case{"no_language_group", emptyContainer(), 7000, 500},
           Case{"not_a_container", QByteArray(300, 'x'), 7000, 500},
           Case{"damaged", damaged, 7000, 500}}) {
         SCOPED_TRACE(c.name);
         host::Owned<TXLgProject> p = newProject(c.appID, c.appVer);
         EXPECT_FALSE(ReadLanguage(c.container, p.get(), lbmProject));
         // Damage past the header shows only when the words and items are read.
-        if (std::string_view(c.name) != "damaged")
+        if (std::string_view(c.name) != "damaged") {
             EXPECT_FALSE(ReadLanguage(c.container, p.get(), lbmHeaderOnly));
+        }
     }
 }
 
