@@ -1,13 +1,19 @@
 #include "appframe/images/jpeg_image.h"
 
+#include "appframe/images/decode_budget.h"
 #include "appframe/images/drawing.h"
 #include "host/owned.h"
 
 #include <QPainter>
 #include <algorithm>
+#include <array>
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
 #include <exception>
+#include <memory>
+#include <mutex>
+#include <new>
 #include <vector>
 
 // clang-format off
@@ -23,6 +29,76 @@ namespace {
 
 constexpr size_t kReadChunk = 64 * 1024;
 const JOCTET kFakeEndOfImage[2] = {0xFF, JPEG_EOI};
+
+// The coefficient buffers of pictures in several scans (every block of the picture), kept
+// between decodes: fresh memory costs a page fault per page and the zeroing of it, which for
+// a 12 MP photo is most of its thumbnail. What the decodes hold and what waits here stays
+// within the decode budget's limit: new memory is taken only after dropping cached buffers
+// beyond it.
+struct CoefficientBuffer {
+    std::unique_ptr<JBLOCK[]> Blocks;
+    size_t Count = 0;
+    int64_t Bytes() const { return int64_t(Count) * int64_t(sizeof(JBLOCK)); }
+};
+
+class CoefficientCache {
+public:
+    static CoefficientCache& Shared() {
+        static CoefficientCache cache;
+        return cache;
+    }
+
+    // A buffer of at least Count blocks, not zeroed; empty when memory ran out.
+    CoefficientBuffer Take(size_t count, const TXDecodeBudget* budget) {
+        std::lock_guard lock(mutex_);
+        auto best = free_.end();
+        for (auto it = free_.begin(); it != free_.end(); ++it)
+            if (it->Count >= count && (best == free_.end() || it->Count < best->Count))
+                best = it;
+        if (best != free_.end()) {
+            CoefficientBuffer buffer = std::move(*best);
+            free_.erase(best);
+            cachedBytes_ -= buffer.Bytes();
+            return buffer;
+        }
+        while (!free_.empty() && cachedBytes_ + budget->InUse() > budget->Limit()) {
+            cachedBytes_ -= free_.front().Bytes();
+            free_.erase(free_.begin());
+        }
+        CoefficientBuffer buffer;
+        buffer.Blocks.reset(new (std::nothrow) JBLOCK[count]);
+        buffer.Count = buffer.Blocks ? count : 0;
+        return buffer;
+    }
+
+    void Give(CoefficientBuffer buffer) {
+        if (!buffer.Blocks)
+            return;
+        std::lock_guard lock(mutex_);
+        cachedBytes_ += buffer.Bytes();
+        free_.push_back(std::move(buffer));
+    }
+
+    void Drop() {
+        std::lock_guard lock(mutex_);
+        free_.clear();
+        cachedBytes_ = 0;
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<CoefficientBuffer> free_;
+    int64_t cachedBytes_ = 0;
+};
+
+// One component's coefficient array as the decoder asks for it: rows of blocks, laid out in
+// the decode's buffer.
+struct CoefficientArray {
+    JDIMENSION BlocksPerRow = 0;
+    JDIMENSION Rows = 0;
+    bool PreZero = false;
+    std::vector<JBLOCKROW> RowPointers;
+};
 
 // Everything the decoder touches lives here, outside the frame that calls setjmp, so that
 // a jump back leaves no object half-destroyed. libjpeg's default error exit ends the
@@ -43,10 +119,82 @@ struct DecodeJob {
     int Denominator = 1;
     QImage* Bitmap = nullptr;
     std::vector<JSAMPLE> CmykRow;
+    // The decoder's working memory, held from the budget while the decode runs.
+    TXDecodeBudget* Budget = nullptr;
+    TXDecodeReservation Reservation;
+    int64_t CoefficientBytes = 0; // reserved for the coefficient arrays
+    // The coefficient arrays, served from Coefficients in place of the decoder's own memory.
+    std::array<CoefficientArray, MAX_COMPONENTS> Arrays;
+    int ArrayCount = 0;
+    CoefficientBuffer Coefficients;
+    // How many coefficients of each block (in natural order) start as zero: all of them
+    // unless only the first scans are read and only the first coefficients drawn.
+    int ZeroedCoefficients = DCTSIZE2;
+    void (*RealizeOwnArrays)(j_common_ptr) = nullptr;
 };
 
 DecodeJob* JobOf(j_common_ptr info) {
     return static_cast<DecodeJob*>(info->client_data);
+}
+
+jvirt_barray_ptr OnRequestBlocks(j_common_ptr info, int pool, boolean preZero,
+                                 JDIMENSION blocksPerRow, JDIMENSION rows, JDIMENSION) {
+    DecodeJob* job = JobOf(info);
+    if (pool != JPOOL_IMAGE || job->ArrayCount >= MAX_COMPONENTS)
+        ERREXIT1(info, JERR_BAD_POOL_ID, pool);
+    CoefficientArray& array = job->Arrays[size_t(job->ArrayCount++)];
+    array.BlocksPerRow = blocksPerRow;
+    array.Rows = rows;
+    array.PreZero = preZero != 0;
+    return reinterpret_cast<jvirt_barray_ptr>(&array);
+}
+
+void OnRealizeArrays(j_common_ptr info) {
+    DecodeJob* job = JobOf(info);
+    job->RealizeOwnArrays(info);
+    if (job->ArrayCount == 0)
+        return;
+    size_t total = 0;
+    for (int i = 0; i < job->ArrayCount; ++i)
+        total += size_t(job->Arrays[size_t(i)].BlocksPerRow) * job->Arrays[size_t(i)].Rows;
+    // Never more than the budget granted.
+    if (int64_t(total) * int64_t(sizeof(JBLOCK)) > job->CoefficientBytes)
+        ERREXIT1(info, JERR_OUT_OF_MEMORY, 1);
+    job->Coefficients = CoefficientCache::Shared().Take(total, job->Budget);
+    if (!job->Coefficients.Blocks)
+        ERREXIT1(info, JERR_OUT_OF_MEMORY, 2);
+    bool listed = true;
+    try {
+        for (int i = 0; i < job->ArrayCount; ++i)
+            job->Arrays[size_t(i)].RowPointers.resize(job->Arrays[size_t(i)].Rows);
+    } catch (...) {
+        listed = false;
+    }
+    if (!listed)
+        ERREXIT1(info, JERR_OUT_OF_MEMORY, 3);
+    JBLOCKROW next = job->Coefficients.Blocks.get();
+    const size_t zeroed = size_t(job->ZeroedCoefficients) * sizeof(JCOEF);
+    for (int i = 0; i < job->ArrayCount; ++i) {
+        CoefficientArray& array = job->Arrays[size_t(i)];
+        for (JDIMENSION row = 0; row < array.Rows; ++row, next += array.BlocksPerRow) {
+            array.RowPointers[row] = next;
+            if (!array.PreZero)
+                continue;
+            if (zeroed == sizeof(JBLOCK))
+                std::memset(next, 0, size_t(array.BlocksPerRow) * sizeof(JBLOCK));
+            else
+                for (JDIMENSION b = 0; b < array.BlocksPerRow; ++b)
+                    std::memset(next[b], 0, zeroed);
+        }
+    }
+}
+
+JBLOCKARRAY OnAccessBlocks(j_common_ptr info, jvirt_barray_ptr handle, JDIMENSION start,
+                           JDIMENSION count, boolean) {
+    auto* array = reinterpret_cast<CoefficientArray*>(handle);
+    if (array->RowPointers.empty() || start > array->Rows || count > array->Rows - start)
+        ERREXIT(info, JERR_BAD_VIRTUAL_ACCESS);
+    return array->RowPointers.data() + start;
 }
 
 void OnErrorExit(j_common_ptr info) {
@@ -136,6 +284,99 @@ int64_t ReducedSide(int32_t side, int denominator) {
     return (int64_t(side) + denominator - 1) / denominator;
 }
 
+int64_t RoundUp(int64_t value, int64_t step) {
+    return step > 0 ? (value + step - 1) / step * step : value;
+}
+
+// The decoder's tables, row buffers and the like, beside what grows with the picture.
+constexpr int64_t kDecoderOverhead = int64_t(1) << 20;
+
+// What a picture in several scans keeps: the coefficients of all its blocks, as the
+// decoder lays them out per component (from the header read).
+int64_t CoefficientMemory(jpeg_decompress_struct* info) {
+    int64_t bytes = 0;
+    if (jpeg_has_multiple_scans(info) || info->buffered_image)
+        for (int c = 0; c < info->num_components; ++c) {
+            const jpeg_component_info& component = info->comp_info[c];
+            bytes += RoundUp(component.width_in_blocks, component.h_samp_factor) *
+                     RoundUp(component.height_in_blocks, component.v_samp_factor) *
+                     int64_t(sizeof(JBLOCK));
+        }
+    return bytes;
+}
+
+// What a decode holds beside its coefficients: row buffers across the picture's width, the
+// decoder's tables, and the decoded bitmap.
+int64_t DecodeMemory(jpeg_decompress_struct* info, int64_t bitmapPixels) {
+    return kDecoderOverhead + int64_t(info->image_width) * info->num_components * 64 +
+           bitmapPixels * 4;
+}
+
+// Where each coefficient of a block in zigzag order (the order scans name them in) stands in
+// natural order.
+constexpr int kNaturalOrder[DCTSIZE2] = {
+    0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,  12, 19, 26, 33, 40, 48,
+    41, 34, 27, 20, 13, 6,  7,  14, 21, 28, 35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23,
+    30, 37, 44, 51, 58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63};
+
+// The side of the reduced inverse DCT that draws Component's blocks: 1 (the DC coefficient
+// alone) for a component at the picture's resolution at 1/8; a subsampled one (chroma at half
+// resolution) is scaled up through a 2 x 2 transform, which reads some AC coefficients too.
+int DrawnSide(const jpeg_component_info& component) {
+#if JPEG_LIB_VERSION >= 70
+    return std::max(component.DCT_h_scaled_size, component.DCT_v_scaled_size);
+#else
+    return component.DCT_scaled_size;
+#endif
+}
+
+// Whether the reduced transform of Side reads the coefficient of a row or column: the 2 x 2
+// one reads rows and columns 0, 1, 3, 5 and 7, the 4 x 4 one all but 4.
+bool ReadByTransform(int index, int side) {
+    switch (side) {
+    case 1:
+        return index == 0;
+    case 2:
+        return index == 0 || index % 2 == 1;
+    case 4:
+        return index != 4;
+    default:
+        return true;
+    }
+}
+
+// Whether every coefficient that the drawing reads has come in (its first pass at least).
+// Read after a scan completes, before the next one starts: the decoder marks a scan's
+// coefficients as it starts the scan.
+bool DrawnCoefficientsComplete(const jpeg_decompress_struct* info) {
+    for (int c = 0; c < info->num_components; ++c) {
+        const int side = DrawnSide(info->comp_info[c]);
+        for (int k = 0; k < DCTSIZE2; ++k)
+            if (ReadByTransform(kNaturalOrder[k] / DCTSIZE, side) &&
+                ReadByTransform(kNaturalOrder[k] % DCTSIZE, side) && info->coef_bits[c][k] < 0)
+                return false;
+    }
+    return true;
+}
+
+// Reads the scans of a progressive picture up to the one that completes what the drawing
+// reads, and no further. False when the picture ends before.
+bool ConsumeDrawnScans(jpeg_decompress_struct* info) {
+    for (;;) {
+        switch (jpeg_consume_input(info)) {
+        case JPEG_SCAN_COMPLETED:
+            if (DrawnCoefficientsComplete(info))
+                return true;
+            break;
+        case JPEG_REACHED_EOI:
+        case JPEG_SUSPENDED:
+            return false;
+        default:
+            break;
+        }
+    }
+}
+
 // The decode proper. No object with a destructor is created in this frame after setjmp.
 bool RunDecode(DecodeJob* job) {
     jpeg_decompress_struct* info = &job->Info;
@@ -145,7 +386,10 @@ bool RunDecode(DecodeJob* job) {
     }
     jpeg_create_decompress(info);
     info->client_data = job;
-    info->mem->max_memory_to_use = TXJPEGImage::MaxDecoderMemory;
+    job->RealizeOwnArrays = info->mem->realize_virt_arrays;
+    info->mem->request_virt_barray = &OnRequestBlocks;
+    info->mem->realize_virt_arrays = &OnRealizeArrays;
+    info->mem->access_virt_barray = &OnAccessBlocks;
     info->src = &job->Source;
     jpeg_read_header(info, TRUE);
 
@@ -165,7 +409,36 @@ bool RunDecode(DecodeJob* job) {
     info->scale_denom = unsigned(denominator);
     const bool cmyk = info->jpeg_color_space == JCS_CMYK || info->jpeg_color_space == JCS_YCCK;
     info->out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
+    // At 1/8 each block becomes one pixel drawn from its DC coefficient (and a subsampled
+    // component's block four, from its first AC coefficients too): a progressive picture
+    // sends those in its first scans, so the later ones are not read at all. The picture is
+    // the one the whole decode gives at 1/8, but for the low bits that refinement scans would
+    // add. Block smoothing guesses coefficients that are not drawn.
+    const bool firstScans = info->progressive_mode && denominator == 8;
+    if (firstScans) {
+        info->buffered_image = TRUE;
+        info->do_block_smoothing = FALSE;
+    }
     jpeg_calc_output_dimensions(info);
+    if (firstScans) {
+        int side = 1;
+        for (int c = 0; c < info->num_components; ++c)
+            side = std::max(side, DrawnSide(info->comp_info[c]));
+        // Blocks drawn from their DC coefficient alone need nothing else zeroed.
+        job->ZeroedCoefficients = side == 1 ? 1 : DCTSIZE2;
+    }
+
+    // The whole working memory is reserved before the decoder allocates it, and the decoder
+    // is held to it.
+    job->CoefficientBytes = CoefficientMemory(info);
+    const int64_t memory =
+        job->CoefficientBytes +
+        DecodeMemory(info, int64_t(info->output_width) * int64_t(info->output_height));
+    if (!job->Reservation.Acquire(job->Budget, memory)) {
+        jpeg_destroy_decompress(info);
+        return false;
+    }
+    info->mem->max_memory_to_use = long(memory - job->CoefficientBytes);
 
     *job->Bitmap = QImage(int(info->output_width), int(info->output_height), QImage::Format_RGB32);
     if (job->Bitmap->isNull()) {
@@ -175,6 +448,13 @@ bool RunDecode(DecodeJob* job) {
     if (cmyk)
         job->CmykRow.resize(size_t(info->output_width) * 4);
     jpeg_start_decompress(info);
+    if (firstScans) {
+        if (!ConsumeDrawnScans(info)) {
+            jpeg_destroy_decompress(info);
+            return false;
+        }
+        jpeg_start_output(info, info->input_scan_number);
+    }
     while (info->output_scanline < info->output_height) {
         uchar* line = job->Bitmap->scanLine(int(info->output_scanline));
         JSAMPROW row = cmyk ? job->CmykRow.data() : line;
@@ -191,6 +471,10 @@ bool RunDecode(DecodeJob* job) {
 }
 
 } // namespace
+
+void DropCachedDecoderMemory() {
+    CoefficientCache::Shared().Drop();
+}
 
 int JpegScaleDenominator(const TXSize& image, const TXSize& box) {
     if (box.Width <= 0 || box.Height <= 0)
@@ -221,10 +505,13 @@ bool TXJPEGImage::LoadFromStream(host::Stream* stream, const TXSize& box, qint64
     job.Remaining = std::min(limit, MaxCompressedBytes);
     job.Buffer.resize(kReadChunk);
     job.Box = box;
+    job.Budget = budget_;
     QImage decoded;
     job.Bitmap = &decoded;
 
     const bool ok = RunDecode(&job);
+    CoefficientCache::Shared().Give(std::move(job.Coefficients));
+    job.Reservation.Release();
     if (job.StreamFailure)
         std::rethrow_exception(job.StreamFailure);
     if (!ok)

@@ -2,6 +2,7 @@
 // The program's JPEG picture: decoded through libjpeg straight into a 32-bit QImage, at the
 // largest DCT reduction (1/8, 1/4, 1/2) whose picture still covers the size asked for.
 // Safe on any thread: it touches no window system object.
+#include "appframe/images/decode_budget.h"
 #include "appframe/images/graphics.h"
 #include "appframe/images/media_types.h"
 #include "appframe/images/picture_reader.h"
@@ -20,17 +21,22 @@ enum class TXJPEGScale : uint8_t { FullSize = 1, Half = 2, Quarter = 4, Eighth =
 class TXJPEGImage : public TXGraphic {
     X_OBJECT(TXJPEGImage, TXGraphic)
 public:
-    // Bounds on what one picture may take: compressed bytes read, pixels of the decoded
-    // picture, and the decoder's own working memory (progressive pictures keep all their
-    // coefficients at full size).
+    // Bounds on what one picture may take: compressed bytes read and pixels of the decoded
+    // picture. The decoder's working memory (progressive pictures keep all their
+    // coefficients at full size) comes from the decode budget.
     static constexpr qint64 MaxCompressedBytes = qint64(256) << 20;
     static constexpr int64_t MaxDecodedPixels = kMaxPicturePixels;
-    static constexpr long MaxDecoderMemory = long(512) << 20;
+
+    // The budget the decodes of this picture reserve their working memory from (the shared
+    // one unless set); a picture that needs more than the whole budget is not decoded.
+    void SetBudget(TXDecodeBudget* budget) { budget_ = budget; }
 
     // Decodes the JPEG that starts at the stream's position, reading at most Limit bytes.
     // The reduction is the largest whose picture still covers the picture fitted into Box
     // (empty Box: full size); a picture above MaxDecodedPixels is reduced further, or
-    // refused at 1/8.
+    // refused at 1/8. At 1/8 a progressive picture is drawn from its first scans alone (the
+    // ones that bring the coefficients drawn), so a file cut short after them still decodes.
+    // Waits while the budget is held by others.
     // False (and empty) when the data is not a JPEG, is damaged beyond decoding, or ends
     // before its last row; corrupt entropy data that the decoder steps over still decodes.
     // A stream that raises has its exception passed on after the decoder is released.
@@ -64,7 +70,12 @@ private:
     QByteArray data_;
     TXSize imageSize_;
     TXJPEGScale scale_ = TXJPEGScale::FullSize;
+    TXDecodeBudget* budget_ = &TXDecodeBudget::Shared();
 };
+
+// Frees the coefficient memory that decodes keep for the next ones (a scan calls it when
+// its thumbnails are drawn).
+void DropCachedDecoderMemory();
 
 // The denominator (8, 4, 2 or 1) for a picture of size Image: the largest whose reduced
 // picture (sides rounded up) still covers the picture fitted into Box; 1 for an empty Box.

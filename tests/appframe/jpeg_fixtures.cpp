@@ -43,6 +43,8 @@ QByteArray WriteJpeg(const JpegRecipe& recipe) {
     picture.Height = recipe.Height;
     picture.Progressive = recipe.Progressive;
     picture.Colours = recipe.Colours;
+    if (recipe.Textured)
+        picture.Pattern = JpegPattern::Texture;
     if (recipe.ExifThumbnail)
         picture.App1 = ExifBlock(WriteJpeg(JpegRecipe{16, 16, false, false, JpegColours::Rgb}));
     return CompressJpeg(picture);

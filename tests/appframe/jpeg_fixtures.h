@@ -11,9 +11,11 @@ struct JpegRecipe {
     // An EXIF block (APP1) with a 16x16 thumbnail, as cameras write it.
     bool ExifThumbnail = false;
     JpegColours Colours = JpegColours::Rgb;
+    // A pattern that differs from block to block in place of the flat halves (RGB and grey).
+    bool Textured = false;
 };
 
-// The left half red, the right half blue (grey: mid grey; CMYK: pure cyan).
+// The left half red, the right half blue (grey: mid grey; CMYK: pure cyan), or the texture.
 QByteArray WriteJpeg(const JpegRecipe& recipe);
 
 // The JPEG with the width and height of its frame header replaced.

@@ -1,13 +1,21 @@
-// Decoding JPEG pictures: DCT reduction by the box, colour spaces, and refusal of damaged,
-// truncated and oversized data.
+// Decoding JPEG pictures: DCT reduction by the box, colour spaces, refusal of damaged,
+// truncated and oversized data, progressive thumbnails from the DC scans, and the shared
+// budget of decoder memory.
 #include "appframe/images/jpeg_image.h"
 #include "core/errors/thread_errors.h"
 #include "host/exceptions.h"
 #include "host/owned.h"
 #include "jpeg_fixtures.h"
 
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
+#include <thread>
+#include <vector>
+
+#include <jpeglib.h>
 
 using namespace XMedia;
 using fixtures::JpegColours;
@@ -253,4 +261,186 @@ TEST(JpegImage, StreamExceptionPassesThroughAfterTheDecoderIsReleased) {
     EXPECT_TRUE(picture->Empty());
     stream->Free();
     XCore::ClearThreadError();
+}
+
+namespace {
+
+// Libjpeg's own decode of the whole file at 1/8, every scan read: the picture the
+// thumbnail of a progressive file is held to.
+QImage DecodeWholeAtEighth(const QByteArray& jpeg) {
+    jpeg_decompress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(jpeg.constData()),
+                 static_cast<unsigned long>(jpeg.size()));
+    jpeg_read_header(&info, TRUE);
+    info.scale_num = 1;
+    info.scale_denom = 8;
+    info.out_color_space = JCS_EXT_BGRA;
+    jpeg_start_decompress(&info);
+    QImage out(int(info.output_width), int(info.output_height), QImage::Format_RGB32);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = out.scanLine(int(info.output_scanline));
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return out;
+}
+
+// The mean and the largest difference of the colour channels of two pictures of one size.
+struct Difference {
+    double Mean = 0;
+    int Largest = 0;
+};
+Difference ChannelDifference(const QImage& a, const QImage& b) {
+    Difference d;
+    int64_t sum = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            for (const int delta : {std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                    std::abs(qBlue(p) - qBlue(q))}) {
+                sum += delta;
+                d.Largest = std::max(d.Largest, delta);
+            }
+        }
+    d.Mean = double(sum) / (3.0 * a.width() * a.height());
+    return d;
+}
+
+// Where the scans of a file start (FF DA markers after the headers).
+std::vector<qsizetype> ScanStarts(const QByteArray& jpeg) {
+    std::vector<qsizetype> starts;
+    for (qsizetype at = jpeg.indexOf(QByteArray("\xFF\xDA", 2)); at >= 0;
+         at = jpeg.indexOf(QByteArray("\xFF\xDA", 2), at + 2))
+        starts.push_back(at);
+    return starts;
+}
+
+struct DcCase {
+    const char* name;
+    JpegRecipe recipe;
+};
+void PrintTo(const DcCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ProgressiveThumbnail : public ::testing::TestWithParam<DcCase> {};
+
+} // namespace
+
+// At 1/8 a progressive picture comes from its first scans: the same picture as the decode
+// of every scan, within the low bits that the refinement scans add.
+TEST_P(ProgressiveThumbnail, FirstScansGiveTheWholeDecodesEighth) {
+    const QByteArray jpeg = WriteJpeg(GetParam().recipe);
+    auto picture = MakePicture();
+    ASSERT_TRUE(picture->LoadFromData(jpeg, {72, 72}));
+    ASSERT_EQ(picture->Scale(), TXJPEGScale::Eighth);
+    const QImage whole = DecodeWholeAtEighth(jpeg);
+    ASSERT_EQ(picture->Bitmap().size(), whole.size());
+    const Difference d = ChannelDifference(picture->Bitmap(), whole);
+    EXPECT_LE(d.Mean, 2.0);
+    EXPECT_LE(d.Largest, 12);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, ProgressiveThumbnail,
+    ::testing::Values(DcCase{"Colour", {800, 600, true, false, JpegColours::Rgb, true}},
+                      DcCase{"Grey", {800, 600, true, false, JpegColours::Grey, true}},
+                      DcCase{"OddSize", {803, 597, true, false, JpegColours::Rgb, true}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+struct CutCase {
+    const char* name;
+    JpegColours colours;
+    // Where the file ends: at this scan's start plus Offset (scan -1: the last one).
+    int scan;
+    qsizetype offset;
+    bool decodes;
+};
+void PrintTo(const CutCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ProgressiveCut : public ::testing::TestWithParam<CutCase> {};
+
+} // namespace
+
+// A thumbnail needs the first scans only: a file cut after them still gives one, a file cut
+// before they are complete fails cleanly.
+TEST_P(ProgressiveCut, ThumbnailOrCleanFailure) {
+    const CutCase& c = GetParam();
+    const QByteArray jpeg = WriteJpeg({800, 600, true, false, c.colours, true});
+    const std::vector<qsizetype> scans = ScanStarts(jpeg);
+    ASSERT_GT(scans.size(), 5u);
+    const qsizetype scan = c.scan < 0 ? scans.back() : scans[size_t(c.scan)];
+    const qsizetype end = std::clamp<qsizetype>(scan + c.offset, 0, jpeg.size());
+    auto picture = MakePicture();
+    EXPECT_EQ(picture->LoadFromData(jpeg.left(end), {72, 72}), c.decodes);
+    EXPECT_EQ(picture->Empty(), !c.decodes);
+    if (c.decodes) {
+        EXPECT_EQ(picture->Bitmap().size(), QSize(100, 75));
+    }
+    EXPECT_EQ(TXDecodeBudget::Shared().InUse(), 0);
+}
+
+// Grey: the DC scan comes first. Colour (half-resolution chroma): the DC scan, the first luma
+// AC scan, then one AC scan per chroma component, whose coefficients are drawn too.
+INSTANTIATE_TEST_SUITE_P(
+    Cuts, ProgressiveCut,
+    ::testing::Values(CutCase{"InTheHeaders", JpegColours::Grey, 0, -20, false},
+                      CutCase{"InTheDcScan", JpegColours::Grey, 0, 200, false},
+                      CutCase{"AfterTheDcScan", JpegColours::Grey, 1, 2, true},
+                      CutCase{"InTheLastScan", JpegColours::Grey, -1, 40, true},
+                      CutCase{"ColourBeforeItsLastChromaScan", JpegColours::Rgb, 3, 2, false},
+                      CutCase{"ColourAfterItsChromaScans", JpegColours::Rgb, 4, 2, true},
+                      CutCase{"ColourInTheLastScan", JpegColours::Rgb, -1, 40, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Many large progressive pictures decoded at once share one budget: never more is held
+// than it allows, every picture is drawn, and nothing stays reserved.
+TEST(DecodeBudget, HoldsUnderManyLargePicturesAtOnce) {
+    const QByteArray jpeg = WriteJpeg({1600, 1200, true, false, JpegColours::Rgb, true});
+    TXDecodeBudget measure(int64_t(1) << 30);
+    {
+        auto picture = MakePicture();
+        picture->SetBudget(&measure);
+        ASSERT_TRUE(picture->LoadFromData(jpeg, {72, 72}));
+    }
+    const int64_t need = measure.Peak();
+    // The coefficients of every block of the picture are part of what it needs.
+    EXPECT_GT(need, int64_t(1600) * 1200 * 3);
+
+    TXDecodeBudget budget(need * 2 + need / 2);
+    std::atomic<int> drawn{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back([&] {
+            for (int i = 0; i < 3; ++i) {
+                auto picture = MakePicture();
+                picture->SetBudget(&budget);
+                if (picture->LoadFromData(jpeg, {72, 72}))
+                    ++drawn;
+            }
+        });
+    for (std::thread& t : threads)
+        t.join();
+    EXPECT_EQ(drawn.load(), 24);
+    EXPECT_LE(budget.Peak(), budget.Limit());
+    EXPECT_EQ(budget.InUse(), 0);
+}
+
+// A picture that cannot fit even alone is refused at once, without waiting.
+TEST(DecodeBudget, PictureBeyondTheWholeBudgetIsRefused) {
+    const QByteArray jpeg = WriteJpeg({1600, 1200, true, false, JpegColours::Rgb, true});
+    TXDecodeBudget budget(int64_t(4) << 20);
+    auto picture = MakePicture();
+    picture->SetBudget(&budget);
+    EXPECT_FALSE(picture->LoadFromData(jpeg, {72, 72}));
+    EXPECT_TRUE(picture->Empty());
+    EXPECT_EQ(budget.Peak(), 0);
 }

@@ -36,6 +36,11 @@ void fillGradient(JSAMPLE* p, int components, const JpegPicture& picture, int x,
         p[c] = JSAMPLE(values[c]);
 }
 
+void fillTexture(JSAMPLE* p, int components, int x, int y) {
+    for (int c = 0; c < components; ++c)
+        p[c] = JSAMPLE((x * (3 + c) + y * (5 - c) + (x / 9) * (y / 7) * 11) & 0xFF);
+}
+
 } // namespace
 
 QByteArray CompressJpeg(const JpegPicture& picture) {
@@ -81,8 +86,10 @@ QByteArray CompressJpeg(const JpegPicture& picture) {
             JSAMPLE* p = row.data() + size_t(x) * size_t(components);
             if (picture.Pattern == JpegPattern::Halves)
                 fillHalves(p, picture.Colours, x < picture.Width / 2);
-            else
+            else if (picture.Pattern == JpegPattern::Gradient)
                 fillGradient(p, components, picture, x, y);
+            else
+                fillTexture(p, components, x, y);
         }
         JSAMPROW r = row.data();
         jpeg_write_scanlines(&info, &r, 1);

@@ -8,7 +8,8 @@ enum class JpegColours { Rgb, Grey, AdobeCmyk };
 
 // What the pixels show. Halves: the left half red and the right half blue (grey: mid grey;
 // CMYK: pure cyan). Gradient: components rising across, rising down, and (x + y) mod 256.
-enum class JpegPattern { Halves, Gradient };
+// Texture: every component differing from block to block, with sharp edges.
+enum class JpegPattern { Halves, Gradient, Texture };
 
 struct JpegPicture {
     int Width = 64;
