@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
+#include <memory>
 
 namespace host {
 
@@ -36,11 +36,13 @@ qint64 Stream::CopyFrom(Stream* source, qint64 count) {
         count = source->Size();
     }
     const qint64 total = count;
-    std::vector<char> buffer(size_t(std::min<qint64>(count, 1 << 20)));
+    // Every byte of the buffer is read before it is written on: it needs no zeroing.
+    const qint64 size = std::min<qint64>(count, 1 << 20);
+    const auto buffer = std::make_unique_for_overwrite<char[]>(size_t(size));
     while (count > 0) {
-        const qint64 n = std::min<qint64>(count, qint64(buffer.size()));
-        source->ReadBuffer(buffer.data(), n);
-        WriteBuffer(buffer.data(), n);
+        const qint64 n = std::min(count, size);
+        source->ReadBuffer(buffer.get(), n);
+        WriteBuffer(buffer.get(), n);
         count -= n;
     }
     return total;
@@ -59,11 +61,41 @@ qint64 MemoryStream::Write(const void* buffer, qint64 count) {
     if (count <= 0 || position_ < 0)
         return 0;
     const qint64 end = position_ + count;
-    if (end > data_.size())
-        data_.resize(end, '\0');
+    grow(end);
     std::memcpy(data_.data() + position_, buffer, size_t(count));
     position_ = end;
     return count;
+}
+
+void MemoryStream::grow(qint64 end) {
+    if (end <= data_.size())
+        return;
+    // Only a gap between the end of the data and the position is zeroed; the bytes about to
+    // be written are not.
+    if (position_ > data_.size())
+        data_.resize(position_, '\0');
+    data_.resize(end);
+}
+
+void MemoryStream::Reserve(qint64 capacity) {
+    if (capacity > data_.capacity())
+        data_.reserve(capacity);
+}
+
+void MemoryStream::ReadFrom(Stream* source, qint64 count) {
+    if (count <= 0 || position_ < 0)
+        return;
+    const qint64 start = position_;
+    const qint64 before = data_.size();
+    grow(start + count);
+    try {
+        source->ReadBuffer(data_.data() + start, count);
+    } catch (...) {
+        // What was not read is not data of this stream.
+        data_.resize(before);
+        throw;
+    }
+    position_ = start + count;
 }
 
 qint64 MemoryStream::Seek(qint64 offset, SeekOrigin origin) {

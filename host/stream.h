@@ -49,11 +49,20 @@ public:
 
     const QByteArray& Data() const { return data_; }
     char* Memory() { return data_.data(); }
+    // Room for Capacity bytes, allocated now and not filled: writes up to it do not move or
+    // zero the memory.
+    void Reserve(qint64 capacity);
+    // Reads Count bytes of Source from its position straight into the memory at this
+    // stream's position (no buffer between, nothing zero-filled); raises as ReadBuffer does.
+    void ReadFrom(Stream* source, qint64 count);
     void Clear();
     void LoadFromStream(Stream* source);
     void SaveToStream(Stream* dest);
 
 private:
+    // Makes the data End bytes long where it is shorter.
+    void grow(qint64 end);
+
     QByteArray data_;
     qint64 position_ = 0;
 };

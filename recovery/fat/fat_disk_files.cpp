@@ -118,10 +118,9 @@ void TXQVFATDisk::finishFile(const TXFoundFile& notification, TXQVScanFormat* fo
 
 void TXQVFATDisk::withThumbnailPipeline(XCore::IXWorker* worker,
                                         const std::function<void()>& body) {
-    TXThumbnailPipeline pipeline(
-        [worker](const TXFoundFile& notification, const XMedia::TXSize& info) {
-            announce(notification, info, worker);
-        });
+    TXThumbnailPipeline pipeline([worker](const TXFoundFile& notification,
+                                          const XMedia::TXSize& info,
+                                          bool) { announce(notification, info, worker); });
     struct Scope {
         TXThumbnailPipeline*& slot;
         ~Scope() { slot = nullptr; }

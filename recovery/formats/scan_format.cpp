@@ -135,9 +135,10 @@ TXQVScanFormat::TXThumbnailRead TXQVScanFormat::readPreviewBytes(host::Stream* s
         Owned<XCore::TXBlockStream> stream(host::Construct<XCore::TXBlockStream>(source, blocks));
         const XCore::TXBlock extent = PreviewExtent(blocks.Total());
         if (extent.Count > 0) {
+            // Read straight into memory reserved for it: nothing is zeroed or copied twice.
             stream->Seek(extent.Start, host::SeekOrigin::Beginning);
-            if (bytes->CopyFrom(stream.get(), extent.Count) != extent.Count)
-                return tpFailed;
+            bytes->Reserve(extent.Count);
+            bytes->ReadFrom(stream.get(), extent.Count);
             bytes->Seek(0, host::SeekOrigin::Beginning);
         }
         return tpRead;

@@ -13,9 +13,12 @@
 #include "recovery/search/search.h"
 #include "recovery/sources/disk_io.h"
 #include "recovery/thumbnails/item_thumbnail.h"
+#include "recovery/thumbnails/thumbnail_pipeline.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <deque>
 #include <limits>
 #include <memory>
 
@@ -116,20 +119,15 @@ void TXQVDeepScanThread::CarveRange(int64_t size) {
         buffered->SetOnFill({});
 }
 
-bool TXQVDeepScanThread::makeThumbnail(TXQVScanFormat* format, TXQVFileItem* item,
-                                       host::Stream* source) {
-    XMedia::TXSize info;
-    const bool made = MakeItemThumbnail(format, item, source, info);
-    TakePictureSize(item, info);
-    return made;
-}
-
 void TXQVDeepScanThread::CarveBlocks(host::Stream* source, const TXBlocks& blocks) {
     if (blocks.IsEmpty())
         return;
     TXScanPatterns patterns;
     TXPatternOfSignature patternOfSignature{};
     BuildScanPatterns(AllScanFormatsMask(), patterns, patternOfSignature);
+    int64_t longest = 0;
+    for (const QByteArray& pattern : patterns)
+        longest = std::max<int64_t>(longest, pattern.size());
 
     Owned<TXBlockStream> carving(host::Construct<TXBlockStream>(source, blocks));
     TXSearch* search = Search();
@@ -144,47 +142,94 @@ void TXQVDeepScanThread::CarveBlocks(host::Stream* source, const TXBlocks& block
     // signature makes): a candidate of that family starting inside it is a part of it, not a
     // file of its own, and is passed over without a walk. So the files found of one family
     // never overlap, and the bytes found stay within the bytes carved.
-    std::array<int64_t, 256> foundUpTo;
-    foundUpTo.fill(-1);
-    int64_t p = 0;
-    while (p >= 0 && !Stopped()) {
-        search->SetCopyTo(nullptr);
-        int32_t index = -1;
-        p = search->FindFirstPattern(patterns, index, p, std::numeric_limits<int64_t>::max(), 0,
-                                     512);
-        if (p < 0 || Worker()->GetTerminated())
-            break;
-        int64_t next = p + 512;
-        const int signature = PatternIndexToSignature(patternOfSignature, index);
-        const uint8_t family = FirstScanFormatWithSignature(signature);
-        if (p <= foundUpTo[family]) {
-            p = next;
-            continue;
-        }
-        Owned<TXQVScanFormat> format(NewScanFormat(family));
-        const int64_t end = format->FindEnd(search, p);
-        if (end > p && !Worker()->GetTerminated()) {
-            auto notification = CreateNotification(host::Construct<TXQVFoundFileAspect>());
-            TXQVFileItem* item = notification->Aspect()->Item;
-            item->Width = format->FirstSize();
-            item->Height = format->SecondSize();
-            item->Status.Include(TXQVFileStatusValue::qvScanValid);
-            item->Extension = format->GetExtension();
-            item->Blocks().AssignRange(blocks, blocks.PhysicalOffset(p),
-                                       blocks.PhysicalOffset(end));
-            bool found = IsCarvedDuplicate(item->Blocks(), item->Extension);
-            if (!found &&
-                (makeThumbnail(format.get(), item, source) || !format->CarvedByPicture())) {
-                AnnounceFound(notification);
-                found = true;
+    using FoundUpTo = std::array<int64_t, 256>;
+    // A stretch to carve: candidates from First to Last, with the ends found before it.
+    struct Stretch {
+        int64_t First = 0;
+        int64_t Last = 0;
+        FoundUpTo Found{};
+    };
+    // A carved file waiting for its thumbnail, in the pipeline's order. A picture that is its
+    // own proof (CarvedByPicture) is taken as found while it is drawn, so the carve goes on
+    // after its end; when the drawing fails, the stretch after its start is carved again,
+    // with the ends known when it was met.
+    struct Drawing {
+        bool ProvedByPicture = false;
+        Stretch Inside;
+    };
+    std::deque<Drawing> drawings;
+    std::deque<Stretch> stretches;
+    TXThumbnailPipeline thumbnails(
+        [&](const TXFoundFile& notification, const XMedia::TXSize& info, bool made) {
+            Drawing drawing = std::move(drawings.front());
+            drawings.pop_front();
+            if (!made && drawing.ProvedByPicture) {
+                if (drawing.Inside.First <= drawing.Inside.Last)
+                    stretches.push_back(std::move(drawing.Inside));
+                return;
             }
-            if (found && format->CarvedByPicture())
-                next = end + 1;
-            if (found)
+            TakePictureSize(notification->Aspect()->Item, info);
+            AnnounceFound(notification);
+        });
+
+    const auto carveStretch = [&](Stretch& stretch) {
+        FoundUpTo& foundUpTo = stretch.Found;
+        int64_t p = stretch.First;
+        while (p >= 0 && p <= stretch.Last && !Stopped()) {
+            search->SetCopyTo(nullptr);
+            int32_t index = -1;
+            const int64_t limit = stretch.Last > std::numeric_limits<int64_t>::max() - longest
+                                      ? std::numeric_limits<int64_t>::max()
+                                      : stretch.Last + longest;
+            p = search->FindFirstPattern(patterns, index, p, limit, 0, 512);
+            if (p < 0 || p > stretch.Last || Worker()->GetTerminated())
+                break;
+            int64_t next = p + 512;
+            const int signature = PatternIndexToSignature(patternOfSignature, index);
+            const uint8_t family = FirstScanFormatWithSignature(signature);
+            if (p <= foundUpTo[family]) {
+                p = next;
+                continue;
+            }
+            Owned<TXQVScanFormat> format(NewScanFormat(family));
+            const int64_t end = format->FindEnd(search, p);
+            if (end > p && !Worker()->GetTerminated()) {
+                auto notification = CreateNotification(host::Construct<TXQVFoundFileAspect>());
+                TXQVFileItem* item = notification->Aspect()->Item;
+                item->Width = format->FirstSize();
+                item->Height = format->SecondSize();
+                item->Status.Include(TXQVFileStatusValue::qvScanValid);
+                item->Extension = format->GetExtension();
+                item->Blocks().AssignRange(blocks, blocks.PhysicalOffset(p),
+                                           blocks.PhysicalOffset(end));
+                const bool byPicture = format->CarvedByPicture();
+                if (!IsCarvedDuplicate(item->Blocks(), item->Extension)) {
+                    drawings.push_back(Drawing{byPicture, Stretch{next, end, foundUpTo}});
+                    thumbnails.Add(notification, format.release(), source);
+                }
+                if (byPicture)
+                    next = end + 1;
                 foundUpTo[family] = std::max(foundUpTo[family], end);
+            }
+            p = next;
         }
-        p = next;
+    };
+
+    FoundUpTo none;
+    none.fill(-1);
+    stretches.push_back(Stretch{0, std::numeric_limits<int64_t>::max(), none});
+    while (!stretches.empty() && !Stopped()) {
+        Stretch stretch = std::move(stretches.front());
+        stretches.pop_front();
+        // The walks' memos assume candidates that only move forward.
+        search->Memo().Clear();
+        carveStretch(stretch);
+        // The verdicts still out may give stretches to carve again.
+        if (stretches.empty())
+            thumbnails.Flush();
     }
+    // What was found before a stop is listed too.
+    thumbnails.Flush();
 }
 
 } // namespace XQV

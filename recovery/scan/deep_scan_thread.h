@@ -16,14 +16,12 @@ protected:
     void Scan() override;
     // Carves [0, Size), or its gaps between the claimed bytes when there are any.
     void CarveRange(int64_t size);
-    // Searches every 512-byte boundary of Blocks on Source for the formats' signatures.
+    // Searches every 512-byte boundary of Blocks on Source for the formats' signatures; the
+    // files found draw their thumbnails on the thumbnail pool and are announced in order.
     void CarveBlocks(host::Stream* source, const XCore::TXBlocks& blocks);
 
 private:
     void windowFilled(host::Object* sender, int64_t windowStart);
-    // Makes the 72 x 72 thumbnail of Item with Format; False when it failed.
-    bool makeThumbnail(class TXQVScanFormat* format, class TXQVFileItem* item,
-                       host::Stream* source);
 };
 
 } // namespace XQV

@@ -1,6 +1,7 @@
 #include "recovery/thumbnails/thumbnail_pipeline.h"
 
 #include "appframe/images/image_object.h"
+#include "appframe/images/jpeg_image.h"
 #include "host/owned.h"
 #include "host/stream.h"
 #include "recovery/formats/scan_format.h"
@@ -44,12 +45,19 @@ struct TXThumbnailPipeline::Job {
     }
 };
 
-TXThumbnailPipeline::TXThumbnailPipeline(Announce announce) : announce_(std::move(announce)) {
-    pool_.setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
-}
+TXThumbnailPipeline::TXThumbnailPipeline(Announce announce) : announce_(std::move(announce)) {}
 
 TXThumbnailPipeline::~TXThumbnailPipeline() {
-    pool_.waitForDone();
+    for (const std::shared_ptr<Job>& job : queue_)
+        job->Ready.wait();
+    // What the decoders kept for the next picture is not needed once the scan moves on.
+    XMedia::DropCachedDecoderMemory();
+}
+
+QThreadPool& TXThumbnailPipeline::Pool() {
+    // As many threads as the machine runs at once; the decode budget bounds their memory.
+    static QThreadPool pool;
+    return pool;
 }
 
 void TXThumbnailPipeline::Add(const TXFoundFile& notification, TXQVScanFormat* format,
@@ -78,14 +86,14 @@ void TXThumbnailPipeline::Add(const TXFoundFile& notification, TXQVScanFormat* f
     } else {
         job->QueuedBytes = job->Bytes->GetSize();
         bytesQueued_ += job->QueuedBytes;
-        pool_.start([job] {
+        Pool().start([job] {
             job->Draw();
             job->Done.set_value();
         });
     }
     queue_.push_back(job);
     // What is ready goes out at once; the queue waits only when it holds too much.
-    const size_t maxJobs = size_t(4 * pool_.maxThreadCount());
+    const size_t maxJobs = size_t(4 * Pool().maxThreadCount());
     announceReady();
     while (!queue_.empty() && (bytesQueued_ > kMaxQueuedBytes || queue_.size() > maxJobs))
         announceFront();
@@ -109,7 +117,7 @@ void TXThumbnailPipeline::announceFront() {
     bytesQueued_ -= job->QueuedBytes;
     if (job->Drawn)
         SetItemThumbnail(job->Notification->Aspect()->Item, job->Made, job->Thumbnail);
-    announce_(job->Notification, job->Info);
+    announce_(job->Notification, job->Info, job->Made);
 }
 
 } // namespace XQV

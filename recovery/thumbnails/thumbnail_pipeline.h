@@ -1,7 +1,8 @@
 #pragma once
-// Thumbnails of the files a volume walk finds, drawn on a pool of threads while the walk
-// reads on. Reading stays on the walking thread (the source is not shared); only the
-// drawing from memory moves. The files are announced in the order they were added.
+// Thumbnails of the files a volume walk or the carving finds, drawn on one pool of threads
+// while the scan reads on. Reading stays on the scanning thread (the source is not shared);
+// only the drawing from memory moves, each drawing holding its decoder memory from the
+// shared decode budget. The files are announced in the order they were added.
 #include "appframe/images/media_types.h"
 #include "core/messaging/notification.h"
 #include "recovery/files/recovery_messages.h"
@@ -26,12 +27,14 @@ using TXFoundFile = XCore::Ref<XCore::IXTypedNotification<TXQVFoundFileAspect>>;
 
 class TXThumbnailPipeline {
 public:
-    // Announces one found file; Info is the picture's own size (empty without a picture).
+    // Announces one found file; Info is the picture's own size (empty without a picture),
+    // Made whether its thumbnail was made (true for a format that draws none, false without
+    // a format).
     using Announce =
-        std::function<void(const TXFoundFile& notification, const XMedia::TXSize& info)>;
+        std::function<void(const TXFoundFile& notification, const XMedia::TXSize& info, bool made)>;
 
     explicit TXThumbnailPipeline(Announce announce);
-    // Waits for the drawings still running; what was not flushed is not announced.
+    // Waits for its drawings still running; what was not flushed is not announced.
     ~TXThumbnailPipeline();
     TXThumbnailPipeline(const TXThumbnailPipeline&) = delete;
     TXThumbnailPipeline& operator=(const TXThumbnailPipeline&) = delete;
@@ -43,13 +46,15 @@ public:
     // Announces every queued file, waiting for their drawings.
     void Flush();
 
+    // The pool every pipeline draws on.
+    static QThreadPool& Pool();
+
 private:
     struct Job;
     void announceFront();
     void announceReady();
 
     Announce announce_;
-    QThreadPool pool_;
     std::deque<std::shared_ptr<Job>> queue_;
     int64_t bytesQueued_ = 0;
 };

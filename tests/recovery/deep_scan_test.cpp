@@ -129,6 +129,29 @@ TEST(DeepScan, DamagedJpegIsNotListed) {
     EXPECT_TRUE(foundExactlyOnce(o, files[1]));
 }
 
+// A picture that does not draw is no file: the carve looks again inside what its end
+// covered, while its thumbnail is drawn on the pool, and finds the files there.
+TEST(DeepScan, FilesInsideAPictureThatDoesNotDrawAreFound) {
+    QTemporaryDir dir;
+    // Sound segments up to the scan, a frame of no size, and no end mark of its own: its
+    // end is the next picture's.
+    QByteArray broken = JpegFile({320, 240});
+    const qsizetype frame = broken.indexOf(QByteArray("\xFF\xC0", 2));
+    ASSERT_GT(frame, 0);
+    broken.replace(frame + 5, 4, QByteArray(4, '\0'));
+    broken.chop(2);
+    std::vector<Placed> files = {{"Broken", broken, ".jpg"},
+                                 {"Avi", AviFile(3000), ".avi"},
+                                 {"Inside", JpegFile({100, 80}), ".jpg"},
+                                 {"After", JpegFile({120, 90}), ".jpg"}};
+    const QString image = layOut(dir, files);
+    const ScanOutcome o = RunDeepScan(ImageScan(image));
+    EXPECT_TRUE(o.At(files[0].offset).empty());
+    for (size_t i = 1; i < files.size(); ++i)
+        EXPECT_TRUE(foundExactlyOnce(o, files[i]));
+    EXPECT_EQ(o.Files.size(), 3u);
+}
+
 TEST(DeepScan, FatVolumeListsItsFilesOnceAndCarvesBothPasses) {
     fattest::FatImage fat(32, 40 * 1024);
     ASSERT_TRUE(fat.Ok());

@@ -24,6 +24,7 @@ struct Announced {
     bool thumbError = false;
     QSize thumbnail;
     int32_t infoWidth = 0;
+    bool made = false;
 };
 
 } // namespace
@@ -48,13 +49,14 @@ TEST(ThumbnailPipeline, AnnouncesInOrderWithTheStatusOfEachDrawing) {
 
     std::vector<Announced> announced;
     {
-        TXThumbnailPipeline pipeline([&](const TXFoundFile& n, const XMedia::TXSize& info) {
-            const TXQVFileItem* item = n->Aspect()->Item;
-            announced.push_back({item->Name,
-                                 item->Status.Contains(TXQVFileStatusValue::qvThnValidated),
-                                 item->Status.Contains(TXQVFileStatusValue::qvThnError),
-                                 item->Thumbnail.size(), info.Width});
-        });
+        TXThumbnailPipeline pipeline(
+            [&](const TXFoundFile& n, const XMedia::TXSize& info, bool made) {
+                const TXQVFileItem* item = n->Aspect()->Item;
+                announced.push_back({item->Name,
+                                     item->Status.Contains(TXQVFileStatusValue::qvThnValidated),
+                                     item->Status.Contains(TXQVFileStatusValue::qvThnError),
+                                     item->Thumbnail.size(), info.Width, made});
+            });
         for (size_t i = 0; i < files.size(); ++i) {
             TXFoundFile n = XCore::CreateNotification(host::Construct<TXQVFoundFileAspect>());
             n->Aspect()->Item->Name = files[i].name;
@@ -66,8 +68,11 @@ TEST(ThumbnailPipeline, AnnouncesInOrderWithTheStatusOfEachDrawing) {
     source->Free();
 
     ASSERT_EQ(announced.size(), files.size());
-    for (size_t i = 0; i < files.size(); ++i)
+    for (size_t i = 0; i < files.size(); ++i) {
         EXPECT_EQ(announced[i].name, files[i].name);
+        // The verdict handed to the announcement is the one the item's status records.
+        EXPECT_EQ(announced[i].made, announced[i].thumbOk);
+    }
     EXPECT_TRUE(announced[0].thumbOk);
     EXPECT_EQ(announced[0].infoWidth, 2400);
     EXPECT_EQ(announced[0].thumbnail, QSize(72, 54));
