@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 using namespace XMedia;
-using fixtures::IconSpec;
+using fixtures::IconEntry;
 using fixtures::WriteIcon;
 
 namespace {
@@ -99,7 +99,7 @@ TEST(IconStream, DrawsTheChosenEntryStretchedToTheRequest) {
 
 struct DecodeCase {
     const char* name;
-    IconSpec spec;
+    IconEntry entry;
 };
 void PrintTo(const DecodeCase& c, std::ostream* os) {
     *os << c.name;
@@ -108,15 +108,15 @@ void PrintTo(const DecodeCase& c, std::ostream* os) {
 class IconEntryDecode : public ::testing::TestWithParam<DecodeCase> {};
 
 TEST_P(IconEntryDecode, GivesColourAndTransparency) {
-    const IconSpec& spec = GetParam().spec;
-    const QByteArray icon = WriteIcon({spec});
+    const IconEntry& entry = GetParam().entry;
+    const QByteArray icon = WriteIcon({entry});
     QList<TXIconEntry> entries;
     ASSERT_TRUE(ReadIconDirectory(icon, entries));
     const QImage picture = DecodeIconEntry(icon, entries[0]);
-    ASSERT_EQ(picture.size(), QSize(spec.Size, spec.Size));
-    EXPECT_EQ(picture.pixel(0, 0), spec.Colour.rgba());
-    EXPECT_EQ(picture.pixel(spec.Size / 2 - 1, spec.Size - 1), spec.Colour.rgba());
-    EXPECT_EQ(qAlpha(picture.pixel(spec.Size / 2, 0)), spec.NoMask ? 255 : 0);
+    ASSERT_EQ(picture.size(), QSize(entry.Size, entry.Size));
+    EXPECT_EQ(picture.pixel(0, 0), entry.Colour.rgba());
+    EXPECT_EQ(picture.pixel(entry.Size / 2 - 1, entry.Size - 1), entry.Colour.rgba());
+    EXPECT_EQ(qAlpha(picture.pixel(entry.Size / 2, 0)), entry.NoMask ? 255 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -66,8 +66,8 @@ QByteArray BmpDeclaring(int w, int h) {
     return bmp;
 }
 
-QByteArray IconDib(const IconSpec& spec) {
-    const int w = spec.Size, h = spec.Size, bits = spec.BitCount;
+QByteArray IconDib(const IconEntry& entry) {
+    const int w = entry.Size, h = entry.Size, bits = entry.BitCount;
     QByteArray dib;
     PutLe32(dib, 40);
     PutLe32(dib, uint32_t(w));
@@ -79,7 +79,7 @@ QByteArray IconDib(const IconSpec& spec) {
     // Palettes: index 0 black, index 1 the colour.
     if (bits <= 8)
         for (int i = 0; i < (1 << bits); ++i) {
-            const QColor c = i == 1 ? spec.Colour : QColor(Qt::black);
+            const QColor c = i == 1 ? entry.Colour : QColor(Qt::black);
             dib.append(char(c.blue())).append(char(c.green())).append(char(c.red())).append('\0');
         }
     const int stride = Stride(w, bits);
@@ -87,7 +87,7 @@ QByteArray IconDib(const IconSpec& spec) {
         QByteArray row(stride, '\0');
         auto* u = reinterpret_cast<uint8_t*>(row.data());
         for (int x = 0; x < w / 2; ++x) {
-            const QColor c = spec.Colour;
+            const QColor c = entry.Colour;
             switch (bits) {
             case 1:
                 u[x / 8] |= uint8_t(0x80 >> (x % 8));
@@ -112,12 +112,12 @@ QByteArray IconDib(const IconSpec& spec) {
                 u[4 * x] = uint8_t(c.blue());
                 u[4 * x + 1] = uint8_t(c.green());
                 u[4 * x + 2] = uint8_t(c.red());
-                u[4 * x + 3] = spec.ZeroAlpha ? 0 : 255;
+                u[4 * x + 3] = entry.ZeroAlpha ? 0 : 255;
             }
         }
         dib.append(row);
     }
-    if (!spec.NoMask) {
+    if (!entry.NoMask) {
         const int maskStride = Stride(w, 1);
         for (int y = 0; y < h; ++y) {
             QByteArray row(maskStride, '\0');
@@ -129,28 +129,28 @@ QByteArray IconDib(const IconSpec& spec) {
     return dib;
 }
 
-QByteArray WriteIcon(const QList<IconSpec>& entries) {
+QByteArray WriteIcon(const QList<IconEntry>& entries) {
     QList<QByteArray> images;
-    for (const IconSpec& spec : entries)
+    for (const IconEntry& entry : entries)
         images.append(
-            spec.BitCount == 0
-                ? Encode(Halves(spec.Size, spec.Size, spec.Colour, Qt::transparent), "png")
-                : IconDib(spec));
+            entry.BitCount == 0
+                ? Encode(Halves(entry.Size, entry.Size, entry.Colour, Qt::transparent), "png")
+                : IconDib(entry));
     QByteArray file;
     PutLe16(file, 0);
     PutLe16(file, 1);
     PutLe16(file, int(entries.size()));
     uint32_t offset = 6 + 16 * uint32_t(entries.size());
     for (int i = 0; i < entries.size(); ++i) {
-        const IconSpec& spec = entries[i];
-        const int stored = spec.StoredColorCount >= 0 ? spec.StoredColorCount
-                           : spec.BitCount == 1       ? 2
-                           : spec.BitCount == 4       ? 16
-                                                      : 0;
-        file.append(char(spec.Size & 0xFF)).append(char(spec.Size & 0xFF));
+        const IconEntry& entry = entries[i];
+        const int stored = entry.StoredColorCount >= 0 ? entry.StoredColorCount
+                           : entry.BitCount == 1       ? 2
+                           : entry.BitCount == 4       ? 16
+                                                       : 0;
+        file.append(char(entry.Size & 0xFF)).append(char(entry.Size & 0xFF));
         file.append(char(stored)).append('\0');
         PutLe16(file, 1);
-        PutLe16(file, spec.BitCount == 0 ? 32 : spec.BitCount);
+        PutLe16(file, entry.BitCount == 0 ? 32 : entry.BitCount);
         PutLe32(file, uint32_t(images[i].size()));
         PutLe32(file, offset);
         offset += uint32_t(images[i].size());

@@ -18,7 +18,7 @@ QByteArray PngDeclaring(int w, int h);
 // A bitmap file whose header declares W x H over a 1 x 1 picture.
 QByteArray BmpDeclaring(int w, int h);
 
-struct IconSpec {
+struct IconEntry {
     int Size = 16;
     // 1, 4, 8, 16, 24 or 32; 0 writes the entry as a PNG.
     int BitCount = 32;
@@ -33,8 +33,8 @@ struct IconSpec {
 };
 
 // An icon file of the entries, in order.
-QByteArray WriteIcon(const QList<IconSpec>& entries);
+QByteArray WriteIcon(const QList<IconEntry>& entries);
 // The bitmap of one entry as the file stores it (header, palette, colour rows, mask rows).
-QByteArray IconDib(const IconSpec& spec);
+QByteArray IconDib(const IconEntry& entry);
 
 } // namespace fixtures

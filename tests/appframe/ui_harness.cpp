@@ -79,13 +79,13 @@ QImage MakeDiscPicture(QSize size, const QColor& color) {
     return picture;
 }
 
-XMedia::TXImagesBox* MakeImagesBox(const QString& name, const QList<PictureSpec>& pictures) {
+XMedia::TXImagesBox* MakeImagesBox(const QString& name, const QList<PictureRecipe>& pictures) {
     auto* box = host::Construct<XMedia::TXImagesBox>();
     box->SetName(name);
-    for (const PictureSpec& spec : pictures) {
+    for (const PictureRecipe& picture : pictures) {
         XMedia::TXImageItem* item = box->Images()->AddItem();
-        item->SetName(spec.Name);
-        item->Data()->LoadFromPngImage(MakeDiscPicture(spec.Size, spec.Color));
+        item->SetName(picture.Name);
+        item->Data()->LoadFromPngImage(MakeDiscPicture(picture.Size, picture.Color));
     }
     return box;
 }

@@ -59,14 +59,14 @@ private:
     XLoom::TXFormFrame* frame_ = nullptr;
 };
 
-struct PictureSpec {
+struct PictureRecipe {
     QString Name;
     QSize Size;
     QColor Color;
 };
-// A box named Name holding one PNG picture per spec: a filled disc on a transparent square,
+// A box named Name holding one PNG picture per recipe: a filled disc on a transparent square,
 // so that placement and alpha can be checked by pixels.
-XMedia::TXImagesBox* MakeImagesBox(const QString& name, const QList<PictureSpec>& pictures);
+XMedia::TXImagesBox* MakeImagesBox(const QString& name, const QList<PictureRecipe>& pictures);
 QImage MakeDiscPicture(QSize size, const QColor& color);
 
 // Widget painted (with its children) into a new picture of its size.

@@ -87,7 +87,7 @@ private:
 
 using host::Owned;
 
-struct FileSpec {
+struct FileEntry {
     QString path;     // as given to mtools
     QByteArray found; // the short-name path the reader gives
     int size;
@@ -104,7 +104,7 @@ TEST_P(FatImageRead, ListsEveryRecordWithItsChain) {
     const int bits = GetParam();
     FatImage image(bits, bits == 32 ? 40000 : 16384);
     ASSERT_TRUE(image.Ok());
-    const std::vector<FileSpec> live = {
+    const std::vector<FileEntry> live = {
         {QStringLiteral("/DCIM/100TEST/FRAG.JPG"), "/DCIM./100TEST./FRAG.JPG", 40000},
         {QStringLiteral("/README.TXT"), "/README.TXT", 700},
         {QStringLiteral("/DCIM/100TEST/IMG_0001.JPG"), "/DCIM./100TEST./IMG_0001.JPG", 5000},

@@ -119,11 +119,11 @@ int build(const QStringList& args) {
         } else if (a == QLatin1String("--keys")) {
             keyed = true;
         } else if (a == QLatin1String("--bin") && hasValue) {
-            const QString spec = args[++i];
-            const qsizetype eq = spec.indexOf(u'=');
+            const QString binary = args[++i];
+            const qsizetype eq = binary.indexOf(u'=');
             if (eq <= 0)
                 return usage();
-            bins.append({spec.left(eq), spec.mid(eq + 1)});
+            bins.append({binary.left(eq), binary.mid(eq + 1)});
         } else if (a == QLatin1String("-o") && hasValue) {
             output = args[++i];
         } else if (source.isEmpty() && !a.startsWith(u'-')) {
