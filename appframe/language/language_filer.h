@@ -1,45 +1,28 @@
 #pragma once
-// The language container: a container file (FileType 100, the AppID and AppVer of the
-// language's header, Name "Language") with one group "Language". The group's object is the
-// language header; its data index names the entry "Words" (the word lines); its items are
-// the language's binary items. Bind mode 1 reads a header alone, mode 0 a whole project.
+// The program's language container, laid out as core/filers/language_filer.h says, over the
+// program's language header and project.
 #include "appframe/language/language_header.h"
-#include "core/filers/container_filer.h"
-#include "core/filers/container_filer_group.h"
+#include "core/filers/language_filer.h"
 
 namespace XLoom {
 
-constexpr int32_t kLanguageFileType = 100;
-enum TXLgBindMode : int32_t { lbmProject = 0, lbmHeaderOnly = 1 };
+using XCore::kLanguageFileType;
+using XCore::TXLgBindMode;
+using enum XCore::TXLgBindMode;
 
-class TXLgFilerGroup : public XCore::TXRStreamItemsFilerGroup {
+class TXLgFilerGroup : public XCore::TXLanguageFilerGroup<TXLgProject> {
     X_OBJECT(TXLgFilerGroup, XCore::TXRStreamItemsFilerGroup)
-public:
-    // A project's word stream is emptied and refilled from the entry "Words".
-    bool ReadObjectData(XCore::TXDataIndex* index) override;
-    // The entry "Words" with a project's word stream.
-    bool WriteObjectData(XCore::TXDataIndex* index) override;
-    // Tells the filer that the language header was there.
-    bool AfterReadObject() override;
-
 protected:
-    TXLgFilerGroup();
+    TXLgFilerGroup() = default;
 };
 
-class TXLgFiler : public XCore::TXRStreamFiler {
-    X_OBJECT(TXLgFiler, XCore::TXRStreamFiler)
+class TXLgFiler : public XCore::TXLanguageFiler {
+    X_OBJECT(TXLgFiler, XCore::TXLanguageFiler)
 public:
     void Bind(host::Object* obj, int32_t bindMode, const XCore::TXBindParams& params) override;
-    bool BeforeLoad() override;
-    // A container without a language header holds no language: the load fails.
-    bool AfterLoad() override { return headerRead_; }
-    void HeaderRead() { headerRead_ = true; }
 
 protected:
-    TXLgFiler();
-
-private:
-    bool headerRead_ = false;
+    TXLgFiler() = default;
 };
 
 // Registers the classes a language container names, for creation by name.

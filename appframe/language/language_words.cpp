@@ -1,5 +1,7 @@
 #include "appframe/language/language_words.h"
 
+#include "host/hex_digit.h"
+
 #include "core/text/radix_codec.h"
 
 #include <QStringDecoder>
@@ -10,16 +12,6 @@ namespace {
 
 constexpr int kWordBase = 36;
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 } // namespace
 
 quint32 ParseWordId(const QByteArray& name) {
@@ -27,7 +19,7 @@ quint32 ParseWordId(const QByteArray& name) {
         return 0;
     quint32 id = 0;
     for (char c : name) {
-        const int d = hexDigit(c);
+        const int d = host::HexDigitValue(c);
         if (d < 0)
             return 0;
         id = (id << 4) | quint32(d);

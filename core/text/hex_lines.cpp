@@ -1,20 +1,12 @@
 #include "core/text/hex_lines.h"
 
+#include "host/hex_digit.h"
+
 namespace XCore {
 
 namespace {
 
 constexpr qsizetype kBytesPerLine = 32;
-
-int digitValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
 
 } // namespace
 
@@ -36,7 +28,7 @@ bool HexLinesToBytes(const QByteArray& text, QByteArray& bytes) {
     for (char c : text) {
         if (c == ' ' || c == '\t' || c == '\r' || c == '\n')
             continue;
-        const int value = digitValue(c);
+        const int value = host::HexDigitValue(c);
         if (value < 0) {
             bytes.clear();
             return false;

@@ -1,5 +1,7 @@
 #include "host/rtf/rtf_lexer.h"
 
+#include "host/hex_digit.h"
+
 #include <limits>
 
 namespace host {
@@ -17,16 +19,6 @@ RtfToken Token(RtfToken::Kind kind) {
     RtfToken token;
     token.kind = kind;
     return token;
-}
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 } // namespace
@@ -73,8 +65,8 @@ RtfToken RtfLexer::ReadControl() {
         }
         if (first == '\'') {
             int value = 0, digits = 0;
-            while (digits < 2 && pos_ < input_.size() && HexValue(input_[pos_]) >= 0) {
-                value = value * 16 + HexValue(input_[pos_++]);
+            while (digits < 2 && pos_ < input_.size() && host::HexDigitValue(input_[pos_]) >= 0) {
+                value = value * 16 + host::HexDigitValue(input_[pos_++]);
                 ++digits;
             }
             if (digits > 0) {

@@ -5,8 +5,7 @@
 // the entry "Words" (the text lines) and whose items are the binary items.
 #include "setup/classes/x_classes.h"
 
-#include "core/filers/container_filer.h"
-#include "core/filers/container_filer_group.h"
+#include "core/filers/language_filer.h"
 #include "host/stream.h"
 
 #include <QByteArray>
@@ -72,34 +71,23 @@ public:
     void Sort();
 };
 
-constexpr int32_t kLanguageFileType = 100;
-enum TXLgBindMode : int32_t { lbmProject = 0, lbmHeaderOnly = 1 };
+using XCore::kLanguageFileType;
+using XCore::TXLgBindMode;
+using enum XCore::TXLgBindMode;
 
-class TXLgFilerGroup : public XCore::TXRStreamItemsFilerGroup {
+class TXLgFilerGroup : public XCore::TXLanguageFilerGroup<TXLgProject> {
     X_OBJECT(TXLgFilerGroup, XCore::TXRStreamItemsFilerGroup)
-public:
-    bool ReadObjectData(XCore::TXDataIndex* index) override;
-    bool WriteObjectData(XCore::TXDataIndex* index) override;
-    bool AfterReadObject() override;
-
 protected:
-    TXLgFilerGroup();
+    TXLgFilerGroup() = default;
 };
 
-class TXLgFiler : public XCore::TXRStreamFiler {
-    X_OBJECT(TXLgFiler, XCore::TXRStreamFiler)
+class TXLgFiler : public XCore::TXLanguageFiler {
+    X_OBJECT(TXLgFiler, XCore::TXLanguageFiler)
 public:
     void Bind(host::Object* obj, int32_t bindMode, const XCore::TXBindParams& params) override;
-    bool BeforeLoad() override;
-    // A container without a language header holds no language.
-    bool AfterLoad() override { return headerRead_; }
-    void HeaderRead() { headerRead_ = true; }
 
 protected:
-    TXLgFiler();
-
-private:
-    bool headerRead_ = false;
+    TXLgFiler() = default;
 };
 
 // Registers the classes a language container names, the data index among them (the

@@ -215,24 +215,24 @@ QImage TXSkinImages::cachedPicture(int index, bool masked) const {
     return part;
 }
 
-bool TXSkinImages::Draw(QPainter& painter, int index, int x, int y) {
-    if (!cached_)
-        return TXCustomImages::Draw(painter, index, x, y);
-    const QImage picture = cachedPicture(index, false);
+bool TXSkinImages::drawCached(QPainter& painter, int index, int x, int y, bool masked) {
+    const QImage picture = cachedPicture(index, masked);
     if (picture.isNull())
         return false;
     painter.drawImage(QPoint(x, y), picture);
     return true;
 }
 
+bool TXSkinImages::Draw(QPainter& painter, int index, int x, int y) {
+    if (!cached_)
+        return TXCustomImages::Draw(painter, index, x, y);
+    return drawCached(painter, index, x, y, false);
+}
+
 bool TXSkinImages::DrawTransparent(QPainter& painter, int index, int x, int y) {
     if (!cached_)
         return TXCustomImages::DrawTransparent(painter, index, x, y);
-    const QImage picture = cachedPicture(index, true);
-    if (picture.isNull())
-        return false;
-    painter.drawImage(QPoint(x, y), picture);
-    return true;
+    return drawCached(painter, index, x, y, true);
 }
 
 bool TXSkinImages::DrawStretched(QPainter& painter, int index, const QRect& rect,

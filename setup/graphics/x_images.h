@@ -85,6 +85,8 @@ public:
 private:
     // The cached picture of Index (its icon, or its part of the strip, masked when asked).
     QImage cachedPicture(int index, bool masked) const;
+    // Draws the cached picture (masked or not) at X, Y; False when there is none.
+    bool drawCached(QPainter& painter, int index, int x, int y, bool masked);
 
     int pixelsPerInch_;
     bool cached_ = false;
