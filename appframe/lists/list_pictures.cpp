@@ -1,0 +1,61 @@
+#include "appframe/lists/list_pictures.h"
+
+#include "appframe/lists/list_items.h"
+
+namespace XLoom {
+
+namespace {
+
+// QCache counts in int; costs are kept in kibibytes so that a large budget fits.
+int CostOf(const QPixmap& picture) {
+    const qint64 bytes = qint64(picture.width()) * picture.height() * 4;
+    return static_cast<int>(std::max<qint64>(1, bytes / 1024));
+}
+
+} // namespace
+
+TXItemPictureCache::TXItemPictureCache(qint64 maxBytes) : maxBytes_(maxBytes) {
+    cache_.setMaxCost(static_cast<int>(std::max<qint64>(1, maxBytes / 1024)));
+}
+
+void TXItemPictureCache::SetSource(TXItemPictureSource source) {
+    source_ = std::move(source);
+    cache_.clear();
+}
+
+void TXItemPictureCache::SetMaxBytes(qint64 bytes) {
+    maxBytes_ = bytes;
+    cache_.setMaxCost(static_cast<int>(std::max<qint64>(1, bytes / 1024)));
+}
+
+QPixmap TXItemPictureCache::Picture(const TXListItem& item, QSize size) {
+    if (!source_)
+        return {};
+    if (size != size_) {
+        cache_.clear();
+        size_ = size;
+    }
+    if (const QPixmap* kept = cache_.object(item.InsertionIndex()))
+        return *kept;
+    QImage drawn;
+    try {
+        drawn = source_(item, size);
+    } catch (...) {
+        drawn = {};
+    }
+    // A missing picture is kept too (as a null pixmap), so that it is not asked for again.
+    auto* picture = new QPixmap(drawn.isNull() ? QPixmap() : QPixmap::fromImage(drawn));
+    const QPixmap answer = *picture;
+    cache_.insert(item.InsertionIndex(), picture, CostOf(*picture));
+    return answer;
+}
+
+void TXItemPictureCache::Forget(int insertion) {
+    cache_.remove(insertion);
+}
+
+void TXItemPictureCache::Clear() {
+    cache_.clear();
+}
+
+} // namespace XLoom

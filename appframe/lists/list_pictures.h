@@ -1,0 +1,50 @@
+#pragma once
+// Pictures of list items: image lists shared by index, and pictures drawn per item (the
+// thumbnails of found files) on demand, for the items a view shows, kept in a cache of a size
+// the owner chooses, so that memory for pictures stays bounded however long the list is.
+#include <QCache>
+#include <QList>
+#include <QPixmap>
+#include <QSize>
+
+#include <functional>
+
+namespace XLoom {
+
+class TXListItem;
+
+// Pictures of one size, by index.
+struct TXImageList {
+    QSize Size{16, 16};
+    QList<QPixmap> Pictures;
+    QPixmap Picture(int index) const { return Pictures.value(index); }
+};
+
+// The picture of one item, drawn when a view first shows the item; a null image for none
+// (the item's image-list picture is shown then).
+using TXItemPictureSource = std::function<QImage(const TXListItem& item, QSize size)>;
+
+class TXItemPictureCache {
+public:
+    // Cost is counted in bytes of the pictures kept.
+    explicit TXItemPictureCache(qint64 maxBytes = 64ll << 20);
+    void SetSource(TXItemPictureSource source);
+    bool HasSource() const { return bool(source_); }
+    void SetMaxBytes(qint64 bytes);
+    qint64 MaxBytes() const { return maxBytes_; }
+    qint64 UsedBytes() const { return qint64(cache_.totalCost()) * 1024; }
+    // The picture of Item at Size, drawn through the source when not kept; a null pixmap
+    // when the source has none.
+    QPixmap Picture(const TXListItem& item, QSize size);
+    // Forgets the picture of one item (its picture changed) or of all.
+    void Forget(int insertion);
+    void Clear();
+
+private:
+    TXItemPictureSource source_;
+    qint64 maxBytes_;
+    QCache<int, QPixmap> cache_;
+    QSize size_;
+};
+
+} // namespace XLoom

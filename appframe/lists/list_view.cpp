@@ -1,0 +1,232 @@
+#include "appframe/lists/list_view.h"
+
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QStackedLayout>
+#include <QTreeView>
+
+namespace XLoom {
+
+TXCustomListView::TXCustomListView(QWidget* parent)
+    : QWidget(parent), TXControlProps(this), items_(new TXListItems(this)),
+      stack_(new QStackedLayout(this)), report_(new QTreeView(this)),
+      icons_(new TXGroupedIconView(items_, this)) {
+    stack_->setContentsMargins(0, 0, 0, 0);
+    stack_->addWidget(icons_);
+    stack_->addWidget(report_);
+    icons_->SetImages(&large_, &small_);
+    icons_->SetPictures(&pictures_);
+
+    items_->SmallDecoration = [this](const TXListItem& item) -> QVariant {
+        const QPixmap picture = small_.Picture(item.ImageIndex());
+        return picture.isNull() ? QVariant() : QVariant(picture);
+    };
+    items_->OnItemChecked = [this](TXListItem* item) {
+        if (OnItemChecked)
+            OnItemChecked(item);
+    };
+
+    report_->setModel(items_);
+    report_->setUniformRowHeights(true);
+    report_->setRootIsDecorated(false);
+    report_->setItemsExpandable(true);
+    report_->setAllColumnsShowFocus(true);
+    report_->setSortingEnabled(false);
+    report_->setIconSize(small_.Size);
+    report_->header()->setSectionsClickable(true);
+    report_->header()->setSortIndicatorShown(false);
+    report_->header()->setStretchLastSection(true);
+    connect(report_->header(), &QHeaderView::sectionClicked, this,
+            [this](int column) { ColumnClick(column); });
+    connect(items_, &QAbstractItemModel::modelReset, this, [this] { refreshReport(); });
+    connect(report_, &QTreeView::expanded, this, [this](const QModelIndex& index) {
+        if (index.data(TXListItems::IsGroupRole).toBool())
+            items_->SetGroupCollapsed(index.data(TXListItems::GroupRole).toInt(), false);
+    });
+    connect(report_, &QTreeView::collapsed, this, [this](const QModelIndex& index) {
+        if (index.data(TXListItems::IsGroupRole).toBool())
+            items_->SetGroupCollapsed(index.data(TXListItems::GroupRole).toInt(), true);
+    });
+    connect(report_, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (TXListItem* item = items_->ItemAt(index); item && OnDblClick)
+            OnDblClick(item);
+    });
+    connect(report_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& index) { selectionChanged(items_->ItemAt(index)); });
+
+    icons_->OnCurrentChanged = [this](TXListItem* item) { selectionChanged(item); };
+    icons_->OnActivated = [this](TXListItem* item) {
+        if (OnDblClick)
+            OnDblClick(item);
+    };
+}
+
+TXCustomListView::~TXCustomListView() {
+    // The views go before the model they show.
+    delete report_;
+    delete icons_;
+}
+
+TXListItem* TXCustomListView::AddItem(const QString& caption, int groupID) {
+    return items_->Add(caption, groupID);
+}
+
+void TXCustomListView::CheckAll() {
+    items_->SetAllChecked(true);
+}
+
+void TXCustomListView::UncheckAll() {
+    items_->SetAllChecked(false);
+}
+
+void TXCustomListView::CheckGroup(int groupID) {
+    items_->SetGroupChecked(groupID, true);
+}
+
+void TXCustomListView::UncheckGroup(int groupID) {
+    items_->SetGroupChecked(groupID, false);
+}
+
+void TXCustomListView::AddColumn(const QString& caption, int width) {
+    headers_ << caption;
+    widths_.push_back(width);
+    items_->SetHeaders(headers_);
+    refreshReport();
+}
+
+void TXCustomListView::SetViewStyle(TXViewStyle value) {
+    viewStyle_ = value;
+    if (value == TXViewStyle::vsReport) {
+        stack_->setCurrentWidget(report_);
+        return;
+    }
+    icons_->SetMode(value == TXViewStyle::vsIcon ? TXGroupedIconView::Mode::Icon
+                                                 : TXGroupedIconView::Mode::SmallIcon);
+    stack_->setCurrentWidget(icons_);
+}
+
+void TXCustomListView::SetGroupView(bool value) {
+    items_->SetGroupView(value);
+    report_->setRootIsDecorated(value);
+}
+
+void TXCustomListView::AddGroup(int groupID, const QString& header) {
+    items_->AddGroup(groupID, header);
+}
+
+void TXCustomListView::SetLargeImages(const TXImageList& images) {
+    large_ = images;
+    icons_->SetImages(&large_, &small_);
+}
+
+void TXCustomListView::SetSmallImages(const TXImageList& images) {
+    small_ = images;
+    report_->setIconSize(small_.Size);
+    icons_->SetImages(&large_, &small_);
+    report_->viewport()->update();
+}
+
+void TXCustomListView::SetPictureSource(TXItemPictureSource source, qint64 cacheBytes) {
+    pictures_.SetMaxBytes(cacheBytes);
+    pictures_.SetSource(std::move(source));
+    icons_->viewport()->update();
+}
+
+void TXCustomListView::refreshReport() {
+    for (size_t c = 0; c < widths_.size(); ++c)
+        report_->setColumnWidth(static_cast<int>(c), widths_[c]);
+    if (!items_->GroupView())
+        return;
+    // Group rows span the columns and open as their group was left.
+    const auto& sections = items_->Sections();
+    for (size_t s = 0; s < sections.size(); ++s) {
+        const int row = static_cast<int>(s);
+        report_->setFirstColumnSpanned(row, QModelIndex(), true);
+        report_->setExpanded(
+            items_->index(row, 0),
+            !(sections[s].Titled && items_->GroupCollapsed(sections[s].Group.GroupID)));
+    }
+}
+
+void TXCustomListView::SetColumnSort(bool value) {
+    columnSort_ = value;
+    showArrow(-1, sdNone);
+    sortColumn_ = 0;
+    sortDirection_ = sdNone;
+}
+
+void TXCustomListView::SetSortDirection(uint8_t value) {
+    sortDirection_ = value;
+    ApplySort();
+}
+
+void TXCustomListView::SetSortColumn(int value) {
+    sortColumn_ = value;
+    ApplySort();
+}
+
+void TXCustomListView::ApplySort() {
+    showArrow(-1, sdNone);
+    if (sortDirection_ == sdNone) {
+        items_->SortUnsorted();
+        return;
+    }
+    // A column without a sort item sorts nothing (and shows no arrow).
+    const TXListViewSortItem* sortItem = sortItems_.Item(sortColumn_);
+    if (!sortItem || !sortItem->Compare)
+        return;
+    const TXSortParam param{sortDirection_ == sdDescending ? -1 : 1, sortColumn_};
+    showArrow(sortColumn_, sortDirection_);
+    items_->Sort(sortItem->Compare, param);
+}
+
+void TXCustomListView::ColumnClick(int column) {
+    if (columnSort_ && column >= 0 && column < sortItems_.Count()) {
+        sortColumn_ = column;
+        // The step continues from the current direction, whichever column it was on.
+        SetSortDirection(static_cast<uint8_t>((sortDirection_ + 1) % 3));
+    } else {
+        // The header keeps the arrow it showed before the click.
+        showArrow(arrowColumn_, arrowDirection_);
+    }
+    if (OnColumnClick)
+        OnColumnClick(column);
+}
+
+void TXCustomListView::showArrow(int column, uint8_t direction) {
+    arrowColumn_ = direction == sdNone ? -1 : column;
+    arrowDirection_ = direction == sdNone || column < 0 ? uint8_t(sdNone) : direction;
+    QHeaderView* header = report_->header();
+    header->setSortIndicatorShown(arrowDirection_ != sdNone);
+    // The header draws Qt's ascending order as a downward arrow; an ascending list shows the
+    // arrow pointing up.
+    if (arrowDirection_ != sdNone)
+        header->setSortIndicator(arrowColumn_, arrowDirection_ == sdAscending ? Qt::DescendingOrder
+                                                                              : Qt::AscendingOrder);
+}
+
+TXListItem* TXCustomListView::Selected() const {
+    return selected_ >= 0 && selected_ < items_->Count() ? items_->Item(selected_) : nullptr;
+}
+
+void TXCustomListView::SetSelected(TXListItem* item) {
+    icons_->SetCurrent(item);
+    const QModelIndex index = items_->IndexOf(item);
+    if (index.isValid())
+        report_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                              QItemSelectionModel::Rows);
+    selectionChanged(item);
+}
+
+void TXCustomListView::selectionChanged(TXListItem* item) {
+    const int now = item ? item->InsertionIndex() : -1;
+    if (now == selected_)
+        return;
+    selected_ = now;
+    if (icons_->Current() != item)
+        icons_->SetCurrent(item);
+    if (OnSelectItem)
+        OnSelectItem(item);
+}
+
+} // namespace XLoom

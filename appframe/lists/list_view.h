@@ -1,0 +1,134 @@
+#pragma once
+// The list view: one item model shown as a report (columns, groups as parent rows) or as
+// grouped icons or small icons, with check boxes, image lists, per-item pictures and sorting
+// by column clicks through per-column compare procedures.
+#include "appframe/controls/control_props.h"
+#include "appframe/lists/grouped_icon_view.h"
+#include "appframe/lists/list_items.h"
+#include "appframe/lists/list_pictures.h"
+
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class QStackedLayout;
+class QTreeView;
+
+namespace XLoom {
+
+enum class TXViewStyle { vsIcon, vsSmallIcon, vsList, vsReport };
+
+enum TXSortDirection : uint8_t { sdNone = 0, sdAscending = 1, sdDescending = 2 };
+
+// One sortable column's compare procedure (none: the column is not sorted).
+struct TXListViewSortItem {
+    TXListCompareProc Compare;
+};
+
+class TXListViewSortCollection {
+public:
+    void AddCompareHandler(TXListCompareProc compare) { items_.push_back({std::move(compare)}); }
+    int Count() const { return static_cast<int>(items_.size()); }
+    // Nullptr beyond the last item.
+    const TXListViewSortItem* Item(int index) const {
+        return index >= 0 && index < Count() ? &items_[static_cast<size_t>(index)] : nullptr;
+    }
+    void Clear() { items_.clear(); }
+
+private:
+    std::vector<TXListViewSortItem> items_;
+};
+
+class TXCustomListView : public QWidget, public TXControlProps {
+public:
+    explicit TXCustomListView(QWidget* parent = nullptr);
+    ~TXCustomListView() override;
+
+    TXListItems* Items() const { return items_; }
+    TXListItem* AddItem(const QString& caption, int groupID = -1);
+    void CheckAll();
+    void UncheckAll();
+    void CheckGroup(int groupID);
+    void UncheckGroup(int groupID);
+
+    // Columns of the report view, by caption and width.
+    void AddColumn(const QString& caption, int width);
+    int ColumnCount() const { return items_->ColumnCount(); }
+
+    TXViewStyle ViewStyle() const { return viewStyle_; }
+    void SetViewStyle(TXViewStyle value);
+    bool Checkboxes() const { return items_->Checkboxes(); }
+    void SetCheckboxes(bool value) { items_->SetCheckboxes(value); }
+    bool GroupView() const { return items_->GroupView(); }
+    void SetGroupView(bool value);
+    void AddGroup(int groupID, const QString& header);
+
+    // Pictures by image index: large for the icon view, small for the others.
+    void SetLargeImages(const TXImageList& images);
+    void SetSmallImages(const TXImageList& images);
+    const TXImageList& LargeImages() const { return large_; }
+    const TXImageList& SmallImages() const { return small_; }
+    // Pictures drawn per item for the icon view (thumbnails), at most CacheBytes kept.
+    void SetPictureSource(TXItemPictureSource source, qint64 cacheBytes);
+    TXItemPictureCache& Pictures() { return pictures_; }
+
+    bool ColumnSort() const { return columnSort_; }
+    void SetColumnSort(bool value);
+    uint8_t SortDirection() const { return sortDirection_; }
+    void SetSortDirection(uint8_t value);
+    int SortColumn() const { return sortColumn_; }
+    void SetSortColumn(int value);
+    TXListViewSortCollection& SortItems() { return sortItems_; }
+    // Sorts by the sort column and direction (or back to the order of adding).
+    void ApplySort();
+    // What a click on a column's header does: with ColumnSort on and a sort item for that
+    // column, the direction steps none, ascending, descending, none; then OnColumnClick.
+    void ColumnClick(int column);
+
+    // The shown sort arrow: the sorted column and direction (sdNone when none is shown).
+    int ArrowColumn() const { return arrowColumn_; }
+    uint8_t ArrowDirection() const { return arrowDirection_; }
+
+    TXListItem* Selected() const;
+    void SetSelected(TXListItem* item);
+
+    std::function<void(int column)> OnColumnClick;
+    std::function<void(TXListItem*)> OnItemChecked;
+    std::function<void(TXListItem*)> OnSelectItem;
+    std::function<void(TXListItem*)> OnDblClick;
+
+    QTreeView* ReportView() const { return report_; }
+    TXGroupedIconView* IconView() const { return icons_; }
+
+private:
+    void showArrow(int column, uint8_t direction);
+    void refreshReport();
+    void selectionChanged(TXListItem* item);
+
+    TXListItems* items_;
+    QStackedLayout* stack_;
+    QTreeView* report_;
+    TXGroupedIconView* icons_;
+    TXViewStyle viewStyle_ = TXViewStyle::vsIcon;
+    TXImageList large_{{32, 32}, {}};
+    TXImageList small_{{16, 16}, {}};
+    TXItemPictureCache pictures_;
+    bool columnSort_ = false;
+    uint8_t sortDirection_ = sdNone;
+    int sortColumn_ = 0;
+    TXListViewSortCollection sortItems_;
+    int arrowColumn_ = -1;
+    uint8_t arrowDirection_ = sdNone;
+    int selected_ = -1;
+    QStringList headers_;
+    std::vector<int> widths_;
+};
+
+class TXListView : public TXCustomListView {
+public:
+    using TXCustomListView::TXCustomListView;
+};
+
+} // namespace XLoom

@@ -1,0 +1,348 @@
+// The list view: the click cycle of column sorting (stable, and back to the exact order of
+// adding), columns without sort items, failing comparisons, checks by group, sections and
+// the grouped icon view's hit areas, pictures asked only for what is seen. Renders the report
+// and the grouped thumbnail views in both skins to build/screens/list_view.png.
+#include "appframe/lists/list_view.h"
+#include "appframe/styles/project_style.h"
+#include "appframe/styles/style_registry.h"
+#include "tests/appframe/ui_harness.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTest>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include <set>
+#include <stdexcept>
+
+using namespace XLoom;
+
+namespace {
+
+class ListView : public ui_testing::UiTest {};
+
+QStringList Captions(const TXCustomListView& view) {
+    QStringList captions;
+    for (int insertion : view.Items()->Order())
+        captions << view.Items()->Item(insertion)->Caption();
+    return captions;
+}
+
+// Items a..f with sizes whose keys repeat, so that stability shows.
+void FillSized(TXCustomListView& view) {
+    view.AddColumn("Name", 120);
+    view.AddColumn("Size", 60);
+    const QList<QPair<QString, QString>> rows = {{"d", "2"}, {"b", "1"}, {"f", "2"},
+                                                 {"a", "3"}, {"e", "1"}, {"c", "2"}};
+    for (const auto& [name, size] : rows)
+        view.AddItem(name)->SetSubItems({size});
+    view.SortItems().AddCompareHandler(CompareByCaption);
+    view.SortItems().AddCompareHandler(CompareBySubItem);
+    view.SetColumnSort(true);
+}
+
+struct ClickCase {
+    const char* name;
+    int clicks;
+    QStringList order;
+    uint8_t direction;
+};
+
+class SortCycle : public ui_testing::UiTest, public ::testing::WithParamInterface<ClickCase> {};
+
+TEST_P(SortCycle, ClicksOnTheSizeColumnStepTheDirection) {
+    const ClickCase& c = GetParam();
+    TXListView view;
+    FillSized(view);
+    for (int i = 0; i < c.clicks; ++i)
+        view.ColumnClick(1);
+    EXPECT_EQ(Captions(view), c.order);
+    EXPECT_EQ(view.SortDirection(), c.direction);
+    EXPECT_EQ(view.ArrowDirection(), c.direction);
+    EXPECT_EQ(view.ArrowColumn(), c.direction == sdNone ? -1 : 1);
+    QHeaderView* header = view.ReportView()->header();
+    EXPECT_EQ(header->isSortIndicatorShown(), c.direction != sdNone);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, SortCycle,
+    ::testing::Values(ClickCase{"NoClick", 0, {"d", "b", "f", "a", "e", "c"}, sdNone},
+                      // Equal sizes keep the order they were added in, both ways.
+                      ClickCase{"Ascending", 1, {"b", "e", "d", "f", "c", "a"}, sdAscending},
+                      ClickCase{"Descending", 2, {"a", "d", "f", "c", "b", "e"}, sdDescending},
+                      ClickCase{
+                          "BackToTheOrderOfAdding", 3, {"d", "b", "f", "a", "e", "c"}, sdNone},
+                      ClickCase{"AscendingAgain", 4, {"b", "e", "d", "f", "c", "a"}, sdAscending}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ListView, TheStepGoesOnFromTheDirectionOfAnotherColumn) {
+    TXListView view;
+    FillSized(view);
+    view.ColumnClick(1);
+    view.ColumnClick(0);
+    EXPECT_EQ(view.SortColumn(), 0);
+    EXPECT_EQ(view.SortDirection(), sdDescending);
+    EXPECT_EQ(Captions(view), QStringList({"f", "e", "d", "c", "b", "a"}));
+}
+
+TEST_F(ListView, AClickOnAColumnWithoutSortItemOnlyReportsTheClick) {
+    TXListView view;
+    FillSized(view);
+    view.AddColumn("Date", 80);
+    view.ColumnClick(1);
+    QList<int> clicked;
+    view.OnColumnClick = [&](int column) { clicked << column; };
+    view.ColumnClick(2);
+    EXPECT_EQ(clicked, QList<int>({2}));
+    EXPECT_EQ(view.SortColumn(), 1);
+    EXPECT_EQ(view.SortDirection(), sdAscending);
+    EXPECT_EQ(view.ArrowColumn(), 1);
+    EXPECT_EQ(Captions(view), QStringList({"b", "e", "d", "f", "c", "a"}));
+}
+
+TEST_F(ListView, ASortColumnBeyondTheSortItemsSortsNothing) {
+    TXListView view;
+    FillSized(view);
+    view.SetSortDirection(sdAscending);
+    view.SetSortColumn(7);
+    EXPECT_EQ(Captions(view), QStringList({"a", "b", "c", "d", "e", "f"}));
+    EXPECT_EQ(view.ArrowDirection(), sdNone);
+}
+
+TEST_F(ListView, AComparisonThatThrowsCountsAsEqual) {
+    TXListView view;
+    FillSized(view);
+    view.SortItems().Clear();
+    view.SortItems().AddCompareHandler(
+        [](const TXListItem& a, const TXListItem& b, TXSortParam) -> int {
+            if (a.Caption() == "a" || b.Caption() == "a")
+                throw std::runtime_error("unreadable");
+            return QString::compare(a.Caption(), b.Caption());
+        });
+    EXPECT_NO_THROW(view.ColumnClick(0));
+    EXPECT_EQ(view.SortDirection(), sdAscending);
+    EXPECT_EQ(view.Items()->Count(), 6);
+}
+
+// Items 0-5 in groups 10, 20, 10, 99 (unknown), 20, 10.
+void FillGrouped(TXCustomListView& view) {
+    view.SetGroupView(true);
+    view.SetCheckboxes(true);
+    view.AddGroup(20, "Videos");
+    view.AddGroup(10, "Photos");
+    view.AddGroup(30, "Audio");
+    const int groups[] = {10, 20, 10, 99, 20, 10};
+    for (int i = 0; i < 6; ++i)
+        view.AddItem(QString("item %1").arg(i), groups[i]);
+}
+
+QString CheckPattern(const TXCustomListView& view) {
+    QString pattern;
+    for (int i = 0; i < view.Items()->Count(); ++i)
+        pattern += view.Items()->Item(i)->Checked() ? 'x' : '.';
+    return pattern;
+}
+
+struct CheckCase {
+    const char* name;
+    std::function<void(TXCustomListView&)> act;
+    QString pattern;
+};
+
+class Checks : public ui_testing::UiTest, public ::testing::WithParamInterface<CheckCase> {};
+
+TEST_P(Checks, SetTheChecksOfTheirItems) {
+    TXListView view;
+    FillGrouped(view);
+    GetParam().act(view);
+    EXPECT_EQ(CheckPattern(view), GetParam().pattern);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, Checks,
+    ::testing::Values(CheckCase{"CheckAll", [](auto& v) { v.CheckAll(); }, "xxxxxx"},
+                      CheckCase{"UncheckAll",
+                                [](auto& v) {
+                                    v.CheckAll();
+                                    v.UncheckAll();
+                                },
+                                "......"},
+                      CheckCase{"CheckGroup", [](auto& v) { v.CheckGroup(10); }, "x.x..x"},
+                      CheckCase{"UncheckGroup",
+                                [](auto& v) {
+                                    v.CheckAll();
+                                    v.UncheckGroup(20);
+                                },
+                                "x.xx.x"},
+                      CheckCase{"EmptyGroup", [](auto& v) { v.CheckGroup(30); }, "......"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ListView, SectionsFollowTheGroupsWithUnknownGroupsLast) {
+    TXListView view;
+    FillGrouped(view);
+    const auto& sections = view.Items()->Sections();
+    ASSERT_EQ(sections.size(), 3u); // the empty Audio group is not shown
+    EXPECT_EQ(sections[0].Group.Header, "Videos");
+    EXPECT_EQ(sections[0].Items, std::vector<int>({1, 4}));
+    EXPECT_EQ(sections[1].Items, std::vector<int>({0, 2, 5}));
+    EXPECT_FALSE(sections[2].Titled);
+    EXPECT_EQ(sections[2].Items, std::vector<int>({3}));
+    // The report shows groups as parent rows; an item added later joins its group.
+    TXListItems* model = view.Items();
+    EXPECT_EQ(model->rowCount(), 3);
+    view.AddItem("late", 20);
+    EXPECT_EQ(model->rowCount(model->index(0, 0)), 3);
+    EXPECT_EQ(model->IndexOf(model->Item(6)).row(), 2);
+    EXPECT_EQ(model->ItemAt(model->index(2, 0, model->index(0, 0))), model->Item(6));
+}
+
+TEST_F(ListView, IconViewTogglesChecksAndCollapsesGroupsByClicks) {
+    TXListView view;
+    FillGrouped(view);
+    view.resize(500, 400);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    TXGroupedIconView* icons = view.IconView();
+    TXListItem* item = view.Items()->Item(2);
+    const QRect check = icons->CheckRect(item);
+    ASSERT_FALSE(check.isEmpty());
+    QTest::mouseClick(icons->viewport(), Qt::LeftButton, {}, check.center());
+    EXPECT_TRUE(item->Checked());
+    EXPECT_EQ(view.Selected(), item);
+    // A click on the picture selects without changing the check.
+    QTest::mouseClick(icons->viewport(), Qt::LeftButton, {}, icons->ItemRect(item).center());
+    EXPECT_TRUE(item->Checked());
+    // The Photos title collapses its group; the Videos items above keep their place.
+    const QRect videos = icons->ItemRect(view.Items()->Item(1));
+    QTest::mouseClick(icons->viewport(), Qt::LeftButton, {}, icons->HeaderRect(1).center());
+    EXPECT_TRUE(view.Items()->GroupCollapsed(10));
+    EXPECT_TRUE(icons->ItemRect(item).isEmpty());
+    EXPECT_EQ(icons->ItemRect(view.Items()->Item(1)), videos);
+    EXPECT_EQ(icons->ItemAt(videos.center()), view.Items()->Item(1));
+    QTest::mouseClick(icons->viewport(), Qt::LeftButton, {}, icons->HeaderRect(1).center());
+    EXPECT_FALSE(icons->ItemRect(item).isEmpty());
+}
+
+TEST_F(ListView, PicturesAreDrawnOnlyForItemsInSight) {
+    TXListView view;
+    view.SetViewStyle(TXViewStyle::vsIcon);
+    view.SetLargeImages({{64, 64}, {}});
+    std::set<int> asked;
+    view.SetPictureSource(
+        [&](const TXListItem& item, QSize size) {
+            asked.insert(item.InsertionIndex());
+            return ui_testing::MakeDiscPicture(size, Qt::darkCyan);
+        },
+        8 << 20);
+    view.Items()->BeginUpdate();
+    for (int i = 0; i < 5000; ++i)
+        view.AddItem(QString("photo %1.jpg").arg(i));
+    view.Items()->EndUpdate();
+    view.resize(600, 400);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ui_testing::RenderWidget(&view);
+    ASSERT_FALSE(asked.empty());
+    TXGroupedIconView* icons = view.IconView();
+    for (int insertion : asked)
+        EXPECT_TRUE(
+            icons->ItemRect(view.Items()->Item(insertion)).intersects(icons->viewport()->rect()))
+            << insertion;
+    // Scrolled to the end, the last item is drawn.
+    icons->verticalScrollBar()->setValue(icons->verticalScrollBar()->maximum());
+    ui_testing::RenderWidget(&view);
+    EXPECT_TRUE(asked.count(4999));
+    EXPECT_LE(view.Pictures().UsedBytes(), view.Pictures().MaxBytes());
+}
+
+// A thumbnail-like picture: a soft gradient with a disc, coloured by index.
+QImage SamplePicture(int index, QSize size) {
+    QImage picture(size, QImage::Format_ARGB32_Premultiplied);
+    const QColor hues[] = {QColor(70, 130, 180), QColor(205, 133, 63), QColor(60, 179, 113),
+                           QColor(147, 112, 219), QColor(220, 90, 90)};
+    const QColor base = hues[index % 5];
+    QPainter painter(&picture);
+    QLinearGradient gradient(0, 0, 0, size.height());
+    gradient.setColorAt(0, base.lighter(150));
+    gradient.setColorAt(1, base.darker(130));
+    painter.fillRect(picture.rect(), gradient);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(QColor(255, 255, 255, 160));
+    painter.setPen(Qt::NoPen);
+    painter.drawEllipse(QPoint(size.width() / 3, size.height() / 3), size.width() / 6,
+                        size.width() / 6);
+    return picture.scaled(size.width(), size.height() * 3 / 4);
+}
+
+void FillFoundFiles(TXCustomListView& view) {
+    view.AddColumn("Name", 230);
+    view.AddColumn("Size", 70);
+    view.AddColumn("Type", 80);
+    view.SetGroupView(true);
+    view.SetCheckboxes(true);
+    view.AddGroup(1, "Photos");
+    view.AddGroup(2, "Videos");
+    TXImageList small{{16, 16}, {}};
+    for (const QColor& color : {QColor(70, 130, 180), QColor(205, 133, 63)})
+        small.Pictures << QPixmap::fromImage(ui_testing::MakeDiscPicture({16, 16}, color));
+    view.SetSmallImages(small);
+    view.SetLargeImages({{96, 96}, {}});
+    view.SetPictureSource([](const TXListItem& item,
+                             QSize size) { return SamplePicture(item.InsertionIndex(), size); },
+                          16 << 20);
+    const char* names[] = {"IMG_0412.JPG", "IMG_0413.JPG", "Holiday at the lake, evening.jpg",
+                           "DSC00017.JPG", "MOV_0031.MP4", "IMG_0415.JPG",
+                           "clip 2.mov"};
+    const char* sizes[] = {"2.4 MB", "2.1 MB", "3.8 MB", "1.2 MB", "48.0 MB", "2.4 MB", "12.7 MB"};
+    for (int i = 0; i < 7; ++i) {
+        const bool video = QString(names[i]).contains("MOV") || QString(names[i]).contains("mov");
+        TXListItem* item = view.AddItem(names[i], video ? 2 : 1);
+        item->SetSubItems({sizes[i], video ? "Video" : "Photo"});
+        item->SetImageIndex(video ? 1 : 0);
+        item->SetChecked(i % 3 != 1);
+    }
+    view.SortItems().AddCompareHandler(CompareByCaption);
+    view.SortItems().AddCompareHandler(CompareBySubItem);
+    view.SortItems().AddCompareHandler(CompareBySubItem);
+    view.SetColumnSort(true);
+    view.ColumnClick(0);
+}
+
+QImage RenderListForm(const QString& skin, TXViewStyle style) {
+    ui_testing::SkinnedTestForm form(skin);
+    form.setWindowTitle(style == TXViewStyle::vsReport ? "Found files: details" : "Found files");
+    auto* layout = new QVBoxLayout(&form);
+    layout->setContentsMargins(8, 8, 8, 8);
+    auto* view = new TXListView(&form);
+    layout->addWidget(view);
+    FillFoundFiles(*view);
+    view->SetViewStyle(style);
+    form.resize(460, 380);
+    form.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
+    view->SetSelected(view->Items()->Item(2));
+    QApplication::processEvents();
+    return ui_testing::RenderWidget(&form);
+}
+
+TEST_F(ListView, ReportAndThumbnailViewsInBothSkins) {
+    ASSERT_TRUE(SelectSkin(ProjectStyleName()));
+    QList<QImage> pictures;
+    QStringList labels;
+    for (const QString& skin : {SystemStyleName(), ProjectStyleName()})
+        for (TXViewStyle style :
+             {TXViewStyle::vsReport, TXViewStyle::vsIcon, TXViewStyle::vsSmallIcon}) {
+            pictures << RenderListForm(skin, style);
+            labels << QString("\"%1\": %2")
+                          .arg(skin, style == TXViewStyle::vsReport ? "report, sorted by name"
+                                     : style == TXViewStyle::vsIcon ? "thumbnails"
+                                                                    : "small icons");
+        }
+    EXPECT_FALSE(
+        ui_testing::SaveScreen(ui_testing::SideBySide(pictures, labels), "list_view").isEmpty());
+}
+
+} // namespace
