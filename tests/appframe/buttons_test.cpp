@@ -1,0 +1,286 @@
+// Buttons: the draw states, the check box's caption geometry, the focus-loss notification,
+// the split button's drop-down, and the default and cancel buttons of a dialog.
+#include "appframe/controls/buttons.h"
+#include "appframe/controls/vcl_helpers.h"
+#include "appframe/styles/project_style.h"
+#include "appframe/styles/style_registry.h"
+#include "core/messaging/aspects.h"
+#include "tests/appframe/ui_harness.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+
+using namespace XLoom;
+
+namespace {
+
+template <typename T> using Owned = host::Owned<T>;
+
+template <typename T> Owned<T> Make(const QString& caption, QWidget* parent) {
+    Owned<T> control(host::Construct<T>(nullptr, parent));
+    control->SetCaption(caption);
+    return control;
+}
+
+struct PushCase {
+    const char* name;
+    bool enabled, pressed, hot, focused;
+    TXPushElement expected;
+};
+
+class PushElementTable : public ::testing::TestWithParam<PushCase> {};
+
+TEST_P(PushElementTable, FirstMatchWins) {
+    const PushCase& c = GetParam();
+    EXPECT_EQ(PushButtonElement(c.enabled, c.pressed, c.hot, c.focused), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, PushElementTable,
+    ::testing::Values(PushCase{"PressedOverHot", true, true, true, true, TXPushElement::Pressed},
+                      PushCase{"HotOverFocused", true, false, true, true, TXPushElement::Hot},
+                      PushCase{"FocusedIsDefaulted", true, false, false, true,
+                               TXPushElement::Defaulted},
+                      PushCase{"Normal", true, false, false, false, TXPushElement::Normal},
+                      PushCase{"Disabled", false, false, false, false, TXPushElement::Disabled}),
+    [](const ::testing::TestParamInfo<PushCase>& info) { return info.param.name; });
+
+struct CheckCase {
+    const char* name;
+    TXCheckKind kind;
+    Qt::CheckState state;
+    bool enabled, pressed, inside;
+    TXCheckElement expected;
+};
+
+class CheckElementTable : public ::testing::TestWithParam<CheckCase> {};
+
+TEST_P(CheckElementTable, MapsStateAndMouse) {
+    const CheckCase& c = GetParam();
+    EXPECT_EQ(CheckButtonElement(c.kind, c.state, c.enabled, c.pressed, c.inside), c.expected);
+}
+
+constexpr auto kBox = TXCheckKind::CheckBox;
+constexpr auto kRadio = TXCheckKind::RadioButton;
+
+INSTANTIATE_TEST_SUITE_P(
+    States, CheckElementTable,
+    ::testing::Values(CheckCase{"DisabledChecked",
+                                kBox,
+                                Qt::Checked,
+                                false,
+                                true,
+                                true,
+                                {TXCheckMark::Checked, TXCheckPhase::Disabled}},
+                      CheckCase{"PressedInside",
+                                kBox,
+                                Qt::Unchecked,
+                                true,
+                                true,
+                                true,
+                                {TXCheckMark::Unchecked, TXCheckPhase::Pressed}},
+                      CheckCase{"PressedOutsideIsNormal",
+                                kBox,
+                                Qt::Unchecked,
+                                true,
+                                true,
+                                false,
+                                {TXCheckMark::Unchecked, TXCheckPhase::Normal}},
+                      CheckCase{"HotInside",
+                                kRadio,
+                                Qt::Checked,
+                                true,
+                                false,
+                                true,
+                                {TXCheckMark::Checked, TXCheckPhase::Hot}},
+                      CheckCase{"GrayedBoxIsMixed",
+                                kBox,
+                                Qt::PartiallyChecked,
+                                true,
+                                false,
+                                true,
+                                {TXCheckMark::Mixed, TXCheckPhase::Hot}},
+                      CheckCase{"GrayedRadioIsDontCare",
+                                kRadio,
+                                Qt::PartiallyChecked,
+                                true,
+                                false,
+                                true,
+                                {TXCheckMark::DontCare, TXCheckPhase::Normal}}),
+    [](const ::testing::TestParamInfo<CheckCase>& info) { return info.param.name; });
+
+struct CaptionCase {
+    const char* name;
+    bool boxOnRight, rightToLeft;
+    int left;  // -1: not checked
+    int right; // -1: not checked
+};
+
+class CheckCaptionTable : public ::testing::TestWithParam<CaptionCase> {};
+
+TEST_P(CheckCaptionTable, PlacesTheCaptionBesideTheBox) {
+    const CaptionCase& c = GetParam();
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(12);
+    const QFontMetrics m(font);
+    const QRect r = CheckCaptionRect(m, QStringLiteral("Pictures"), QSize(200, 21), c.boxOnRight,
+                                     c.rightToLeft);
+    EXPECT_EQ(r.top(), (21 - r.height()) / 2);
+    if (c.left >= 0) {
+        EXPECT_EQ(r.left(), c.left);
+    }
+    if (c.right >= 0) {
+        EXPECT_EQ(r.right() + 1, c.right);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sides, CheckCaptionTable,
+    ::testing::Values(CaptionCase{"BoxLeft", false, false, 18, -1},
+                      CaptionCase{"BoxRightReadingRightToLeft", true, true, -1, 200 - 18},
+                      CaptionCase{"BoxRightByChoice", true, false, 3, -1}),
+    [](const ::testing::TestParamInfo<CaptionCase>& info) { return info.param.name; });
+
+// Counts the focus-changed notifications of a control.
+struct FocusLog {
+    int count = 0;
+    void Notify(XCore::IXNotification* n) {
+        if (XCore::AspectOf<XCore::TXFocusChangedAspect>(n))
+            ++count;
+    }
+};
+
+class Buttons : public ui_testing::UiTest {};
+
+TEST_F(Buttons, LeavingWithTabTellsTheSkinsSubscribersOnce) {
+    QDialog form;
+    Owned<TXButton> first = Make<TXButton>("First", &form);
+    Owned<TXButton> second = Make<TXButton>("Second", &form);
+    second->move(0, 40);
+    FocusLog log;
+    first->AddObserverForAll(XCore::TXNotifyEvent(&log, &FocusLog::Notify));
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    first->setFocus();
+    ASSERT_TRUE(first->hasFocus());
+    QTest::keyClick(&form, Qt::Key_Tab);
+    EXPECT_TRUE(second->hasFocus());
+    EXPECT_EQ(log.count, 1);
+}
+
+struct FocusCase {
+    const char* name;
+    Qt::FocusReason reason;
+    int notifications;
+};
+
+class FocusOutTable : public ui_testing::UiTest, public ::testing::WithParamInterface<FocusCase> {};
+
+TEST_P(FocusOutTable, OnlyLeavingWithinTheWindowCounts) {
+    const FocusCase& c = GetParam();
+    Owned<TXButton> button = Make<TXButton>("OK", nullptr);
+    FocusLog log;
+    button->AddObserverForAll(XCore::TXNotifyEvent(&log, &FocusLog::Notify));
+    QFocusEvent out(QEvent::FocusOut, c.reason);
+    QCoreApplication::sendEvent(button.get(), &out);
+    EXPECT_EQ(log.count, c.notifications);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reasons, FocusOutTable,
+    ::testing::Values(FocusCase{"Tab", Qt::TabFocusReason, 1},
+                      FocusCase{"Mouse", Qt::MouseFocusReason, 1},
+                      FocusCase{"WindowDeactivated", Qt::ActiveWindowFocusReason, 0},
+                      FocusCase{"MenuOpened", Qt::PopupFocusReason, 0}),
+    [](const ::testing::TestParamInfo<FocusCase>& info) { return info.param.name; });
+
+struct SplitCase {
+    const char* name;
+    TXButtonStyle style;
+    int pressX; // from the right edge
+    bool menuOpens;
+    int clicks;
+};
+
+class SplitTable : public ui_testing::UiTest, public ::testing::WithParamInterface<SplitCase> {};
+
+TEST_P(SplitTable, TheZoneDropsTheMenuDownWithoutAClick) {
+    const SplitCase& c = GetParam();
+    ASSERT_TRUE(SelectSkin(ProjectStyleName()));
+    QWidget parent;
+    parent.resize(200, 60);
+    Owned<TXButton> button = Make<TXButton>("Check all", &parent);
+    button->setGeometry(10, 10, 120, 25);
+    QMenu menu;
+    menu.addAction("Check pictures");
+    button->SetStyle(c.style);
+    button->SetDropDownMenu(&menu);
+    int clicks = 0;
+    QObject::connect(button.get(), &QPushButton::clicked, [&clicks] { ++clicks; });
+    parent.show();
+    QTest::mouseClick(button.get(), Qt::LeftButton, {}, QPoint(120 - c.pressX, 12));
+    EXPECT_EQ(menu.isVisible(), c.menuOpens);
+    EXPECT_EQ(button->DropDownOpen(), c.menuOpens);
+    EXPECT_EQ(clicks, c.clicks);
+    menu.hide();
+    EXPECT_FALSE(button->DropDownOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Presses, SplitTable,
+    ::testing::Values(SplitCase{"InTheZone", bsSplitButton, 5, true, 0},
+                      SplitCase{"AtTheZonesEdge", bsSplitButton, 15, true, 0},
+                      SplitCase{"LeftOfTheZone", bsSplitButton, 17, false, 1},
+                      SplitCase{"PlainButtonClicks", bsPushButton, 5, false, 1}),
+    [](const ::testing::TestParamInfo<SplitCase>& info) { return info.param.name; });
+
+TEST_F(Buttons, SplitZoneShowsSeparatorAndArrow) {
+    ASSERT_TRUE(SelectSkin(ProjectStyleName()));
+    Owned<TXButton> button = Make<TXButton>("", nullptr);
+    button->resize(100, 24);
+    button->SetStyle(bsSplitButton);
+    const QImage picture = ui_testing::RenderWidget(button.get());
+    const TXStyleServices* services = button->Skin()->Services();
+    const QColor font = button->palette().color(QPalette::ButtonText);
+    // The arrow's tip at the middle row, its widest stroke three rows above.
+    EXPECT_EQ(picture.pixelColor(100 - 8, 24 / 2 + 1), font);
+    EXPECT_EQ(picture.pixelColor(100 - 11, 24 / 2 - 2), font);
+    EXPECT_EQ(picture.pixelColor(100 - 5, 24 / 2 - 2), font);
+    EXPECT_NE(picture.pixelColor(100 - 4, 24 / 2 - 2), font);
+    EXPECT_EQ(picture.pixelColor(100 - 15, 12), services->SystemColor(host::TColor(0xFF000010)));
+    EXPECT_EQ(picture.pixelColor(100 - 14, 12), services->SystemColor(host::TColor(0xFF000014)));
+}
+
+TEST_F(Buttons, EnterClicksTheDefaultAndEscapeTheCancelButton) {
+    QDialog form;
+    QLineEdit edit(&form);
+    Owned<TXButton> ok = Make<TXButton>("OK", &form);
+    Owned<TXButton> cancel = Make<TXButton>("Cancel", &form);
+    ok->move(0, 40);
+    cancel->move(100, 40);
+    ok->SetDefault(true);
+    ok->SetModalResult(1);
+    cancel->SetCancel(true);
+    cancel->SetModalResult(2);
+    int cancelClicks = 0;
+    QObject::connect(cancel.get(), &QPushButton::clicked, [&cancelClicks] { ++cancelClicks; });
+
+    for (auto [key, result, clicks] :
+         {std::tuple{Qt::Key_Return, 1, 0}, std::tuple{Qt::Key_Escape, 2, 1}}) {
+        form.setResult(0);
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        edit.setFocus();
+        QTest::keyClick(&edit, key);
+        EXPECT_EQ(form.result(), result);
+        EXPECT_EQ(cancelClicks, clicks);
+        EXPECT_FALSE(form.isVisible());
+    }
+}
+
+} // namespace
