@@ -192,6 +192,8 @@ void PaintCheckButton(QPainter& painter, const QWidget* control, const TXStyleSe
         QStyleOptionFocusRect focus;
         focus.initFrom(control);
         focus.rect = frame;
+        // Drawn whenever the control has the focus, not only after a key moved it.
+        focus.state |= QStyle::State_KeyboardFocusChange;
         focus.backgroundColor = services.SystemColor(host::TColor(0xFF00000F));
         style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, control);
     }

@@ -285,10 +285,10 @@ void TXLinkLabel::ChangeScale(int m, int d) {
 QColor TXLinkLabel::LinkColor() const {
     const TXStyleServices* services = StyleServicesOf(this);
     const QPalette& p = services->Palette();
-    // Qt's palettes keep one text colour for every state of a check box: the hot and the
-    // normal one are the same, and a skin of its own takes its highlight colour.
-    const QColor checkBoxText = p.color(QPalette::Active, QPalette::WindowText);
-    return PickLinkColor(services->IsSystemStyle(), checkBoxText, checkBoxText,
+    // A palette has no text colours per control state: the hot-tracking colour (the link
+    // role) stands for the hot text, the window text for the normal one.
+    return PickLinkColor(services->IsSystemStyle(), p.color(QPalette::Active, QPalette::Link),
+                         p.color(QPalette::Active, QPalette::WindowText),
                          services->SystemColor(host::TColor(0xFF00000D)), linkFontColor_);
 }
 

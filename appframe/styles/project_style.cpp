@@ -37,6 +37,17 @@ public:
             painter->restore();
             return;
         }
+        if (element == PE_PanelButtonCommand && (option->state & State_MouseOver) &&
+            (option->state & State_Enabled) && !(option->state & State_Sunken)) {
+            // Fusion barely marks a button under the mouse: ours lights up.
+            if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option)) {
+                QStyleOptionButton hot(*button);
+                hot.palette.setColor(QPalette::Button,
+                                     button->palette.button().color().lighter(109));
+                QProxyStyle::drawPrimitive(element, &hot, painter, widget);
+                return;
+            }
+        }
         QProxyStyle::drawPrimitive(element, option, painter, widget);
     }
 };

@@ -279,11 +279,11 @@ INSTANTIATE_TEST_SUITE_P(
                       ColorCase{"SameHotColour", false, Qt::black, Qt::black, Qt::darkCyan}),
     [](const ::testing::TestParamInfo<ColorCase>& info) { return info.param.name; });
 
-TEST_F(Labels, LinkTakesTheSkinsHighlightOrTheLinkFontColour) {
+TEST_F(Labels, LinkTakesTheSkinsHotOrTheLinkFontColour) {
     ASSERT_TRUE(SelectSkin(ProjectStyleName()));
     QWidget parent;
     Owned<TXLinkLabel> project = MakeLabel<TXLinkLabel>("Help", &parent);
-    EXPECT_EQ(project->LinkColor(), ProjectStylePalette().color(QPalette::Highlight));
+    EXPECT_EQ(project->LinkColor(), ProjectStylePalette().color(QPalette::Link));
     project->Skin()->SetSkinName(SystemStyleName());
     EXPECT_EQ(project->LinkColor(), QColor(0x00, 0x66, 0xCC));
 }
