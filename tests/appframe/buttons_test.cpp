@@ -238,6 +238,28 @@ INSTANTIATE_TEST_SUITE_P(
                       SplitCase{"PlainButtonClicks", bsPushButton, 5, false, 1}),
     [](const ::testing::TestParamInfo<SplitCase>& info) { return info.param.name; });
 
+TEST_F(Buttons, SystemSkinLeavesThePaintingToQt) {
+    ASSERT_TRUE(SelectSkin(ProjectStyleName()));
+    QWidget parent;
+    Owned<TXButton> ours = Make<TXButton>("Next", &parent);
+    Owned<TXCheckBox> ourBox = Make<TXCheckBox>("Pictures", &parent);
+    QPushButton qt("Next", &parent);
+    QCheckBox qtBox("Pictures", &parent);
+    for (QWidget* w : {static_cast<QWidget*>(ours.get()), static_cast<QWidget*>(&qt),
+                       static_cast<QWidget*>(ourBox.get()), static_cast<QWidget*>(&qtBox)})
+        w->resize(100, 25);
+    StyleRegistry().SystemStyle()->ApplyTo(&qt);
+    StyleRegistry().SystemStyle()->ApplyTo(&qtBox);
+    ours->setAutoDefault(false);
+    // The project skin paints through its own services...
+    EXPECT_NE(ui_testing::RenderWidget(ours.get()), ui_testing::RenderWidget(&qt));
+    // ...the system skin leaves the painting to Qt.
+    ours->Skin()->SetSkinName(SystemStyleName());
+    ourBox->Skin()->SetSkinName(SystemStyleName());
+    EXPECT_EQ(ui_testing::RenderWidget(ours.get()), ui_testing::RenderWidget(&qt));
+    EXPECT_EQ(ui_testing::RenderWidget(ourBox.get()), ui_testing::RenderWidget(&qtBox));
+}
+
 TEST_F(Buttons, SplitZoneShowsSeparatorAndArrow) {
     ASSERT_TRUE(SelectSkin(ProjectStyleName()));
     Owned<TXButton> button = Make<TXButton>("", nullptr);
