@@ -222,6 +222,10 @@ struct Damage {
     QByteArray (*apply)(QByteArray bytes);
 };
 
+void PrintTo(const Damage& d, std::ostream* os) {
+    *os << d.name;
+}
+
 // A position Part of the way into the container.
 qsizetype At(const QByteArray& bytes, double part) {
     return qsizetype(double(bytes.size()) * part);
