@@ -101,7 +101,73 @@ void PaintSplitZone(QPainter& painter, const QWidget* button, const TXStyleServi
         painter.fillRect(QRect(w - 8 - n, h / 2 + 1 - n, 2 * n + 1, 1), fontColor);
 }
 
+QFont PointFont(const QFont& base, int points) {
+    QFont font = base;
+    font.setPointSize(points);
+    font.setBold(false);
+    font.setItalic(false);
+    return font;
+}
+
+// The arrow of a command link without an icon, in the colour of its state.
+void PaintCommandLinkGlyph(QPainter& painter, const QPalette& palette, TXPushElement element) {
+    QColor color = palette.color(QPalette::Active, QPalette::Link);
+    if (element == TXPushElement::Hot)
+        color = color.lighter(130);
+    else if (element == TXPushElement::Pressed)
+        color = color.darker(130);
+    else if (element == TXPushElement::Disabled)
+        color = palette.color(QPalette::Disabled, QPalette::ButtonText);
+    const QRectF r = kCommandLinkGlyphRect;
+    const qreal midY = r.center().y(), tipX = r.left() + r.width() * 0.75;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(color, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawLine(QPointF(r.left() + r.width() * 0.2, midY), QPointF(tipX, midY));
+    painter.drawPolyline(
+        QPolygonF({QPointF(tipX - r.width() * 0.25, midY - r.height() * 0.25), QPointF(tipX, midY),
+                   QPointF(tipX - r.width() * 0.25, midY + r.height() * 0.25)}));
+    painter.restore();
+}
+
+// A command link's content: its title large at the top left of the text area, the note
+// small and wrapped under it, and the arrow glyph when there is no icon.
+void PaintCommandLinkText(QPainter& painter, const QWidget* button, TXPushElement element,
+                          QRect textRect, bool hasIcon, const QString& title, const QString& note,
+                          const QColor& fontColor) {
+    if (!hasIcon) {
+        textRect.setLeft(textRect.left() + 35);
+        PaintCommandLinkGlyph(painter, button->palette(), element);
+    }
+    textRect.adjust(5, 15, 0, 0);
+    const QFont titleFont = PointFont(button->font(), kCommandLinkTitlePoints);
+    painter.setPen(fontColor);
+    painter.setFont(titleFont);
+    painter.drawText(textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic, title);
+    if (note.isEmpty())
+        return;
+    textRect.setTop(textRect.top() + QFontMetrics(titleFont).height() + 2);
+    painter.setFont(PointFont(button->font(), kCommandLinkNotePoints));
+    painter.drawText(textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, note);
+}
+
 } // namespace
+
+QSize CommandLinkSizeHint(const QFont& font, const QString& title, const QString& note,
+                          QSize iconSize) {
+    const QFontMetrics titleMetrics(PointFont(font, kCommandLinkTitlePoints));
+    const QFontMetrics noteMetrics(PointFont(font, kCommandLinkNotePoints));
+    const int textLeft = (iconSize.isValid() ? 3 + iconSize.width() + 3 : 35) + 5;
+    int width = titleMetrics.horizontalAdvance(title);
+    int height = 15 + titleMetrics.height();
+    if (!note.isEmpty()) {
+        width = std::max(width, noteMetrics.horizontalAdvance(note));
+        height += 2 + noteMetrics.height();
+    }
+    const int glyphBottom =
+        iconSize.isValid() ? 15 + iconSize.height() : kCommandLinkGlyphRect.bottom() + 1;
+    return {textLeft + width + 10, std::max(height, glyphBottom) + 10};
+}
 
 void PaintPushButton(QPainter& painter, const QWidget* button, const TXStyleServices& services,
                      TXPushElement element, const TXPushButtonLook& look) {
@@ -111,14 +177,21 @@ void PaintPushButton(QPainter& painter, const QWidget* button, const TXStyleServ
     style->drawControl(QStyle::CE_PushButtonBevel, &option, &painter, button);
 
     QRect textRect = button->rect();
-    if (!look.Icon.isNull() && look.IconSize.isValid() && !look.IconSize.isEmpty()) {
+    const bool hasIcon = !look.Icon.isNull() && look.IconSize.isValid() && !look.IconSize.isEmpty();
+    if (hasIcon) {
         const QPixmap pixmap =
             look.Icon.pixmap(look.IconSize, enabled ? QIcon::Normal : QIcon::Disabled);
-        const int top = (button->height() - look.IconSize.height()) / 2;
+        // Centred, or level with the title on a command link.
+        const int top = look.CommandLink ? 15 : (button->height() - look.IconSize.height()) / 2;
         painter.drawPixmap(QRect(QPoint(3, top), look.IconSize), pixmap);
         textRect.setLeft(textRect.left() + look.IconSize.width() + 3);
     }
     const QColor fontColor = option.palette.color(GroupOf(enabled), QPalette::ButtonText);
+    if (look.CommandLink) {
+        PaintCommandLinkText(painter, button, element, textRect, hasIcon, look.Text, look.Note,
+                             fontColor);
+        return;
+    }
     int flags = Qt::AlignCenter | Qt::TextShowMnemonic;
     if (look.Split) {
         textRect.setRight(textRect.right() - kSplitZoneWidth);

@@ -3,6 +3,7 @@
 // skin: the draw state of each kind of control, and the painting of a push button (icon,
 // split drop-down zone) and of a check box or radio button (box, caption, focus frame).
 #include <QIcon>
+#include <QRect>
 #include <QString>
 
 class QPainter;
@@ -41,7 +42,20 @@ struct TXPushButtonLook {
     bool WordWrap = false;
     bool Split = false;
     bool DropDownOpen = false;
+    bool CommandLink = false;
+    // A command link's note, drawn small and wrapped under its title.
+    QString Note;
 };
+
+// Where a command link without an icon draws its arrow glyph.
+inline constexpr QRect kCommandLinkGlyphRect{3, 10, 32, 32};
+// A command link's title and note, in points.
+inline constexpr int kCommandLinkTitlePoints = 12;
+inline constexpr int kCommandLinkNotePoints = 8;
+
+// The size a command link asks for with that title, note and icon.
+QSize CommandLinkSizeHint(const QFont& font, const QString& title, const QString& note,
+                          QSize iconSize);
 
 // Draws Button's element and content through Services.
 void PaintPushButton(QPainter& painter, const QWidget* button, const TXStyleServices& services,

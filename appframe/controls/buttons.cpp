@@ -39,6 +39,8 @@ void TXCustomButton::DescribeProperties(host::PropertyList& list) {
     list.Add("Cancel", &TXCustomButton::Cancel, &TXCustomButton::SetCancel);
     list.Add("ModalResult", &TXCustomButton::ModalResult, &TXCustomButton::SetModalResult);
     list.Add("WordWrap", &TXCustomButton::WordWrap, &TXCustomButton::SetWordWrap);
+    list.Add("CommandLinkHint", &TXCustomButton::CommandLinkHint,
+             &TXCustomButton::SetCommandLinkHint);
 }
 
 TXCustomButton::TXCustomButton(host::Component* owner, QWidget* parent)
@@ -80,6 +82,12 @@ void TXCustomButton::SetStyle(TXButtonStyle value) {
     update();
 }
 
+void TXCustomButton::SetCommandLinkHint(const QString& value) {
+    commandLinkHint_ = value;
+    updateGeometry();
+    update();
+}
+
 void TXCustomButton::SetDropDownMenu(QMenu* menu) {
     if (dropDownMenu_)
         disconnect(dropDownMenu_, nullptr, this, nullptr);
@@ -116,8 +124,8 @@ TXPushElement TXCustomButton::DrawElement() const {
 
 void TXCustomButton::paintEvent(QPaintEvent* event) {
     const TXStyleServices* services = PaintingServices(skin_);
-    // Qt's buttons know no split zone: a split button is always painted here.
-    if (!services && style_ == bsSplitButton)
+    // Qt's buttons know no split zone and no command link: those are always painted here.
+    if (!services && style_ != bsPushButton)
         services = skin_ ? skin_->Services() : nullptr;
     if (!services) {
         QPushButton::paintEvent(event);
@@ -131,6 +139,8 @@ void TXCustomButton::paintEvent(QPaintEvent* event) {
     look.WordWrap = wordWrap_;
     look.Split = style_ == bsSplitButton;
     look.DropDownOpen = dropDownOpen_;
+    look.CommandLink = style_ == bsCommandLink;
+    look.Note = commandLinkHint_;
     PaintPushButton(painter, this, *services, DrawElement(), look);
 }
 
@@ -156,6 +166,9 @@ void TXCustomButton::mousePressEvent(QMouseEvent* event) {
 }
 
 QSize TXCustomButton::sizeHint() const {
+    if (style_ == bsCommandLink)
+        return CommandLinkSizeHint(font(), text(), commandLinkHint_,
+                                   icon().isNull() ? QSize() : iconSize());
     QSize size = QPushButton::sizeHint();
     if (style_ == bsSplitButton)
         size.rwidth() += kSplitZoneWidth;

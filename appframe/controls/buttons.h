@@ -21,7 +21,8 @@ namespace XLoom {
 // Called with the control as sender.
 using TXButtonEventHandler = host::Method<void(host::Object*)>;
 
-enum TXButtonStyle { bsPushButton, bsSplitButton };
+// A command link shows a large title, a note under it and an arrow glyph at its left.
+enum TXButtonStyle { bsPushButton, bsSplitButton, bsCommandLink };
 
 class TXCustomButton : public QPushButton,
                        public XCore::TXComponent,
@@ -52,6 +53,9 @@ public:
 
     TXButtonStyle Style() const { return style_; }
     void SetStyle(TXButtonStyle value);
+    // The note a command link shows under its title.
+    QString CommandLinkHint() const { return commandLinkHint_; }
+    void SetCommandLinkHint(const QString& value);
     // The menu a split button drops down from its zone at the right edge.
     QMenu* DropDownMenu() const { return dropDownMenu_; }
     void SetDropDownMenu(QMenu* menu);
@@ -62,6 +66,7 @@ public:
     TXButtonEventHandler OnDropDownClick;
     // The element the button is drawn with now.
     TXPushElement DrawElement() const;
+    QSize sizeHint() const override;
 
 protected:
     explicit TXCustomButton(host::Component* owner = nullptr, QWidget* parent = nullptr);
@@ -70,7 +75,6 @@ protected:
     // Tells the skin's subscribers that the button lost the focus within its window.
     void focusOutEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
-    QSize sizeHint() const override;
 
 private:
     void clickedWithResult();
@@ -80,6 +84,7 @@ private:
     int modalResult_ = 0;
     bool wordWrap_ = false;
     TXButtonStyle style_ = bsPushButton;
+    QString commandLinkHint_;
     QPointer<QMenu> dropDownMenu_;
     bool dropDownOpen_ = false;
 };

@@ -277,6 +277,51 @@ TEST_F(Buttons, SplitZoneShowsSeparatorAndArrow) {
     EXPECT_EQ(picture.pixelColor(100 - 14, 12), services->SystemColor(host::TColor(0xFF000014)));
 }
 
+// The bounding box of the pixels where two pictures of one size differ.
+QRect DifferenceBox(const QImage& a, const QImage& b) {
+    QRect box;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+TEST_F(Buttons, CommandLinkDrawsTheGlyphTitleAndNoteInTheirPlaces) {
+    ASSERT_TRUE(SelectSkin(ProjectStyleName()));
+    Owned<TXButton> button = Make<TXButton>("", nullptr);
+    button->SetStyle(bsCommandLink);
+    button->resize(320, 80);
+    const QImage bare = ui_testing::RenderWidget(button.get());
+    button->SetCaption(QStringLiteral("Restore"));
+    const QImage titled = ui_testing::RenderWidget(button.get());
+    button->SetCommandLinkHint(QStringLiteral("Copies the chosen files to a folder"));
+    const QImage noted = ui_testing::RenderWidget(button.get());
+
+    // Without an icon the title starts right of the glyph's column, 15 pixels down.
+    const QRect title = DifferenceBox(bare, titled);
+    EXPECT_GE(title.left(), 35 + 5);
+    EXPECT_GE(title.top(), 15);
+    // The note stands under the title.
+    const QRect note = DifferenceBox(titled, noted);
+    ASSERT_FALSE(note.isEmpty());
+    EXPECT_GT(note.top(), title.bottom());
+    EXPECT_NEAR(note.left(), title.left(), 2); // the letters' side bearings differ
+    EXPECT_GE(button->sizeHint().height(), note.bottom());
+
+    // The arrow glyph's shaft, in the link colour; an icon takes its place.
+    const QPoint shaft(12, kCommandLinkGlyphRect.center().y());
+    const QColor link = button->palette().color(QPalette::Link);
+    EXPECT_EQ(noted.pixelColor(shaft), link);
+    QPixmap red(16, 16);
+    red.fill(Qt::red);
+    button->setIcon(QIcon(red));
+    button->setIconSize(QSize(16, 16));
+    const QImage withIcon = ui_testing::RenderWidget(button.get());
+    EXPECT_EQ(withIcon.pixelColor(shaft), QColor(Qt::red));
+    EXPECT_LT(DifferenceBox(bare, withIcon).left(), 35);
+}
+
 TEST_F(Buttons, EnterClicksTheDefaultAndEscapeTheCancelButton) {
     QDialog form;
     QLineEdit edit(&form);

@@ -28,6 +28,7 @@ public:
         menu_.addAction(QStringLiteral("Check videos"));
         pushRow();
         splitRow();
+        commandLinkRow();
         checkRow();
         radioRow();
         labelRows();
@@ -110,6 +111,17 @@ private:
         states(&Gallery::splitButton);
         split_ = splitButton(5, QStringLiteral("Menu open"));
         ++row_;
+    }
+    void commandLinkRow() {
+        heading(QStringLiteral("Command link"));
+        for (auto [column, enabled] : {std::pair{0, true}, std::pair{3, false}}) {
+            TXButton* link = add<TXButton>(column, QStringLiteral("Restore the files"));
+            link->SetStyle(bsCommandLink);
+            link->SetCommandLinkHint(QStringLiteral("Copies them into a folder you choose"));
+            link->resize(link->sizeHint());
+            link->setEnabled(enabled);
+        }
+        row_ += 2;
     }
     void checkRow() {
         heading(QStringLiteral("Check box"));
