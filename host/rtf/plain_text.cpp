@@ -1,4 +1,5 @@
 #include "host/rtf/plain_text.h"
+#include "host/rtf/rtf_parser.h"
 #include "host/windows_1252.h"
 
 #include <QStringDecoder>
@@ -103,6 +104,13 @@ QByteArray EncodePlainText(const QString& text, TextEncoding encoding, bool with
         break;
     }
     return bytes;
+}
+
+QString DocumentSafeText(const QString& text) {
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString& line : lines)
+        line = rtf_detail::SanitizedText(line);
+    return lines.join(QLatin1Char('\n'));
 }
 
 QString PlainTextOf(const QTextDocument& document, int from, int to) {

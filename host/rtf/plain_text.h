@@ -24,6 +24,11 @@ QString DecodePlainText(QByteArrayView bytes, std::optional<TextEncoding> encodi
 // Characters that ANSI lacks become "?".
 QByteArray EncodePlainText(const QString& text, TextEncoding encoding, bool withPreamble);
 
+// Text that a document may hold as it stands: each '\n' stays a paragraph break, tabs stay,
+// other control characters go, and characters with a meaning of their own in a document
+// (frame marks, the object replacement character) become U+FFFD.
+QString DocumentSafeText(const QString& text);
+
 // The characters from From up to To, each paragraph end and line break written as CR LF;
 // placeholders of pictures and objects are left out.
 QString PlainTextOf(const QTextDocument& document, int from, int to);

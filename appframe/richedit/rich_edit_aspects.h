@@ -1,0 +1,46 @@
+#pragma once
+// What a rich edit tells the subscribers of its skin: a change of its text, the clipboard
+// operations (before and after each), its painting and a context-menu request. Each aspect
+// carries the rich edit.
+#include "core/messaging/aspects.h"
+
+#include <QPoint>
+
+namespace XLoom {
+
+class TXCustomRichEdit;
+
+class TXRichEditAspect : public XCore::TXCustomAspect {
+    X_OBJECT(TXRichEditAspect, XCore::TXCustomAspect)
+public:
+    explicit TXRichEditAspect(TXCustomRichEdit* richEdit = nullptr) : RichEdit(richEdit) {}
+    TXCustomRichEdit* RichEdit;
+};
+
+#define X_RICH_EDIT_ASPECT(Self)                                                                   \
+    class Self : public TXRichEditAspect {                                                         \
+        X_OBJECT(Self, TXRichEditAspect)                                                           \
+    public:                                                                                        \
+        using TXRichEditAspect::TXRichEditAspect;                                                  \
+    };
+
+X_RICH_EDIT_ASPECT(TXRichEditChangedAspect)
+X_RICH_EDIT_ASPECT(TXBeforeClipboardCutAspect)
+X_RICH_EDIT_ASPECT(TXAfterClipboardCutAspect)
+X_RICH_EDIT_ASPECT(TXBeforeClipboardCopyAspect)
+X_RICH_EDIT_ASPECT(TXAfterClipboardCopyAspect)
+X_RICH_EDIT_ASPECT(TXBeforeClipboardPasteAspect)
+X_RICH_EDIT_ASPECT(TXAfterClipboardPasteAspect)
+X_RICH_EDIT_ASPECT(TXPaintAspect)
+
+#undef X_RICH_EDIT_ASPECT
+
+class TXContextPopUpAspect : public TXRichEditAspect {
+    X_OBJECT(TXContextPopUpAspect, TXRichEditAspect)
+public:
+    explicit TXContextPopUpAspect(TXCustomRichEdit* richEdit = nullptr, QPoint mousePos = {})
+        : TXRichEditAspect(richEdit), MousePos(mousePos) {}
+    QPoint MousePos; // in the control's coordinates
+};
+
+} // namespace XLoom
