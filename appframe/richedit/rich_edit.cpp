@@ -78,7 +78,8 @@ TXCustomRichEdit::TXCustomRichEdit(host::Component* owner, QWidget* parent)
         if (stepsSinceTrim_ > undoLimit_ && !trimQueued_) {
             // The document is still inside its edit here; the trim runs right after it.
             trimQueued_ = true;
-            QMetaObject::invokeMethod(this, [this] { trimUndo(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { trimUndo(); }, Qt::QueuedConnection);
         }
     });
 
@@ -327,8 +328,8 @@ void TXCustomRichEdit::SetSelText(const QString& value) {
     const bool undoable = ReplacingLines || undoLimit_ > 1;
     if (!undoable)
         document()->setUndoRedoEnabled(false);
-    const QString clean = host::DocumentSafeText(
-        host::DecodePlainText(value.toUtf8(), host::TextEncoding::Utf8));
+    const QString clean =
+        host::DocumentSafeText(host::DecodePlainText(value.toUtf8(), host::TextEncoding::Utf8));
     cursor.insertText(clean);
     if (!undoable)
         document()->setUndoRedoEnabled(undoLimit_ > 0);
@@ -481,7 +482,8 @@ std::pair<int, int> TXCustomRichEdit::editRangeOf(const QKeyEvent* event) const 
 
 QString TXCustomRichEdit::limited(const QString& text) const {
     const QTextCursor cursor = textCursor();
-    const int room = TextLimit() - (TextLength() - (cursor.selectionEnd() - cursor.selectionStart()));
+    const int room =
+        TextLimit() - (TextLength() - (cursor.selectionEnd() - cursor.selectionStart()));
     return text.left(std::max(0, room));
 }
 
@@ -699,8 +701,8 @@ Drawn DrawFitting(const QTextDocument& document, int width, int height, int left
 
 } // namespace
 
-bool TXRichEdit::DrawToBitmap(QImage& bitmap, int width, int height, int leftMargin,
-                              int topMargin, int rightMargin, int bottomMargin) {
+bool TXRichEdit::DrawToBitmap(QImage& bitmap, int width, int height, int leftMargin, int topMargin,
+                              int rightMargin, int bottomMargin) {
     if (width <= 0)
         width = viewport()->width();
     if (height <= 0)
@@ -767,14 +769,14 @@ bool RenderRichTextToBitmap(QWidget* owner, const QString& rtfText, QImage& bitm
 // ---- published properties ----
 
 void TXRichEdit::DescribeProperties(host::PropertyList& list) {
-    list.Add("AllowInPlace", &TXRichEdit::AllowInPlace, &TXRichEdit::SetAllowInPlace)
-        .defaultValue = true;
-    list.Add("AllowObjects", &TXRichEdit::AllowObjects, &TXRichEdit::SetAllowObjects)
-        .defaultValue = true;
+    list.Add("AllowInPlace", &TXRichEdit::AllowInPlace, &TXRichEdit::SetAllowInPlace).defaultValue =
+        true;
+    list.Add("AllowObjects", &TXRichEdit::AllowObjects, &TXRichEdit::SetAllowObjects).defaultValue =
+        true;
     list.Add("AutoURLDetect", &TXRichEdit::AutoURLDetect, &TXRichEdit::SetAutoURLDetect)
         .defaultValue = true;
-    list.Add("AutoVerbMenu", &TXRichEdit::AutoVerbMenu, &TXRichEdit::SetAutoVerbMenu)
-        .defaultValue = true;
+    list.Add("AutoVerbMenu", &TXRichEdit::AutoVerbMenu, &TXRichEdit::SetAutoVerbMenu).defaultValue =
+        true;
     list.Add("HideSelection", &TXRichEdit::HideSelection, &TXRichEdit::SetHideSelection)
         .defaultValue = true;
     list.Add("HideScrollBars", &TXRichEdit::HideScrollBars, &TXRichEdit::SetHideScrollBars)
@@ -783,8 +785,8 @@ void TXRichEdit::DescribeProperties(host::PropertyList& list) {
                 {"rlAutoKeyboard", "rlAutoFont", "rlImeCancelComplete", "rlImeAlwaysSendNotify"})
         .defaultValue = quint64(rlAutoFont);
     list.Add("PlainText", &TXRichEdit::PlainText, &TXRichEdit::SetPlainText).defaultValue = false;
-    list.Add("SelectionBar", &TXRichEdit::SelectionBar, &TXRichEdit::SetSelectionBar)
-        .defaultValue = true;
+    list.Add("SelectionBar", &TXRichEdit::SelectionBar, &TXRichEdit::SetSelectionBar).defaultValue =
+        true;
     list.AddSet("StreamMode", &TXRichEdit::streamModeProp, &TXRichEdit::setStreamModeProp,
                 {"smSelection", "smPlainRtf", "smNoObjects", "smUnicode"})
         .defaultValue = quint64(0);

@@ -59,10 +59,8 @@ using TXRichEditResizeEvent = host::Method<void(host::Object* sender, const QRec
 using TXRichEditSaveClipboardEvent =
     host::Method<void(host::Object* sender, int numObjects, int numChars, bool& saveClipboard)>;
 using TXRichEditNotifyEvent = host::Method<void(host::Object* sender)>;
-using TXRichEditFindErrorEvent =
-    host::Method<void(host::Object* sender, const QString& findText)>;
-using TXRichEditCloseFindDialogEvent =
-    host::Method<void(host::Object* sender, QObject* dialog)>;
+using TXRichEditFindErrorEvent = host::Method<void(host::Object* sender, const QString& findText)>;
+using TXRichEditCloseFindDialogEvent = host::Method<void(host::Object* sender, QObject* dialog)>;
 using TXRichEditUrlClickEvent =
     host::Method<void(host::Object* sender, const QString& urlText, TXMouseButton button)>;
 
@@ -279,8 +277,8 @@ public:
     // control's colour, inside the margins, as many whole lines as fit in Height (the client
     // height when 0 or less). The picture is as high as the lines drawn; a null picture when
     // there is no text. False when the text did not fit whole.
-    virtual bool DrawToBitmap(QImage& bitmap, int width, int height, int leftMargin,
-                              int topMargin, int rightMargin, int bottomMargin);
+    virtual bool DrawToBitmap(QImage& bitmap, int width, int height, int leftMargin, int topMargin,
+                              int rightMargin, int bottomMargin);
     // The same into a picture with no background; Height returns the height used (0 when
     // nothing was drawn).
     virtual bool DrawToMetafile(QPicture& metafile, int width, int& height, int leftMargin,

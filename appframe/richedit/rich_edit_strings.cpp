@@ -100,8 +100,8 @@ void TXRichEditStrings::Put(int index, const QString& text) {
 void TXRichEditStrings::Insert(int index, const QString& text) {
     QTextDocument* document = richEdit_->document();
     QTextCursor cursor(document);
-    const QString clean = host::DocumentSafeText(host::DecodePlainText(text.toUtf8(),
-                                                                       host::TextEncoding::Utf8));
+    const QString clean =
+        host::DocumentSafeText(host::DecodePlainText(text.toUtf8(), host::TextEncoding::Utf8));
     const QTextBlock line = index >= 0 ? document->findBlockByNumber(index) : QTextBlock();
     if (line.isValid()) {
         cursor.setPosition(line.position());
@@ -225,7 +225,8 @@ void TXRichEditStrings::LoadFromStream(host::Stream* stream,
             if (size > host::kMaxRtfBytes)
                 throw EOutOfResources(kLoadFailed);
             bytes.resize(size + kReadChunk);
-            const qint64 got = converter->ConvertReadStream(stream, bytes.data() + size, kReadChunk);
+            const qint64 got =
+                converter->ConvertReadStream(stream, bytes.data() + size, kReadChunk);
             bytes.resize(size + std::max<qint64>(got, 0));
             if (got <= 0)
                 break;
@@ -246,6 +247,11 @@ void TXRichEditStrings::LoadFromStream(host::Stream* stream,
     if (!loaded)
         throw EOutOfResources(kLoadFailed);
     TrimToLimit(richEdit_->document(), richEdit_->TextLimit());
+    if (!(modes_ & smSelection)) { // a new content is shown from its start
+        QTextCursor start(richEdit_->document());
+        richEdit_->setTextCursor(start);
+        richEdit_->ensureCursorVisible();
+    }
     richEdit_->DeliverChanged();
 }
 
@@ -271,7 +277,8 @@ void TXRichEditStrings::SaveToStream(host::Stream* stream,
         bytes = host::EncodePlainText(host::PlainTextOf(document, from, to), chosen,
                                       encoding.has_value());
     } else {
-        bytes = modes_ & smSelection ? host::WriteRtf(document, from, to) : host::WriteRtf(document);
+        bytes =
+            modes_ & smSelection ? host::WriteRtf(document, from, to) : host::WriteRtf(document);
     }
     try {
         if (converter->ConvertWriteStream(stream, bytes.constData(), bytes.size()) != bytes.size())

@@ -72,9 +72,10 @@ int PrintRichText(const QTextDocument& document, QPrinter& printer, const QRect&
     QPainter painter;
     if (!painter.begin(&printer))
         return 0;
-    const QRect page = target.isEmpty()
-                           ? QRect(QPoint(0, 0), printer.pageRect(QPrinter::DevicePixel).size().toSize())
-                           : target;
+    const QRect page =
+        target.isEmpty()
+            ? QRect(QPoint(0, 0), printer.pageRect(QPrinter::DevicePixel).size().toSize())
+            : target;
     // The text is laid out at the screen's 96 pixels per inch and drawn scaled to the printer.
     const qreal scale = printer.resolution() / 96.0;
     const std::unique_ptr<QTextDocument> copy = LayoutCopy(document, page.width() / scale);

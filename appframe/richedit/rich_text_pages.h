@@ -14,10 +14,10 @@ namespace XLoom {
 std::unique_ptr<QTextDocument> LayoutCopy(const QTextDocument& document, qreal width);
 
 struct TXFittedLines {
-    qreal Bottom = 0;     // the bottom of the last whole line that fits
-    int EndPosition = 0;  // the position after that line
-    bool Whole = true;    // every line from the start fitted
-    bool Any = false;     // at least one line fitted
+    qreal Bottom = 0;    // the bottom of the last whole line that fits
+    int EndPosition = 0; // the position after that line
+    bool Whole = true;   // every line from the start fitted
+    bool Any = false;    // at least one line fitted
 };
 // The lines that start at or below Top and end within Height of it. With AtLeastOne the first
 // such line counts even when it is taller than Height (a page never stays empty).

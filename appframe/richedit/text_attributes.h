@@ -69,8 +69,15 @@ private:
 
 enum TXAlignment { taLeftJustify, taRightJustify, taCenter, taJustify };
 // Numbering values: none, bullets, then numbers of these kinds.
-enum TXNumbering { nsNone, nsBullet, nsArabic, nsLowerLetter, nsUpperLetter, nsLowerRoman,
-                   nsUpperRoman };
+enum TXNumbering {
+    nsNone,
+    nsBullet,
+    nsArabic,
+    nsLowerLetter,
+    nsUpperLetter,
+    nsLowerRoman,
+    nsUpperRoman
+};
 constexpr int kMaxParaTabs = 31;
 
 // One paragraph's layout as the attributes see it, in twips: the first line starts at Start,

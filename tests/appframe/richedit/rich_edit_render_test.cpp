@@ -57,13 +57,13 @@ TEST_P(RenderTable, DrawsTheWholeLinesThatFit) {
     EXPECT_TRUE(ink);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, RenderTable,
-    ::testing::Values(RenderCase{"Empty", QByteArray(), 600, true},
-                      RenderCase{"Fits", ParagraphsRtf(3), 600, true},
-                      RenderCase{"Overflows", ParagraphsRtf(200), 100, false},
-                      RenderCase{"NotEvenOneLine", ParagraphsRtf(2), 12, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rows, RenderTable,
+                         ::testing::Values(RenderCase{"Empty", QByteArray(), 600, true},
+                                           RenderCase{"Fits", ParagraphsRtf(3), 600, true},
+                                           RenderCase{"Overflows", ParagraphsRtf(200), 100, false},
+                                           RenderCase{"NotEvenOneLine", ParagraphsRtf(2), 12,
+                                                      false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class RichEditDrawing : public ui_testing::UiTest {};
 
@@ -98,10 +98,11 @@ TEST_F(RichEditDrawing, PrintsEveryLineOnceAcrossPages) {
     printer.setOutputFileName(folder.filePath(QStringLiteral("out.pdf")));
     const int pages = PrintRichText(*edit->document(), printer, QRect(), edit->palette());
     // The pages hold the lines in turn: as many pages as the lines need at that height.
-    const std::unique_ptr<QTextDocument> copy = LayoutCopy(
-        *edit->document(), printer.pageRect(QPrinter::DevicePixel).width() * 96.0 / printer.resolution());
-    const qreal pageHeight = printer.pageRect(QPrinter::DevicePixel).height() * 96.0 /
-                             printer.resolution();
+    const std::unique_ptr<QTextDocument> copy =
+        LayoutCopy(*edit->document(),
+                   printer.pageRect(QPrinter::DevicePixel).width() * 96.0 / printer.resolution());
+    const qreal pageHeight =
+        printer.pageRect(QPrinter::DevicePixel).height() * 96.0 / printer.resolution();
     int expected = 0;
     for (qreal top = 0;;) {
         const TXFittedLines fitted = FitLines(*copy, top, pageHeight, true);

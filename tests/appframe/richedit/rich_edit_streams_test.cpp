@@ -56,7 +56,11 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"NotRtfLoadsAsText", "just text\nmore", false, {"just text", "more"}},
         LoadCase{"RtfSourceAsPlainText", "{\\rtf1 x}", true, {"{\\rtf1 x}"}},
         LoadCase{"Rtf", "{\\rtf1\\ansi a\\par b\\'e9}", false, {"a", "b\u00e9"}},
-        LoadCase{"ObjectMarksNeverEnterText", "\xEF\xBB\xBF" "a\xEF\xBF\xBC", false, {"a\ufffd"}}),
+        LoadCase{"ObjectMarksNeverEnterText",
+                 "\xEF\xBB\xBF"
+                 "a\xEF\xBF\xBC",
+                 false,
+                 {"a\ufffd"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A conversion that fails as a broken stream does.
@@ -144,18 +148,18 @@ TEST_F(RichEditStreams, LinesInsertPutAndDelete) {
     EditPtr edit = MakeEdit(&window);
     TXRichEditStrings* lines = edit->Lines();
     EXPECT_EQ(lines->Count(), 0);
-    lines->Insert(0, QStringLiteral("b"));       // before line 0: "b" and a break
+    lines->Insert(0, QStringLiteral("b")); // before line 0: "b" and a break
     EXPECT_EQ(lines->GetLines(), (QStringList{"b"}));
     lines->Insert(0, QStringLiteral("a"));
-    lines->Add(QStringLiteral("c"));             // before the empty last line
+    lines->Add(QStringLiteral("c")); // before the empty last line
     EXPECT_EQ(lines->GetLines(), (QStringList{"a", "b", "c"}));
-    lines->Insert(5, QStringLiteral("lost"));    // past the end after an empty line: nothing
+    lines->Insert(5, QStringLiteral("lost")); // past the end after an empty line: nothing
     EXPECT_EQ(lines->Count(), 3);
     lines->Put(1, QStringLiteral("B"));
     lines->Delete(0);
     EXPECT_EQ(lines->GetLines(), (QStringList{"B", "c"}));
     lines->SetText(QStringLiteral("x\r\ny"));
-    lines->Insert(2, QStringLiteral("z"));       // after a last line that has text
+    lines->Insert(2, QStringLiteral("z")); // after a last line that has text
     EXPECT_EQ(lines->GetLines(), (QStringList{"x", "y", "z"}));
     lines->Delete(2);
     EXPECT_EQ(lines->Text(), QStringLiteral("x\r\ny\r\n"));
@@ -223,8 +227,8 @@ TEST_F(RichEditStreams, ParagraphAttributesAndTheirRoundTrip) {
     EXPECT_EQ(para->Numbering(), nsBullet);
     EXPECT_EQ(para->LeftIndent(), 10);
     EXPECT_EQ(para->FirstIndent(), 20);
-    para->SetTab(2, 72);          // slots 0 and 1 stay empty
-    para->SetTab(31, 300);        // ignored
+    para->SetTab(2, 72);   // slots 0 and 1 stay empty
+    para->SetTab(31, 300); // ignored
     para->SetTab(30, 400);
     EXPECT_EQ(para->TabCount(), 31);
     EXPECT_EQ(para->Tab(0), 0);

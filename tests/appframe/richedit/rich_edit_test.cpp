@@ -51,7 +51,8 @@ TEST_P(UrlClickTable, FiresOnlyForPressAndReleaseOfTheLeftButtonOnOneLink) {
     EditPtr edit = MakeEdit(&window, kLinksRtf);
     edit->SetReadOnly(true);
     edit->SetAutoURLDetect(c.autoDetect);
-    edit->OnURLClick = TXRichEditUrlClickEvent(static_cast<UrlClickTable*>(this), &UrlClickTable::UrlClick);
+    edit->OnURLClick =
+        TXRichEditUrlClickEvent(static_cast<UrlClickTable*>(this), &UrlClickTable::UrlClick);
     // The middle of the second character of each word.
     const QPoint press = CharacterPoint(*edit, PositionOf(*edit, c.pressOn) + 1);
     const QPoint release = CharacterPoint(*edit, PositionOf(*edit, c.releaseOn) + 1);
@@ -112,8 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SchemeCase{"Ftp", "ftp://example.com/f", false},
                       SchemeCase{"Smb", "smb://host/share", false},
                       SchemeCase{"HttpWithoutHost", "http:///etc/passwd", false},
-                      SchemeCase{"EmptyMailto", "mailto:", false},
-                      SchemeCase{"Empty", "", false}),
+                      SchemeCase{"EmptyMailto", "mailto:", false}, SchemeCase{"Empty", "", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- protected text ----
@@ -150,7 +150,8 @@ TEST_P(ProtectTable, AChangeOfProtectedTextNeedsTheHandlersConsent) {
     EditPtr edit = MakeEdit(&window, kProtectedRtf);
     answer = c.answer;
     if (c.handler & 1)
-        edit->OnProtectChange = TXRichEditProtectChangeEvent(static_cast<ProtectTable*>(this), &ProtectTable::Protect);
+        edit->OnProtectChange =
+            TXRichEditProtectChangeEvent(static_cast<ProtectTable*>(this), &ProtectTable::Protect);
     if (c.handler & 2)
         edit->OnProtectChangeEx = TXRichEditProtectChangeExEvent(static_cast<ProtectTable*>(this),
                                                                  &ProtectTable::ProtectEx);
@@ -188,10 +189,9 @@ TEST_F(RichEdit, ClipboardAspectsComeBeforeAndAfterTheOperation) {
         AspectLog log(edit.get());
         QTest::keyClick(edit.get(), Qt::Key_C, Qt::ControlModifier);
         edit->CopyToClipboard();
-        EXPECT_EQ(log.Entries, (QStringList{"TXBeforeClipboardCopyAspect@6",
-                                            "TXAfterClipboardCopyAspect@6",
-                                            "TXBeforeClipboardCopyAspect@6",
-                                            "TXAfterClipboardCopyAspect@6"}));
+        EXPECT_EQ(log.Entries,
+                  (QStringList{"TXBeforeClipboardCopyAspect@6", "TXAfterClipboardCopyAspect@6",
+                               "TXBeforeClipboardCopyAspect@6", "TXAfterClipboardCopyAspect@6"}));
     }
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Copy"));
     AspectLog log(edit.get());
@@ -234,13 +234,12 @@ TEST_P(UndoTable, KeepsNoMoreStepsThanTheLimit) {
     EXPECT_EQ(edit->document()->toPlainText(), QString::fromLatin1(c.afterTwoUndos));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, UndoTable,
-    ::testing::Values(UndoCase{"None", 0, " one two three", " one two three"},
-                      UndoCase{"SingleLevel", 1, " one two", " one two"},
-                      UndoCase{"TwoLevels", 2, " one two", " one"},
-                      UndoCase{"Default", 100, " one two", " one"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rows, UndoTable,
+                         ::testing::Values(UndoCase{"None", 0, " one two three", " one two three"},
+                                           UndoCase{"SingleLevel", 1, " one two", " one two"},
+                                           UndoCase{"TwoLevels", 2, " one two", " one"},
+                                           UndoCase{"Default", 100, " one two", " one"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RichEdit, SelectionCaretAndTextRanges) {
     QWidget window;
