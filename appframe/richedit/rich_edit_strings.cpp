@@ -213,11 +213,7 @@ bool TXRichEditStrings::loadBytes(const QByteArray& bytes, bool asPlainText,
 void TXRichEditStrings::LoadFromStream(host::Stream* stream,
                                        std::optional<host::TextEncoding> encoding) {
     std::unique_ptr<TXConversion> fresh;
-    TXConversion* converter = converter_.get();
-    if (!converter) {
-        fresh = std::make_unique<TXConversion>();
-        converter = fresh.get();
-    }
+    TXConversion* converter = conversion(fresh);
     QByteArray bytes;
     try {
         for (;;) {
@@ -258,11 +254,7 @@ void TXRichEditStrings::LoadFromStream(host::Stream* stream,
 void TXRichEditStrings::SaveToStream(host::Stream* stream,
                                      std::optional<host::TextEncoding> encoding) {
     std::unique_ptr<TXConversion> fresh;
-    TXConversion* converter = converter_.get();
-    if (!converter) {
-        fresh = std::make_unique<TXConversion>();
-        converter = fresh.get();
-    }
+    TXConversion* converter = conversion(fresh);
     const QTextDocument& document = *richEdit_->document();
     int from = 0;
     int to = document.characterCount() - 1;
@@ -288,6 +280,13 @@ void TXRichEditStrings::SaveToStream(host::Stream* stream,
     } catch (const host::Exception&) {
         throw EOutOfResources(kSaveFailed);
     }
+}
+
+TXConversion* TXRichEditStrings::conversion(std::unique_ptr<TXConversion>& fresh) const {
+    if (converter_)
+        return converter_.get();
+    fresh = std::make_unique<TXConversion>();
+    return fresh.get();
 }
 
 std::unique_ptr<TXConversion>* TXRichEditStrings::adoptConverterFor(const QString& fileName) {

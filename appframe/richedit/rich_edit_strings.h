@@ -106,6 +106,8 @@ private:
                    std::optional<host::TextEncoding> encoding);
     void insertPlainText(const QString& text, bool replaceSelection);
     std::unique_ptr<TXConversion>* adoptConverterFor(const QString& fileName);
+    // The strings' own conversion, else a plain one made for one call and held in Fresh.
+    TXConversion* conversion(std::unique_ptr<TXConversion>& fresh) const;
 
     TXCustomRichEdit* richEdit_;
     bool plainText_ = false;
