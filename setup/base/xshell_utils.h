@@ -10,8 +10,15 @@
 //   26      ~/.local/share/        38  /opt/
 //   39      pictures               40  the home folder
 #include <QString>
+#include <QStringList>
+
+class QMimeData;
 
 namespace XInstall {
+
+// The files of a drop: the local files among the dropped addresses, in order; other
+// addresses are left out.
+QStringList DroppedFiles(const QMimeData& data);
 
 QString SpecialFolderPath(int folderId);
 

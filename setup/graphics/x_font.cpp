@@ -10,14 +10,6 @@
 
 namespace XInstall {
 
-int MulDiv(int a, int b, int c) {
-    if (c == 0)
-        return -1;
-    const long long p = static_cast<long long>(a) * b;
-    const long long q = (std::llabs(p) + std::llabs(c) / 2) / std::llabs(c);
-    return int((p < 0) != (c < 0) ? -q : q);
-}
-
 TXFont::TXFont(int pixelsPerInch) : pixelsPerInch_(pixelsPerInch > 0 ? pixelsPerInch : 96) {
     if (QGuiApplication::instance())
         color_ = QGuiApplication::palette().color(QPalette::WindowText);

@@ -3,6 +3,8 @@
 // height), orientation, weight, style, character set, name, aliasing and pitch, for the
 // screen's pixels per inch taken at creation. The size in points is derived from the height.
 // Every change drops the made font and tells the change handler.
+#include "setup/base/window_metrics.h"
+
 #include <QColor>
 #include <QFont>
 #include <QRect>
@@ -15,9 +17,6 @@ namespace XInstall {
 enum class TXFontAliasing { Default, None, Antialiased };
 enum class TXFontPitch { Default, Variable, Fixed };
 enum TXFontStyle : unsigned { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
-
-// a * b / c rounded half away from zero, as the platform's multiply-divide.
-int MulDiv(int a, int b, int c);
 
 class TXFont {
 public:
