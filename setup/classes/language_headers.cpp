@@ -53,7 +53,7 @@ TXLgProject::~TXLgProject() {
 void TXLgProject::Initialize() {
     TXLgHeader::Initialize();
     words_ = host::Construct<host::MemoryStream>();
-    binaries_ = host::Construct<XCore::TXCollection<TXStreamItem>>();
+    binaries_ = host::Construct<XCore::TXCollection<XCore::TXStreamItem>>();
 }
 
 int TXLgHeaderList::IndexOfLgID(int32_t id) const {

@@ -51,7 +51,7 @@ class TXLgProject : public TXLgHeader {
 public:
     ~TXLgProject() override;
     host::MemoryStream* Words() const { return words_; }
-    XCore::TXCollection<TXStreamItem>* Binaries() const { return binaries_; }
+    XCore::TXCollection<XCore::TXStreamItem>* Binaries() const { return binaries_; }
 
 protected:
     TXLgProject() = default;
@@ -59,7 +59,7 @@ protected:
 
 private:
     host::MemoryStream* words_ = nullptr;
-    XCore::TXCollection<TXStreamItem>* binaries_ = nullptr;
+    XCore::TXCollection<XCore::TXStreamItem>* binaries_ = nullptr;
 };
 
 // Headers: by language id, the first held in memory, and sorted with the default language

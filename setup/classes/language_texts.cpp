@@ -80,7 +80,7 @@ bool TXW::FindValue(const QString& name, QString& value) const {
     return false;
 }
 
-TXLg::TXLg() : binaries_(host::Construct<XCore::TXCollection<TXStreamItem>>()) {}
+TXLg::TXLg() : binaries_(host::Construct<XCore::TXCollection<XCore::TXStreamItem>>()) {}
 
 TXLg::~TXLg() {
     binaries_->Free();

@@ -47,7 +47,7 @@ public:
     TXLg& operator=(const TXLg&) = delete;
 
     TXW& Words() { return words_; }
-    XCore::TXCollection<TXStreamItem>* Binaries() const { return binaries_; }
+    XCore::TXCollection<XCore::TXStreamItem>* Binaries() const { return binaries_; }
 
     // The decoded text of Name; empty when the name is absent.
     QString Text(const QString& name) const;
@@ -74,7 +74,7 @@ private:
         Listener Call;
     };
     TXW words_;
-    XCore::TXCollection<TXStreamItem>* binaries_;
+    XCore::TXCollection<XCore::TXStreamItem>* binaries_;
     std::vector<Entry> listeners_;
     int nextId_ = 1;
     int paused_ = 0;

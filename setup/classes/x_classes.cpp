@@ -6,6 +6,8 @@ namespace XInstall {
 
 X_DEFINE_CLASS_PROPS(TXObject)
 X_DEFINE_CLASS(TXLgObject)
+X_DEFINE_CLASS(TXChangeableObject)
+X_DEFINE_CLASS(TXThreadableObject)
 
 void TXObject::DescribeProperties(host::PropertyList& list) {
     list.Add("LgID", &TXObject::GetLgID, &TXObject::SetLgID).defaultValue = QVariant(0);
@@ -26,6 +28,27 @@ bool TXObject::AssignFrom(host::Persistent* source) {
 void TXLgObject::Initialize() {
     TXObject::Initialize();
     SetLgID(XCore::kDefaultLgID);
+}
+
+void TXChangeableObject::EndUpdate() {
+    if (updateCount_ > 0 && --updateCount_ == 0)
+        Changed();
+}
+
+void TXChangeableObject::Assign(host::Persistent* source) {
+    BeginUpdate();
+    try {
+        TXObject::Assign(source);
+    } catch (...) {
+        EndUpdate();
+        throw;
+    }
+    EndUpdate();
+}
+
+void TXChangeableObject::Changed() {
+    if (updateCount_ == 0 && OnChange)
+        OnChange(this);
 }
 
 TXObjectList::TXObjectList() : listObj_(host::Construct<TXLgObject>()) {}

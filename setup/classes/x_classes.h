@@ -12,6 +12,10 @@
 #include "core/locale/localized.h"
 #include "core/volume/sub_stream.h"
 
+#include "host/application.h"
+
+#include <QRecursiveMutex>
+
 namespace XInstall {
 
 using XCore::TXChangeablePersistent;
@@ -19,10 +23,8 @@ using XCore::TXComponent;
 using TXCollectionItem = XCore::TXLocalizedCollectionItem;
 // A component that keeps a file's bytes (the built-in language container).
 using TXStoredStream = XCore::TXStreamBox;
-using TXSizeStreamObject = XCore::TXCustomSizeStreamObject;
 using XCore::TXLocaleIDStringList;
 using XCore::TXPersistent;
-using XCore::TXStreamItem;
 using XCore::TXStreamObject;
 using XCore::TXStringCollection;
 using XCore::TXStringItem;
@@ -58,6 +60,43 @@ class TXLgObject : public TXObject {
 protected:
     TXLgObject() = default;
     void Initialize() override;
+};
+
+// An object whose changes are announced through OnChange, once per outermost update
+// bracket; a whole Assign is one bracket.
+class TXChangeableObject : public TXObject {
+    X_OBJECT(TXChangeableObject, TXObject)
+public:
+    void BeginUpdate() { ++updateCount_; }
+    // Closing the outermost bracket announces the change.
+    void EndUpdate();
+    int UpdateCount() const { return updateCount_; }
+    void Assign(host::Persistent* source) override;
+    // Announces a change now, unless a bracket is open.
+    void Changed();
+
+    host::NotifyEvent OnChange;
+
+protected:
+    TXChangeableObject() = default;
+
+private:
+    int updateCount_ = 0;
+};
+
+// The same with a lock, for objects that other threads read.
+class TXThreadableObject : public TXChangeableObject {
+    X_OBJECT(TXThreadableObject, TXChangeableObject)
+public:
+    void Lock() { mutex_.lock(); }
+    bool TryLock() { return mutex_.tryLock(); }
+    void Unlock() { mutex_.unlock(); }
+
+protected:
+    TXThreadableObject() = default;
+
+private:
+    QRecursiveMutex mutex_;
 };
 
 // An owning object list with an attached language object. Assigning from another list
