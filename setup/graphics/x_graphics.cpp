@@ -1,5 +1,7 @@
 #include "setup/graphics/x_graphics.h"
 
+#include "host/screen_metrics.h"
+
 #include <QBuffer>
 #include <QFontMetrics>
 #include <QImageReader>
@@ -21,18 +23,44 @@ float TXLanczosKernel::Evaluate(float x) const {
     return std::sin(t) * r * std::sin(t / r) / (t * t);
 }
 
+QBrush MakeCheckerBrush() {
+    QImage pattern(8, 8, QImage::Format_RGB32);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            pattern.setPixel(x, y, ((x / 4) + (y / 4)) % 2 == 0 ? 0xFFC0C0C0u : 0xFF808080u);
+    return QBrush(pattern);
+}
+
+TXGraphicsWork& GraphicsWork() {
+    static TXGraphicsWork* work = [] {
+        const int ppi = host::PrimaryScreenResolution().Y;
+        auto* w = new TXGraphicsWork{ppi, {}, {}, {}, TXFont(ppi), MakeCheckerBrush()};
+        w->Png = QImage(1, 1, QImage::Format_RGBA8888);
+        w->Png.fill(Qt::transparent);
+        return w;
+    }(); // never destroyed: pictures must not outlive the GUI application's teardown
+    return *work;
+}
+
 void DrawGraphicSmooth(QPainter& painter, const QRect& rect, const QImage& graphic) {
     if (graphic.isNull() || rect.isEmpty())
         return;
-    QImage work = graphic.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    while (!(rect.width() * 5 >= work.width() && rect.height() * 5 > work.height())) {
-        const int w = std::max(1, int(std::lround(work.width() / 2.0)));
-        const int h = std::max(1, int(std::lround(work.height() / 2.0)));
-        if (w == work.width() && h == work.height())
+    QImage* work = GraphicsWork().Bitmap32;
+    int current = 0;
+    work[0] = graphic.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    while (!(rect.width() * 5 >= work[current].width() &&
+             rect.height() * 5 > work[current].height())) {
+        const int w = std::max(1, int(std::lround(work[current].width() / 2.0)));
+        const int h = std::max(1, int(std::lround(work[current].height() / 2.0)));
+        if (w == work[current].width() && h == work[current].height())
             break;
-        work = work.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        work[1 - current] =
+            work[current].scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        current = 1 - current;
     }
-    painter.drawImage(rect, work);
+    painter.drawImage(rect, work[current]);
+    work[0] = QImage();
+    work[1] = QImage();
 }
 
 int PngColorType(const QByteArray& png) {
@@ -113,7 +141,7 @@ QRect DrawTextWithFont(QPainter* painter, const QRect& rect, const QString& text
         flags |= Qt::TextWordWrap;
     QFont qfont = font.Handle();
     if (aliasing) {
-        TXFont work(font.PixelsPerInch());
+        TXFont& work = GraphicsWork().Font;
         work.Assign(font);
         work.SetAliasing(*aliasing);
         qfont = work.Handle();

@@ -7,6 +7,7 @@
 #include "appframe/images/drawing.h"
 #include "appframe/images/filter_kernels.h"
 
+#include <QBrush>
 #include <QByteArray>
 #include <QImage>
 #include <QPainter>
@@ -25,11 +26,28 @@ protected:
     TXLanczosKernel() = default;
 };
 
+// The picture routines' shared objects (main thread only), made on first use: the screen's
+// pixels per inch, two 32-bit work bitmaps and a 24-bit one (emptied again after each use),
+// a blank 1 x 1 RGBA work PNG, the work font of the text routines and the checker brush.
+struct TXGraphicsWork {
+    int ScreenPixelsPerInch = 96;
+    QImage Bitmap32[2];
+    QImage Bitmap24;
+    QImage Png;
+    TXFont Font;
+    QBrush Checker;
+};
+TXGraphicsWork& GraphicsWork();
+
+// A brush with an 8 x 8 pattern of 4 x 4 squares, 0xC0C0C0 at the top left and 0x808080 beside
+// it, the background that shows what is transparent.
+QBrush MakeCheckerBrush();
+
 // Stretched at once without a kernel or at the graphic's own size, else resampled: as the
 // program draws.
 using XMedia::DrawGraphicResampled;
-// Halves the graphic (rounded) until Rect is at least a fifth of it in width and more than a
-// fifth in height, then stretches the last half into Rect.
+// Halves the graphic (rounded) in the work bitmaps until Rect is at least a fifth of it in
+// width and more than a fifth in height, then stretches the last half into Rect.
 void DrawGraphicSmooth(QPainter& painter, const QRect& rect, const QImage& graphic);
 
 // The colour type byte of a PNG's header; -1 when Png is not a PNG.

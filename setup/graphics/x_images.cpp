@@ -9,7 +9,9 @@
 
 namespace XInstall {
 
-TXCustomImages::TXCustomImages() : images_(host::Construct<TXImageCollection>()) {}
+TXCustomImages::TXCustomImages() : images_(host::Construct<TXImageCollection>()) {
+    images_->OnChange = host::NotifyEvent(this, &TXCustomImages::collectionChanged);
+}
 
 TXCustomImages::~TXCustomImages() {
     images_->Free();
@@ -134,6 +136,71 @@ bool TXCustomImages::DrawBestFit(QPainter& painter, int index, const QRect& rect
     });
 }
 
+QImage TXCustomImages::Bitmap24(int index) const {
+    if (!ValidIndex(index))
+        return {};
+    const TXImageObject* image = images_->Items(index)->Data();
+    if (image->DataClass() == TXImageObject::BitmapClass)
+        return image->ToImage().convertToFormat(QImage::Format_RGB888);
+    const QImage picture = Decode(index);
+    if (picture.isNull())
+        return {};
+    QImage bitmap(picture.size(), QImage::Format_RGB888);
+    bitmap.fill(transparentColor_ == clNone ? QColor(Qt::white) : QColor(TransparentRgb()));
+    QPainter painter(&bitmap);
+    painter.drawImage(0, 0, picture);
+    return bitmap;
+}
+
+bool TXCustomImages::DrawPart(QPainter& painter, int index, const QRect& rect,
+                              const QRect& source) {
+    return Guarded([&] {
+        const QImage bitmap = Bitmap24(index);
+        if (bitmap.isNull() || rect.isEmpty() || source.isEmpty())
+            return false;
+        painter.drawImage(rect, bitmap, source);
+        return true;
+    });
+}
+
+bool TXCustomImages::DrawPartTransparent(QPainter& painter, int index, const QRect& rect,
+                                         const QRect& source) {
+    return Guarded([&] {
+        const QImage bitmap = Bitmap24(index);
+        if (bitmap.isNull() || rect.isEmpty() || source.isEmpty())
+            return false;
+        QImage part = bitmap.copy(source);
+        if (transparentColor_ != clNone)
+            part = WithoutColor(part, TransparentRgb());
+        painter.drawImage(rect, part);
+        return true;
+    });
+}
+
+bool TXCustomImages::DrawPartTiled(QPainter& painter, int index, const QRect& rect,
+                                   const QRect& source) {
+    return Guarded([&] {
+        const QImage bitmap = Bitmap24(index);
+        if (bitmap.isNull() || rect.isEmpty() || source.isEmpty())
+            return false;
+        const QImage tiled = TileBitmapRect(rect.width(), rect.height(), bitmap, source);
+        if (tiled.isNull())
+            return false;
+        painter.drawImage(rect.topLeft(), tiled);
+        return true;
+    });
+}
+
+bool TXCustomImages::Render(int index, QImage& bitmap) {
+    return Guarded([&] {
+        QImage rendered = Bitmap24(index);
+        if (rendered.isNull())
+            return false;
+        bitmap = std::move(rendered);
+        return true;
+    });
+}
+
 void TXSkinImages::SetCached(bool value) {
     cached_ = value;
     Rebuild();
@@ -157,7 +224,7 @@ void TXSkinImages::Rebuild() {
     int x = 0, height = 0;
     for (int i = 0; i < n; ++i) {
         const TXImageObject* image = Images()->Items(i)->Data();
-        if (image->IsEmpty())
+        if (!image || image->IsEmpty()) // an item still joining has no image yet
             continue;
         if (IsIcon(i)) {
             int w = image->Width(), h = image->Height();
@@ -193,6 +260,13 @@ void TXSkinImages::Rebuild() {
 
 QRect TXSkinImages::StripRect(int index) const {
     return index >= 0 && size_t(index) < rects_.size() ? rects_[size_t(index)] : QRect();
+}
+
+QImage TXSkinImages::Bitmap24(int index) const {
+    if (!cached_ || size_t(index) >= rects_.size() || index < 0 || !icons_[size_t(index)].isNull())
+        return TXCustomImages::Bitmap24(index);
+    const QRect r = rects_[size_t(index)];
+    return r.isEmpty() ? QImage() : strip_.copy(r);
 }
 
 QImage TXSkinImages::cachedPicture(int index, bool masked) const {

@@ -5,18 +5,13 @@
 // invalid index draws nothing.
 #include "setup/graphics/x_graphics.h"
 
-#include "appframe/images/image_containers.h"
-#include "appframe/images/image_object.h"
+#include "setup/graphics/image_items.h"
 
 #include <QImage>
 #include <QPainter>
 #include <vector>
 
 namespace XInstall {
-
-using XMedia::TXImageCollection;
-using XMedia::TXImageItem;
-using XMedia::TXImageObject;
 
 // The colour value that means "no colour".
 constexpr uint32_t clNone = 0x1FFFFFFF;
@@ -45,16 +40,33 @@ public:
                      int opacity = 255);
     // The image decoded; a null image for an invalid index or a picture that cannot be read.
     QImage Decode(int index) const;
-    // Call after the collection changed; nothing happens in this class.
+
+    // Part copies: the image as a 24-bit bitmap (a bitmap copied, any other picture drawn on
+    // a bitmap filled with TransparentColor, white when there is none), its Source rectangle
+    // stretched into Rect; with TransparentColor left out; or repeated to fill Rect.
+    bool DrawPart(QPainter& painter, int index, const QRect& rect, const QRect& source);
+    bool DrawPartTransparent(QPainter& painter, int index, const QRect& rect, const QRect& source);
+    bool DrawPartTiled(QPainter& painter, int index, const QRect& rect, const QRect& source);
+    // Bitmap := the image as that 24-bit bitmap. False (Bitmap untouched) when there is none.
+    bool Render(int index, QImage& bitmap);
+    // The image as that 24-bit bitmap; a null image when there is none.
+    virtual QImage Bitmap24(int index) const;
+
+    // The collection changed (it calls this itself); nothing happens in this class.
     virtual void Changed() {}
 
 protected:
     // The colour as a Qt colour value.
     QRgb TransparentRgb() const;
-    bool ValidIndex(int index) const { return index >= 0 && index < images_->Count(); }
+    // An item still joining the collection has no image yet.
+    bool ValidIndex(int index) const {
+        return index >= 0 && index < images_->Count() && images_->Items(index)->Data();
+    }
     bool IsIcon(int index) const;
 
 private:
+    void collectionChanged(host::Object*) { Changed(); }
+
     TXImageCollection* images_;
     uint32_t transparentColor_ = clNone;
 };
@@ -75,6 +87,8 @@ public:
     const QImage& Strip() const { return strip_; }
     const QImage& Mask() const { return mask_; }
     QRect StripRect(int index) const;
+    // From the strip when Cached.
+    QImage Bitmap24(int index) const override;
 
     bool Draw(QPainter& painter, int index, int x, int y) override;
     bool DrawTransparent(QPainter& painter, int index, int x, int y) override;
