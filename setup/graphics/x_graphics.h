@@ -4,6 +4,7 @@
 // halving draw, PNG opacity, tiling and text drawn with an installer font.
 #include "setup/graphics/x_font.h"
 
+#include "appframe/images/data_maps.h"
 #include "appframe/images/drawing.h"
 #include "appframe/images/filter_kernels.h"
 
@@ -15,6 +16,13 @@
 namespace XInstall {
 
 using XMedia::TXFilterKernel;
+
+// The two-dimensional maps are the program's: the resampler that builds its weight map for
+// every call is the program's, and nothing else of the installer reads a map.
+using TXByteDataMap = XMedia::TXByteMap;
+using TXPixContributorDataMap = XMedia::TXPixWeightMap;
+using TXRGBTripleDataMap = XMedia::TXRGBMap;
+using TXRGBQuadDataMap = XMedia::TXRGBAMap;
 
 // Lanczos with pi at full precision and |x| * pi rounded to single precision.
 class TXLanczosKernel : public XMedia::TXSizableFilterKernel {

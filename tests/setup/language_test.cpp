@@ -9,6 +9,7 @@
 #include "host/owned.h"
 #include "tests/support/test_files.h"
 
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -218,6 +219,23 @@ TEST(FilerHelpers, ProgramCodesMapToTheInstallersCodes) {
     EXPECT_FALSE(SaveFilerToFile(dir.filePath("no/such/folder/x.lng"), TXLgFiler::StaticClass(),
                                  project.get()));
     EXPECT_EQ(XError().Code, xieWrite);
+}
+
+TEST(LanguageContainer, LgtoolDumpListsTheTextsNamedByKeys) {
+    QProcess tool;
+    tool.start(QStringLiteral(LGTOOL_PATH),
+               {QStringLiteral("dump"), QStringLiteral(SETUP_ENGLISH_LANGUAGE),
+                QStringLiteral("--app"), QStringLiteral("111"), QStringLiteral("--ver"),
+                QStringLiteral("400")});
+    ASSERT_TRUE(tool.waitForFinished(60000));
+    EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().constData();
+    const QString dump = QString::fromUtf8(tool.readAllStandardOutput());
+    EXPECT_TRUE(dump.contains(QStringLiteral("\nkeyed texts: ")));
+    EXPECT_TRUE(dump.contains(QStringLiteral("\nLangID=9\n")));
+    EXPECT_TRUE(dump.contains(QStringLiteral("\nycefbinlmvev=Closing")));
+    // Line breaks are shown as control characters.
+    EXPECT_TRUE(dump.contains(
+        QStringLiteral("\nymvzlejnlgqq=A folder could not be created:\\x0d\\x0a%s\n")));
 }
 
 } // namespace

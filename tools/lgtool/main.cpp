@@ -8,8 +8,8 @@
 // the texts are named by keys instead of ids (the installer's languages): every line whose
 // name is a word of letters and digits is kept under that name. Every --bin
 // adds a binary item named ITEM with the bytes of FILE (its kind taken from FILE's
-// extension). dump prints the header, every text (control characters as \xNN) and every
-// binary item with its size.
+// extension). dump prints the header, every text (control characters as \xNN): those named
+// by ids, then those named by keys, and every binary item with its size.
 #include "appframe/language/language_filer.h"
 #include "core/errors/thread_errors.h"
 #include "core/filers/data_index.h"
@@ -207,6 +207,19 @@ int dump(const QStringList& args) {
     for (const TXWordPair& pair : words.Pairs())
         out << QStringLiteral("%1").arg(pair.Id, 8, 16, QLatin1Char('0')).toUpper() << '='
             << printable(DecodeWordValue(pair.Id, pair.Value)) << '\n';
+    // Texts named by keys (the installer's), in the order they are stored.
+    QList<QPair<QString, QString>> keyed;
+    for (const QString& line : WordStreamLines(project->Words()->Data())) {
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq <= 0 || ParseWordId(line.left(eq).toLatin1()) != 0 || !isKey(line.left(eq)))
+            continue;
+        keyed.append({line.left(eq), DecodeWordValue(0, line.mid(eq + 1).toLatin1())});
+    }
+    if (!keyed.isEmpty()) {
+        out << "keyed texts: " << keyed.size() << '\n';
+        for (const auto& [key, text] : keyed)
+            out << key << '=' << printable(text) << '\n';
+    }
     TXBCollection* bins = project->Binaries();
     out << "binaries: " << bins->Count() << '\n';
     for (int i = 0; i < bins->Count(); ++i)
