@@ -152,12 +152,25 @@ QImage TXCustomImages::Bitmap24(int index) const {
     return bitmap;
 }
 
-bool TXCustomImages::DrawPart(QPainter& painter, int index, const QRect& rect,
-                              const QRect& source) {
+namespace {
+
+// Draw(Bitmap) with the 24-bit bitmap of Index, when there is one and both rectangles have area.
+template <typename F>
+bool DrawFromBitmap(const TXCustomImages& set, int index, const QRect& rect, const QRect& source,
+                    const F& draw) {
     return Guarded([&] {
-        const QImage bitmap = Bitmap24(index);
+        const QImage bitmap = set.Bitmap24(index);
         if (bitmap.isNull() || rect.isEmpty() || source.isEmpty())
             return false;
+        return draw(bitmap);
+    });
+}
+
+} // namespace
+
+bool TXCustomImages::DrawPart(QPainter& painter, int index, const QRect& rect,
+                              const QRect& source) {
+    return DrawFromBitmap(*this, index, rect, source, [&](const QImage& bitmap) {
         painter.drawImage(rect, bitmap, source);
         return true;
     });
@@ -165,10 +178,7 @@ bool TXCustomImages::DrawPart(QPainter& painter, int index, const QRect& rect,
 
 bool TXCustomImages::DrawPartTransparent(QPainter& painter, int index, const QRect& rect,
                                          const QRect& source) {
-    return Guarded([&] {
-        const QImage bitmap = Bitmap24(index);
-        if (bitmap.isNull() || rect.isEmpty() || source.isEmpty())
-            return false;
+    return DrawFromBitmap(*this, index, rect, source, [&](const QImage& bitmap) {
         QImage part = bitmap.copy(source);
         if (transparentColor_ != clNone)
             part = WithoutColor(part, TransparentRgb());
@@ -179,10 +189,7 @@ bool TXCustomImages::DrawPartTransparent(QPainter& painter, int index, const QRe
 
 bool TXCustomImages::DrawPartTiled(QPainter& painter, int index, const QRect& rect,
                                    const QRect& source) {
-    return Guarded([&] {
-        const QImage bitmap = Bitmap24(index);
-        if (bitmap.isNull() || rect.isEmpty() || source.isEmpty())
-            return false;
+    return DrawFromBitmap(*this, index, rect, source, [&](const QImage& bitmap) {
         const QImage tiled = TileBitmapRect(rect.width(), rect.height(), bitmap, source);
         if (tiled.isNull())
             return false;
