@@ -87,6 +87,12 @@ public:
         return p;
     }
 
+    // Takes an inherited property off the list, so that a class can publish another
+    // property of the same name (as a collection where its ancestor has a text).
+    void Hide(const char* name) {
+        const QString key = QString::fromLatin1(name);
+        list_.removeIf([&](const PropertyInfo& p) { return p.name == key; });
+    }
     // A set property: the value is a bit mask over the identifiers in names.
     template <typename C, typename S>
     PropertyInfo& AddSet(const char* name, quint64 (C::*getter)() const, S setter,
