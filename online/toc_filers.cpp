@@ -77,6 +77,9 @@ TXTocItemTagFilerGroup::TXTocItemTagFilerGroup() {
 }
 
 host::Object* TXTocItemTagFilerGroup::ReadItem(host::Object* item, const QByteArray& text) {
+    if (const host::Collection* entries = ItemCollection();
+        entries && entries->Count() > kMaxTocEntries)
+        return nullptr;
     const QByteArray container = XCore::TagValueA("bin", text);
     if (!container.isEmpty())
         ReadTocItemContainer(item, container);

@@ -13,6 +13,9 @@
 namespace XLoom {
 
 constexpr int32_t kTocItemFileType = 250;
+// Most entries one news list holds; further elements are passed by, so that a hostile
+// reply of tiny elements cannot make a great many entries.
+constexpr int kMaxTocEntries = 1000;
 // Most bytes one entry's compressed parts may unpack to.
 constexpr int64_t kTocItemInflateLimit = int64_t(16) << 20;
 
@@ -38,6 +41,7 @@ class TXTocItemTagFilerGroup : public XCore::TXTagFilerGroup {
 public:
     // The entry is filled from the container in "bin"; without one, or when the container
     // cannot be read, it keeps its default values. The element's name stays the entry's.
+    // Elements past kMaxTocEntries are dropped.
     host::Object* ReadItem(host::Object* item, const QByteArray& text) override;
     // The "bin" tag with the entry's container.
     QByteArray ItemText(host::Object* item) override;

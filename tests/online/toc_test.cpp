@@ -266,6 +266,20 @@ TEST_F(TocReply, ThreeElementsGiveThreeEntriesTheBrokenOneWithDefaults) {
     EXPECT_EQ(read->Data()->Data(), good->Data()->Data());
 }
 
+TEST_F(TocReply, AListHoldsAtMostItsCapOfEntries) {
+    QByteArray text = "<toc>";
+    for (int i = 0; i < kMaxTocEntries + 5; ++i)
+        text += "<toc_item name=\"e" + QByteArray::number(i) + "\"></toc_item>";
+    text += "</toc>";
+    Owned<TXTocCollection> entries(host::Construct<TXTocCollection>());
+    Owned<TXTocItemTagFiler> filer(host::Construct<TXTocItemTagFiler>());
+    filer->Bind(entries.get(), 0, {});
+    ASSERT_TRUE(filer->LoadFromRawString(text));
+    ASSERT_EQ(entries->Count(), kMaxTocEntries);
+    EXPECT_EQ(entries->Items(kMaxTocEntries - 1)->GetName(),
+              "e" + QString::number(kMaxTocEntries - 1));
+}
+
 TEST_F(TocReply, ForeignContainersAreRefused) {
     Owned<TXTocCollection> entries(host::Construct<TXTocCollection>());
     TXTocItem* entry = entries->Add();
