@@ -58,6 +58,12 @@ void TXProxySettings::ApplyTo(host::HttpProxy& client) const {
     }
 }
 
+bool TXProxySettings::ApplyTo(CURL* handle) const {
+    host::HttpProxy proxy;
+    ApplyTo(proxy);
+    return host::ApplyProxyToCurl(handle, proxy);
+}
+
 void TXProxySettings::Reset() {
     enabled_ = false;
     port_ = 0;

@@ -33,6 +33,8 @@ public:
     // Enabled: the client gets the server, port, user name and password; otherwise the
     // four are cleared (empty server, port 0).
     void ApplyTo(host::HttpProxy& client) const;
+    // The same for a libcurl handle; False when libcurl refuses an option.
+    bool ApplyTo(CURL* handle) const;
     // False, 0 and empty texts.
     void Reset();
 

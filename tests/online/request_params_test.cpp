@@ -232,10 +232,10 @@ TEST(ProxySettings, ApplyToSetsOrClearsTheClientsFourFields) {
     // libcurl takes both forms (nothing is sent).
     CURL* handle = curl_easy_init();
     ASSERT_NE(handle, nullptr);
-    EXPECT_TRUE(host::ApplyProxyToCurl(handle, client));
+    EXPECT_TRUE(proxy->ApplyTo(handle));
     proxy->SetProxyEnabled(true);
-    proxy->ApplyTo(client);
-    EXPECT_TRUE(host::ApplyProxyToCurl(handle, client));
+    EXPECT_TRUE(proxy->ApplyTo(handle));
+    EXPECT_FALSE(host::ApplyProxyToCurl(nullptr, client));
     curl_easy_cleanup(handle);
 }
 
