@@ -84,6 +84,7 @@ public:
         return frame;
     }
 
+    TXControlSkin* Skin() const { return skin_; }
     TXControlSkin* ControlSkin() const override { return skin_; }
     bool Scaled() const { return scaled_; }
     QWidget* BoundControl() const { return bound_.data(); }

@@ -28,9 +28,10 @@ void PlaceLabel(TXCustomLabel* label, IXComposer& composer, QWidget* parent, con
         label->Skin()->SetSkinName(skin);
     label->setParent(parent);
     const int below = composer.IsScaled() ? ScaleDPI(5) : 5;
-    label->move(pos.x(), pos.y() + below);
     label->SetCaption(text + QLatin1Char(' '));
     label->AdjustBounds();
+    // Placed through its bounds, so that the container's layout keeps it there.
+    label->SetBounds(QRect(QPoint(pos.x(), pos.y() + below), label->size()));
     label->show();
     pos.rx() += label->width();
 }
