@@ -214,10 +214,12 @@ TEST_P(EndCompose, FitsTheFirstContainerNotFillingItsParent) {
     composer->BeginCompose(container, QPoint(0, 0), 0);
     composer->Add(TXComposableLabel("Line")).NewLineBy(37);
     composer->EndCompose();
-    if (c.containerHeight >= 0)
+    if (c.containerHeight >= 0) {
         EXPECT_EQ(container->height(), c.containerHeight);
-    if (c.middleHeight >= 0)
+    }
+    if (c.middleHeight >= 0) {
         EXPECT_EQ(middle->height(), c.middleHeight);
+    }
     EXPECT_EQ(outer->height(), c.outerHeight < 0 ? outerBefore : c.outerHeight);
 }
 
