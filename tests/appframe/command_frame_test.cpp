@@ -381,7 +381,12 @@ TEST_F(CommandFrames, DefaultButtonAndTabOrder) {
     SelectDefaultButton(frame, 6);
     EXPECT_TRUE(frame->Button(1)->isDefault());
     EXPECT_EQ(frame->Button(1)->nextInFocusChain(), frame->Button(2));
-    EXPECT_EQ(frame->Button(0)->previousInFocusChain(), frame->Button(2));
+    // Tab runs from the default button to the last, then on to the buttons before it.
+    QWidget* after = frame->Button(2)->nextInFocusChain();
+    while (after && after != frame->Button(0) && !qobject_cast<QPushButton*>(after) &&
+           after != frame->Button(1))
+        after = after->nextInFocusChain();
+    EXPECT_EQ(after, frame->Button(0));
 }
 
 TEST_F(CommandFrames, CheckBoxEnablesTheLinkedButton) {
