@@ -1,7 +1,6 @@
 #include "host/drive_list.h"
 
 #include "host/file_system.h"
-#include "host/mounts.h"
 #include "host/raw_volume.h"
 
 #include <QDir>
@@ -19,11 +18,14 @@ QByteArray readSysFile(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed() : QByteArray();
 }
 
-// udev names labels in /dev/disk/by-label, escaping unsafe characters as "\xNN".
-QString udevLabel(const QString& device) {
-    const QDir dir(QStringLiteral("/dev/disk/by-label"));
+// udev names labels in the by-label folder, escaping unsafe characters as "\xNN".
+QString udevLabel(const QString& labelFolder, const QString& device) {
+    const QDir dir(labelFolder);
+    const QString target = QFileInfo(device).canonicalFilePath();
+    if (target.isEmpty())
+        return QString(); // no such node: a dangling link must not lend it a label
     for (const QFileInfo& link : dir.entryInfoList(QDir::System | QDir::Files)) {
-        if (link.canonicalFilePath() != QFileInfo(device).canonicalFilePath())
+        if (link.canonicalFilePath() != target)
             continue;
         const QByteArray name = link.fileName().toUtf8();
         QByteArray label;
@@ -67,10 +69,11 @@ bool hasPartitions(const QString& sysPath, const QString& name) {
 
 } // namespace
 
-std::vector<DriveInfo> ListDrives() {
+std::vector<DriveInfo> ListDrives(const DriveListSource& source) {
     std::vector<DriveInfo> drives;
-    const QDir classDir(QStringLiteral("/sys/class/block"));
-    const std::vector<MountEntry> mounts = ReadMounts();
+    const QDir classDir(source.BlockClass);
+    const std::vector<MountEntry> mounts =
+        source.Mounts ? source.Mounts() : std::vector<MountEntry>();
     for (const QString& name :
          classDir.entryList(QDir::Dirs | QDir::System | QDir::NoDotAndDotDot, QDir::Name)) {
         const QString sysPath = classDir.filePath(name);
@@ -78,36 +81,51 @@ std::vector<DriveInfo> ListDrives() {
         if (!partition && hasPartitions(sysPath, name))
             continue; // the disk's volumes are its partitions
         DriveInfo d;
-        d.Device = QStringLiteral("/dev/") + name;
+        d.Device = QDir(source.DeviceFolder).filePath(name);
         d.Size = readSysFile(sysPath + QStringLiteral("/size")).toLongLong() * 512;
         d.Kind = kindOf(name, sysPath, partition);
         // Unused loop and RAM devices are not drives; an empty card reader is.
         if (d.Size == 0 && d.Kind != DriveKind::Removable && d.Kind != DriveKind::CDROM)
             continue;
         const QList<QByteArray> mm = readSysFile(sysPath + QStringLiteral("/dev")).split(':');
-        const uint64_t device = mm.size() == 2 ? makedev(mm[0].toUInt(), mm[1].toUInt()) : 0;
+        d.DeviceNumber = mm.size() == 2 ? makedev(mm[0].toUInt(), mm[1].toUInt()) : 0;
         for (const MountEntry& m : mounts)
-            if (m.Device == device) {
+            if (d.DeviceNumber != 0 && m.Device == d.DeviceNumber) {
                 d.MountPoint = m.MountPoint;
                 SpaceFacts space;
                 QuerySpace(m.MountPoint, space);
                 d.FileSystemName = SystemFileSystemName(m.FileSystemType, space.TotalBlocks);
                 break;
             }
+        // Only opened, never asked for more rights: a device this user may not read is
+        // listed as not ready, as is a reader without a medium.
+        d.Ready = d.Size > 0;
         int error = 0;
         FileSystemFacts facts;
-        if (d.Size > 0)
+        if (d.Ready) {
             // The name and label are enough here: no walk over the FAT for a free count.
-            if (std::unique_ptr<RawVolume> volume = OpenRawVolume(d.Device, error);
-                volume && ReadFileSystemFacts(*volume, facts, false)) {
+            std::unique_ptr<RawVolume> volume = OpenRawVolume(d.Device, error);
+            d.Ready = volume != nullptr;
+            if (volume && ReadFileSystemFacts(*volume, facts, false)) {
                 d.FileSystemName = facts.Name;
                 d.Label = facts.Label;
             }
+        }
         if (d.Label.isEmpty())
-            d.Label = udevLabel(d.Device);
+            d.Label = udevLabel(source.LabelFolder, d.Device);
         drives.push_back(d);
     }
     return drives;
+}
+
+int SystemDriveIndex(const std::vector<DriveInfo>& drives, const DriveListSource& source) {
+    const uint64_t root = source.RootDevice ? source.RootDevice() : 0;
+    if (root == 0)
+        return -1;
+    for (size_t i = 0; i < drives.size(); ++i)
+        if (drives[i].DeviceNumber == root)
+            return static_cast<int>(i);
+    return -1;
 }
 
 } // namespace host

@@ -1,0 +1,179 @@
+#include "appframe/shell/drive_combo_box.h"
+
+#include "appframe/skin/control_skin.h"
+#include "appframe/styles/style_services.h"
+
+#include <QAbstractItemView>
+#include <QFileIconProvider>
+#include <QLocale>
+
+namespace XLoom {
+
+TXDriveType DriveTypeOf(host::DriveKind kind) {
+    switch (kind) {
+    case host::DriveKind::Removable:
+        return TXDriveType::dtRemovable;
+    case host::DriveKind::Fixed:
+        return TXDriveType::dtFixed;
+    case host::DriveKind::Remote:
+        return TXDriveType::dtRemote;
+    case host::DriveKind::CDROM:
+        return TXDriveType::dtCDROM;
+    case host::DriveKind::RamDisk:
+        return TXDriveType::dtRAMDISK;
+    case host::DriveKind::Unknown:
+        break;
+    }
+    return TXDriveType::dtUnknown;
+}
+
+namespace {
+
+QString KindName(host::DriveKind kind) {
+    switch (kind) {
+    case host::DriveKind::Removable:
+        return QStringLiteral("Removable disk");
+    case host::DriveKind::Fixed:
+        return QStringLiteral("Local disk");
+    case host::DriveKind::Remote:
+        return QStringLiteral("Network drive");
+    case host::DriveKind::CDROM:
+        return QStringLiteral("CD drive");
+    case host::DriveKind::RamDisk:
+        return QStringLiteral("RAM disk");
+    case host::DriveKind::Unknown:
+        break;
+    }
+    return QStringLiteral("Drive");
+}
+
+} // namespace
+
+QString DriveCaption(const host::DriveInfo& drive) {
+    QString caption = drive.Label.isEmpty() ? KindName(drive.Kind) : drive.Label;
+    if (drive.Size > 0)
+        caption += QLatin1Char(' ') +
+                   QLocale().formattedDataSize(drive.Size, 1, QLocale::DataSizeTraditionalFormat);
+    caption += QStringLiteral(" (%1)").arg(drive.Device);
+    if (!drive.MountPoint.isEmpty())
+        caption += QStringLiteral(" on %1").arg(drive.MountPoint);
+    if (drive.Size == 0)
+        caption += QStringLiteral(", no medium");
+    else if (!drive.Ready)
+        caption += QStringLiteral(", not ready");
+    return caption;
+}
+
+TXDriveComboBox::TXDriveComboBox(QWidget* parent, host::DriveListSource source)
+    : QComboBox(parent), source_(std::move(source)) {
+    setEditable(false);
+    setIconSize(QSize(16, 16));
+    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    connect(this, &QComboBox::currentIndexChanged, this, [this] {
+        if (!building_)
+            changed();
+    });
+    drives_ = host::ListDrives(source_);
+    systemDrive_ = host::SystemDriveIndex(drives_, source_);
+}
+
+void TXDriveComboBox::SetDriveTypes(TXDriveTypes value) {
+    driveTypes_ = value;
+    buildItems();
+}
+
+void TXDriveComboBox::SetUseShellImages(bool value) {
+    useShellImages_ = value;
+    buildItems();
+}
+
+void TXDriveComboBox::SetImages(const QList<QIcon>& images) {
+    images_ = images;
+    buildItems();
+}
+
+QString TXDriveComboBox::GetSelectedDrive() const {
+    const host::DriveInfo* drive = ShownDrive(currentIndex());
+    return drive ? drive->Device : QString();
+}
+
+const host::DriveInfo* TXDriveComboBox::ShownDrive(int index) const {
+    if (index < 0 || index >= static_cast<int>(shown_.size()))
+        return nullptr;
+    return &drives_[shown_[static_cast<size_t>(index)]];
+}
+
+void TXDriveComboBox::RefreshDrives() {
+    drives_ = host::ListDrives(source_);
+    systemDrive_ = host::SystemDriveIndex(drives_, source_);
+    buildItems();
+}
+
+QIcon TXDriveComboBox::iconOf(const host::DriveInfo& drive) const {
+    if (!useShellImages_)
+        return {};
+    int index = -1;
+    if (OnGetImageIndex)
+        OnGetImageIndex(drive, index);
+    if (index >= 0)
+        return images_.value(index);
+    const char* name = drive.Kind == host::DriveKind::Removable ? "drive-removable-media"
+                       : drive.Kind == host::DriveKind::CDROM   ? "media-optical"
+                                                                : "drive-harddisk";
+    static QFileIconProvider provider;
+    return QIcon::fromTheme(QLatin1String(name), provider.icon(QFileIconProvider::Drive));
+}
+
+void TXDriveComboBox::showPopup() {
+    // The skin's palette counts every colour as set, so that the list's menu-like items do
+    // not fall back to the application's colours.
+    QWidget* popup = view()->window();
+    if (popup != window()) {
+        const TXStyleServices* services = StyleServicesOf(this);
+        const QPalette colours = services ? services->Palette() : palette();
+        popup->setStyle(style());
+        popup->setPalette(colours);
+        view()->setPalette(colours);
+    }
+    QComboBox::showPopup();
+}
+
+void TXDriveComboBox::buildItems() {
+    building_ = true;
+    clear();
+    shown_.clear();
+    int systemItem = -1;
+    for (size_t i = 0; i < drives_.size(); ++i) {
+        if (!driveTypes_.Contains(DriveTypeOf(drives_[i].Kind)))
+            continue;
+        if (static_cast<int>(i) == systemDrive_)
+            systemItem = static_cast<int>(shown_.size());
+        shown_.push_back(i);
+        addItem(iconOf(drives_[i]), DriveCaption(drives_[i]));
+    }
+    setCurrentIndex(-1);
+    building_ = false;
+    // The system drive first when fixed drives are wanted, else the first drive.
+    if (driveTypes_.Contains(TXDriveType::dtFixed) && systemItem >= 0) {
+        setCurrentIndex(systemItem);
+        changed();
+    }
+    if (currentIndex() < 0 && count() > 0) {
+        setCurrentIndex(0);
+        changed();
+    }
+    if (count() == 0)
+        changed();
+}
+
+void TXDriveComboBox::changed() {
+    selected_ = GetSelectedDrive();
+    // A failing handler does not stop the list from being built.
+    try {
+        if (OnChange)
+            OnChange();
+    } catch (...) {
+    }
+}
+
+} // namespace XLoom
