@@ -413,7 +413,51 @@ void TXGroupedIconView::keyPressEvent(QKeyEvent* event) {
             OnActivated(item);
         return;
     }
+    const int step = event->key() == Qt::Key_Right  ? 1
+                     : event->key() == Qt::Key_Left ? -1
+                     : event->key() == Qt::Key_Down ? columns_
+                     : event->key() == Qt::Key_Up   ? -columns_
+                                                    : 0;
+    if (step != 0) {
+        if (TXListItem* next = neighbour(item, step)) {
+            SetCurrent(next);
+            ScrollTo(next);
+        }
+        return;
+    }
     QAbstractScrollArea::keyPressEvent(event);
+}
+
+TXListItem* TXGroupedIconView::neighbour(const TXListItem* item, int step) {
+    ensureLayout();
+    const auto& sections = model_->Sections();
+    size_t s = 0;
+    int index = 0;
+    if (!item || !locate(item, s, index)) {
+        // Without a current item the first item shown is the start.
+        for (size_t i = 0; i < sections.size(); ++i)
+            if (placed_[i].Rows > 0)
+                return model_->Item(sections[i].Items.front());
+        return nullptr;
+    }
+    const int count = static_cast<int>(sections[s].Items.size());
+    const int target = index + step;
+    if (target >= 0 && target < count)
+        return model_->Item(sections[s].Items[static_cast<size_t>(target)]);
+    // Past the section's edge: down from a row above a short last row ends on the last item;
+    // otherwise on to the nearest open section that way.
+    if (step > 0) {
+        if (index / columns_ < (count - 1) / columns_)
+            return model_->Item(sections[s].Items.back());
+        for (size_t i = s + 1; i < sections.size(); ++i)
+            if (placed_[i].Rows > 0)
+                return model_->Item(sections[i].Items.front());
+        return nullptr;
+    }
+    for (size_t i = s; i-- > 0;)
+        if (placed_[i].Rows > 0)
+            return model_->Item(sections[i].Items.back());
+    return nullptr;
 }
 
 } // namespace XLoom

@@ -61,6 +61,9 @@ private:
     QRect pictureRectIn(const QRect& cell) const;
     QRect textRectIn(const QRect& cell) const;
     bool locate(const TXListItem* item, size_t& section, int& index);
+    // The item Step places away in reading order (a row is Columns places); the next or
+    // previous open section when the step leaves this one.
+    TXListItem* neighbour(const TXListItem* item, int step);
     void paintHeader(QPainter& painter, size_t s, const QRect& rect);
     void paintItem(QPainter& painter, const TXListItem& item, const QRect& cell);
     QPixmap pictureOf(const TXListItem& item);

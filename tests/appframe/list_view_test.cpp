@@ -226,6 +226,39 @@ TEST_F(ListView, IconViewTogglesChecksAndCollapsesGroupsByClicks) {
     EXPECT_FALSE(icons->ItemRect(item).isEmpty());
 }
 
+struct KeyCase {
+    const char* name;
+    int start;
+    QList<Qt::Key> keys;
+    int current;
+};
+
+class IconKeys : public ui_testing::UiTest, public ::testing::WithParamInterface<KeyCase> {};
+
+// Sections: Videos 1 4, Photos 0 2 5, untitled 3; one row each at this width.
+TEST_P(IconKeys, MoveTheCurrentItemInReadingOrderAcrossGroups) {
+    const KeyCase& c = GetParam();
+    TXListView view;
+    FillGrouped(view);
+    view.resize(500, 400);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    view.SetSelected(view.Items()->Item(c.start));
+    for (Qt::Key key : c.keys)
+        QTest::keyClick(view.IconView(), key);
+    ASSERT_NE(view.Selected(), nullptr);
+    EXPECT_EQ(view.Selected()->InsertionIndex(), c.current);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, IconKeys,
+                         ::testing::Values(KeyCase{"RightWithinAGroup", 0, {Qt::Key_Right}, 2},
+                                           KeyCase{"RightIntoTheNextGroup", 4, {Qt::Key_Right}, 0},
+                                           KeyCase{"DownIntoTheNextGroup", 2, {Qt::Key_Down}, 3},
+                                           KeyCase{"UpIntoThePreviousGroup", 0, {Qt::Key_Up}, 4},
+                                           KeyCase{"LeftAtTheStartStays", 1, {Qt::Key_Left}, 1},
+                                           KeyCase{"RightAtTheEndStays", 3, {Qt::Key_Right}, 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(ListView, PicturesAreDrawnOnlyForItemsInSight) {
     TXListView view;
     view.SetViewStyle(TXViewStyle::vsIcon);
