@@ -70,8 +70,18 @@ void TXGroupedIconView::SetImages(const TXImageList* large, const TXImageList* s
 void TXGroupedIconView::invalidate() {
     dirty_ = true;
     viewport()->update();
-    // The scroll range follows at once, so that the scroll bar is right before the next paint.
-    ensureLayout();
+    // Many changes in a row (items announced one by one) lay out once, when the events are
+    // next handled; whatever asks for a place before that lays out at once.
+    if (!layoutPosted_) {
+        layoutPosted_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                layoutPosted_ = false;
+                ensureLayout();
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 QSize TXGroupedIconView::pictureSize() const {

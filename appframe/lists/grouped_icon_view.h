@@ -75,6 +75,7 @@ private:
     TXItemPictureCache* pictures_ = nullptr;
     int current_ = -1; // insertion index
     bool dirty_ = true;
+    bool layoutPosted_ = false;
     int columns_ = 1;
     int contentHeight_ = 0;
     std::vector<Placed> placed_;
