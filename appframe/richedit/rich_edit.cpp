@@ -1,6 +1,6 @@
 #include "appframe/richedit/rich_edit.h"
 
-#include "appframe/richedit/rich_edit_aspects.h"
+#include "appframe/richedit/rich_edit_notices.h"
 #include "appframe/richedit/rich_edit_ole.h"
 #include "appframe/richedit/rich_text_links.h"
 #include "appframe/richedit/rich_text_pages.h"

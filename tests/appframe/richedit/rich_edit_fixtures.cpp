@@ -1,6 +1,6 @@
 #include "tests/appframe/richedit/rich_edit_fixtures.h"
 
-#include "appframe/richedit/rich_edit_aspects.h"
+#include "appframe/richedit/rich_edit_notices.h"
 
 #include <QFile>
 #include <QTextCursor>

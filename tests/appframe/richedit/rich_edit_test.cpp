@@ -1,7 +1,7 @@
 // The rich edit control: the link click protocol and which links may be opened, protected
 // text, the clipboard aspects, the undo limit, the selection, and embedded objects that stay
 // inert.
-#include "appframe/richedit/rich_edit_aspects.h"
+#include "appframe/richedit/rich_edit_notices.h"
 #include "appframe/richedit/rich_edit_ole.h"
 #include "appframe/richedit/rich_text_links.h"
 #include "host/rtf/rich_text_format.h"

@@ -1,6 +1,6 @@
 #pragma once
-// What a rich edit tells the subscribers of its skin: a change of its text, the clipboard
-// operations (before and after each), its painting and a context-menu request. Each aspect
+// The notices a rich edit sends the subscribers of its skin: a change of its text, the clipboard
+// operations (before and after each), its painting and a context-menu request. Each notice
 // carries the rich edit.
 #include "core/messaging/aspects.h"
 
@@ -17,23 +17,23 @@ public:
     TXCustomRichEdit* RichEdit;
 };
 
-#define X_RICH_EDIT_ASPECT(Self)                                                                   \
+#define X_RICH_EDIT_NOTICE(Self)                                                                   \
     class Self : public TXRichEditAspect {                                                         \
         X_OBJECT(Self, TXRichEditAspect)                                                           \
     public:                                                                                        \
         using TXRichEditAspect::TXRichEditAspect;                                                  \
     };
 
-X_RICH_EDIT_ASPECT(TXRichEditChangedAspect)
-X_RICH_EDIT_ASPECT(TXBeforeClipboardCutAspect)
-X_RICH_EDIT_ASPECT(TXAfterClipboardCutAspect)
-X_RICH_EDIT_ASPECT(TXBeforeClipboardCopyAspect)
-X_RICH_EDIT_ASPECT(TXAfterClipboardCopyAspect)
-X_RICH_EDIT_ASPECT(TXBeforeClipboardPasteAspect)
-X_RICH_EDIT_ASPECT(TXAfterClipboardPasteAspect)
-X_RICH_EDIT_ASPECT(TXPaintAspect)
+X_RICH_EDIT_NOTICE(TXRichEditChangedAspect)
+X_RICH_EDIT_NOTICE(TXBeforeClipboardCutAspect)
+X_RICH_EDIT_NOTICE(TXAfterClipboardCutAspect)
+X_RICH_EDIT_NOTICE(TXBeforeClipboardCopyAspect)
+X_RICH_EDIT_NOTICE(TXAfterClipboardCopyAspect)
+X_RICH_EDIT_NOTICE(TXBeforeClipboardPasteAspect)
+X_RICH_EDIT_NOTICE(TXAfterClipboardPasteAspect)
+X_RICH_EDIT_NOTICE(TXPaintAspect)
 
-#undef X_RICH_EDIT_ASPECT
+#undef X_RICH_EDIT_NOTICE
 
 class TXContextPopUpAspect : public TXRichEditAspect {
     X_OBJECT(TXContextPopUpAspect, TXRichEditAspect)

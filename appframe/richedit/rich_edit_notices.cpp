@@ -1,4 +1,4 @@
-#include "appframe/richedit/rich_edit_aspects.h"
+#include "appframe/richedit/rich_edit_notices.h"
 
 namespace XLoom {
 
