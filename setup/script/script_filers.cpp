@@ -110,6 +110,8 @@ bool TXInstallFilerGroup::AfterReadGroup() {
 
 void TXInstallFiler::Bind(host::Object* obj, int32_t bindMode, const XCore::TXBindParams& params) {
     XCore::TXRStreamFiler::Bind(obj, bindMode, params);
+    // A cut payload (an incomplete download) would install part of the program: refuse it.
+    EndRecordRequired = true;
     RegisterScriptClasses();
     if (auto* payload = dynamic_cast<IXInstallPayload*>(obj)) {
         Groups.AddTagGroup(this, XCore::TXRStreamItemsFilerGroup::StaticClass(), kLanguagesGroup,
@@ -123,6 +125,8 @@ void TXInstallFiler::Bind(host::Object* obj, int32_t bindMode, const XCore::TXBi
 void TXUninstallFiler::Bind(host::Object* obj, int32_t bindMode,
                             const XCore::TXBindParams& params) {
     XCore::TXRStreamFiler::Bind(obj, bindMode, params);
+    // A cut log would leave the rest of the program behind unnoticed: refuse it.
+    EndRecordRequired = true;
     RegisterScriptClasses();
     if (auto* ui = dynamic_cast<TXCustomUI*>(obj))
         bindScript(this, ui);

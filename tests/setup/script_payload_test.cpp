@@ -130,7 +130,8 @@ TEST_F(Payload, BuilderPacksTheSampleAndTheInstallerReadsItBackEqual) {
                                             std::pair{path("payload.bin"), int64_t(0)}}) {
         SCOPED_TRACE(container.toStdString());
         host::Owned<TXInstallPayload> payload(host::Construct<TXInstallPayload>());
-        ASSERT_TRUE(LoadFilerFromFileAt(container, TXInstallFiler::StaticClass(), payload.get(), offset))
+        ASSERT_TRUE(
+            LoadFilerFromFileAt(container, TXInstallFiler::StaticClass(), payload.get(), offset))
             << XError().Code;
         TXInstall* loaded = payload->PayloadScript();
         expectSameScript(script_.get(), loaded);
@@ -144,6 +145,12 @@ TEST_F(Payload, BuilderPacksTheSampleAndTheInstallerReadsItBackEqual) {
         EXPECT_TRUE(payload->PayloadLanguages()->Items(0)->Data()->DataStream()->Data() ==
                     readFile(QStringLiteral(SETUP_ENGLISH_LANGUAGE)));
     }
+    // An installer cut short (an incomplete download) is refused, not half installed.
+    ASSERT_TRUE(writeFile(path("cut"), packaged.left(packaged.size() - 64)));
+    host::Owned<TXInstallPayload> cut(host::Construct<TXInstallPayload>());
+    EXPECT_FALSE(LoadFilerFromFileAt(path("cut"), TXInstallFiler::StaticClass(), cut.get(),
+                                     kDefaultPayloadOffset));
+    EXPECT_EQ(XError().Code, xieEndRecordMissing);
 }
 
 struct BuildFailure {
@@ -161,8 +168,9 @@ class BuildFailures : public Payload, public testing::WithParamInterface<BuildFa
 
 TEST_P(BuildFailures, StopWithAMessage) {
     const BuildFailure& c = GetParam();
-    if (*c.Script)
+    if (*c.Script) {
         ASSERT_TRUE(writeFile(path("script.txt"), c.Script));
+    }
     QStringList args{"build", path("script.txt"), "--files", path("files"),
                      "-o",    path("payload.bin")};
     if (*c.Extra)
@@ -231,7 +239,7 @@ TEST_F(Payload, UninstallLogsRoundTripAndUnknownClassesFailTheLoad) {
     ASSERT_TRUE(writeFile(path("cut.xui"), whole.left(whole.size() / 2)));
     EXPECT_FALSE(
         LoadFilerFromFile(path("cut.xui"), TXUninstallFiler::StaticClass(), refused.get()));
-    EXPECT_NE(XError().Code, 0);
+    EXPECT_EQ(XError().Code, xieEndRecordMissing);
     ASSERT_TRUE(writeFile(path("none.xui"), QByteArray(4096, 'x')));
     EXPECT_FALSE(
         LoadFilerFromFile(path("none.xui"), TXUninstallFiler::StaticClass(), refused.get()));
