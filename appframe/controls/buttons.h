@@ -9,11 +9,11 @@
 #include "core/messaging/delegated_observable.h"
 
 #include <QCheckBox>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 
-class QMenu;
 class QShortcut;
 
 namespace XLoom {

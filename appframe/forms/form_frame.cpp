@@ -101,12 +101,7 @@ TXCaptionState TXFormFrame::CaptionState() const {
 QIcon TXFormFrame::CaptionIcon() const {
     if (form_ && form_->testAttribute(Qt::WA_SetWindowIcon))
         return form_->windowIcon();
-    if (XMedia::TXImageCollection* images = SkinAppImages())
-        if (XMedia::TXImageItem* item = images->FindByName(QStringLiteral("Application16")))
-            if (item->Data())
-                if (const QImage picture = item->Data()->ToImage(); !picture.isNull())
-                    return QIcon(QPixmap::fromImage(picture));
-    return QIcon();
+    return SkinApplicationIcon();
 }
 
 void TXFormFrame::Update() {
@@ -306,6 +301,15 @@ bool TXFormFrame::eventFilter(QObject* watched, QEvent* event) {
     default:
         return false;
     }
+}
+
+QIcon SkinApplicationIcon() {
+    if (XMedia::TXImageCollection* images = SkinAppImages())
+        if (XMedia::TXImageItem* item = images->FindByName(QStringLiteral("Application16")))
+            if (item->Data())
+                if (const QImage picture = item->Data()->ToImage(); !picture.isNull())
+                    return QIcon(QPixmap::fromImage(picture));
+    return QIcon();
 }
 
 TXFormFrame* FormFrameOf(const QWidget* form) {

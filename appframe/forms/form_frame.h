@@ -56,5 +56,8 @@ private:
 
 // The frame that watches Form, nullptr when it has none.
 TXFormFrame* FormFrameOf(const QWidget* form);
+// The picture "Application16" of the skin's application images as an icon; an empty icon
+// when the skin has none.
+QIcon SkinApplicationIcon();
 
 } // namespace XLoom

@@ -64,6 +64,10 @@ const TXInterfaceFont& InterfaceFont(int number) {
     return (*g_fonts)[number - 1];
 }
 
+const QFont& UIFont() {
+    return InterfaceFont(1).Font;
+}
+
 void StartupInterfaceFonts() {
     g_fonts = std::make_unique<TXInterfaceFonts>(MakeInterfaceFonts(SystemFontFacts()));
 }

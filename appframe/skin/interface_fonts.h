@@ -34,6 +34,8 @@ TXFontFacts SystemFontFacts();
 
 // Font Number (1 to 10) of the running program; the application font before start-up.
 const TXInterfaceFont& InterfaceFont(int number);
+// The program's user-interface font that every form takes: font 1.
+const QFont& UIFont();
 void StartupInterfaceFonts();
 void ShutdownInterfaceFonts();
 

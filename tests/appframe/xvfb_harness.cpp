@@ -1,0 +1,142 @@
+#include "tests/appframe/xvfb_harness.h"
+
+#include "tests/support/child_process.h"
+#include "tests/support/event_loop.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTest>
+#include <QThread>
+#include <QWidget>
+#include <unistd.h>
+
+namespace ui_testing {
+
+bool Xdotool(const QStringList& args) {
+    QProcess tool;
+    tool.start(QStringLiteral("xdotool"), args);
+    if (!tool.waitForStarted(5000))
+        return false;
+    testing_support::PumpUntil([&] { return tool.state() == QProcess::NotRunning; }, 10000);
+    testing_support::PumpUntil([] { return false; }, 300); // let the window manager settle
+    return tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+}
+
+QString Drag(const QPoint& from, const QPoint& to) {
+    const auto n = [](int v) { return QString::number(v); };
+    const bool ok = Xdotool({"mousemove",
+                             n(from.x()),
+                             n(from.y()),
+                             "sleep",
+                             "0.2",
+                             "mousedown",
+                             "1",
+                             "sleep",
+                             "0.3",
+                             "mousemove",
+                             n((from.x() + to.x()) / 2),
+                             n((from.y() + to.y()) / 2),
+                             "sleep",
+                             "0.2",
+                             "mousemove",
+                             n(to.x()),
+                             n(to.y()),
+                             "sleep",
+                             "0.3",
+                             "mouseup",
+                             "1"});
+    return ok ? QString() : QStringLiteral("xdotool failed");
+}
+
+void WaitShown(QWidget* form) {
+    form->show();
+    if (!QTest::qWaitForWindowExposed(form, 5000))
+        qWarning("form not exposed");
+    testing_support::PumpUntil([] { return false; }, 500);
+}
+
+XServer::~XServer() {
+    for (QProcess* p : {&wm_, &server_})
+        if (p->state() != QProcess::NotRunning) {
+            p->terminate();
+            if (!p->waitForFinished(3000))
+                p->kill();
+            p->waitForFinished(1000);
+        }
+}
+
+QString XServer::Start() {
+    if (QStandardPaths::findExecutable("Xvfb").isEmpty() ||
+        QStandardPaths::findExecutable("openbox").isEmpty() ||
+        QStandardPaths::findExecutable("xdotool").isEmpty())
+        return QString();
+    for (int n = 90 + getpid() % 100, tries = 0; tries < 20; ++n, ++tries) {
+        if (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
+            continue;
+        const QString display = QStringLiteral(":%1").arg(n);
+        server_.start(QStringLiteral("Xvfb"),
+                      {display, "-screen", "0", "1280x800x24", "-nolisten", "tcp", "-noreset"});
+        if (!server_.waitForStarted(5000))
+            return QString();
+        const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(n);
+        QElapsedTimer t;
+        t.start();
+        while (!QFile::exists(socket) && server_.state() == QProcess::Running && t.elapsed() < 5000)
+            QThread::msleep(50);
+        if (server_.state() != QProcess::Running)
+            continue; // the display was taken meanwhile
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", display);
+        wm_.setProcessEnvironment(env);
+        wm_.start(QStringLiteral("openbox"), {"--sm-disable"});
+        if (!wm_.waitForStarted(5000) || !waitForWindowManager(env))
+            return QString();
+        return display;
+    }
+    return QString();
+}
+
+// The window manager announces itself on the root window.
+bool XServer::waitForWindowManager(const QProcessEnvironment& env) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 10000) {
+        QProcess xprop;
+        xprop.setProcessEnvironment(env);
+        xprop.start(QStringLiteral("xprop"), {"-root", "_NET_SUPPORTING_WM_CHECK"});
+        xprop.waitForFinished(3000);
+        if (xprop.readAllStandardOutput().contains("window id"))
+            return true;
+        QThread::msleep(100);
+    }
+    return false;
+}
+
+void StartChildOnDisplay(QProcess& child, const QString& display, const QString& role,
+                         const QStringList& args) {
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM"), oldDisplay = qgetenv("DISPLAY");
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    qputenv("DISPLAY", display.toLatin1());
+    testing_support::StartChild(child, role, args);
+    qputenv("QT_QPA_PLATFORM", platform);
+    if (oldDisplay.isEmpty())
+        qunsetenv("DISPLAY");
+    else
+        qputenv("DISPLAY", oldDisplay);
+}
+
+QMap<QString, QString> ReadValues(const QByteArray& output) {
+    QMap<QString, QString> values;
+    for (const QByteArray& line : output.split('\n'))
+        if (const qsizetype eq = line.indexOf('='); eq > 0)
+            values.insert(QString::fromUtf8(line.left(eq)), QString::fromUtf8(line.mid(eq + 1)));
+    return values;
+}
+
+QPoint Pair(const QString& text) {
+    const QStringList parts = text.split(',');
+    return parts.size() == 2 ? QPoint(parts[0].toInt(), parts[1].toInt()) : QPoint(-999, -999);
+}
+
+} // namespace ui_testing
