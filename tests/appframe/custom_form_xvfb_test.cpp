@@ -78,34 +78,9 @@ CHILD_ROLE(xvfb_custom_form) {
             const QPoint from = form->geometry().bottomRight() - QPoint(10, 10);
             const QPoint to = from + QPoint(80, 60);
             const QSize before = form->size();
-            const auto v = [](int i) { return QString::number(i); };
-            out << (Xdotool({"mousemove",
-                             v(from.x()),
-                             v(from.y()),
-                             "sleep",
-                             "0.2",
-                             "keydown",
-                             "alt",
-                             "mousedown",
-                             "3",
-                             "sleep",
-                             "0.3",
-                             "mousemove",
-                             v((from.x() + to.x()) / 2),
-                             v((from.y() + to.y()) / 2),
-                             "sleep",
-                             "0.2",
-                             "mousemove",
-                             v(to.x()),
-                             v(to.y()),
-                             "sleep",
-                             "0.3",
-                             "mouseup",
-                             "3",
-                             "keyup",
-                             "alt"})
-                        ? ""
-                        : "xdotool failed\n");
+            const QString failed = Drag(from, to, 3, QStringLiteral("alt"));
+            if (!failed.isEmpty())
+                out << failed << "\n";
             Settle(300);
             return form->size() - before;
         };

@@ -23,30 +23,21 @@ bool Xdotool(const QStringList& args) {
     return tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
 }
 
-QString Drag(const QPoint& from, const QPoint& to) {
+QString Drag(const QPoint& from, const QPoint& to, int button, const QString& heldKey) {
     const auto n = [](int v) { return QString::number(v); };
-    const bool ok = Xdotool({"mousemove",
-                             n(from.x()),
-                             n(from.y()),
-                             "sleep",
-                             "0.2",
-                             "mousedown",
-                             "1",
-                             "sleep",
-                             "0.3",
-                             "mousemove",
-                             n((from.x() + to.x()) / 2),
-                             n((from.y() + to.y()) / 2),
-                             "sleep",
-                             "0.2",
-                             "mousemove",
-                             n(to.x()),
-                             n(to.y()),
-                             "sleep",
-                             "0.3",
-                             "mouseup",
-                             "1"});
-    return ok ? QString() : QStringLiteral("xdotool failed");
+    QStringList steps{"mousemove", n(from.x()), n(from.y()), "sleep", "0.2"};
+    if (!heldKey.isEmpty())
+        steps << "keydown" << heldKey;
+    steps << "mousedown" << n(button) << "sleep"
+          << "0.3"
+          << "mousemove" << n((from.x() + to.x()) / 2) << n((from.y() + to.y()) / 2) << "sleep"
+          << "0.2"
+          << "mousemove" << n(to.x()) << n(to.y()) << "sleep"
+          << "0.3"
+          << "mouseup" << n(button);
+    if (!heldKey.isEmpty())
+        steps << "keyup" << heldKey;
+    return Xdotool(steps) ? QString() : QStringLiteral("xdotool failed");
 }
 
 void WaitShown(QWidget* form) {

@@ -14,9 +14,11 @@ namespace ui_testing {
 
 // Runs xdotool with Args while the event loop keeps serving the forms.
 bool Xdotool(const QStringList& args);
-// Drags the mouse with the left button from From to To (screen coordinates); an empty text
-// when it went well, else what failed.
-QString Drag(const QPoint& from, const QPoint& to);
+// Drags the mouse with Button (1 the left one) from From to To (screen coordinates), with
+// HeldKey (an xdotool key name) held down when one is given; an empty text when it went
+// well, else what failed.
+QString Drag(const QPoint& from, const QPoint& to, int button = 1,
+             const QString& heldKey = QString());
 // Shows Form and waits until it is exposed and the window manager has settled.
 void WaitShown(QWidget* form);
 
