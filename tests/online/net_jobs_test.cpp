@@ -1,0 +1,496 @@
+// Network jobs against a loopback HTTPS server of our own (a certificate made at test time,
+// scripted replies, every request logged): size queries, transfers into memory and into
+// files, the script job over several servers and a fetched server list, cancellation, the
+// caps, certificate checks, and the engine's life cycle of wrappers.
+#include "appframe/language/language.h"
+#include "appframe/language/language_words.h"
+#include "core/engine/main_thread_calls.h"
+#include "core/errors/error_codes.h"
+#include "core/errors/thread_errors.h"
+#include "core/filers/data_index.h"
+#include "core/xml/xml_document.h"
+#include "host/http_client.h"
+#include "host/owned.h"
+#include "online/net_dialog.h"
+#include "online/net_engine.h"
+#include "online/net_files.h"
+#include "online/net_jobs.h"
+#include "online/servers.h"
+#include "online/toc_filers.h"
+#include "online/toc_items.h"
+#include "tests/support/event_loop.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace XLoom;
+using testing_support::PumpUntil;
+using XLoom::GlobalLg;
+
+namespace {
+
+// A dialog that records what the job tells it; tests say whether it is on the screen.
+class TXRecordingNetDialog : public TXCustomNetDialog {
+    X_OBJECT(TXRecordingNetDialog, TXCustomNetDialog)
+public:
+    bool Shown = false;
+    int DoneCalls = 0;
+    bool DoneSuccess = false;
+    QString DoneText;
+    QString CurrentFile;
+    void Done(bool success, const QString& text) override {
+        ++DoneCalls;
+        DoneSuccess = success;
+        DoneText = text;
+    }
+    void SetCurrentFile(const QString& path) override { CurrentFile = path; }
+    bool Visible() const override { return Shown; }
+
+protected:
+    TXRecordingNetDialog() = default;
+};
+
+X_DEFINE_CLASS(TXRecordingNetDialog)
+
+struct Events {
+    int done = 0, activated = 0, deactivated = 0;
+    int32_t lastResult = 0;
+    void Done(host::Object*, TXNetWrapper* wrapper) {
+        ++done;
+        lastResult = wrapper->ResultCode;
+    }
+    void Activated(host::Object*) { ++activated; }
+    void Deactivated(host::Object*) { ++deactivated; }
+};
+
+const QStringList kHosts = {"one", "two", "three", "list", "files"};
+
+class NetJobs : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        XCore::StartupErrorRegistry();
+        dir_ = new QTemporaryDir;
+        const QString cert = dir_->filePath("cert.pem"), key = dir_->filePath("key.pem");
+        QStringList names;
+        for (const QString& host : kHosts)
+            names << "DNS:www." + host + ".test";
+        const int made = QProcess::execute(
+            "openssl", {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
+                        "-nodes", "-keyout", key, "-out", cert, "-days", "2", "-subj",
+                        "/CN=www.one.test", "-addext", "subjectAltName=" + names.join(',')});
+        ASSERT_EQ(made, 0) << "openssl could not make the certificate";
+        SetRoutes({});
+        server_ = new QProcess;
+        server_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        server_->start(
+            QStandardPaths::findExecutable("python3"),
+            {QStringLiteral(CORVELLO_SOURCE_DIR) + "/tests/online/scripted_https_server.py", cert,
+             key, dir_->filePath("routes.json"), dir_->filePath("log.txt")});
+        ASSERT_TRUE(server_->waitForStarted(5000));
+        ASSERT_TRUE(server_->waitForReadyRead(10000)) << "the test server did not start";
+        port_ = server_->readLine().trimmed().toInt();
+        ASSERT_GT(port_, 0);
+        host::HttpTestRoutes routes;
+        for (const QString& host : kHosts)
+            routes.Resolve << QStringLiteral("www.%1.test:%2:127.0.0.1").arg(host).arg(port_);
+        routes.CaFile = cert;
+        host::SetHttpTestRoutes(routes);
+        // The built-in server list is the loopback "list" server alone.
+        qputenv("CORVELLO_SERVERS", Domain("list").toUtf8());
+        ShutdownDefaultServers();
+        XCore::RegisterFilerClasses();
+        // The two messages of a failed job.
+        GlobalLg()->Words().LoadFromBytes(
+            "86003175=" + EncodeWordText(QStringLiteral("Could not save %s.")) +
+            "\r\n86006DC8=" + EncodeWordText(QStringLiteral("No server answered.")));
+        XMedia::StartupImageItemFiler();
+        StartupTocFilers();
+    }
+    static void TearDownTestSuite() {
+        ShutdownTocFilers();
+        XMedia::ShutdownImageItemFiler();
+        host::SetHttpTestRoutes({});
+        qunsetenv("CORVELLO_SERVERS");
+        ShutdownDefaultServers();
+        if (server_) {
+            server_->kill();
+            server_->waitForFinished(5000);
+        }
+        delete server_;
+        server_ = nullptr;
+        delete dir_;
+        dir_ = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_GT(port_, 0);
+        QFile::remove(dir_->filePath("log.txt"));
+        downloads_ = dir_->filePath(QStringLiteral("downloads-%1").arg(++testNumber_));
+        QDir().mkpath(downloads_);
+        engine_.reset(host::Construct<TXNetEngine>());
+        engine_->SetDownloadFolder(downloads_);
+        engine_->OnActivate = host::NotifyEvent(&events_, &Events::Activated);
+        engine_->OnDeactivate = host::NotifyEvent(&events_, &Events::Deactivated);
+    }
+    void TearDown() override { engine_.reset(); }
+
+    static QString Domain(const QString& host) {
+        return QStringLiteral("%1.test:%2").arg(host).arg(port_);
+    }
+    static QString Url(const QString& host, const QString& path) {
+        return "https://www." + Domain(host) + path;
+    }
+    static void SetRoutes(const QJsonObject& routes) {
+        QFile file(dir_->filePath("routes.json"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QJsonDocument(routes).toJson());
+    }
+    static QStringList Log() {
+        QFile file(dir_->filePath("log.txt"));
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    }
+    static QByteArray Contents(const QString& name) {
+        QFile file(name);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+    }
+
+    // A job whose dialog stays on the screen, so that the engine keeps the finished job
+    // for the test to look at.
+    static TXNetWrapper* KeptJob(TXNetWrapper* job) {
+        static_cast<TXRecordingNetDialog*>(job->Dialog())->Shown = true;
+        return job;
+    }
+    TXNetWrapper* NewJob(uint8_t dataFlags) {
+        return KeptJob(engine_->NewWrapper(TXSimpleNetFilerThread::StaticClass(),
+                                           &TXRecordingNetDialog::StaticClass(),
+                                           TXNetWrapperEvent(&events_, &Events::Done), dataFlags));
+    }
+    TXNetWrapper* NewScriptJob(const QStringList& servers, TXServerCollection* callerServers) {
+        TXNetWrapper* job = KeptJob(engine_->NewWrapper(
+            TXSimpleTagCgiNetFilerThread::StaticClass(), &TXRecordingNetDialog::StaticClass(),
+            TXNetWrapperEvent(&events_, &Events::Done), dfIntoMemory | dfScriptMode));
+        TXInternetDataFiler* data = job->Data();
+        auto* toc = host::Construct<TXTocCollection>();
+        data->SetToc(toc);
+        auto* filer = host::Construct<TXTocItemTagFiler>();
+        filer->Bind(toc, 0, {});
+        data->SetTagFiler(filer);
+        for (const QString& host : servers)
+            callerServers->AddServer(Domain(host));
+        data->CallerServers = callerServers;
+        data->ScriptName = QStringLiteral("/news.cgi");
+        data->FirstFields = QStringList{"app=kvt", "cgi=toc"};
+        data->SecondFields = QStringList{"app=kvt", "ids=xx"};
+        return job;
+    }
+    // Starts the job and waits for its end on the main thread; False when it did not end.
+    bool Run(TXNetWrapper* job, int timeoutMs = 15000) {
+        const int before = events_.done;
+        job->Start();
+        return PumpUntil([&] { return events_.done > before; }, timeoutMs);
+    }
+
+    static QTemporaryDir* dir_;
+    static QProcess* server_;
+    static int port_;
+    static int testNumber_;
+    QString downloads_;
+    Events events_;
+    host::Owned<TXNetEngine> engine_;
+};
+
+QTemporaryDir* NetJobs::dir_ = nullptr;
+QProcess* NetJobs::server_ = nullptr;
+int NetJobs::port_ = 0;
+int NetJobs::testNumber_ = 0;
+
+QJsonObject Route(int status, const QString& body = QString()) {
+    return QJsonObject{{"status", status}, {"body", body}};
+}
+
+QByteArray ScriptReply(int code, const QByteArray& data = QByteArray()) {
+    return "<cgi_status><code>" + QByteArray::number(code) +
+           "</code><format>0</format></cgi_status><cgi_data>" + data + "</cgi_data>";
+}
+
+// Size queries and transfers into memory.
+
+TEST_F(NetJobs, AFileWhoseSizeQueryFailsIsDroppedAndTheOthersAreFetched) {
+    SetRoutes({{"www.files.test/gone", QJsonObject{{"status", 200}, {"head_status", 404}}},
+               {"www.files.test/good", Route(200, "hello")}});
+    TXNetWrapper* job = NewJob(dfIntoMemory);
+    job->Data()->Files()->AddFile(Url("files", "/gone"), QString(), QString());
+    job->Data()->Files()->AddFile(Url("files", "/good"), QString(), QString());
+    ASSERT_TRUE(Run(job));
+    EXPECT_EQ(job->ResultCode, 0);
+    TXNetFileCollection* fetched = job->Data()->Files();
+    EXPECT_TRUE(fetched->Items(0)->URL.isEmpty());
+    EXPECT_EQ(fetched->Items(1)->Data, "hello");
+    EXPECT_EQ(fetched->Items(1)->Size, 5);
+    EXPECT_TRUE(fetched->Items(1)->Done);
+    EXPECT_EQ(Log(), QStringList({"HEAD www.files.test/gone", "HEAD www.files.test/good",
+                                  "GET www.files.test/good"}));
+}
+
+TEST_F(NetJobs, NoFileLeftAfterTheSizeQueriesEndsTheJobWith1000) {
+    SetRoutes({});
+    TXNetWrapper* job = NewJob(dfIntoMemory);
+    job->Data()->Files()->AddFile(Url("files", "/a"), QString(), QString());
+    job->Data()->Files()->AddFile(Url("files", "/b"), QString(), QString());
+    ASSERT_TRUE(Run(job));
+    EXPECT_EQ(job->ResultCode, XCore::xecNetwork);
+    EXPECT_FALSE(Log().join(' ').contains("GET"));
+}
+
+TEST_F(NetJobs, AScriptAddressIsNeverAskedForItsSize) {
+    SetRoutes({{"www.files.test/get.cgi", Route(200, "data")}});
+    TXNetWrapper* job = NewJob(dfIntoMemory);
+    job->Data()->Files()->AddFile(Url("files", "/get.cgi"), QString(), "a=1");
+    ASSERT_TRUE(Run(job));
+    EXPECT_EQ(job->ResultCode, 0);
+    EXPECT_EQ(job->Data()->Files()->Items(0)->Size, -1);
+    EXPECT_EQ(job->Data()->Files()->Items(0)->Data, "data");
+    EXPECT_EQ(Log(), QStringList({"POST www.files.test/get.cgi"}));
+}
+
+TEST_F(NetJobs, AReplyLongerThanTheMemoryCapFailsTheJob) {
+    SetRoutes({{"www.files.test/huge",
+                QJsonObject{{"status", 200}, {"body", "x"}, {"length", kMaxMemoryDownload + 1}}}});
+    TXNetWrapper* job = NewJob(dfIntoMemory);
+    job->Data()->Files()->AddFile(Url("files", "/huge"), QString(), QString());
+    ASSERT_TRUE(Run(job));
+    EXPECT_EQ(job->ResultCode, XCore::xecNetwork);
+    EXPECT_TRUE(job->Data()->Files()->Items(0)->Data.isEmpty());
+    EXPECT_FALSE(job->Data()->Files()->Items(0)->Done);
+}
+
+TEST_F(NetJobs, AServerWhoseCertificateDoesNotVerifyIsNotTalkedTo) {
+    SetRoutes({{"www.files.test/good", Route(200, "hello")}});
+    const host::HttpTestRoutes saved = host::GetHttpTestRoutes();
+    host::HttpTestRoutes untrusted = saved;
+    untrusted.CaFile.clear(); // the system's certificates only
+    host::SetHttpTestRoutes(untrusted);
+    TXNetWrapper* job = NewJob(dfIntoMemory);
+    job->Data()->Files()->AddFile(Url("files", "/good"), QString(), QString());
+    const bool ended = Run(job);
+    host::SetHttpTestRoutes(saved);
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(job->ResultCode, XCore::xecNetwork);
+    EXPECT_TRUE(job->Data()->Files()->Items(0)->Data.isEmpty());
+    EXPECT_TRUE(Log().isEmpty());
+}
+
+// Transfers into files.
+
+struct FileCase {
+    const char* name;
+    int status;
+    int32_t result;
+    QByteArray target; // the target's content afterwards
+};
+
+void PrintTo(const FileCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FileTransfer : public NetJobs, public ::testing::WithParamInterface<FileCase> {};
+
+TEST_P(FileTransfer, OnlyACompleteReplyReplacesTheTargetAndNoPartialFileStays) {
+    const FileCase& c = GetParam();
+    SetRoutes({{"www.files.test/file",
+                QJsonObject{{"status", c.status}, {"head_status", 200}, {"body", "new content"}}}});
+    const QString target = downloads_ + "/file.bin";
+    {
+        QFile old(target);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old content");
+    }
+    TXNetWrapper* job = NewJob(0);
+    job->Data()->Files()->AddFile(Url("files", "/file"), target, QString());
+    ASSERT_TRUE(Run(job));
+    EXPECT_EQ(job->ResultCode, c.result);
+    EXPECT_EQ(Contents(target), c.target);
+    EXPECT_FALSE(QFile::exists(target + ".~tmp"));
+    ASSERT_TRUE(PumpUntil(
+        [&] { return static_cast<TXRecordingNetDialog*>(job->Dialog())->DoneCalls == 1; }));
+    auto* dialog = static_cast<TXRecordingNetDialog*>(job->Dialog());
+    EXPECT_EQ(dialog->DoneSuccess, c.result == 0);
+    EXPECT_EQ(dialog->DoneText, c.result == 0 ? QString() : "Could not save " + target + ".");
+    EXPECT_EQ(dialog->CurrentFile, target);
+}
+
+INSTANTIATE_TEST_SUITE_P(Statuses, FileTransfer,
+                         ::testing::Values(FileCase{"ok", 200, 0, "new content"},
+                                           FileCase{"notFound", 404, 30, "old content"},
+                                           FileCase{"serverError", 500, 30, "old content"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(NetJobs, CancellingASlowTransferEndsWith1AndLeavesTheTargetAlone) {
+    SetRoutes({{"www.files.test/slow", QJsonObject{{"status", 200}, {"slow", 400}}}});
+    const QString target = downloads_ + "/slow.bin";
+    TXNetWrapper* job = NewJob(0);
+    job->Data()->Files()->AddFile(Url("files", "/slow"), target, QString());
+    job->Start();
+    ASSERT_TRUE(PumpUntil([&] { return QFile(target + ".~tmp").size() > 0; }, 10000));
+    job->ExecuteIntCommand(nullptr, 0, XCore::xhtNone, QString(), ncTerminate, QString());
+    // Well before the 20 s the reply would take.
+    ASSERT_TRUE(PumpUntil([&] { return events_.done == 1; }, 5000));
+    EXPECT_EQ(job->ResultCode, XCore::xecTerminated);
+    EXPECT_FALSE(QFile::exists(target));
+    EXPECT_FALSE(QFile::exists(target + ".~tmp"));
+}
+
+TEST_F(NetJobs, ADownloadGoesIntoTheDownloadFolderBesideAFileOfTheSameName) {
+    SetRoutes({{"www.files.test/report.txt", Route(200, "fresh")}});
+    {
+        QFile old(downloads_ + "/report.txt");
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("mine");
+    }
+    engine_->DownloadFile(TXNetWrapperEvent(&events_, &Events::Done), Url("files", "/report.txt"),
+                          "../../elsewhere/report.txt", QString(), 0, 0);
+    ASSERT_TRUE(PumpUntil([&] { return events_.done == 1; }, 15000));
+    EXPECT_EQ(events_.lastResult, 0);
+    EXPECT_EQ(Contents(downloads_ + "/report.txt"), "mine");
+    EXPECT_EQ(Contents(downloads_ + "/report1.txt"), "fresh");
+    EXPECT_FALSE(QDir(dir_->filePath("elsewhere")).exists());
+}
+
+// Script jobs.
+
+TEST_F(NetJobs, NothingForThisClientEndsQuietlyWithoutAskingTheNextServer) {
+    SetRoutes({{"www.one.test/news.cgi", Route(200, ScriptReply(2))},
+               {"www.two.test/news.cgi", Route(200, ScriptReply(1, "<toc></toc>"))}});
+    host::Owned<TXServerCollection> servers(host::Construct<TXServerCollection>());
+    TXNetWrapper* job = NewScriptJob({"one", "two"}, servers.get());
+    ASSERT_TRUE(Run(job));
+    EXPECT_EQ(job->ResultCode, XCore::xecRefused);
+    EXPECT_EQ(Log(), QStringList({"POST www.one.test/news.cgi"}));
+}
+
+TEST_F(NetJobs, EveryServerAndTheServerListFailingEndsWith1000) {
+    SetRoutes({});
+    host::Owned<TXServerCollection> servers(host::Construct<TXServerCollection>());
+    TXNetWrapper* job = NewScriptJob({"one", "two"}, servers.get());
+    ASSERT_TRUE(Run(job));
+    EXPECT_EQ(job->ResultCode, XCore::xecNetwork);
+    EXPECT_EQ(Log(), QStringList({"POST www.one.test/news.cgi", "POST www.two.test/news.cgi",
+                                  "POST www.list.test/kvt/servers.cgi",
+                                  "POST www.one.test/kvt/servers.cgi",
+                                  "POST www.two.test/kvt/servers.cgi"}));
+    EXPECT_FALSE(servers->Changed());
+    EXPECT_EQ(servers->Count(), 2);
+}
+
+TEST_F(NetJobs, AFetchedServerListIsTriedAndServesTheCallerAfterwards) {
+    host::Owned<TXServerCollection> fresh(host::Construct<TXServerCollection>());
+    fresh->AddServer(Domain("three"));
+    QByteArray list;
+    ASSERT_TRUE(XCore::SaveObjectToXMLText(fresh.get(), false, list));
+    SetRoutes({{"www.list.test/kvt/servers.cgi", Route(200, ScriptReply(1, list))},
+               {"www.three.test/news.cgi",
+                Route(200, ScriptReply(1, "<toc>\r\n<toc_item name=\"hello\">\r\nno payload\r\n"
+                                          "</toc_item>\r\n</toc>"))}});
+    host::Owned<TXServerCollection> servers(host::Construct<TXServerCollection>());
+    TXNetWrapper* job = NewScriptJob({"one"}, servers.get());
+    ASSERT_TRUE(Run(job));
+    EXPECT_EQ(job->ResultCode, 0);
+    EXPECT_EQ(Log(),
+              QStringList({"POST www.one.test/news.cgi", "POST www.list.test/kvt/servers.cgi",
+                           "POST www.three.test/news.cgi"}));
+    ASSERT_EQ(servers->Count(), 1);
+    EXPECT_EQ(servers->Items(0)->Domain(), Domain("three"));
+    EXPECT_TRUE(servers->Changed());
+    ASSERT_EQ(job->Data()->Toc()->Count(), 1);
+    EXPECT_EQ(job->Data()->CurrentServer, "https://www." + Domain("three"));
+}
+
+// The engine.
+
+TEST_F(NetJobs, FinishedJobsAreFreedOnlyOnceTheirDialogIsHidden) {
+    SetRoutes({{"www.files.test/a", Route(200, "a")}});
+    TXNetWrapper* shown = NewJob(dfIntoMemory);
+    TXNetWrapper* hidden = NewJob(dfIntoMemory);
+    static_cast<TXRecordingNetDialog*>(hidden->Dialog())->Shown = false;
+    shown->Data()->Files()->AddFile(Url("files", "/a"), QString(), QString());
+    hidden->Data()->Files()->AddFile(Url("files", "/a"), QString(), QString());
+    shown->Start();
+    hidden->Start();
+    ASSERT_TRUE(PumpUntil([&] { return engine_->WrapperCount() == 1 && shown->Finished(); }));
+    EXPECT_EQ(engine_->Wrappers(0), shown);
+    // Another job's message frees nothing that is still shown.
+    engine_->OwnWindow()->PostMessage(WM_NETJOBDONE);
+    PumpUntil([] { return false; }, 100);
+    EXPECT_EQ(engine_->WrapperCount(), 1);
+    // Closing the dialog hands the wrapper back to the engine.
+    static_cast<TXRecordingNetDialog*>(shown->Dialog())->Shown = false;
+    shown->ExecuteIntCommand(nullptr, 0, XCore::xhtNone, QString(), ncFreeWhenFinished, QString());
+    EXPECT_TRUE(PumpUntil([&] { return engine_->WrapperCount() == 0; }));
+}
+
+TEST_F(NetJobs, ActivationAndDeactivationFireOnceForOverlappingJobs) {
+    SetRoutes({{"www.files.test/slow", QJsonObject{{"status", 200}, {"slow", 400}}},
+               {"www.files.test/a", Route(200, "a")}});
+    TXNetWrapper* slow = NewJob(dfIntoMemory);
+    TXNetWrapper* quick = NewJob(dfIntoMemory);
+    slow->Data()->Files()->AddFile(Url("files", "/slow"), QString(), QString());
+    quick->Data()->Files()->AddFile(Url("files", "/a"), QString(), QString());
+    slow->Start();
+    ASSERT_TRUE(PumpUntil([&] { return engine_->RunningJobs() == 1; }));
+    ASSERT_TRUE(Run(quick));
+    EXPECT_EQ(events_.deactivated, 0);
+    slow->ExecuteIntCommand(nullptr, 0, XCore::xhtNone, QString(), ncTerminate, QString());
+    ASSERT_TRUE(PumpUntil([&] { return events_.done == 2; }));
+    EXPECT_EQ(events_.activated, 1);
+    EXPECT_EQ(events_.deactivated, 1);
+    EXPECT_EQ(engine_->RunningJobs(), 0);
+}
+
+TEST_F(NetJobs, DestroyingTheEngineDuringARunningJobReturns) {
+    SetRoutes({{"www.files.test/slow", QJsonObject{{"status", 200}, {"slow", 400}}}});
+    TXNetWrapper* job = NewJob(dfIntoMemory);
+    job->Data()->Files()->AddFile(Url("files", "/slow"), QString(), QString());
+    job->Start();
+    ASSERT_TRUE(PumpUntil([&] { return Log().contains("GET www.files.test/slow"); }, 10000));
+    engine_.reset(); // must not wait for the 20 s the reply would take, nor deadlock
+    PumpUntil([] { return false; }, 100);
+    EXPECT_EQ(events_.done, 0);
+}
+
+// Names of downloaded files.
+
+struct NameCase {
+    const char* name;
+    QString given;
+    QString base;
+};
+
+void PrintTo(const NameCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DownloadNames : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(DownloadNames, OnlyACleanedBaseNameIsKept) {
+    EXPECT_EQ(DownloadBaseName(GetParam().given), GetParam().base);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, DownloadNames,
+                         ::testing::Values(NameCase{"plain", "photo.jpg", "photo.jpg"},
+                                           NameCase{"path", "/usr/bin/tool", "tool"},
+                                           NameCase{"windowsPath", "..\\..\\setup.exe",
+                                                    "setup.exe"},
+                                           NameCase{"parents", "../..", "download"},
+                                           NameCase{"hidden", "docs/.profile", "profile"},
+                                           NameCase{"controls", "a\nb\x01.txt", "a_b_.txt"},
+                                           NameCase{"empty", "", "download"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
