@@ -287,6 +287,44 @@ TEST_F(NetJobs, AServerWhoseCertificateDoesNotVerifyIsNotTalkedTo) {
     EXPECT_TRUE(Log().isEmpty());
 }
 
+// Redirects: refused while asking sizes, followed only to http or https while transferring.
+
+struct RedirectCase {
+    const char* name;
+    int headStatus;
+    QString location; // %1: the scheme-less address of the files server
+    int32_t result;
+    QByteArray data;
+};
+
+void PrintTo(const RedirectCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class Redirects : public NetJobs, public ::testing::WithParamInterface<RedirectCase> {};
+
+TEST_P(Redirects, FollowOnlyWhatTheJobAllows) {
+    const RedirectCase& c = GetParam();
+    const QString files = "www." + Domain("files");
+    SetRoutes({{"www.files.test/moved", QJsonObject{{"status", 302},
+                                                    {"head_status", c.headStatus},
+                                                    {"location", c.location.arg(files)}}},
+               {"www.files.test/good", Route(200, "hello")}});
+    TXNetWrapper* job = NewJob(dfIntoMemory);
+    job->Data()->Files()->AddFile(Url("files", "/moved"), QString(), QString());
+    ASSERT_TRUE(Run(job));
+    EXPECT_EQ(job->ResultCode, c.result);
+    EXPECT_EQ(job->Data()->Files()->Items(0)->Data, c.data);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, Redirects,
+    ::testing::Values(RedirectCase{"sizeQueryRefuses", 302, "https://%1/good", 1000, ""},
+                      RedirectCase{"transferFollowsHttps", 200, "https://%1/good", 0, "hello"},
+                      RedirectCase{"transferRefusesFtp", 200, "ftp://%1/good", 1000, ""},
+                      RedirectCase{"transferRefusesFile", 200, "file:///etc/passwd", 1000, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // Transfers into files.
 
 struct FileCase {
