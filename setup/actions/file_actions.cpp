@@ -1,0 +1,365 @@
+#include "setup/actions/file_actions.h"
+
+#include "host/exceptions.h"
+#include "setup/base/xerrors.h"
+#include "setup/base/xsys_utils.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <dirent.h>
+#include <fcntl.h>
+#include <functional>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace XInstall {
+
+namespace {
+
+QByteArray Native(const QString& path) {
+    return QFile::encodeName(path);
+}
+
+bool LStat(const QString& path, struct stat& st) {
+    return !path.isEmpty() && ::lstat(Native(path).constData(), &st) == 0;
+}
+
+bool Exists(const QString& path) {
+    struct stat st {};
+    return LStat(path, st);
+}
+
+QString WithSlash(const QString& folder) {
+    return folder.endsWith(u'/') ? folder : folder + u'/';
+}
+
+bool WriteAll(int fd, const char* data, qint64 size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size_t(std::min<qint64>(size, 1 << 20)));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= n;
+    }
+    return true;
+}
+
+// Writes a new file beside Target through Fill, gives it Mode and (when set) the date, and
+// renames it over Target: a link or file at Target is replaced as itself, never written
+// through, and a failure leaves Target as it was.
+bool ReplaceFile(const QString& target, const std::function<bool(int fd)>& fill, mode_t mode,
+                 std::optional<timespec> date) {
+    QByteArray temp;
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        temp = Native(QStringLiteral("%1.%2-%3.tmp").arg(target).arg(::getpid()).arg(attempt));
+        fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST)
+            return false;
+    }
+    if (fd < 0)
+        return false;
+    bool ok = fill(fd) && ::fchmod(fd, mode) == 0;
+    if (ok && date) {
+        const timespec times[2] = {{0, UTIME_NOW}, *date};
+        (void)::futimens(fd, times);
+    }
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && std::rename(temp.constData(), Native(target).constData()) == 0;
+    if (!ok)
+        ::unlink(temp.constData());
+    return ok;
+}
+
+timespec ToTimespec(XCore::TXDateTimeValue value) {
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0, ms = 0;
+    XCore::DecodeDate(value, y, mo, d);
+    XCore::DecodeTime(value, h, mi, s, ms);
+    const QDateTime t(QDate(y, mo, d), QTime(h, mi, s, ms), Qt::LocalTime);
+    const qint64 msecs = t.toMSecsSinceEpoch();
+    return {time_t(msecs / 1000), long(msecs % 1000) * 1000000L};
+}
+
+bool SameFile(const QString& a, const QString& b) {
+    struct stat x {
+    }, y{};
+    return LStat(a, x) && LStat(b, y) && x.st_dev == y.st_dev && x.st_ino == y.st_ino;
+}
+
+enum class EntryKind { File, Folder, Link, Other };
+struct Entry {
+    QString Name;
+    EntryKind Kind;
+};
+
+// The entries of Folder (without "." and ".."), sorted by name, as they are: a link is a link.
+std::vector<Entry> ListFolder(const QString& folder) {
+    std::vector<Entry> entries;
+    const int fd = ::open(Native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return entries;
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return entries;
+    }
+    while (dirent* e = ::readdir(dir)) {
+        if (qstrcmp(e->d_name, ".") == 0 || qstrcmp(e->d_name, "..") == 0)
+            continue;
+        struct stat st {};
+        if (::fstatat(::dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        const EntryKind kind = S_ISREG(st.st_mode)   ? EntryKind::File
+                               : S_ISDIR(st.st_mode) ? EntryKind::Folder
+                               : S_ISLNK(st.st_mode) ? EntryKind::Link
+                                                     : EntryKind::Other;
+        entries.push_back({QFile::decodeName(e->d_name), kind});
+    }
+    ::closedir(dir);
+    std::sort(entries.begin(), entries.end(),
+              [](const Entry& a, const Entry& b) { return a.Name < b.Name; });
+    return entries;
+}
+
+// The regular files of Entries that match Mask.
+QStringList MatchingFiles(const std::vector<Entry>& entries, const QString& mask,
+                          bool linksToo = false) {
+    QStringList names;
+    for (const Entry& e : entries)
+        if ((e.Kind == EntryKind::File || (linksToo && e.Kind == EntryKind::Link)) &&
+            MatchesMask(e.Name, mask))
+            names << e.Name;
+    return names;
+}
+
+bool MatchFrom(const QString& name, qsizetype n, const QString& mask, qsizetype m) {
+    // Iterative star matching with one backtrack point.
+    qsizetype star = -1, mark = 0;
+    while (n < name.size()) {
+        if (m < mask.size() && (mask[m] == u'?' || mask[m] == name[n])) {
+            ++n;
+            ++m;
+        } else if (m < mask.size() && mask[m] == u'*') {
+            star = m++;
+            mark = n;
+        } else if (star >= 0) {
+            m = star + 1;
+            n = ++mark;
+        } else {
+            return false;
+        }
+    }
+    while (m < mask.size() && mask[m] == u'*')
+        ++m;
+    return m == mask.size();
+}
+
+QString ExtensionOf(const QString& name) {
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot >= 0 && dot > name.lastIndexOf(u'/') ? name.mid(dot) : QString();
+}
+
+QString WithExtension(const QString& name, const QString& extension) {
+    const QString ext = ExtensionOf(name);
+    return name.left(name.size() - ext.size()) + extension;
+}
+
+QString VersionTextOf(const QString& path) {
+    TXVersionParts parts{};
+    return GetFileVersionParts(path, parts) ? FormatVersion(parts) : QString();
+}
+
+} // namespace
+
+bool IsInstallPath(const QString& path) {
+    if (!path.startsWith(u'/') || path.contains(QChar(0)))
+        return false;
+    const QStringList parts = path.split(u'/');
+    return std::none_of(parts.begin(), parts.end(), [](const QString& p) {
+        return p == QLatin1String(".") || p == QLatin1String("..");
+    });
+}
+
+bool ReplaceFileContents(const QString& target, const QByteArray& bytes, unsigned mode) {
+    return ReplaceFile(
+        target, [&](int fd) { return WriteAll(fd, bytes.constData(), bytes.size()); },
+        mode_t(mode & 0777), std::nullopt);
+}
+
+bool DeleteInstalledFile(const QString& path) {
+    if (!IsInstallPath(path))
+        return false;
+    const QString extension = ExtensionOf(path);
+    if (extension.compare(QLatin1String(".hlp"), Qt::CaseInsensitive) == 0) {
+        for (const char* side : {".gid", ".GID", ".fts", ".FTS"}) {
+            const QString name = WithExtension(path, QLatin1String(side));
+            struct stat st {};
+            if (LStat(name, st) && !S_ISDIR(st.st_mode))
+                ::unlink(Native(name).constData());
+        }
+    }
+    struct stat st {};
+    if (!LStat(path, st))
+        return true;
+    // Unlinking needs no right on the file itself, so its rights are left alone.
+    return ::unlink(Native(path).constData()) == 0;
+}
+
+bool WriteItemFile(TXOverwriteRule rule, const QString& protectedRelease, QString& target,
+                   const QByteArray& bytes, const QString& version,
+                   XCore::TXDateTimeValue timeStamp) {
+    if (!CanOverwriteFile(rule, target, protectedRelease, version, timeStamp))
+        return false;
+    const bool runnable = bytes.startsWith("\x7f"
+                                           "ELF") ||
+                          bytes.startsWith("#!");
+    bool ok = IsInstallPath(target);
+    if (ok && Exists(target))
+        ok = DeleteInstalledFile(target);
+    ok = ok && ReplaceFile(
+                   target, [&](int fd) { return WriteAll(fd, bytes.constData(), bytes.size()); },
+                   runnable ? 0755 : 0644,
+                   timeStamp != 0 ? std::optional(ToTimespec(timeStamp)) : std::nullopt);
+    if (!ok)
+        XError().Set(xieWriteFile, errno, target);
+    return ok;
+}
+
+bool CopyFileChecked(TXOverwriteRule rule, QString& target, const QString& source) {
+    if (!CanOverwriteFile(rule, target, QString(), VersionTextOf(source), FileDateOf(source)))
+        return false;
+    if (!IsInstallPath(target))
+        return false;
+    const int in = ::open(Native(source).constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return false;
+    struct stat st {};
+    bool ok = ::fstat(in, &st) == 0 && S_ISREG(st.st_mode);
+    ok = ok && ReplaceFile(
+                   target,
+                   [in](int fd) {
+                       char buffer[65536];
+                       for (;;) {
+                           const ssize_t n = ::read(in, buffer, sizeof buffer);
+                           if (n < 0 && errno == EINTR)
+                               continue;
+                           if (n <= 0)
+                               return n == 0;
+                           if (!WriteAll(fd, buffer, n))
+                               return false;
+                       }
+                   },
+                   st.st_mode & 0777, st.st_mtim);
+    ::close(in);
+    return ok;
+}
+
+bool RenameFileChecked(TXOverwriteRule rule, QString& target, const QString& source) {
+    if (!CanOverwriteFile(rule, target, QString(), VersionTextOf(source), FileDateOf(source)))
+        return false;
+    if (!IsInstallPath(target) || !IsInstallPath(source))
+        return false;
+    // A file renamed to itself stays; deleting the target first would delete it.
+    if (SameFile(source, target))
+        return true;
+    if (Exists(target) && !DeleteInstalledFile(target))
+        return false;
+    return std::rename(Native(source).constData(), Native(target).constData()) == 0;
+}
+
+QStringList SplitMasks(const QString& filter) {
+    QStringList masks;
+    for (const QString& part : filter.split(u';')) {
+        const QString mask = part.trimmed();
+        if (!mask.isEmpty())
+            masks << mask;
+    }
+    return masks;
+}
+
+bool MatchesMask(const QString& name, const QString& mask) {
+    if (mask == QLatin1String("*.*"))
+        return true;
+    return MatchFrom(name, 0, mask, 0);
+}
+
+bool CopyFiles(TXOverwriteRule rule, const QString& targetFolder, const QString& sourceFolder,
+               const QStringList& masks, bool subFolders) {
+    if (!IsInstallPath(targetFolder) || sourceFolder.isEmpty())
+        return false;
+    const QString target = WithSlash(targetFolder), source = WithSlash(sourceFolder);
+    const std::vector<Entry> entries = ListFolder(source);
+    bool result = true;
+    if (subFolders)
+        for (const Entry& e : entries)
+            if (e.Kind == EntryKind::Folder &&
+                !CopyFiles(rule, target + e.Name, source + e.Name, masks, subFolders))
+                result = false;
+    for (const QString& mask : masks) {
+        const QStringList names = MatchingFiles(entries, mask);
+        if (names.isEmpty())
+            continue;
+        if (!QDir().mkpath(target)) {
+            result = false;
+            continue;
+        }
+        for (const QString& name : names) {
+            QString to = target + name;
+            if (!CopyFileChecked(rule, to, source + name))
+                result = false;
+        }
+    }
+    return result;
+}
+
+bool DeleteFiles(const QString& folder, const QStringList& masks, bool subFolders) {
+    if (!IsInstallPath(folder))
+        return false;
+    const QString base = WithSlash(folder);
+    const std::vector<Entry> entries = ListFolder(base);
+    bool result = true;
+    if (subFolders)
+        for (const Entry& e : entries)
+            if (e.Kind == EntryKind::Folder && !DeleteFiles(base + e.Name, masks, subFolders))
+                result = false;
+    for (const QString& mask : masks)
+        for (const QString& name : MatchingFiles(entries, mask, true))
+            if (!DeleteInstalledFile(base + name))
+                result = false;
+    return result;
+}
+
+bool RenameFiles(TXOverwriteRule rule, const QString& folder, const QStringList& newMasks,
+                 const QStringList& sourceMasks, bool subFolders) {
+    if (!IsInstallPath(folder))
+        return false;
+    const QString base = WithSlash(folder);
+    bool result = true;
+    if (subFolders)
+        for (const Entry& e : ListFolder(base))
+            if (e.Kind == EntryKind::Folder &&
+                !RenameFiles(rule, base + e.Name, newMasks, sourceMasks, subFolders))
+                result = false;
+    for (qsizetype i = 0; i < sourceMasks.size(); ++i) {
+        // Each mask sees the folder as the renames before it left it.
+        const QStringList names = MatchingFiles(ListFolder(base), sourceMasks[i]);
+        for (const QString& name : names) {
+            if (i >= newMasks.size())
+                throw host::EListError(QStringLiteral("List index out of bounds (%1)").arg(i));
+            QString to = base + WithExtension(name, ExtensionOf(newMasks[i]));
+            if (!RenameFileChecked(rule, to, base + name))
+                result = false;
+        }
+    }
+    return result;
+}
+
+} // namespace XInstall

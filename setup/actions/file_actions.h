@@ -1,0 +1,58 @@
+#pragma once
+// The installer's file work: writing, copying, renaming and deleting single files under the
+// overwrite rules, and the same over a folder's files by masks. Nothing here follows a
+// symbolic link: a link is replaced or deleted as itself, and walks neither enter linked
+// folders nor copy or rename links.
+#include "core/app/date_time.h"
+#include "setup/actions/overwrite_check.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace XInstall {
+
+// True for an absolute path without "." or ".." parts or NUL: a place the script names.
+bool IsInstallPath(const QString& path);
+
+// Puts Bytes at Target by writing a new file beside it (with Mode) and renaming it over
+// Target, so a link there is replaced, never written through, and a failure leaves Target.
+bool ReplaceFileContents(const QString& target, const QByteArray& bytes, unsigned mode);
+
+// Deletes an installed file (a link as itself); for a ".hlp" file (any case) the ".gid" and
+// ".fts" files of the same name beside it go first. True when nothing is left at Path.
+bool DeleteInstalledFile(const QString& path);
+
+// Writes Bytes to Target under Rule (Version and TimeStamp are the new file's; a non-zero
+// TimeStamp becomes the file's date). A declined question gives False with no error code;
+// a file that cannot be written records 23 with Target. Target may change (rename answer).
+// Files that start as programs do ("\x7f" "ELF" or "#!") may be run.
+bool WriteItemFile(TXOverwriteRule rule, const QString& protectedRelease, QString& target,
+                   const QByteArray& bytes, const QString& version,
+                   XCore::TXDateTimeValue timeStamp);
+
+// Replaces Target with a copy of Source (its rights and date too) under Rule.
+bool CopyFileChecked(TXOverwriteRule rule, QString& target, const QString& source);
+// Renames Source to Target under Rule, deleting an existing Target first.
+bool RenameFileChecked(TXOverwriteRule rule, QString& target, const QString& source);
+
+// "a;b;c" as masks (blanks around each trimmed, empty ones dropped).
+QStringList SplitMasks(const QString& filter);
+// Whether Name matches Mask: "*" any run of characters, "?" one, case as it stands; "*.*"
+// matches every name.
+bool MatchesMask(const QString& name, const QString& mask);
+
+// Copies the files of Source that match each mask into Target (made only where there are
+// matches), and with SubFolders the same in every subfolder. Every file is tried; False when
+// any failed.
+bool CopyFiles(TXOverwriteRule rule, const QString& targetFolder, const QString& sourceFolder,
+               const QStringList& masks, bool subFolders);
+// Deletes the matching files (folders stay).
+bool DeleteFiles(const QString& folder, const QStringList& masks, bool subFolders);
+// Gives each file matching the i-th source mask the extension of the i-th new mask, in its
+// own folder. A source mask with matches but no new mask raises at its first match (the
+// renames made so far stay).
+bool RenameFiles(TXOverwriteRule rule, const QString& folder, const QStringList& newMasks,
+                 const QStringList& sourceMasks, bool subFolders);
+
+} // namespace XInstall

@@ -1,0 +1,123 @@
+#include "setup/actions/registry_actions.h"
+
+#include "host/registry.h"
+#include "setup/base/xstring.h"
+#include "setup/base/xsys_utils.h"
+
+#include <QLocale>
+#include <optional>
+
+namespace XInstall {
+
+namespace {
+
+std::optional<host::RegistryHive> HiveOf(uint32_t root) {
+    if (root == kHKeyCurrentUser)
+        return host::RegistryHive::CurrentUser;
+    if (root == kHKeyLocalMachine)
+        return host::RegistryHive::LocalMachine;
+    return std::nullopt;
+}
+
+bool Usable(uint32_t root, const QString& key) {
+    return HiveOf(root).has_value() && !key.trimmed().isEmpty();
+}
+
+// A whole number of the text; 0 when it is not one.
+qint32 IntegerOf(const QString& text) {
+    bool ok = false;
+    const qint32 n = text.trimmed().toInt(&ok);
+    return ok ? n : 0;
+}
+
+double NumberOf(const QString& text) {
+    bool ok = false;
+    const double n = QLocale::c().toDouble(text.trimmed(), &ok);
+    return ok ? n : 0;
+}
+
+} // namespace
+
+uint32_t EffectiveRegRoot(uint32_t root, bool isAdmin) {
+    return !isAdmin && root == kHKeyLocalMachine ? kHKeyCurrentUser : root;
+}
+
+bool CreateRegKey(uint32_t root, const QString& key) {
+    if (!Usable(root, key))
+        return false;
+    host::Registry reg(*HiveOf(root));
+    return reg.OpenKey(key, true) && reg.Flush();
+}
+
+bool DeleteRegKey(uint32_t root, const QString& key) {
+    if (!Usable(root, key))
+        return false;
+    host::Registry reg(*HiveOf(root));
+    return reg.DeleteKey(key) && reg.Flush();
+}
+
+bool WriteRegValue(uint32_t root, const QString& key, const QString& name, TXRegValueKind kind,
+                   const QString& text, bool failIfExists) {
+    if (!Usable(root, key))
+        return false;
+    host::Registry reg(*HiveOf(root));
+    if (!reg.OpenKey(key, true))
+        return false;
+    if (failIfExists && reg.ValueExists(name))
+        return false;
+    bool ok = false;
+    switch (kind) {
+    case TXRegValueKind::Boolean:
+        ok = reg.WriteBool(name, TextToBool(text));
+        break;
+    case TXRegValueKind::String:
+        ok = reg.WriteString(name, text);
+        break;
+    case TXRegValueKind::Integer:
+        ok = reg.WriteInteger(name, IntegerOf(text));
+        break;
+    case TXRegValueKind::Float:
+        ok = reg.WriteFloat(name, NumberOf(text));
+        break;
+    case TXRegValueKind::DateTime:
+        ok = reg.WriteDateTime(name, NumberOf(text));
+        break;
+    case TXRegValueKind::Date:
+        ok = reg.WriteDate(name, IntegerOf(text));
+        break;
+    case TXRegValueKind::Time:
+        ok = reg.WriteTime(name, MinorAsFraction(IntegerOf(text)));
+        break;
+    }
+    return ok && reg.Flush();
+}
+
+bool DeleteRegValue(uint32_t root, const QString& key, const QString& name) {
+    if (!Usable(root, key))
+        return false;
+    host::Registry reg(*HiveOf(root));
+    if (!reg.OpenKey(key, false))
+        return true;
+    return reg.DeleteValue(name) && reg.Flush();
+}
+
+QStringList RegSubKeyNames(uint32_t root, const QString& key) {
+    const auto hive = HiveOf(root);
+    if (!hive)
+        return {};
+    host::Registry reg(*hive);
+    return reg.OpenKeyReadOnly(key) ? reg.GetKeyNames() : QStringList();
+}
+
+QString ReadRegString(uint32_t root, const QString& key, const QString& name) {
+    const auto hive = HiveOf(root);
+    if (!hive)
+        return {};
+    host::Registry reg(*hive);
+    QString value;
+    if (!reg.OpenKeyReadOnly(key) || !reg.ReadString(name, value))
+        return {};
+    return value;
+}
+
+} // namespace XInstall

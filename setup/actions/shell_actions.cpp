@@ -1,0 +1,101 @@
+#include "setup/actions/shell_actions.h"
+
+#include "setup/actions/file_actions.h"
+#include "setup/base/xerrors.h"
+#include "setup/base/xshell_utils.h"
+
+#include <QDir>
+#include <QFile>
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace XInstall {
+
+namespace {
+
+bool IsFolder(const QString& path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool ExistsAsItself(const QString& path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+QString WithoutSlash(QString path) {
+    while (path.size() > 1 && path.endsWith(u'/'))
+        path.chop(1);
+    return path;
+}
+
+} // namespace
+
+bool CreateInstallFolder(const QString& folder) {
+    bool ok = IsInstallPath(folder);
+    try {
+        ok = ok && QDir().mkpath(folder);
+    } catch (...) {
+        ok = false;
+    }
+    if (!ok)
+        XError().Set(xieCreateFolder, errno, folder);
+    return ok;
+}
+
+bool RemoveEmptyFolder(const QString& folder) {
+    return IsInstallPath(folder) &&
+           ::rmdir(QFile::encodeName(WithoutSlash(folder)).constData()) == 0;
+}
+
+QString SpecialFolderChild(int folderId, const QString& name) {
+    const QString base = SpecialFolderPath(folderId);
+    if (base.isEmpty())
+        return {};
+    const QString path = base + name;
+    return IsInstallPath(path) ? path : QString();
+}
+
+bool CreateGroupFolder(int folderId, const QString& groupName, QString& path) {
+    path = SpecialFolderChild(folderId, groupName);
+    if (path.isEmpty()) {
+        XError().Set(xieCreateFolder, 0, SpecialFolderPath(folderId) + groupName);
+        return false;
+    }
+    return CreateInstallFolder(path);
+}
+
+bool RemoveGroupFolder(int folderId, const QString& groupName) {
+    const QString path = SpecialFolderChild(folderId, groupName);
+    if (path.isEmpty())
+        return false;
+    return IsFolder(WithoutSlash(path)) ? RemoveEmptyFolder(path) : true;
+}
+
+bool CreateShortcut(int folderId, const QString& linkName, const QString& description,
+                    const QString& target, const QString& arguments, const QString& workingFolder,
+                    int iconIndex, QString& path) {
+    const QString link = SpecialFolderChild(folderId, linkName);
+    path = link.isEmpty() ? SpecialFolderPath(folderId) + linkName : DesktopEntryPath(link);
+    bool ok = false;
+    try {
+        ok = !link.isEmpty() && CreateShellLink(link, description, target, arguments, workingFolder,
+                                                QString(), iconIndex);
+    } catch (...) {
+        ok = false;
+    }
+    if (!ok)
+        XError().Set(xieWriteFile, errno, path);
+    return ok;
+}
+
+bool DeleteShortcut(int folderId, const QString& linkName) {
+    const QString link = SpecialFolderChild(folderId, linkName);
+    if (link.isEmpty())
+        return false;
+    const QString path = DesktopEntryPath(link);
+    return ExistsAsItself(path) ? DeleteInstalledFile(path) : true;
+}
+
+} // namespace XInstall

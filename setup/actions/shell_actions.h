@@ -1,0 +1,31 @@
+#pragma once
+// Folders, menu groups and shortcuts of an installation. A group is a folder below one of
+// the special folders; a shortcut is a desktop entry there. A special folder that does not
+// exist here, or a name that would lead out of its folder, makes the step fail.
+#include <QString>
+
+namespace XInstall {
+
+// Creates Folder with every missing parent; failure records 20 with the folder.
+bool CreateInstallFolder(const QString& folder);
+// Removes Folder when it is empty; False when it is not, or is not there.
+bool RemoveEmptyFolder(const QString& folder);
+
+// The special folder FolderID followed by Name; empty when there is no such folder or the
+// result leaves it.
+QString SpecialFolderChild(int folderId, const QString& name);
+
+// The group's folder, made with its parents; failure records 20 with the path.
+bool CreateGroupFolder(int folderId, const QString& groupName, QString& path);
+// Removes the group's folder when it exists (result of the removal), else True.
+bool RemoveGroupFolder(int folderId, const QString& groupName);
+
+// Writes the shortcut LinkName in the special folder to Target with Arguments; Path becomes
+// the entry written. Failure records 23 with the path.
+bool CreateShortcut(int folderId, const QString& linkName, const QString& description,
+                    const QString& target, const QString& arguments, const QString& workingFolder,
+                    int iconIndex, QString& path);
+// Deletes the shortcut's entry when it exists (result of the deletion), else True.
+bool DeleteShortcut(int folderId, const QString& linkName);
+
+} // namespace XInstall

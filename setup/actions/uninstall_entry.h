@@ -1,0 +1,36 @@
+#pragma once
+// The entry of an installed application in the store's list of installed programs, and the
+// clean-up of its start-up entries when it is removed.
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+namespace XInstall {
+
+inline constexpr const char* kUninstallKey =
+    "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
+inline constexpr const char* kRunKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+
+// The names of the installed programs' entries under Root (read-only); empty when unreadable.
+QStringList GetUninstallKeyNames(uint32_t root);
+
+// The log an uninstall command names: the text between the first "/file:" followed by a
+// double quote and the next double quote; empty when there is none.
+QString LogOfUninstallCommand(const QString& command);
+
+// The entry name for an application whose key title is LogTitle and whose log is UILog,
+// among the entry names KeyNames under Root: the entry whose command names the same log
+// (compared as file names are here, exactly), else LogTitle when no entry has that name
+// (A-Z folded), else the first free LogTitle_i1, LogTitle_i2, ... Empty for a LogTitle that
+// is empty or holds a "\" or "/", which would name the list itself or another key.
+QString ChooseUninstallKeyName(uint32_t root, const QString& logTitle, const QStringList& keyNames,
+                               const QString& uiLog);
+
+// The uninstall command: the uninstaller, quoted, then /file: and the quoted log.
+QString UninstallCommand(const QString& uiExe, const QString& uiLog);
+
+// Deletes the current user's start-up values whose program is one of Files (the first
+// token of the command, compared exactly). Values that cannot be read are skipped.
+void RemoveRunEntries(const QStringList& files);
+
+} // namespace XInstall
