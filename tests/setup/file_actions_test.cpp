@@ -223,10 +223,12 @@ TEST(OverwriteQuestions, TextsNameTheFileItsVersionAndTheNewOne) {
     EXPECT_FALSE(CanOverwriteFile(R::Rename, path, {}, QString(), 0));
     ASSERT_EQ(q.asked.size(), 2);
     const QString date = QuestionDateText(FileDateOf(target));
-    EXPECT_EQ(q.asked[0], QStringLiteral("Overwrite file: overwrite? ") + target + QStringLiteral(" v5.0.0.0 ") + date +
+    EXPECT_EQ(q.asked[0], QStringLiteral("Overwrite file: overwrite? ") + target +
+                              QStringLiteral(" v5.0.0.0 ") + date +
                               QStringLiteral("\r\nnew v6.1.0.0 "));
-    EXPECT_EQ(q.asked[1],
-              QStringLiteral("Rename file: rename? ") + target + QStringLiteral(" v5.0.0.0 ") + date + QStringLiteral("|new v0.0.0.0 "));
+    EXPECT_EQ(q.asked[1], QStringLiteral("Rename file: rename? ") + target +
+                              QStringLiteral(" v5.0.0.0 ") + date +
+                              QStringLiteral("|new v0.0.0.0 "));
     // A missing file is never asked about.
     QString fresh = dir.filePath(QStringLiteral("new.bin"));
     EXPECT_TRUE(CanOverwriteFile(R::FailIfExists, fresh, {}, {}, 0));
