@@ -40,6 +40,10 @@ protected:
 class TXUIFolderItem : public TXUICustomItem {
     X_OBJECT(TXUIFolderItem, TXUICustomItem)
 public:
+    // Runs the item on the action layer (setup/script/item_actions.cpp).
+    bool Execute(TXUICustomItem*& undoItem) override;
+
+public:
     static void DescribeProperties(host::PropertyList& list);
     QString FolderName;
 
@@ -53,6 +57,10 @@ protected:
 
 class TXUIDelFolderItem : public TXUIFolderItem {
     X_OBJECT(TXUIDelFolderItem, TXUIFolderItem)
+public:
+    // Runs the item on the action layer (setup/script/item_actions.cpp).
+    bool Execute(TXUICustomItem*& undoItem) override;
+
 protected:
     TXUIDelFolderItem() = default;
 };
@@ -75,6 +83,10 @@ protected:
 // container (it is an entry of its own there).
 class TXUIFileItem : public TXUICustomFileItem, public virtual XCore::IXDataStorable {
     X_OBJECT(TXUIFileItem, TXUICustomFileItem)
+public:
+    // Runs the item on the action layer (setup/script/item_actions.cpp).
+    bool Execute(TXUICustomItem*& undoItem) override;
+
 public:
     ~TXUIFileItem() override;
     static void DescribeProperties(host::PropertyList& list);
@@ -101,6 +113,10 @@ private:
 class TXUITextFileItem : public TXUICustomFileItem {
     X_OBJECT(TXUITextFileItem, TXUICustomFileItem)
 public:
+    // Runs the item on the action layer (setup/script/item_actions.cpp).
+    bool Execute(TXUICustomItem*& undoItem) override;
+
+public:
     static void DescribeProperties(host::PropertyList& list);
     QString TextName;
     TXUIFileOptions Options = optfNone;
@@ -113,6 +129,10 @@ protected:
 
 class TXUICopyFileItem : public TXUICustomFileItem {
     X_OBJECT(TXUICopyFileItem, TXUICustomFileItem)
+public:
+    // Runs the item on the action layer (setup/script/item_actions.cpp).
+    bool Execute(TXUICustomItem*& undoItem) override;
+
 public:
     static void DescribeProperties(host::PropertyList& list);
     QString SourceName;
@@ -127,12 +147,20 @@ protected:
 
 class TXUIDelFileItem : public TXUICustomFileItem {
     X_OBJECT(TXUIDelFileItem, TXUICustomFileItem)
+public:
+    // Runs the item on the action layer (setup/script/item_actions.cpp).
+    bool Execute(TXUICustomItem*& undoItem) override;
+
 protected:
     TXUIDelFileItem() = default;
 };
 
 class TXUIRenameFileItem : public TXUICustomFileItem {
     X_OBJECT(TXUIRenameFileItem, TXUICustomFileItem)
+public:
+    // Runs the item on the action layer (setup/script/item_actions.cpp).
+    bool Execute(TXUICustomItem*& undoItem) override;
+
 public:
     static void DescribeProperties(host::PropertyList& list);
     QString SourceName;
@@ -165,6 +193,10 @@ protected:
 class TXUICopyFilesItem : public TXUICustomFilesItem {
     X_OBJECT(TXUICopyFilesItem, TXUICustomFilesItem)
 public:
+    // Runs the item on the action layer (setup/script/item_actions.cpp).
+    bool Execute(TXUICustomItem*& undoItem) override;
+
+public:
     static void DescribeProperties(host::PropertyList& list);
     QString SourceFolder;
     TXUIFileOptions Options = optfNone;
@@ -178,12 +210,20 @@ protected:
 
 class TXUIDelFilesItem : public TXUICustomFilesItem {
     X_OBJECT(TXUIDelFilesItem, TXUICustomFilesItem)
+public:
+    // Runs the item on the action layer (setup/script/item_actions.cpp).
+    bool Execute(TXUICustomItem*& undoItem) override;
+
 protected:
     TXUIDelFilesItem() = default;
 };
 
 class TXUIRenameFilesItem : public TXUICustomFilesItem {
     X_OBJECT(TXUIRenameFilesItem, TXUICustomFilesItem)
+public:
+    // Runs the item on the action layer (setup/script/item_actions.cpp).
+    bool Execute(TXUICustomItem*& undoItem) override;
+
 public:
     static void DescribeProperties(host::PropertyList& list);
     QString SourceFilter;

@@ -20,6 +20,10 @@ protected:
 class TXUIGroupItem : public TXUICustomGroupItem {
     X_OBJECT(TXUIGroupItem, TXUICustomGroupItem)
 public:
+    // Runs the item on the action layer (setup/script/item_actions.cpp).
+    bool Execute(TXUICustomItem*& undoItem) override;
+
+public:
     static void DescribeProperties(host::PropertyList& list);
     QString GroupName;
 
@@ -34,12 +38,20 @@ protected:
 
 class TXUIDelGroupItem : public TXUIGroupItem {
     X_OBJECT(TXUIDelGroupItem, TXUIGroupItem)
+public:
+    // Runs the item on the action layer (setup/script/item_actions.cpp).
+    bool Execute(TXUICustomItem*& undoItem) override;
+
 protected:
     TXUIDelGroupItem() = default;
 };
 
 class TXUIIconItem : public TXUICustomGroupItem {
     X_OBJECT(TXUIIconItem, TXUICustomGroupItem)
+public:
+    // Runs the item on the action layer (setup/script/item_actions.cpp).
+    bool Execute(TXUICustomItem*& undoItem) override;
+
 public:
     static void DescribeProperties(host::PropertyList& list);
     int32_t IconIndex = 0;
@@ -61,6 +73,10 @@ protected:
 
 class TXUIDelIconItem : public TXUICustomGroupItem {
     X_OBJECT(TXUIDelIconItem, TXUICustomGroupItem)
+public:
+    // Runs the item on the action layer (setup/script/item_actions.cpp).
+    bool Execute(TXUICustomItem*& undoItem) override;
+
 public:
     static void DescribeProperties(host::PropertyList& list);
     QString LinkName;
@@ -93,6 +109,10 @@ protected:
 
 class TXUIXIniItem : public TXUICustomXIniItem {
     X_OBJECT(TXUIXIniItem, TXUICustomXIniItem)
+public:
+    // Runs the item on the action layer (setup/script/item_actions.cpp).
+    bool Execute(TXUICustomItem*& undoItem) override;
+
 public:
     static void DescribeProperties(host::PropertyList& list);
     QString Value;
@@ -130,6 +150,10 @@ protected:
 
 class TXUIRegKeyItem : public TXUICustomRegItem {
     X_OBJECT(TXUIRegKeyItem, TXUICustomRegItem)
+public:
+    // Runs the item on the action layer (setup/script/item_actions.cpp).
+    bool Execute(TXUICustomItem*& undoItem) override;
+
 protected:
     TXUIRegKeyItem() = default;
     void Initialize() override;
@@ -137,6 +161,10 @@ protected:
 
 class TXUIDelRegKeyItem : public TXUICustomRegItem {
     X_OBJECT(TXUIDelRegKeyItem, TXUICustomRegItem)
+public:
+    // Runs the item on the action layer (setup/script/item_actions.cpp).
+    bool Execute(TXUICustomItem*& undoItem) override;
+
 protected:
     TXUIDelRegKeyItem() = default;
     void Initialize() override;
@@ -158,6 +186,10 @@ protected:
 class TXUIRegValItem : public TXUICustomRegValItem {
     X_OBJECT(TXUIRegValItem, TXUICustomRegValItem)
 public:
+    // Runs the item on the action layer (setup/script/item_actions.cpp).
+    bool Execute(TXUICustomItem*& undoItem) override;
+
+public:
     static void DescribeProperties(host::PropertyList& list);
     QString Value;
     TXUIRegValues ValueType = optrBoolean;
@@ -172,6 +204,10 @@ protected:
 
 class TXUIDelRegValItem : public TXUICustomRegValItem {
     X_OBJECT(TXUIDelRegValItem, TXUICustomRegValItem)
+public:
+    // Runs the item on the action layer (setup/script/item_actions.cpp).
+    bool Execute(TXUICustomItem*& undoItem) override;
+
 protected:
     TXUIDelRegValItem() = default;
     void Initialize() override;
@@ -180,6 +216,10 @@ protected:
 // A program to run with its parameters.
 class TXUIExecuteItem : public TXUICustomFileItem {
     X_OBJECT(TXUIExecuteItem, TXUICustomFileItem)
+public:
+    // Runs the item on the action layer (setup/script/item_actions.cpp).
+    bool Execute(TXUICustomItem*& undoItem) override;
+
 public:
     static void DescribeProperties(host::PropertyList& list);
     QString Parameters;
@@ -209,6 +249,10 @@ protected:
 class TXUISysProfilesItem : public TXUICustomItem {
     X_OBJECT(TXUISysProfilesItem, TXUICustomItem)
 public:
+    // Runs the item on the action layer (setup/script/item_actions.cpp).
+    bool Execute(TXUICustomItem*& undoItem) override;
+
+public:
     static void DescribeProperties(host::PropertyList& list);
     TXUISysProfileType ProfileType = optProfileString;
     QString SectionName;
@@ -225,6 +269,10 @@ protected:
 
 class TXUIMessageItem : public TXUICustomItem {
     X_OBJECT(TXUIMessageItem, TXUICustomItem)
+public:
+    // Runs the item on the action layer (setup/script/item_actions.cpp).
+    bool Execute(TXUICustomItem*& undoItem) override;
+
 public:
     static void DescribeProperties(host::PropertyList& list);
     QString WndClass;

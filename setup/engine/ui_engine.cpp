@@ -1,0 +1,133 @@
+#include "setup/engine/ui_engine.h"
+
+#include "host/exceptions.h"
+#include "setup/base/string_functions.h"
+#include "setup/base/xparameters.h"
+#include "setup/base/xstring.h"
+#include "setup/base/xsys_utils.h"
+#include "setup/classes/language_texts.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <cstdio>
+
+namespace XInstall {
+
+X_DEFINE_CLASS(TXCustomUIEngine)
+
+namespace {
+
+TXInstallMessageHook& MessageHook() {
+    static TXInstallMessageHook hook;
+    return hook;
+}
+
+TXLanguageSwitch& LanguageHook() {
+    static TXLanguageSwitch hook;
+    return hook;
+}
+
+int DefaultMessage(const QString& text, const QString& caption, int icon) {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(caption), qPrintable(text));
+        return 1;
+    }
+    QMessageBox box(icon == miError     ? QMessageBox::Critical
+                    : icon == miWarning ? QMessageBox::Warning
+                                        : QMessageBox::Question,
+                    caption, text, QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+    return 1;
+}
+
+int32_t NumberOr(const QString& text, int32_t fallback) {
+    bool ok = false;
+    const int32_t n = text.toInt(&ok);
+    return ok ? n : fallback;
+}
+
+} // namespace
+
+void SetInstallMessageHook(TXInstallMessageHook hook) {
+    MessageHook() = std::move(hook);
+}
+
+int ShowInstallMessage(const QString& text, const QString& caption, int icon) {
+    return MessageHook() ? MessageHook()(text, caption, icon) : DefaultMessage(text, caption, icon);
+}
+
+void SetLanguageSwitch(TXLanguageSwitch hook) {
+    LanguageHook() = std::move(hook);
+}
+
+TXInstallMacros::TXInstallMacros() {
+    id_ = AddStringFunction([](const QString& text) {
+        const TXInstallRunState& state = InstallRunState();
+        QString result = ReplaceMacro(QStringLiteral("<install>"), state.InstallFolder, text, true);
+        result = ReplaceMacro(QStringLiteral("<group>"), state.GroupFolder, result, true);
+        result = ReplaceMacro(QStringLiteral("<old>"), state.OldFolder, result, true);
+        return ReplaceMacro(QStringLiteral("<ui>"), state.UIFolder, result, true);
+    });
+}
+
+TXInstallMacros::~TXInstallMacros() {
+    RemoveStringFunction(id_);
+}
+
+void TXCustomUIEngine::Progress(TXUISection kind, int percent, const QString& text) {
+    if (OnProgress)
+        OnProgress(kind, percent, text);
+}
+
+void TXCustomUIEngine::Init() {
+    TXInstallRunState& state = InstallRunState();
+    const int64_t offset = state.PayloadOffset;
+    state.Reset();
+    state.PayloadOffset = offset;
+    state.IsAdmin = IsAdministrator();
+    const TXParameters& params = GetParameters();
+    state.PayloadFile = params.SwitchValue(QStringLiteral("/file:"));
+    state.LanguageID = params.HasSwitch(QStringLiteral("/lg:"))
+                           ? NumberOr(params.SwitchValue(QStringLiteral("/lg:")), 9)
+                           : 9;
+    if (params.HasSwitch(QStringLiteral("/start:"))) {
+        bool ok = false;
+        const qint64 start = params.SwitchValue(QStringLiteral("/start:")).toLongLong(&ok);
+        state.PayloadOffset = ok ? start : 0;
+    }
+    admin_ = params.HasSwitch(QStringLiteral("/admin"));
+    DoInit();
+    if (OnInit)
+        OnInit(this);
+}
+
+void TXCustomUIEngine::Load() {
+    bool handled = false;
+    if (OnLoad)
+        OnLoad(this, handled);
+    if (!handled)
+        DoLoad();
+    handled = false;
+    if (OnLoaded)
+        OnLoaded(this, handled);
+    if (!handled)
+        DoLoaded();
+}
+
+void TXCustomUIEngine::LoadLanguage() {
+    bool handled = false;
+    if (OnLoadLanguage)
+        OnLoadLanguage(this, handled);
+    if (!handled)
+        DoLoadLanguage();
+    const int32_t wanted = InstallRunState().LanguageID;
+    if (GlobalLg().LgID() != wanted && LanguageHook())
+        LanguageHook()(wanted);
+}
+
+void TXCustomUIEngine::Abort() {
+    throw host::EAbort(QString());
+}
+
+} // namespace XInstall

@@ -1,0 +1,86 @@
+#pragma once
+// The base of the installer's engines: the steps every run takes (Init, Load, LoadLanguage)
+// with their events, the progress callback the wizard sets, the texts shown when the
+// payload or log cannot be loaded, and the install macros that stand for the run's folders
+// while a run lasts. Message boxes and the language switch go through replaceable hooks.
+#include "setup/base/command_components.h"
+#include "setup/script/script_types.h"
+
+#include <QString>
+#include <functional>
+
+namespace XInstall {
+
+// Icons of the installer's message boxes (the system's icon numbers).
+enum TXMessageIcon : int { miError = 32513, miQuestion = 32514, miWarning = 32515 };
+
+// Shows a message box: Text under Caption with Icon and an OK button (result 1). The default
+// shows a skinless message box when the process has windows and writes the text to the
+// error output otherwise.
+using TXInstallMessageHook =
+    std::function<int(const QString& text, const QString& caption, int icon)>;
+void SetInstallMessageHook(TXInstallMessageHook hook);
+int ShowInstallMessage(const QString& text, const QString& caption, int icon);
+
+// Switches the installer's texts to language LgID (no language switch is made by default).
+using TXLanguageSwitch = std::function<void(int32_t lgID)>;
+void SetLanguageSwitch(TXLanguageSwitch hook);
+
+// "<install>", "<group>", "<old>" and "<ui>" (exact case) as the run's InstallFolder,
+// GroupFolder, OldFolder and UIFolder, for the life of the object.
+class TXInstallMacros {
+public:
+    TXInstallMacros();
+    ~TXInstallMacros();
+    TXInstallMacros(const TXInstallMacros&) = delete;
+    TXInstallMacros& operator=(const TXInstallMacros&) = delete;
+
+private:
+    int id_;
+};
+
+class TXCustomUIEngine : public TXHandleComponent {
+    X_OBJECT(TXCustomUIEngine, TXHandleComponent)
+public:
+    using HandledEvent = std::function<void(host::Object* sender, bool& handled)>;
+    using ProgressCallback =
+        std::function<void(TXUISection kind, int percent, const QString& text)>;
+
+    explicit TXCustomUIEngine(host::Component* owner = nullptr) : TXHandleComponent(owner) {}
+
+    // The application ends when Run ends.
+    bool optStandalone = false;
+    std::function<void(host::Object* sender)> OnInit;
+    HandledEvent OnLoad, OnLoaded, OnLoadLanguage;
+    ProgressCallback OnProgress;
+
+    QString LoadFailureCaption() const { return loadFailureCaption_; }
+    QString LoadFailureMessage() const { return loadFailureMessage_; }
+    bool AdminSwitch() const { return admin_; }
+
+    void Progress(TXUISection kind, int percent, const QString& text);
+    // Clears the run's state, reads the command line ("/file:", "/lg:", "/start:", "/admin"),
+    // then DoInit and OnInit.
+    void Init();
+    void Load();
+    void LoadLanguage();
+    virtual bool Run() = 0;
+
+protected:
+    virtual void DoInit() {}
+    virtual void DoLoad() {}
+    virtual void DoLoaded() {}
+    virtual void DoLoadLanguage() {}
+    void SetLoadFailureTexts(const QString& caption, const QString& message) {
+        loadFailureCaption_ = caption;
+        loadFailureMessage_ = message;
+    }
+    // Ends the run without a message.
+    [[noreturn]] static void Abort();
+
+private:
+    QString loadFailureCaption_, loadFailureMessage_;
+    bool admin_ = false;
+};
+
+} // namespace XInstall

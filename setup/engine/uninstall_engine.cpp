@@ -1,0 +1,140 @@
+#include "setup/engine/uninstall_engine.h"
+
+#include "host/exceptions.h"
+#include "setup/actions/uninstall_entry.h"
+#include "setup/base/string_functions.h"
+#include "setup/base/xerrors.h"
+#include "setup/base/xsys_utils.h"
+#include "setup/classes/language_texts.h"
+#include "setup/engine/uninstall_log.h"
+#include "setup/script/file_items.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <algorithm>
+#include <cmath>
+
+namespace XInstall {
+
+X_DEFINE_CLASS(TXCustomUninstallEngine)
+
+namespace {
+
+TXOpenLogDialog& OpenDialog() {
+    static TXOpenLogDialog dialog;
+    return dialog;
+}
+
+bool DefaultOpenDialog(const QString& filter, const QString& folder, QString& file) {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return false;
+    file = QFileDialog::getOpenFileName(nullptr, QString(), folder, filter);
+    return !file.isEmpty();
+}
+
+} // namespace
+
+void SetOpenLogDialog(TXOpenLogDialog dialog) {
+    OpenDialog() = std::move(dialog);
+}
+
+TXCustomUninstallEngine::TXCustomUninstallEngine(host::Component* owner)
+    : TXCustomUIEngine(owner), log_(host::Construct<TXUndo>()) {}
+
+TXCustomUninstallEngine::~TXCustomUninstallEngine() {
+    log_->Free();
+}
+
+void TXCustomUninstallEngine::DoInit() {
+    SetLoadFailureTexts(LgText(QStringLiteral("ycltexdpklud")),
+                        LgText(QStringLiteral("ymzzywsmurwq")));
+    log_->Clear();
+}
+
+void TXCustomUninstallEngine::DoLoad() {
+    TXInstallRunState& state = InstallRunState();
+    if (state.PayloadFile.isEmpty()) {
+        const QString filter = LgText(QStringLiteral("yfeilokjrqvh")) + QStringLiteral(" (*.xui)");
+        QString file;
+        const auto& dialog = OpenDialog();
+        const QString folder = PathValues().Exe;
+        if (dialog ? dialog(filter, folder, file) : DefaultOpenDialog(filter, folder, file))
+            state.PayloadFile = file;
+    }
+    if (state.PayloadFile.isEmpty())
+        Abort();
+    if (!LoadUninstallLog(state.PayloadFile, *log_)) {
+        ShowInstallMessage(SafeFormat(LoadFailureMessage(), {state.PayloadFile}),
+                           LoadFailureCaption(), miError);
+        Abort();
+    }
+}
+
+void TXCustomUninstallEngine::DoLoadLanguage() {
+    if (log_->AppItems()->Count() > 0)
+        InstallRunState().LanguageID = log_->AppItems()->Items(0)->GetLgID();
+}
+
+bool TXCustomUninstallEngine::Run() {
+    bool result = false;
+    uninstalled_ = false;
+    {
+        TXInstallMacros macros;
+        try {
+            Init();
+            Load();
+            LoadLanguage();
+            if (log_->AppItems()->Count() > 0)
+                InstallRunState().InstallFolder = log_->AppItems()->Items(0)->Folder;
+            if (UninstallDialog) {
+                result = UninstallDialog(*this);
+            } else {
+                Uninstall(true);
+                result = false;
+            }
+        } catch (...) {
+            result = false;
+        }
+    }
+    if (optStandalone && QCoreApplication::instance())
+        QCoreApplication::quit();
+    return result;
+}
+
+void TXCustomUninstallEngine::Uninstall(bool standalone) {
+    uninstalled_ = true;
+    TXUIItemList& items = log_->Items();
+    if (standalone) {
+        try {
+            Progress(isReg, 0, QString());
+            QStringList files;
+            for (int i = 0; i < items.Count(); ++i)
+                if (auto* del = dynamic_cast<TXUIDelFileItem*>(items.Items(i)))
+                    files << ApplyStringFunctions(del->FileName);
+            RemoveRunEntries(files);
+        } catch (...) {
+        }
+    }
+    for (int index = items.Count() - 1; index >= 0; --index) {
+        if (index >= items.Count())
+            continue;
+        TXUICustomItem* item = items.Items(index);
+        try {
+            QString text;
+            item->Describe(text);
+            const int n = items.Count();
+            const int percent = std::max(2, int(std::lround(double(n - index) / n * 100)));
+            Progress(item->Section, percent, text);
+            item->SaveUndo = false;
+            TXUICustomItem* undo = nullptr;
+            const bool done = item->Execute(undo);
+            if (undo)
+                undo->Free();
+            if (done)
+                items.Delete(index);
+        } catch (...) {
+        }
+    }
+}
+
+} // namespace XInstall

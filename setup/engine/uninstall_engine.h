@@ -1,0 +1,53 @@
+#pragma once
+// The uninstall engine: undoes an uninstall log, last step first. During an installation it
+// is a temporary engine for the steps that only last the installation; on its own it loads
+// a log file (named by "/file:", else chosen in an open dialog) and removes an installation.
+#include "setup/engine/ui_engine.h"
+#include "setup/script/script.h"
+
+#include <functional>
+
+namespace XInstall {
+
+// Asks for a log file: Filter is "description (*.xui)" with pattern "*.xui", Folder the first
+// folder shown; True with File set when one was chosen. The default shows an open-file
+// dialog when the process has windows, and chooses nothing otherwise.
+using TXOpenLogDialog =
+    std::function<bool(const QString& filter, const QString& folder, QString& file)>;
+void SetOpenLogDialog(TXOpenLogDialog dialog);
+
+class TXCustomUninstallEngine : public TXCustomUIEngine {
+    X_OBJECT(TXCustomUninstallEngine, TXCustomUIEngine)
+public:
+    explicit TXCustomUninstallEngine(host::Component* owner = nullptr);
+    ~TXCustomUninstallEngine() override;
+
+    TXUndo* Log() const { return log_; }
+    // An uninstall dialog, when one is attached, runs the uninstallation in place of Run's
+    // own call; it answers Run's result.
+    std::function<bool(TXCustomUninstallEngine&)> UninstallDialog;
+
+    // Registers the install macros, runs Init, Load and LoadLanguage, takes the installation
+    // folder from the log, and uninstalls (through the dialog when one is attached). False
+    // when the run was ended and, as the log's own steps report nothing, also after an
+    // uninstallation without a dialog.
+    bool Run() override;
+    // Undoes the log's items from the last to the first; an item whose undo succeeded leaves
+    // the log. Standalone first removes the user's start-up entries of the programs the log
+    // deletes.
+    void Uninstall(bool standalone);
+    // Whether Uninstall ran during the last Run.
+    bool Uninstalled() const { return uninstalled_; }
+
+protected:
+    void DoInit() override;
+    // LoadLog: the log named by "/file:", else the one chosen in the open dialog.
+    void DoLoad() override;
+    void DoLoadLanguage() override;
+
+private:
+    TXUndo* log_ = nullptr;
+    bool uninstalled_ = false;
+};
+
+} // namespace XInstall

@@ -1,0 +1,115 @@
+#include "setup/engine/uninstall_log.h"
+
+#include "setup/actions/uninstall_entry.h"
+#include "setup/base/string_functions.h"
+#include "setup/base/xfiler.h"
+#include "setup/classes/language_texts.h"
+#include "setup/script/file_items.h"
+#include "setup/script/script_filers.h"
+#include "setup/script/system_items.h"
+
+#include <QFile>
+
+namespace XInstall {
+
+namespace {
+
+template <typename T> T* NewItem() {
+    return host::Construct<T>();
+}
+
+} // namespace
+
+bool AddUninstallRegistration(TXInstall& script, const TXUIAppItem& appItem, TXUndo& log,
+                              uint32_t root, const QStringList& keyNames) {
+    if (!appItem.optSaveLog || HasCondition(InstallRunState().RunFlags, cdCardMode))
+        return false;
+    if (log.AppItems()->Count() == 0)
+        return false;
+    const TXUIAppItem* logApp = log.AppItems()->Items(0);
+    const QString name = ChooseUninstallKeyName(root, appItem.LogTitle, keyNames, logApp->UILog);
+    if (name.isEmpty())
+        return false;
+    const QString key = QLatin1String(kUninstallKey) + u'\\' + name;
+    const int32_t lg = InstallRunState().LanguageID;
+
+    auto* keyItem = NewItem<TXUIRegKeyItem>();
+    keyItem->RootID = root;
+    keyItem->KeyName = key;
+    keyItem->Section = isReg;
+    keyItem->ErrorOptions = eoShow;
+    keyItem->SaveUndo = true;
+    keyItem->Options = optrNone;
+    keyItem->LogIdx = appItem.LogIdx;
+    script.Items().Add(keyItem);
+
+    const QString comments = LgText(QStringLiteral("ycytsrbctjkw")) + QStringLiteral(": ") +
+                             ApplyStringFunctions(appItem.Folder) + QStringLiteral("\r\n") +
+                             appItem.UIInfoText(QStringLiteral("Comments"), lg);
+    const std::pair<const char*, QString> values[] = {
+        {"DisplayName", appItem.Title},
+        {"DisplayIcon", appItem.Icon},
+        {"DisplayVersion", appItem.Version},
+        {"Publisher", appItem.UIInfoText(QStringLiteral("Publisher"), lg)},
+        {"URLInfoAbout", appItem.UIInfoText(QStringLiteral("URLInfoAbout"), lg)},
+        {"URLUpdateInfo", appItem.UIInfoText(QStringLiteral("URLUpdateInfo"), lg)},
+        {"HelpLink", appItem.UIInfoText(QStringLiteral("HelpLink"), lg)},
+        {"Contact", appItem.UIInfoText(QStringLiteral("Contact"), lg)},
+        {"Comments", comments},
+        {"UninstallString", UninstallCommand(appItem.UIExe, appItem.UILog)},
+    };
+    for (const auto& [valueName, value] : values) {
+        auto* item = NewItem<TXUIRegValItem>();
+        item->RootID = root;
+        item->KeyName = key;
+        item->ValueName = QLatin1String(valueName);
+        item->Value = value;
+        item->ValueType = optrString;
+        item->Section = isReg;
+        item->ErrorOptions = eoIgnore;
+        item->SaveUndo = true;
+        item->Options = optrNone;
+        item->LogIdx = appItem.LogIdx;
+        script.Items().Add(item);
+    }
+
+    auto* deleteLog = NewItem<TXUIDelFileItem>();
+    deleteLog->FileName = appItem.UILog;
+    deleteLog->Section = isFile;
+    deleteLog->ErrorOptions = eoIgnore;
+    deleteLog->IsUndo = true;
+    deleteLog->LogIdx = appItem.LogIdx;
+    script.Items().Add(deleteLog);
+    return true;
+}
+
+bool LoadUninstallLog(const QString& path, TXUndo& log) {
+    return LoadFilerFromFile(path, TXUninstallFiler::StaticClass(), &log);
+}
+
+bool SaveUninstallLog(TXUndo& log) {
+    if (log.AppItems()->Count() == 0)
+        return false;
+    const QString path = log.AppItems()->Items(0)->UILog;
+    if (QFile::exists(path)) {
+        host::Owned<TXUndo> old(host::Construct<TXUndo>());
+        if (LoadUninstallLog(path, *old)) {
+            ReverseItemList(&old->Items());
+            TXUIItemList& items = log.Items();
+            while (old->Items().Count() > 0) {
+                TXUICustomItem* item = old->Items().Items(0);
+                old->Items().Extract(item);
+                bool repeated = false;
+                for (int i = 0; i < items.Count() && !repeated; ++i)
+                    repeated = SameItemProperties(item, items.Items(i));
+                if (repeated)
+                    item->Free();
+                else
+                    items.Insert(0, item);
+            }
+        }
+    }
+    return SaveFilerToFile(path, TXUninstallFiler::StaticClass(), &log);
+}
+
+} // namespace XInstall

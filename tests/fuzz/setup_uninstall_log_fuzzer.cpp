@@ -1,0 +1,44 @@
+// An uninstall log as the uninstaller reads it: a container whose "Data" group holds the log
+// object and one header per undo item. The first byte chooses whether the record checksums
+// are repaired first (bit 0), so the fuzzer reaches the object texts. A log that reads is
+// saved and read again, and must give as many items.
+#include "container_reseal.h"
+#include "setup/base/xfiler.h"
+#include "setup/script/script_filers.h"
+
+#include "host/owned.h"
+#include "host/stream.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+using namespace XInstall;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool started = [] {
+        RegisterScriptClasses();
+        return true;
+    }();
+    (void)started;
+    if (size < 1 || size > (1 << 20))
+        return 0;
+    QByteArray bytes(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
+    if (data[0] & 1)
+        fuzz_container::ResealChain(bytes);
+    host::Owned<TXUndo> log(host::Construct<TXUndo>());
+    host::MemoryStream stream(bytes);
+    if (!LoadFilerFromStream(&stream, TXUninstallFiler::StaticClass(), log.get()))
+        return 0;
+    static QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("log.xui"));
+    if (!SaveFilerToFile(path, TXUninstallFiler::StaticClass(), log.get()))
+        return 0;
+    host::Owned<TXUndo> again(host::Construct<TXUndo>());
+    if (!LoadFilerFromFile(path, TXUninstallFiler::StaticClass(), again.get()) ||
+        again->Items().Count() != log->Items().Count())
+        std::abort();
+    return 0;
+}
