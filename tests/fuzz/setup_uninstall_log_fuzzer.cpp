@@ -3,14 +3,14 @@
 // are repaired first (bit 0), so the fuzzer reaches the object texts. A log that reads is
 // saved and read again, and must give as many items.
 #include "container_reseal.h"
+#include "core/base/class_factory.h"
+#include "core/filers/filer.h"
 #include "setup/base/xfiler.h"
 #include "setup/script/script_filers.h"
 
 #include "host/owned.h"
 #include "host/stream.h"
 
-#include <QDir>
-#include <QTemporaryDir>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -32,12 +32,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     host::MemoryStream stream(bytes);
     if (!LoadFilerFromStream(&stream, TXUninstallFiler::StaticClass(), log.get()))
         return 0;
-    static QTemporaryDir dir;
-    const QString path = QDir(dir.path()).filePath(QStringLiteral("log.xui"));
-    if (!SaveFilerToFile(path, TXUninstallFiler::StaticClass(), log.get()))
-        return 0;
+    // Saved into memory (a file save would sync the disk on every run) and read again.
+    QByteArray saved;
+    {
+        host::Owned<host::Object> made(XCore::CreateInstanceOf(&TXUninstallFiler::StaticClass()));
+        auto* filer = dynamic_cast<XCore::TXFiler*>(made.get());
+        if (!filer)
+            std::abort();
+        filer->Bind(log.get(), 0, {});
+        if (!filer->SaveToRawString(saved))
+            return 0;
+    }
     host::Owned<TXUndo> again(host::Construct<TXUndo>());
-    if (!LoadFilerFromFile(path, TXUninstallFiler::StaticClass(), again.get()) ||
+    host::MemoryStream reread(saved);
+    if (!LoadFilerFromStream(&reread, TXUninstallFiler::StaticClass(), again.get()) ||
         again->Items().Count() != log->Items().Count())
         std::abort();
     return 0;
