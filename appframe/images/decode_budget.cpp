@@ -20,6 +20,16 @@ bool TXDecodeBudget::Acquire(int64_t bytes) {
     return true;
 }
 
+bool TXDecodeBudget::TryAcquire(int64_t bytes) {
+    bytes = std::max<int64_t>(bytes, 0);
+    std::lock_guard lock(mutex_);
+    if (inUse_ + bytes > limit_)
+        return false;
+    inUse_ += bytes;
+    peak_ = std::max(peak_, inUse_);
+    return true;
+}
+
 void TXDecodeBudget::Release(int64_t bytes) {
     {
         std::lock_guard lock(mutex_);
@@ -44,6 +54,13 @@ bool TXDecodeReservation::Acquire(TXDecodeBudget* budget, int64_t bytes) {
         return false;
     budget_ = budget;
     bytes_ = bytes;
+    return true;
+}
+
+bool TXDecodeReservation::TryGrow(int64_t extra) {
+    if (!budget_ || !budget_->TryAcquire(extra))
+        return false;
+    bytes_ += std::max<int64_t>(extra, 0);
     return true;
 }
 

@@ -22,6 +22,8 @@ public:
     // Reserves Bytes, waiting until they fit beside what the others hold; False at once
     // (nothing reserved) when Bytes exceed the whole limit.
     bool Acquire(int64_t bytes);
+    // Reserves Bytes only when they fit now; never waits.
+    bool TryAcquire(int64_t bytes);
     void Release(int64_t bytes);
 
     int64_t Limit() const { return limit_; }
@@ -46,6 +48,8 @@ public:
     TXDecodeReservation& operator=(const TXDecodeReservation&) = delete;
 
     bool Acquire(TXDecodeBudget* budget, int64_t bytes);
+    // Adds Extra bytes to a held reservation when the budget has room for them now.
+    bool TryGrow(int64_t extra);
     void Release();
 
 private:

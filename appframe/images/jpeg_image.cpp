@@ -48,26 +48,35 @@ public:
         return cache;
     }
 
-    // A buffer of at least Count blocks, not zeroed; empty when memory ran out.
-    CoefficientBuffer Take(size_t count, const TXDecodeBudget* budget) {
+    // A buffer of at least Count blocks, not zeroed; empty when memory ran out. A cached
+    // buffer larger than asked is lent only when the budget has room for its excess beside
+    // the decode's reservation, which then holds it: what the decodes hold is never more than
+    // the budget granted, and what waits here is dropped while the two exceed its limit.
+    CoefficientBuffer Take(size_t count, TXDecodeReservation& reservation,
+                           const TXDecodeBudget* budget) {
         std::lock_guard lock(mutex_);
+        const int64_t wanted = int64_t(count) * int64_t(sizeof(JBLOCK));
         auto best = free_.end();
         for (auto it = free_.begin(); it != free_.end(); ++it)
             if (it->Count >= count && (best == free_.end() || it->Count < best->Count))
                 best = it;
-        if (best != free_.end()) {
-            CoefficientBuffer buffer = std::move(*best);
+        CoefficientBuffer buffer;
+        if (best != free_.end() &&
+            (best->Bytes() == wanted || reservation.TryGrow(best->Bytes() - wanted))) {
+            buffer = std::move(*best);
             free_.erase(best);
             cachedBytes_ -= buffer.Bytes();
-            return buffer;
         }
         while (!free_.empty() && cachedBytes_ + budget->InUse() > budget->Limit()) {
             cachedBytes_ -= free_.front().Bytes();
             free_.erase(free_.begin());
         }
-        CoefficientBuffer buffer;
-        buffer.Blocks.reset(new (std::nothrow) JBLOCK[count]);
-        buffer.Count = buffer.Blocks ? count : 0;
+        if (!buffer.Blocks) {
+            buffer.Blocks.reset(new (std::nothrow) JBLOCK[count]);
+            buffer.Count = buffer.Blocks ? count : 0;
+        }
+        lentBytes_ += buffer.Bytes();
+        peakBytes_ = std::max(peakBytes_, cachedBytes_ + lentBytes_);
         return buffer;
     }
 
@@ -75,6 +84,7 @@ public:
         if (!buffer.Blocks)
             return;
         std::lock_guard lock(mutex_);
+        lentBytes_ -= buffer.Bytes();
         cachedBytes_ += buffer.Bytes();
         free_.push_back(std::move(buffer));
     }
@@ -83,12 +93,20 @@ public:
         std::lock_guard lock(mutex_);
         free_.clear();
         cachedBytes_ = 0;
+        peakBytes_ = lentBytes_;
+    }
+
+    int64_t Peak() {
+        std::lock_guard lock(mutex_);
+        return peakBytes_;
     }
 
 private:
     std::mutex mutex_;
     std::vector<CoefficientBuffer> free_;
     int64_t cachedBytes_ = 0;
+    int64_t lentBytes_ = 0; // held by decodes now
+    int64_t peakBytes_ = 0; // the most held and cached at once since the last drop
 };
 
 // One component's coefficient array as the decoder asks for it: rows of blocks, laid out in
@@ -160,7 +178,7 @@ void OnRealizeArrays(j_common_ptr info) {
     // Never more than the budget granted.
     if (int64_t(total) * int64_t(sizeof(JBLOCK)) > job->CoefficientBytes)
         ERREXIT1(info, JERR_OUT_OF_MEMORY, 1);
-    job->Coefficients = CoefficientCache::Shared().Take(total, job->Budget);
+    job->Coefficients = CoefficientCache::Shared().Take(total, job->Reservation, job->Budget);
     if (!job->Coefficients.Blocks)
         ERREXIT1(info, JERR_OUT_OF_MEMORY, 2);
     bool listed = true;
@@ -474,6 +492,10 @@ bool RunDecode(DecodeJob* job) {
 
 void DropCachedDecoderMemory() {
     CoefficientCache::Shared().Drop();
+}
+
+int64_t PeakCoefficientMemory() {
+    return CoefficientCache::Shared().Peak();
 }
 
 int JpegScaleDenominator(const TXSize& image, const TXSize& box) {

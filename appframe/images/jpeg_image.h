@@ -76,6 +76,8 @@ private:
 // Frees the coefficient memory that decodes keep for the next ones (a scan calls it when
 // its thumbnails are drawn).
 void DropCachedDecoderMemory();
+// The most coefficient memory that decodes held and kept at once since the last drop.
+int64_t PeakCoefficientMemory();
 
 // The denominator (8, 4, 2 or 1) for a picture of size Image: the largest whose reduced
 // picture (sides rounded up) still covers the picture fitted into Box; 1 for an empty Box.

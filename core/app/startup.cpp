@@ -9,6 +9,7 @@
 #include "core/files/screen_metrics.h"
 #include "core/locale/kw_locale.h"
 #include "host/application.h"
+#include "host/memory_policy.h"
 #include "host/registered_messages.h"
 
 namespace XCore {
@@ -20,6 +21,7 @@ uint32_t activateApplication = 0;
 
 // The platform's application object exists before every unit of the system.
 void StartupApplication() {
+    host::ReturnLargeBlocksOnFree();
     host::Application::Instance();
 }
 

@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <future>
 #include <gtest/gtest.h>
 #include <memory>
 #include <thread>
@@ -432,6 +434,90 @@ TEST(DecodeBudget, HoldsUnderManyLargePicturesAtOnce) {
     EXPECT_EQ(drawn.load(), 24);
     EXPECT_LE(budget.Peak(), budget.Limit());
     EXPECT_EQ(budget.InUse(), 0);
+}
+
+// A picture's bytes that stop at Gate until Open is called: its decode then holds its
+// working memory while the test starts another.
+class GatedStream : public host::MemoryStream {
+public:
+    GatedStream(QByteArray data, qint64 gate) : host::MemoryStream(std::move(data)), gate_(gate) {}
+    qint64 Read(void* buffer, qint64 count) override {
+        count = std::min<qint64>(count, 1024); // small reads, so the gate is met in the data
+        if (!passed_ && Position() + count > gate_) {
+            Pass();
+            opened_.wait();
+        }
+        return host::MemoryStream::Read(buffer, count);
+    }
+    // Called by the reader when it is done, so that a decode that failed before the gate
+    // does not leave the test waiting.
+    void Pass() {
+        if (!passed_) {
+            passed_ = true;
+            reached_.set_value();
+        }
+    }
+    void WaitUntilReached() { reached_.get_future().wait(); }
+    void Open() { open_.set_value(); }
+
+private:
+    const qint64 gate_;
+    bool passed_ = false;
+    std::promise<void> reached_;
+    std::promise<void> open_;
+    std::shared_future<void> opened_ = open_.get_future().share();
+};
+
+// A small picture may draw in the memory a larger one left, but only with the budget's
+// room for all of it: a larger picture started meanwhile waits instead of taking memory
+// beyond the budget.
+TEST(DecodeBudget, MemoryLeftByALargerPictureCountsInFull) {
+    const QByteArray large = WriteJpeg({1600, 1200, true, false, JpegColours::Rgb, true});
+    const QByteArray small = WriteJpeg({800, 600, true, false, JpegColours::Rgb, true});
+    auto need = [](const QByteArray& jpeg) {
+        DropCachedDecoderMemory(); // else a larger buffer kept by an earlier decode counts
+        TXDecodeBudget measure(int64_t(1) << 30);
+        auto picture = MakePicture();
+        picture->SetBudget(&measure);
+        EXPECT_TRUE(picture->LoadFromData(jpeg, {72, 72}));
+        return measure.Peak();
+    };
+    const int64_t needSmall = need(small);
+    const int64_t needLarge = need(large);
+    // Room for one of each, not for two large ones.
+    TXDecodeBudget budget(needLarge + needSmall + needSmall / 4);
+    ASSERT_LT(budget.Limit(), 2 * needLarge);
+
+    DropCachedDecoderMemory();
+    {
+        auto picture = MakePicture(); // leaves its memory for the next decodes
+        picture->SetBudget(&budget);
+        ASSERT_TRUE(picture->LoadFromData(large, {72, 72}));
+    }
+    GatedStream gated(small, 2048); // past the headers, inside the first scan
+    std::atomic<bool> smallDrawn{false};
+    std::thread first([&] {
+        auto picture = MakePicture();
+        picture->SetBudget(&budget);
+        smallDrawn = picture->LoadFromStream(&gated, {72, 72}, gated.GetSize());
+        gated.Pass();
+    });
+    gated.WaitUntilReached();
+    std::atomic<bool> largeDrawn{false};
+    std::thread second([&] {
+        auto picture = MakePicture();
+        picture->SetBudget(&budget);
+        largeDrawn = picture->LoadFromData(large, {72, 72});
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    gated.Open();
+    first.join();
+    second.join();
+    EXPECT_TRUE(smallDrawn);
+    EXPECT_TRUE(largeDrawn);
+    EXPECT_LE(PeakCoefficientMemory(), budget.Limit());
+    EXPECT_EQ(budget.InUse(), 0);
+    DropCachedDecoderMemory();
 }
 
 // A picture that cannot fit even alone is refused at once, without waiting.
