@@ -36,8 +36,10 @@ qint64 Stream::CopyFrom(Stream* source, qint64 count) {
         count = source->Size();
     }
     const qint64 total = count;
-    // Every byte of the buffer is read before it is written on: it needs no zeroing.
-    const qint64 size = std::min<qint64>(count, 1 << 20);
+    // Every byte of the buffer is read before it is written on: it needs no zeroing. It
+    // stays below the size the allocator maps on its own, so copying many small files
+    // reuses one piece of the heap instead of mapping and faulting in a fresh one each time.
+    const qint64 size = std::min<qint64>(count, 512 << 10);
     const auto buffer = std::make_unique_for_overwrite<char[]>(size_t(size));
     while (count > 0) {
         const qint64 n = std::min(count, size);
