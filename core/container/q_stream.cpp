@@ -420,8 +420,12 @@ bool TXQStream::Pack(host::Stream* dest, IXWorker* worker, bool raise) {
             if (!group->Valid || group->Body.Deleted)
                 continue;
             // A group known only from its headers has no record of its own to copy.
-            if (group->Pos != 0)
+            if (group->Pos != 0) {
+                // A stored size no container could hold is damage, not a size to add to.
+                if (group->Body.StoredSize < 0 || group->Body.StoredSize > RelativeSize())
+                    throw host::EReadError(QStringLiteral("Record past the end of the container"));
                 CopyRecord(dest, group->Pos, group->RecordSize() + group->Body.StoredSize);
+            }
             for (int h = 0; h < group->Headers.Count(); ++h) {
                 TXRHeaderObject* header = group->Headers.Items(h);
                 if (header->Valid && !header->Body.Deleted)
