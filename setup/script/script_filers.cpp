@@ -133,7 +133,14 @@ void TXUninstallFiler::Bind(host::Object* obj, int32_t bindMode,
 }
 
 QList<const host::MetaClass*> ScriptItemClasses() {
-    return {&TXUITextItem::StaticClass(),
+    return {&TXUICustomFileItem::StaticClass(),
+            &TXUICustomFilesItem::StaticClass(),
+            &TXUICustomGroupItem::StaticClass(),
+            &TXUICustomXIniItem::StaticClass(),
+            &TXUICustomRegItem::StaticClass(),
+            &TXUICustomRegValItem::StaticClass(),
+            &TXUICustomSearchVersionItem::StaticClass(),
+            &TXUITextItem::StaticClass(),
             &TXUIComponentItem::StaticClass(),
             &TXUIFolderItem::StaticClass(),
             &TXUIDelFolderItem::StaticClass(),

@@ -86,7 +86,7 @@ protected:
 // for creation by name; idempotent. UnregisterScriptClasses takes the script classes back.
 void RegisterScriptClasses();
 void UnregisterScriptClasses();
-// Every registered item class (for tests and tools).
+// Every item class, the bases that group them included (for tests and tools).
 QList<const host::MetaClass*> ScriptItemClasses();
 
 } // namespace XInstall
