@@ -2,6 +2,7 @@
 // The image view: shows an image object of the picture containers (not owned) in one of
 // several placements, optionally resampled, inside optional bevels; it picks an item of a
 // collection by a wanted width and sizes itself to its picture. TXContainedImage keeps a copy.
+#include "appframe/controls/bevel_cut.h"
 #include "appframe/controls/graphic_control.h"
 #include "appframe/images/image_containers.h"
 #include "appframe/images/image_object.h"
@@ -27,8 +28,6 @@ enum TXImagePosition {
     ipDownScaledBestFit,
     ipDownScaledCenter
 };
-
-enum TXBevelCut { bvNone, bvLowered, bvRaised, bvSpace };
 
 // The item of Collection an image view with WantedSize shows: item 0, replaced in order by
 // each later item at least WantedSize wide while the pick is wider than WantedSize; -1 for an

@@ -2,6 +2,7 @@
 // The framework's containers that paint through their own skin: the panel with bevels and a
 // caption, the group box with a frame, a divider line or nothing around its controls, and
 // the scroll box on the style's panel colour.
+#include "appframe/controls/bevel_cut.h"
 #include "appframe/controls/control_props.h"
 #include "appframe/skin/control_skin.h"
 #include "core/base/component.h"
@@ -15,8 +16,6 @@ class QShortcut;
 namespace XLoom {
 
 class TXStyleServices;
-
-enum TXBevelCut { bvNone, bvLowered, bvRaised, bvSpace };
 
 // System colours by the platform's index, resolved in a style's palette.
 enum : int {

@@ -16,7 +16,9 @@ namespace {
 // How far the corner zones reach along the edges.
 constexpr int kCornerReach = 16;
 
-Qt::Edges EdgesOf(TXHitCode code) {
+} // namespace
+
+Qt::Edges HitEdges(TXHitCode code) {
     switch (code) {
     case htLeft:
         return Qt::LeftEdge;
@@ -38,6 +40,8 @@ Qt::Edges EdgesOf(TXHitCode code) {
         return {};
     }
 }
+
+namespace {
 
 Qt::CursorShape CursorOf(TXHitCode code) {
     switch (code) {
@@ -197,7 +201,7 @@ bool TXFormFrame::mousePress(const QPoint& pos) {
     if (hit == htCaption) {
         if (window)
             window->startSystemMove();
-    } else if (Qt::Edges edges = EdgesOf(hit)) {
+    } else if (Qt::Edges edges = HitEdges(hit)) {
         if (window)
             window->startSystemResize(edges);
     } else {
@@ -221,7 +225,7 @@ bool TXFormFrame::mouseRelease(const QPoint& pos) {
 
 void TXFormFrame::mouseMove(const QPoint& pos) {
     const TXHitCode hit = HitTest(pos);
-    const bool edge = EdgesOf(hit) != Qt::Edges();
+    const bool edge = HitEdges(hit) != Qt::Edges();
     if (edge) {
         form_->setCursor(CursorOf(hit));
         edgeCursor_ = true;

@@ -24,6 +24,8 @@ public:
     QWidget* Form() const { return form_; }
     // True while the frame is painted by us (the form is frameless).
     bool IsPainted() const { return painted_; }
+    // The form's contents margins without those of the painted frame.
+    QMargins OwnMargins() const { return painted_ ? ownMargins_ : form_->contentsMargins(); }
     TXStyleServices* Services() const;
     // The part of the form under Point (form coordinates).
     TXHitCode HitTest(const QPoint& point) const;
@@ -53,6 +55,9 @@ private:
     TXCaptionButton pressed_ = TXCaptionButton::None;
     bool edgeCursor_ = false;
 };
+
+// The edges a sizing hit code stands for (none for any other code).
+Qt::Edges HitEdges(TXHitCode code);
 
 // The frame that watches Form, nullptr when it has none.
 TXFormFrame* FormFrameOf(const QWidget* form);
