@@ -77,6 +77,10 @@ TXFormFrame::~TXFormFrame() {
         form_->removeEventFilter(this);
 }
 
+QMargins TXFormFrame::OwnMargins() const {
+    return painted_ || !form_ ? ownMargins_ : form_->contentsMargins();
+}
+
 TXStyleServices* TXFormFrame::Services() const {
     return StyleServicesOf(form_);
 }

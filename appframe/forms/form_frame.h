@@ -25,7 +25,7 @@ public:
     // True while the frame is painted by us (the form is frameless).
     bool IsPainted() const { return painted_; }
     // The form's contents margins without those of the painted frame.
-    QMargins OwnMargins() const { return painted_ ? ownMargins_ : form_->contentsMargins(); }
+    QMargins OwnMargins() const;
     TXStyleServices* Services() const;
     // The part of the form under Point (form coordinates).
     TXHitCode HitTest(const QPoint& point) const;

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QScreen>
 
 namespace XLoom {
@@ -46,6 +47,26 @@ int Mirrored(bool rightToLeft, int width, int x, int w) {
 
 } // namespace
 
+TXLabel* TXMessageBoxForm::MessageLabel() const {
+    return label_.data();
+}
+
+TXImage* TXMessageBoxForm::IconImage() const {
+    return image_.data();
+}
+
+TXCheckBox* TXMessageBoxForm::CheckBox() const {
+    return checkBox_.data();
+}
+
+TXCommandFrame* TXMessageBoxForm::CommandFrame() const {
+    return frame_.data();
+}
+
+TXSkinPanel* TXMessageBoxForm::BottomPanel() const {
+    return panel_.data();
+}
+
 int TXMessageBoxForm::addIcon(const TXMessageIcon& icon) {
     if (icon.IsNone())
         return 0;
@@ -55,10 +76,12 @@ int TXMessageBoxForm::addIcon(const TXMessageIcon& icon) {
     image_->SetName(QStringLiteral("IconImage"));
     image_->SetBounds(QRect(ScaleDPI(16), ScaleDPI(16), s32, s32));
     image_->SetWantedSize(s32);
+    // The picture fills the square, resampled when its size differs.
+    image_->SetPosition(ipStretch);
+    image_->SetResample(true);
     XMedia::TXImageCollection* set = nullptr;
     switch (icon.Id) {
     case kIconApplication:
-        image_->SetAutoSize(true);
         if (XMedia::TXImageCollection* app = SkinAppImages(); app && app->Count() > 0)
             image_->SetImageItem(app->Items(0));
         break;
@@ -75,19 +98,15 @@ int TXMessageBoxForm::addIcon(const TXMessageIcon& icon) {
         set = SkinInfoImages();
         break;
     default: {
-        // A named picture of the skin, stretched and resampled into the square.
+        // A named picture of the skin.
         const QString name = icon.Name.isEmpty() ? QString::number(icon.Id) : icon.Name;
-        image_->SetPosition(ipStretch);
-        image_->SetResample(true);
         if (XMedia::TXImageCollection* named = SkinImages(QStringLiteral("ImagesBox")))
             image_->SetImageItem(named->FindByName(name));
         break;
     }
     }
-    if (set) {
-        image_->SetAutoSize(true);
+    if (set)
         image_->SetImageCollection(set);
-    }
     image_->show();
     return image_->width();
 }
@@ -152,8 +171,11 @@ void TXMessageBoxForm::build(const TXMessageBoxParams& params) {
         clientHeight += panelHeight + 2 * s16;
         if (rtl)
             for (QWidget* control : composer->Controls())
-                control->move(Mirrored(true, clientWidth, control->x(), control->width()),
-                              control->y());
+                if (auto* props = dynamic_cast<TXControlProps*>(control))
+                    props->SetBounds(
+                        QRect(QPoint(Mirrored(true, clientWidth, control->x(), control->width()),
+                                     control->y()),
+                              control->size()));
     } else {
         const QFontMetrics metrics(InterfaceFont(1).Font);
         const int maxWidth = std::max(1, BoxScreenArea().width() / 2);
@@ -180,8 +202,10 @@ void TXMessageBoxForm::build(const TXMessageBoxParams& params) {
             const int checkWidth = clientWidth - textLeft - ScaleDPI(8);
             checkBox_->SetBounds(QRect(Mirrored(rtl, clientWidth, textLeft, checkWidth),
                                        2 * s16 + contentHeight, checkWidth, checkHeight));
-            QObject::connect(checkBox_, &QCheckBox::toggled, this,
-                             [this] { frame_->CheckBoxClick(checkBox_); });
+            QObject::connect(checkBox_, &QCheckBox::toggled, this, [this] {
+                if (frame_)
+                    frame_->CheckBoxClick(checkBox_);
+            });
             if (frame_)
                 frame_->CheckBoxClick(checkBox_);
             checkBox_->show();
@@ -204,13 +228,22 @@ void TXMessageBoxForm::build(const TXMessageBoxParams& params) {
         label_->show();
     }
     if (image_ && rtl)
-        image_->move(Mirrored(true, clientWidth, image_->x(), image_->width()), image_->y());
+        image_->SetBounds(
+            QRect(QPoint(Mirrored(true, clientWidth, image_->x(), image_->width()), image_->y()),
+                  image_->size()));
 
     // The children stand inside the frame the skin may paint around the client area.
     const QMargins frame = contentsMargins();
-    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (child != panel_)
-            child->move(child->pos() + QPoint(frame.left(), frame.top()));
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child == panel_)
+            continue;
+        const QRect shifted = child->geometry().translated(frame.left(), frame.top());
+        // Through the bounds, so that the form's layout keeps the control there.
+        if (auto* props = dynamic_cast<TXControlProps*>(child))
+            props->SetBounds(shifted);
+        else
+            child->setGeometry(shifted);
+    }
     resize(QSize(clientWidth, clientHeight).grownBy(frame));
     // The rows inside follow at once, also before the box is first shown.
     for (QWidget* container : {static_cast<QWidget*>(this), static_cast<QWidget*>(panel_.data()),
@@ -218,6 +251,9 @@ void TXMessageBoxForm::build(const TXMessageBoxParams& params) {
         if (TXAlignLayout* layout = AlignLayoutOf(container))
             layout->Realign();
     Skin()->ApplyStyle();
+    // The icon's free corners show the form's own ground.
+    if (image_)
+        image_->SetBgColor(palette().color(QPalette::Window));
     const QRect area = BoxScreenArea();
     move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
 }

@@ -68,11 +68,11 @@ struct TXMessageBoxParams {
 class TXMessageBoxForm : public TXWinForm {
     X_OBJECT(TXMessageBoxForm, TXWinForm)
 public:
-    TXLabel* MessageLabel() const { return label_; }
-    TXImage* IconImage() const { return image_; }
-    TXCheckBox* CheckBox() const { return checkBox_; }
-    TXCommandFrame* CommandFrame() const { return frame_; }
-    TXSkinPanel* BottomPanel() const { return panel_; }
+    TXLabel* MessageLabel() const;
+    TXImage* IconImage() const;
+    TXCheckBox* CheckBox() const;
+    TXCommandFrame* CommandFrame() const;
+    TXSkinPanel* BottomPanel() const;
     // The bottom of the composed body (0 without one).
     int ComposedHeight() const { return composedHeight_; }
 

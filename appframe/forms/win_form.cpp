@@ -119,6 +119,45 @@ TXPlacementFacts CurrentPlacementFacts(const QWidget* form) {
     return facts;
 }
 
+QPoint PlaceByPositionFlags(TXDialogPositions flags, TXDefaultMonitor monitor, const QRect& form,
+                            QPoint point, const QRect& reference, const TXPlacementFacts& facts) {
+    QRect desktop;
+    for (const TXMonitorArea& m : facts.Monitors)
+        desktop = desktop.united(m.Bounds);
+    if (flags == 0 || (flags & dpCenter)) {
+        if (facts.Monitors.isEmpty())
+            return form.topLeft();
+        if (monitor != dmDesktop)
+            return CentredIn(facts.Monitors.first().WorkArea, form.size(), true);
+        QRect work = facts.Monitors.first().WorkArea;
+        for (const TXMonitorArea& m : facts.Monitors)
+            if (m.Bounds.contains(point)) {
+                work = m.WorkArea;
+                break;
+            }
+        return CentredIn(work, form.size(), false);
+    }
+    if (flags & dpOffscreen)
+        return QPoint(form.left(), desktop.height() + 20);
+    int x = form.left(), y = form.top();
+    if ((flags & dpControl) && !reference.isNull()) {
+        x = (flags & dpLeft) ? reference.left() - point.x()
+                             : reference.left() + reference.width() + point.x();
+        y = (flags & dpTop) ? reference.top() - point.y() - form.height()
+                            : reference.top() + reference.height() + point.y();
+    } else if (!(flags & dpControl)) {
+        if (flags & dpRight)
+            x = point.x() - form.width();
+        else if (flags & dpLeft)
+            x = point.x();
+        if (flags & dpBottom)
+            y = point.y() - form.height();
+        else if (flags & dpTop)
+            y = point.y();
+    }
+    return QPoint(std::max(x, desktop.left()), std::max(y, desktop.top()));
+}
+
 QPoint AnchoredTopLeft(QPoint topLeft, QSize size, QPoint anchor, TXAnchors anchors) {
     if (anchor.x() == 0 || anchor.y() == 0)
         return topLeft;
@@ -266,6 +305,8 @@ void TXWinForm::removeFromTaskBar() {
 
 void TXWinForm::SetBorderStyle(TXFormBorderStyle value) {
     borderStyle_ = value;
+    // A form without a border has no caption for the skin to paint either.
+    SetSkinFrame(value != bsNone);
     Qt::WindowFlags flags = Qt::Dialog;
     switch (value) {
     case bsNone:
@@ -358,6 +399,17 @@ void TXWinForm::setVisible(bool visible) {
         return;
     }
     QDialog::setVisible(visible);
+}
+
+void TXWinForm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // The window system's frame is known only now: the anchored corner takes it in.
+    if (isWindow() && position_ == poDesigned) {
+        const QPoint corner =
+            AnchoredTopLeft(pos(), frameGeometry().size(), anchorPoint_, anchors_);
+        if (corner != pos())
+            move(corner);
+    }
 }
 
 void TXWinForm::reject() {

@@ -63,6 +63,25 @@ QPoint PlaceForm(TXFormPosition position, TXDefaultMonitor monitor, QSize size, 
 // The facts of the running program, for Form.
 TXPlacementFacts CurrentPlacementFacts(const QWidget* form);
 
+// Where a dialog puts its form relative to a point, a control or a monitor.
+enum TXDialogPosition : uint8_t {
+    dpOffscreen = 0x01, // below the desktop
+    dpTop = 0x02,       // top edge at the point (with dpControl: above the control)
+    dpBottom = 0x04,    // bottom edge at the point
+    dpLeft = 0x08,      // left edge at the point (with dpControl: left of the control's left)
+    dpRight = 0x10,     // right edge at the point
+    dpCenter = 0x20,    // centred in a monitor's work area
+    dpControl = 0x40,   // relative to a control, the point being an offset
+};
+using TXDialogPositions = uint8_t;
+
+// The top-left corner Flags give a form at Form: centred in the work area of the first
+// monitor (of the monitor holding Point for dmDesktop); below the desktop; or by the point,
+// or by Reference (a control's bounds, empty for none) with the point as an offset, never
+// left of or above the desktop.
+QPoint PlaceByPositionFlags(TXDialogPositions flags, TXDefaultMonitor monitor, const QRect& form,
+                            QPoint point, const QRect& reference, const TXPlacementFacts& facts);
+
 // Where a form of Size at TopLeft goes when anchored to Anchor: an akRight anchor puts its
 // right edge on the point, an akBottom anchor its bottom edge. Only a point whose coordinates
 // are both non-zero counts.
@@ -153,6 +172,7 @@ protected:
     // Gives the frame to the skin (On) or takes it away for a painter of the form's own.
     void SetSkinFrame(bool on);
 
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

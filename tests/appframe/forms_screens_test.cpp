@@ -10,6 +10,7 @@
 #include "tests/appframe/ui_harness.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QPainter>
 
 using namespace XLoom;
@@ -33,7 +34,7 @@ protected:
         text->SetAlign(alTop);
         text->SetAlignWithMargins(true);
         text->SetMargins({16, 16, 16, 8});
-        text->resize(10, 48);
+        text->SetBounds(QRect(0, 0, 10, 48));
         text->show();
         auto* box = host::Construct<TXCheckBox>(static_cast<host::Component*>(this),
                                                 static_cast<QWidget*>(this));
@@ -42,6 +43,7 @@ protected:
         box->SetAlign(alTop);
         box->SetAlignWithMargins(true);
         box->SetMargins({16, 4, 16, 4});
+        box->SetBounds(QRect(0, 100, 10, box->sizeHint().height()));
         box->show();
     }
 };
@@ -54,9 +56,10 @@ protected:
     void SetUp() override {
         UiTest::SetUp();
         for (auto [id, text] :
-             {std::pair{kTextYes, "Yes"}, std::pair{kTextNo, "No"}, std::pair{kTextOK, "OK"},
-              std::pair{kTextCancel, "Cancel"}, std::pair{kTextClose, "Close"},
-              std::pair{kTextDontShowAgain, "Do not show this message again"}})
+             {std::pair{uint32_t(kTextYes), "Yes"}, std::pair{uint32_t(kTextNo), "No"},
+              std::pair{uint32_t(kTextOK), "OK"}, std::pair{uint32_t(kTextCancel), "Cancel"},
+              std::pair{uint32_t(kTextClose), "Close"},
+              std::pair{uint32_t(kTextDontShowAgain), "Do not show this message again"}})
             language.Set(id, QString::fromLatin1(text));
     }
     ui_testing::FakeLanguage language;

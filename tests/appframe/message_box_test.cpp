@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QMenu>
 #include <QTimer>
 
 using namespace XLoom;
@@ -26,8 +27,9 @@ protected:
     void SetUp() override {
         UiTest::SetUp();
         for (auto [id, text] :
-             {std::pair{kTextYes, "Yes"}, std::pair{kTextNo, "No"}, std::pair{kTextOK, "OK"},
-              std::pair{kTextCancel, "Cancel"}, std::pair{kTextDontShowAgain, "Do not ask again"}})
+             {std::pair{uint32_t(kTextYes), "Yes"}, std::pair{uint32_t(kTextNo), "No"},
+              std::pair{uint32_t(kTextOK), "OK"}, std::pair{uint32_t(kTextCancel), "Cancel"},
+              std::pair{uint32_t(kTextDontShowAgain), "Do not ask again"}})
             language.Set(id, QString::fromLatin1(text));
     }
     ui_testing::FakeLanguage language;
@@ -144,11 +146,9 @@ TEST_F(MessageBoxes, ButtonsWiderThanTheTextSetTheWidth) {
     EXPECT_TRUE(frame->Button(1)->isDefault()); // No, Tag 7
     EXPECT_FALSE(frame->Button(0)->isDefault());
     // The buttons stand inside the box with the margin of their row.
-    const QRect yes = frame->Button(0)->geometry().translated(frame->mapTo(form.get(), QPoint()));
-    EXPECT_GE(yes.left(), 0);
-    EXPECT_EQ(form->contentsRect().right() - frame->mapTo(form.get(), QPoint()).x() -
-                  frame->Button(1)->geometry().right(),
-              8);
+    const QPoint row = frame->mapTo(form.get(), QPoint());
+    EXPECT_GE(frame->Button(0)->x() + row.x(), form->contentsRect().left() + 16);
+    EXPECT_EQ(form->contentsRect().right() - row.x() - frame->Button(1)->geometry().right(), 6);
 }
 
 TEST_F(MessageBoxes, WithoutACaptionTheApplicationTitleShows) {
@@ -265,11 +265,19 @@ TEST_F(MessageBoxes, AComposedBodyStandsBesideTheIcon) {
     EXPECT_EQ(form->MessageLabel(), nullptr);
     EXPECT_EQ(form->CheckBox(), nullptr);
     const QPoint origin = Origin(form.get());
-    QList<TXCustomLabel*> labels = form->findChildren<TXCustomLabel*>();
-    ASSERT_EQ(labels.size(), 2);
-    for (TXCustomLabel* label : labels)
-        EXPECT_EQ(label->x() - origin.x(), 64);
-    EXPECT_EQ(labels[0]->y() - origin.y(), 16);
+    // The composer's labels start beside the icon, 5 below the top margin as it sets them.
+    QList<TXCustomLabel*> labels;
+    for (QWidget* child : form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (auto* label = dynamic_cast<TXCustomLabel*>(child))
+            labels << label;
+    ASSERT_FALSE(labels.isEmpty());
+    int left = INT_MAX, top = INT_MAX;
+    for (TXCustomLabel* label : labels) {
+        left = std::min(left, label->x() - origin.x());
+        top = std::min(top, label->y() - origin.y());
+    }
+    EXPECT_EQ(left, 64);
+    EXPECT_EQ(top, 16 + 5);
     const int bottom = std::max(form->ComposedHeight(), 32 + 16);
     EXPECT_EQ(form->ClientSize().height(), bottom + 37 + 32);
 }

@@ -71,9 +71,9 @@ void PrintTo(const PlaceCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class Placement : public ::testing::TestWithParam<PlaceCase> {};
+class FormPlacement : public ::testing::TestWithParam<PlaceCase> {};
 
-TEST_P(Placement, PutsTheFormWhereItsPositionAsks) {
+TEST_P(FormPlacement, PutsTheFormWhereItsPositionAsks) {
     const PlaceCase& c = GetParam();
     TXPlacementFacts facts;
     // A primary monitor with a panel on top, a second one to the right.
@@ -86,7 +86,7 @@ TEST_P(Placement, PutsTheFormWhereItsPositionAsks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Forms, Placement,
+    Forms, FormPlacement,
     ::testing::Values(
         PlaceCase{"DesignedStays", poDesigned, dmActiveForm, {7, 9}},
         PlaceCase{"DefaultLeftToTheSystem", poDefault, dmActiveForm, {7, 9}},
@@ -99,13 +99,63 @@ INSTANTIATE_TEST_SUITE_P(
             "MainFormCentreWithoutOneIsScreenCentre", poMainFormCenter, dmPrimary, {400, 370}}),
     [](const ::testing::TestParamInfo<PlaceCase>& info) { return info.param.name; });
 
-TEST(Placement, ALargeFormStaysInsideTheWorkAreaWhenCentredOnAScreen) {
+TEST(FormPlacementEdges, ALargeFormStaysInsideTheWorkAreaWhenCentredOnAScreen) {
     TXPlacementFacts facts;
     facts.Monitors = {{QRect(0, 0, 800, 600), QRect(0, 30, 800, 570)}};
     EXPECT_EQ(PlaceForm(poScreenCenter, dmPrimary, QSize(1000, 700), {}, facts), QPoint(0, 30));
     EXPECT_EQ(PlaceForm(poScreenCenter, dmPrimary, QSize(10, 10), {5, 5}, TXPlacementFacts{}),
               QPoint(5, 5)); // no monitor known: as designed
 }
+
+// Position flags of a dialog
+
+struct FlagsCase {
+    const char* name;
+    TXDialogPositions flags;
+    TXDefaultMonitor monitor;
+    QPoint point;
+    QPoint expected;
+};
+
+void PrintTo(const FlagsCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DialogPositionFlags : public ::testing::TestWithParam<FlagsCase> {};
+
+TEST_P(DialogPositionFlags, PlaceTheDialogsForm) {
+    const FlagsCase& c = GetParam();
+    TXPlacementFacts facts;
+    facts.Monitors = {{QRect(0, 0, 1000, 800), QRect(0, 40, 1000, 760)},
+                      {QRect(1000, 0, 800, 600), QRect(1000, 0, 800, 560)}};
+    const QRect form(30, 60, 200, 100);
+    const QRect button(300, 400, 75, 23); // the reference control, on screen
+    EXPECT_EQ(PlaceByPositionFlags(c.flags, c.monitor, form, c.point, button, facts), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, DialogPositionFlags,
+    ::testing::Values(
+        FlagsCase{"NoFlagsCentreOnTheFirstMonitor", 0, dmActiveForm, {}, {400, 370}},
+        FlagsCase{"CentreOnTheMonitorOfThePoint", dpCenter, dmDesktop, {1200, 100}, {1300, 230}},
+        FlagsCase{
+            "CentreWithThePointNowhereTakesThePrimary", dpCenter, dmDesktop, {-5, -5}, {400, 370}},
+        FlagsCase{"LeftAndBottomEdgesOnThePoint",
+                  dpLeft | dpBottom,
+                  dmActiveForm,
+                  {100, 500},
+                  {100, 400}},
+        FlagsCase{"NeverAboveTheDesktop", dpLeft | dpBottom, dmActiveForm, {100, 50}, {100, 0}},
+        FlagsCase{
+            "RightAndTopEdgesOnThePoint", dpRight | dpTop, dmActiveForm, {900, 70}, {700, 70}},
+        FlagsCase{"BelowAndRightOfTheControl", dpControl, dmActiveForm, {4, 2}, {379, 425}},
+        FlagsCase{"AboveTheControlAtItsLeft",
+                  dpControl | dpTop | dpLeft,
+                  dmActiveForm,
+                  {0, 3},
+                  {300, 297}},
+        FlagsCase{"Offscreen", dpOffscreen, dmActiveForm, {}, {30, 820}}),
+    [](const ::testing::TestParamInfo<FlagsCase>& info) { return info.param.name; });
 
 // Anchor point
 
@@ -120,15 +170,15 @@ void PrintTo(const AnchorCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class AnchorPoint : public ::testing::TestWithParam<AnchorCase> {};
+class FormAnchorPoint : public ::testing::TestWithParam<AnchorCase> {};
 
-TEST_P(AnchorPoint, MovesTheAnchoredEdgesOntoThePoint) {
+TEST_P(FormAnchorPoint, MovesTheAnchoredEdgesOntoThePoint) {
     const AnchorCase& c = GetParam();
     EXPECT_EQ(AnchoredTopLeft(QPoint(10, 20), QSize(150, 80), c.anchor, c.anchors), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Forms, AnchorPoint,
+    Forms, FormAnchorPoint,
     ::testing::Values(AnchorCase{"RightAndBottom", {400, 300}, akRight | akBottom, {250, 220}},
                       AnchorCase{"RightOnly", {400, 300}, akRight | akTop, {250, 20}},
                       AnchorCase{"BottomOnly", {400, 300}, akLeft | akBottom, {10, 220}},
@@ -149,9 +199,9 @@ void PrintTo(const FitCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class FitWorkArea : public ::testing::TestWithParam<FitCase> {};
+class FormFitWorkArea : public ::testing::TestWithParam<FitCase> {};
 
-TEST_P(FitWorkArea, MovesTheFormInside) {
+TEST_P(FormFitWorkArea, MovesTheFormInside) {
     const FitCase& c = GetParam();
     const QRect work(100, 50, 800, 600); // right edge 899, bottom edge 649
     const QRect fitted = FitRectToWorkArea(c.form, work);
@@ -160,7 +210,7 @@ TEST_P(FitWorkArea, MovesTheFormInside) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Forms, FitWorkArea,
+    Forms, FormFitWorkArea,
     ::testing::Values(
         FitCase{"InsideStays", {200, 100, 300, 200}, {200, 100}},
         FitCase{"BeyondTheRight", {800, 100, 300, 200}, {600, 100}},
@@ -183,16 +233,16 @@ void PrintTo(const HitCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class SkinHitTest : public ::testing::TestWithParam<HitCase> {};
+class FormSkinDataHitTest : public ::testing::TestWithParam<HitCase> {};
 
-TEST_P(SkinHitTest, AnswersThePartUnderThePoint) {
+TEST_P(FormSkinDataHitTest, AnswersThePartUnderThePoint) {
     const HitCase& c = GetParam();
     // A 300 x 200 form with a sizing frame of 4 and a caption band of 24.
     EXPECT_EQ(FormSkinHitTest(c.sizeable, QSize(300, 200), c.point, QSize(4, 4), 24), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Forms, SkinHitTest,
+    Forms, FormSkinDataHitTest,
     ::testing::Values(HitCase{"TopLeft", true, {1, 2}, htTopLeft},
                       HitCase{"TopRight", true, {298, 0}, htTopRight},
                       HitCase{"BottomLeft", true, {0, 199}, htBottomLeft},
