@@ -296,26 +296,30 @@ int ShowAndFree(const TXMessageBoxParams& params, bool* checked = nullptr) {
 
 } // namespace
 
-int XMessageBox(const QString& text, const QString& caption, const TXMessageIcon& icon,
-                int defaultTag, TXCommandFrameClass frameClass) {
+namespace {
+
+TXMessageBoxParams BoxParams(const QString& text, const QString& caption, const TXMessageIcon& icon,
+                             int defaultTag, TXCommandFrameClass frameClass) {
     TXMessageBoxParams params;
     params.Text = text;
     params.Caption = caption;
     params.Icon = icon;
     params.DefaultTag = defaultTag;
     params.FrameClass = frameClass;
-    return ShowAndFree(params);
+    return params;
+}
+
+} // namespace
+
+int XMessageBox(const QString& text, const QString& caption, const TXMessageIcon& icon,
+                int defaultTag, TXCommandFrameClass frameClass) {
+    return ShowAndFree(BoxParams(text, caption, icon, defaultTag, frameClass));
 }
 
 int XMessageBoxCheck(const QString& text, const QString& caption, const QString& checkText,
                      const TXMessageIcon& icon, int defaultTag, int linkedButtonTag,
                      TXCommandFrameClass frameClass, bool& checked) {
-    TXMessageBoxParams params;
-    params.Text = text;
-    params.Caption = caption;
-    params.Icon = icon;
-    params.DefaultTag = defaultTag;
-    params.FrameClass = frameClass;
+    TXMessageBoxParams params = BoxParams(text, caption, icon, defaultTag, frameClass);
     params.WithCheckBox = true;
     params.CheckText = checkText;
     params.Checked = checked;
@@ -325,11 +329,7 @@ int XMessageBoxCheck(const QString& text, const QString& caption, const QString&
 
 int XComposedMessageBox(IXComposable& composable, const QString& caption, const TXMessageIcon& icon,
                         int defaultTag, TXCommandFrameClass frameClass) {
-    TXMessageBoxParams params;
-    params.Caption = caption;
-    params.Icon = icon;
-    params.DefaultTag = defaultTag;
-    params.FrameClass = frameClass;
+    TXMessageBoxParams params = BoxParams(QString(), caption, icon, defaultTag, frameClass);
     params.Composable = &composable;
     return ShowAndFree(params);
 }
