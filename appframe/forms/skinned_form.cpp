@@ -162,13 +162,13 @@ void TXFormStyle::SetSkinStyle(const QString& value) {
         [&value](TXFormStyle& s) { s.SetSkinStyle(value); });
 }
 
-void TXFormStyle::SetBorderStyle(TXFormBorderStyle value) {
+void TXFormStyle::SetBorderStyle(TFormBorderStyle value) {
     store(
         borderStyle_, value, [value](TXForm& f) { f.SetBorderStyle(value); },
         [value](TXFormStyle& s) { s.SetBorderStyle(value); });
 }
 
-void TXFormStyle::SetPosition(TXFormPosition value) {
+void TXFormStyle::SetPosition(TPosition value) {
     store(
         position_, value, [value](TXForm& f) { f.SetPosition(value); },
         [value](TXFormStyle& s) { s.SetPosition(value); });
@@ -276,7 +276,7 @@ void TXForm::SkinDataChanged() {
         ApplySkin();
 }
 
-void TXForm::SetBorderStyle(TXFormBorderStyle value) {
+void TXForm::SetBorderStyle(TFormBorderStyle value) {
     if (!xStyle_)
         return TXWinForm::SetBorderStyle(value);
     xStyle_->SetBorderStyle(value);
@@ -284,7 +284,7 @@ void TXForm::SetBorderStyle(TXFormBorderStyle value) {
     TXWinForm::SetBorderStyle(xStyle_->SkinData() ? bsNone : xStyle_->BorderStyle());
 }
 
-void TXForm::SetPosition(TXFormPosition value) {
+void TXForm::SetPosition(TPosition value) {
     if (xStyle_)
         xStyle_->SetPosition(value);
     TXWinForm::SetPosition(value);

@@ -77,10 +77,10 @@ public:
     void SetSkinDataName(const QString& value);
     const QString& SkinStyle() const { return skinStyle_; }
     void SetSkinStyle(const QString& value);
-    TXFormBorderStyle BorderStyle() const { return borderStyle_; }
-    void SetBorderStyle(TXFormBorderStyle value);
-    TXFormPosition Position() const { return position_; }
-    void SetPosition(TXFormPosition value);
+    TFormBorderStyle BorderStyle() const { return borderStyle_; }
+    void SetBorderStyle(TFormBorderStyle value);
+    TPosition Position() const { return position_; }
+    void SetPosition(TPosition value);
     TXDefaultMonitor DefaultMonitor() const { return defaultMonitor_; }
     void SetDefaultMonitor(TXDefaultMonitor value);
     bool OptShowTaskBar() const { return optShowTaskBar_; }
@@ -107,8 +107,8 @@ private:
     TXCustomFormSkinData* skinData_ = nullptr;
     QString skinDataName_ = QStringLiteral("Form");
     QString skinStyle_;
-    TXFormBorderStyle borderStyle_ = bsSizeable;
-    TXFormPosition position_ = poDesigned;
+    TFormBorderStyle borderStyle_ = bsSizeable;
+    TPosition position_ = poDesigned;
     TXDefaultMonitor defaultMonitor_ = dmActiveForm;
     bool optShowTaskBar_ = true;
     const host::MetaClass* captionFrameClass_ = nullptr;
@@ -157,8 +157,8 @@ public:
     // The skin data's class applied at once (called by the options' setters).
     void SkinDataChanged();
 
-    void SetBorderStyle(TXFormBorderStyle value) override;
-    void SetPosition(TXFormPosition value) override;
+    void SetBorderStyle(TFormBorderStyle value) override;
+    void SetPosition(TPosition value) override;
     void SetDefaultMonitor(TXDefaultMonitor value) override;
 
     void setVisible(bool visible) override;

@@ -42,13 +42,9 @@ int MonitorOf(const QList<QScreen*>& screens, const QWidget* widget) {
     return std::max(0, int(screens.indexOf(widget->screen())));
 }
 
-bool IsSizeable(TXFormBorderStyle style) {
-    return style == bsSizeable || style == bsSizeToolWin;
-}
-
 } // namespace
 
-QPoint PlaceForm(TXFormPosition position, TXDefaultMonitor monitor, QSize size, QPoint designed,
+QPoint PlaceForm(TPosition position, TXDefaultMonitor monitor, QSize size, QPoint designed,
                  const TXPlacementFacts& facts) {
     if (facts.Monitors.isEmpty())
         return designed;
@@ -303,30 +299,11 @@ void TXWinForm::removeFromTaskBar() {
         app->RemoveForm(this);
 }
 
-void TXWinForm::SetBorderStyle(TXFormBorderStyle value) {
+void TXWinForm::SetBorderStyle(TFormBorderStyle value) {
     borderStyle_ = value;
     // A form without a border has no caption for the skin to paint either.
     SetSkinFrame(value != bsNone);
-    Qt::WindowFlags flags = Qt::Dialog;
-    switch (value) {
-    case bsNone:
-        flags |= Qt::FramelessWindowHint;
-        break;
-    case bsSingle:
-    case bsSizeable:
-        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                 Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
-        break;
-    case bsDialog:
-        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                 Qt::WindowCloseButtonHint;
-        break;
-    case bsToolWindow:
-    case bsSizeToolWin:
-        flags =
-            Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
-        break;
-    }
+    Qt::WindowFlags flags = BorderWindowFlags(value);
     const Qt::WindowFlags keep =
         windowFlags() & (Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
     flags |= keep;
@@ -378,7 +355,7 @@ void TXWinForm::setVisible(bool visible) {
         if (TXKWApp* app = KWApp())
             app->FormsChanged();
         // A form that cannot be sized keeps the size it shows with until it hides.
-        if (!IsSizeable(borderStyle_) && isWindow() && minimumSize() != maximumSize()) {
+        if (!IsSizeableBorder(borderStyle_) && isWindow() && minimumSize() != maximumSize()) {
             setFixedSize(size());
             fixedOnShow_ = true;
         }

@@ -6,6 +6,7 @@
 // dialog component tells that dialog to close with result 2 (cancel).
 #include "appframe/controls/command_frame.h"
 #include "appframe/controls/control_props.h"
+#include "appframe/forms/form_kinds.h"
 #include "appframe/skin/control_skin.h"
 #include "core/base/component.h"
 
@@ -19,19 +20,6 @@
 class QScreen;
 
 namespace XLoom {
-
-enum TXFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
-
-enum TXFormPosition {
-    poDesigned,
-    poDefault,
-    poDefaultPosOnly,
-    poDefaultSizeOnly,
-    poScreenCenter,
-    poDesktopCenter,
-    poMainFormCenter,
-    poOwnerFormCenter
-};
 
 enum TXDefaultMonitor { dmDesktop, dmPrimary, dmMainForm, dmActiveForm };
 
@@ -58,7 +46,7 @@ struct TXPlacementFacts {
 // the chosen monitor's work area (never above or left of it) for poScreenCenter, in the whole
 // desktop for poDesktopCenter, on the main or owner form for the two form kinds (on the
 // screen when there is none).
-QPoint PlaceForm(TXFormPosition position, TXDefaultMonitor monitor, QSize size, QPoint designed,
+QPoint PlaceForm(TPosition position, TXDefaultMonitor monitor, QSize size, QPoint designed,
                  const TXPlacementFacts& facts);
 // The facts of the running program, for Form.
 TXPlacementFacts CurrentPlacementFacts(const QWidget* form);
@@ -132,10 +120,10 @@ public:
     TXAnchors Anchors() const { return anchors_; }
     void SetAnchors(TXAnchors value) { anchors_ = value; }
 
-    TXFormBorderStyle BorderStyle() const { return borderStyle_; }
-    virtual void SetBorderStyle(TXFormBorderStyle value);
-    TXFormPosition Position() const { return position_; }
-    virtual void SetPosition(TXFormPosition value) { position_ = value; }
+    TFormBorderStyle BorderStyle() const { return borderStyle_; }
+    virtual void SetBorderStyle(TFormBorderStyle value);
+    TPosition Position() const { return position_; }
+    virtual void SetPosition(TPosition value) { position_ = value; }
     TXDefaultMonitor DefaultMonitor() const { return defaultMonitor_; }
     virtual void SetDefaultMonitor(TXDefaultMonitor value) { defaultMonitor_ = value; }
     bool StayOnTop() const;
@@ -191,8 +179,8 @@ private:
     bool showTaskBar_ = true;
     QPoint anchorPoint_;
     TXAnchors anchors_ = akLeft | akTop;
-    TXFormBorderStyle borderStyle_ = bsSizeable;
-    TXFormPosition position_ = poDesigned;
+    TFormBorderStyle borderStyle_ = bsSizeable;
+    TPosition position_ = poDesigned;
     TXDefaultMonitor defaultMonitor_ = dmActiveForm;
     bool finished_ = false;
     bool revertingState_ = false;

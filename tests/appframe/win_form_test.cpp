@@ -62,7 +62,7 @@ template <typename T> using Owned = host::Owned<T>;
 
 struct PlaceCase {
     const char* name;
-    TXFormPosition position;
+    TPosition position;
     TXDefaultMonitor monitor;
     QPoint expected;
 };
