@@ -1,0 +1,15 @@
+#include "appframe/wizard/wizard_aspects.h"
+
+namespace XLoom {
+
+X_DEFINE_CLASS(TXWizardPageChangedAspect)
+X_DEFINE_CLASS(TXWizardHeaderShowAspect)
+X_DEFINE_CLASS(TXWizardHeaderHideAspect)
+X_DEFINE_CLASS(TXWizardHeaderChangedAspect)
+X_DEFINE_CLASS(TXWizardControlChangedAspect)
+X_DEFINE_CLASS(TXWizardButtonChangedAspect)
+X_DEFINE_CLASS(TXWizardPreviousButtonChangedAspect)
+X_DEFINE_CLASS(TXWizardNextButtonChangedAspect)
+X_DEFINE_CLASS(TXWizardCancelButtonChangedAspect)
+
+} // namespace XLoom
