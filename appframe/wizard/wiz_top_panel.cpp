@@ -1,0 +1,119 @@
+#include "appframe/wizard/wiz_top_panel.h"
+
+#include "appframe/controls/labels.h"
+#include "appframe/images/graphics_stock.h"
+#include "appframe/images/image_drawing.h"
+#include "appframe/indicators/progress_bar.h"
+#include "core/files/screen_metrics.h"
+
+#include <QPainter>
+#include <QResizeEvent>
+
+namespace XLoom {
+
+namespace {
+
+constexpr int kProgressLeft = 220;
+constexpr int kProgressTop = 21;
+constexpr int kProgressHeight = 17;
+constexpr int kProgressRightGap = 8;
+
+int ScaledWidth(const XMedia::TXImageObject* picture, int pixelsPerInch) {
+    return picture ? picture->Width() * pixelsPerInch / 96 : 0;
+}
+
+} // namespace
+
+QImage BuildWizardHeaderBackground(QSize size, const XMedia::TXImageObject* tile,
+                                   const XMedia::TXImageObject* top, const QColor& color,
+                                   int pixelsPerInch) {
+    if (!tile && !top)
+        return {};
+    QImage background(size, QImage::Format_ARGB32);
+    background.fill(color);
+    QPainter painter(&background);
+    const int height = size.height();
+    int x = size.width();
+    if (top) {
+        const int width = ScaledWidth(top, pixelsPerInch);
+        XMedia::DrawImageObjectStretched(painter, QRect(x - width, 0, width, height), top,
+                                         XMedia::LanczosKernel3());
+        x -= width;
+    }
+    // A tile without width would never move leftwards.
+    const int tileWidth = ScaledWidth(tile, pixelsPerInch);
+    if (tile && tileWidth >= 1)
+        for (; x > 0; x -= tileWidth)
+            XMedia::DrawImageObjectStretched(painter, QRect(x - tileWidth, 0, tileWidth, height),
+                                             tile, XMedia::LanczosKernel3());
+    return background;
+}
+
+TXWizTopPanel::TXWizTopPanel(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("WizTopPanel"));
+    setAutoFillBackground(true);
+    label_ = host::Construct<TXEffectLabel>(nullptr, this);
+    label_->setObjectName(QStringLiteral("SubLabel"));
+    label_->move(12, 16);
+    QFont font(QStringLiteral("Verdana"));
+    font.setBold(true);
+    font.setPixelSize(21);
+    label_->setFont(font);
+    label_->SetFontColor(Qt::white);
+    label_->SetShadowColor(host::TColor(0x000000));
+    label_->SetShadowDistance(1);
+    progress_ = new TXProgressBar(this);
+    progress_->setObjectName(QStringLiteral("SubProgress"));
+    progress_->setRange(0, 1000);
+    progress_->setTextVisible(false);
+    progress_->hide();
+    resize(480, 60);
+    progress_->setGeometry(kProgressLeft, kProgressTop, width() - kProgressLeft - kProgressRightGap,
+                           kProgressHeight);
+}
+
+QString TXWizTopPanel::PageCaption() const {
+    return label_->Caption();
+}
+
+void TXWizTopPanel::SetPageCaption(const QString& value) {
+    label_->SetCaption(value);
+    label_->adjustSize();
+}
+
+bool TXWizTopPanel::ShowProgress() const {
+    return !progress_->isHidden();
+}
+
+void TXWizTopPanel::SetShowProgress(bool value) {
+    progress_->setVisible(value);
+}
+
+int TXWizTopPanel::Progress() const {
+    return progress_->value();
+}
+
+void TXWizTopPanel::SetProgress(int value) {
+    progress_->setValue(value);
+}
+
+void TXWizTopPanel::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const int ppi = XCore::ScreenMetrics().PixelsPerInchX;
+    progress_->setGeometry(kProgressLeft, kProgressTop,
+                           width() - kProgressLeft - kProgressRightGap * ppi / 96, kProgressHeight);
+    QImage background = BuildWizardHeaderBackground(size(), TilePicture, TopPicture,
+                                                    palette().color(backgroundRole()), ppi);
+    if (!background.isNull())
+        background_ = background;
+    update();
+}
+
+void TXWizTopPanel::paintEvent(QPaintEvent*) {
+    if (background_.isNull())
+        return;
+    QPainter painter(this);
+    painter.drawImage(0, 0, background_);
+}
+
+} // namespace XLoom

@@ -1,0 +1,53 @@
+#pragma once
+// The header strip of a wizard window: a background built from two skin pictures (one at the
+// right edge, one repeated leftwards from it), the page caption in white shadowed text and a
+// progress bar.
+#include "appframe/images/image_object.h"
+
+#include <QImage>
+#include <QWidget>
+
+namespace XLoom {
+
+class TXEffectLabel;
+class TXProgressBar;
+
+// The header background of Size: the top picture at the right edge and the tile picture
+// repeated from its left edge to x = 0 (the leftmost tile may be cut), each drawn as wide as
+// its own width scaled to PixelsPerInch and as high as the strip. With the top picture only,
+// the rest is Color. A null image when both pictures are missing.
+QImage BuildWizardHeaderBackground(QSize size, const XMedia::TXImageObject* tile,
+                                   const XMedia::TXImageObject* top, const QColor& color,
+                                   int pixelsPerInch);
+
+class TXWizTopPanel : public QWidget {
+public:
+    explicit TXWizTopPanel(QWidget* parent = nullptr);
+
+    // Not owned; set by the window before the first resize.
+    const XMedia::TXImageObject* TilePicture = nullptr;
+    const XMedia::TXImageObject* TopPicture = nullptr;
+
+    QString PageCaption() const;
+    void SetPageCaption(const QString& value);
+    bool ShowProgress() const;
+    void SetShowProgress(bool value);
+    // 0 to 1000.
+    int Progress() const;
+    void SetProgress(int value);
+
+    TXEffectLabel* SubLabel() const { return label_; }
+    TXProgressBar* SubProgress() const { return progress_; }
+    const QImage& Background() const { return background_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    TXEffectLabel* label_ = nullptr;
+    TXProgressBar* progress_ = nullptr;
+    QImage background_;
+};
+
+} // namespace XLoom
