@@ -65,6 +65,7 @@ class FrameVisibility : public ::testing::TestWithParam<VisibleRow> {};
 
 TEST_P(FrameVisibility, ReportsOnlyRealChanges) {
     const VisibleRow& row = GetParam();
+    Heard heard; // outlives the frame, which reports its destruction to it
     QWidget window;
     FramePtr frame = MakeFrame();
     frame->SetParent(&window);
@@ -72,7 +73,6 @@ TEST_P(FrameVisibility, ReportsOnlyRealChanges) {
         window.show();
     frame->QWidget::setVisible(!row.hidden);
     frame->journal.clear();
-    Heard heard;
     frame->GetObservable()->AddObserverForAll(XCore::TXNotifyEvent(&heard, &Heard::On));
     frame->SetVisible(row.value);
     EXPECT_EQ(frame->journal.join(' ').toStdString(), row.hooks);
@@ -103,11 +103,11 @@ TEST(CustomFrame, DockingAVisibleFrameRunsTheLanguageThenShow) {
 }
 
 TEST(CustomFrame, DockingAHiddenFrameShowsItOnce) {
+    Heard heard; // outlives the frame, which reports its destruction to it
     QWidget host;
     FramePtr frame = MakeFrame();
     frame->SetVisible(false);
     frame->journal.clear();
-    Heard heard;
     frame->GetObservable()->AddObserverForAll(XCore::TXNotifyEvent(&heard, &Heard::On));
     frame->Dock(&host, alNone);
     EXPECT_EQ(frame->journal, QStringList({"lg", "show"}));

@@ -7,6 +7,7 @@
 
 #include <QStringList>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -167,7 +168,10 @@ TEST_P(GoToPageTable, ChangesPagesInOrder) {
     gear->GoToPage(row.target);
     EXPECT_EQ(journal.join(' ').toStdString(), row.log);
     EXPECT_EQ(current(), row.current);
-    EXPECT_EQ(pagesChanged, row.current != row.start ? QList<int>{row.current} : QList<int>{});
+    // Compared as vectors: Qt's comparison of two empty lists hands memcmp null pointers.
+    const std::vector<int> changed(pagesChanged.begin(), pagesChanged.end());
+    EXPECT_EQ(changed,
+              row.current != row.start ? std::vector<int>{row.current} : std::vector<int>{});
     for (FakeState* state : states)
         EXPECT_EQ(state->Active(), state->PageID == row.current);
 }
