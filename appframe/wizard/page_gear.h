@@ -3,9 +3,9 @@
 // window and moves between pages on Next, Back and the window's cancel and close requests.
 // It hears the window's requests through RequestAction and tells the window about the header,
 // the buttons and the page through the aspects its states deliver.
-#include "appframe/forms/dialog_aspects.h"
+#include "appframe/forms/dialog_data_notices.h"
 #include "appframe/wizard/page_state.h"
-#include "appframe/wizard/wizard_aspects.h"
+#include "appframe/wizard/wizard_notices.h"
 #include "core/engine/gear.h"
 
 #include <functional>

@@ -1,9 +1,9 @@
 #include "appframe/wizard/page_state.h"
 
 #include "appframe/controls/vcl_helpers.h"
-#include "appframe/forms/dialog_aspects.h"
+#include "appframe/forms/dialog_data_notices.h"
 #include "appframe/language/language.h"
-#include "appframe/wizard/wizard_aspects.h"
+#include "appframe/wizard/wizard_notices.h"
 
 namespace XLoom {
 

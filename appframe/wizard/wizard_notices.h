@@ -53,7 +53,7 @@ public:
 X_PLAIN_ASPECT(TXWizardButtonChangedAspect, TXWizardControlChangedAspect)
 
 // The window's three wizard buttons, by the names of their controls.
-#define X_WIZARD_BUTTON_ASPECT(Self, Name)                                                         \
+#define X_WIZARD_BUTTON_NOTICE(Self, Name)                                                         \
     class Self : public TXWizardButtonChangedAspect {                                              \
         X_OBJECT(Self, TXWizardButtonChangedAspect)                                                \
     public:                                                                                        \
@@ -65,8 +65,8 @@ X_PLAIN_ASPECT(TXWizardButtonChangedAspect, TXWizardControlChangedAspect)
         }                                                                                          \
     };
 
-X_WIZARD_BUTTON_ASPECT(TXWizardPreviousButtonChangedAspect, "Prev")
-X_WIZARD_BUTTON_ASPECT(TXWizardNextButtonChangedAspect, "Next")
-X_WIZARD_BUTTON_ASPECT(TXWizardCancelButtonChangedAspect, "Cancel")
+X_WIZARD_BUTTON_NOTICE(TXWizardPreviousButtonChangedAspect, "Prev")
+X_WIZARD_BUTTON_NOTICE(TXWizardNextButtonChangedAspect, "Next")
+X_WIZARD_BUTTON_NOTICE(TXWizardCancelButtonChangedAspect, "Cancel")
 
 } // namespace XLoom

@@ -1,4 +1,4 @@
-#include "appframe/wizard/wizard_aspects.h"
+#include "appframe/wizard/wizard_notices.h"
 
 namespace XLoom {
 

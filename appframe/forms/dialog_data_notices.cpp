@@ -1,4 +1,4 @@
-#include "appframe/forms/dialog_aspects.h"
+#include "appframe/forms/dialog_data_notices.h"
 
 namespace XLoom {
 
