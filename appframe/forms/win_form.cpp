@@ -23,14 +23,9 @@ using XCore::ScaleDPI;
 
 namespace {
 
-// X (or Y) that centres Length in the span [Start, Start + Span).
-int Centred(int start, int span, int length) {
-    return start + (span - length) / 2;
-}
-
+// The form centred in Area; Clamp keeps its top left corner inside the area.
 QPoint CentredIn(const QRect& area, QSize size, bool clamp) {
-    QPoint p(Centred(area.left(), area.width(), size.width()),
-             Centred(area.top(), area.height(), size.height()));
+    QPoint p = CenteredIn(area, size);
     if (clamp)
         p = QPoint(std::max(p.x(), area.left()), std::max(p.y(), area.top()));
     return p;
