@@ -106,6 +106,11 @@ void TXWizTopPanel::resizeEvent(QResizeEvent* event) {
                                                     palette().color(backgroundRole()), ppi);
     if (!background.isNull())
         background_ = background;
+    // White shadowed text stands out on the skin's pictures; on the plain panel colour it
+    // would barely show, so the caption then takes the window text colour.
+    const bool pictured = !background_.isNull();
+    label_->SetFontColor(pictured ? QColor(Qt::white) : QColor());
+    label_->SetShadowDistance(pictured ? 1 : 0);
     update();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The header strip of a wizard window: a background built from two skin pictures (one at the
-// right edge, one repeated leftwards from it), the page caption in white shadowed text and a
-// progress bar.
+// right edge, one repeated leftwards from it), the page caption (white shadowed text over the
+// pictures, the window text colour without them) and a progress bar.
 #include "appframe/images/image_object.h"
 
 #include <QImage>

@@ -112,6 +112,9 @@ TEST_F(HeaderPanel, Renders) {
         const QImage picture = ui_testing::RenderWidget(&panel);
         ui_testing::SaveScreen(picture, shot.name);
         EXPECT_EQ(picture.size(), QSize(640, 60));
+        // Without pictures the caption is not white on the light panel colour.
+        EXPECT_EQ(panel.SubLabel()->FontColor() == QColor(Qt::white), shot.tile || shot.top)
+            << shot.name;
     }
 }
 
