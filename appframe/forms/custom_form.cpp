@@ -310,6 +310,10 @@ void TXCustomForm::done(int result) {
     QDialog::done(result);
 }
 
+void TXCustomForm::reject() {
+    done(2);
+}
+
 void TXCustomForm::setVisible(bool visible) {
     if (visible == isVisible()) {
         QDialog::setVisible(visible);

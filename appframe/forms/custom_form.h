@@ -116,6 +116,8 @@ public:
     int exec() override;
     // Ends the form with Result once the close query allows it.
     void done(int result) override;
+    // A form cancelled by its window's close box ends with 2 (cancel), not Qt's 0.
+    void reject() override;
     void setVisible(bool visible) override;
 
 protected:

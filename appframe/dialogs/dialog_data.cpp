@@ -1,0 +1,8 @@
+#include "appframe/dialogs/dialog_data.h"
+
+namespace XLoom {
+
+X_DEFINE_CLASS(TXDialogData)
+X_DEFINE_CLASS(TXDialogInitFolderAspect)
+
+} // namespace XLoom
