@@ -6,6 +6,7 @@
 // texts and follow every change of language.
 #include "appframe/controls/control_props.h"
 #include "appframe/controls/control_regions.h"
+#include "appframe/language/button_texts.h"
 #include "appframe/skin/control_skin.h"
 #include "core/base/component.h"
 #include "core/messaging/delegated_observable.h"
@@ -214,22 +215,6 @@ class TXCmdOpenOpenFolderCancel : public TXCmd3ButtonFrame {
 protected:
     using TXCmd3ButtonFrame::TXCmd3ButtonFrame;
     void InitializeLg() override;
-};
-
-// Text ids of the captions.
-enum : uint32_t {
-    kTextOK = 0x81004792,
-    kTextClose = 0x8100CAD2,
-    kTextContinue = 0x81005034,
-    kTextYes = 0x8100AF97,
-    kTextNo = 0x8100B6D6,
-    kTextStop = 0x81002A49,
-    kTextBack = 0x8100257F,
-    kTextExit = 0x81008C1F,
-    kTextRun = 0x81003288,
-    kTextOpenFolder = 0x81000F42,
-    kTextCancel = 0x8100BEF5,
-    kTextOpen = 0x810016B8,
 };
 
 } // namespace XLoom

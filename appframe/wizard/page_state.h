@@ -5,18 +5,12 @@
 // is active; whatever the state delivers reaches the frame's data hooks, and whatever the
 // frame notifies reaches the state's Notify.
 #include "appframe/controls/graphic_control.h"
+#include "appframe/language/button_texts.h"
 #include "core/messaging/observable.h"
 
 #include <vector>
 
 namespace XLoom {
-
-// Language texts of the wizard buttons.
-enum : quint32 {
-    kTextBack = 0x8100257F,
-    kTextNext = 0x81002000,
-    kTextCancel = 0x8100BEF5,
-};
 
 // The part of a page state that does not depend on the page-id type.
 class TXCustomWizardPageState : public XCore::TXObservable {

@@ -49,7 +49,7 @@ QImage BuildWizardHeaderBackground(QSize size, const XMedia::TXImageObject* tile
     return background;
 }
 
-TXWizTopPanel::TXWizTopPanel(QWidget* parent) : QWidget(parent) {
+TXWizTopPanel::TXWizTopPanel(QWidget* parent) : QWidget(parent), TXControlProps(this) {
     setObjectName(QStringLiteral("WizTopPanel"));
     setAutoFillBackground(true);
     label_ = host::Construct<TXEffectLabel>(nullptr, this);
@@ -68,6 +68,7 @@ TXWizTopPanel::TXWizTopPanel(QWidget* parent) : QWidget(parent) {
     progress_->setTextVisible(false);
     progress_->hide();
     resize(480, 60);
+    SetAlign(alTop);
     progress_->setGeometry(kProgressLeft, kProgressTop, width() - kProgressLeft - kProgressRightGap,
                            kProgressHeight);
 }

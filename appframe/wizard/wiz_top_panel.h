@@ -2,6 +2,7 @@
 // The header strip of a wizard window: a background built from two skin pictures (one at the
 // right edge, one repeated leftwards from it), the page caption (white shadowed text over the
 // pictures, the window text colour without them) and a progress bar.
+#include "appframe/controls/control_props.h"
 #include "appframe/images/image_object.h"
 
 #include <QImage>
@@ -20,7 +21,8 @@ QImage BuildWizardHeaderBackground(QSize size, const XMedia::TXImageObject* tile
                                    const XMedia::TXImageObject* top, const QColor& color,
                                    int pixelsPerInch);
 
-class TXWizTopPanel : public QWidget {
+// Aligned to the top of its window, across its width.
+class TXWizTopPanel : public QWidget, public TXControlProps {
 public:
     explicit TXWizTopPanel(QWidget* parent = nullptr);
 

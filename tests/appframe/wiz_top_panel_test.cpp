@@ -1,5 +1,6 @@
 // The wizard header: its background from the two pictures, its progress bar after a resize
 // and how it looks.
+#include "appframe/controls/align_layout.h"
 #include "appframe/controls/labels.h"
 #include "appframe/indicators/progress_bar.h"
 #include "appframe/wizard/wiz_top_panel.h"
@@ -79,6 +80,17 @@ TEST_F(HeaderPanel, ProgressFollowsTheWidth) {
     EXPECT_EQ(panel.SubProgress()->width(), 700 - 220 - 8);
     panel.SetProgress(400);
     EXPECT_EQ(panel.Progress(), 400);
+}
+
+TEST_F(HeaderPanel, StandsAcrossTheTopOfItsWindow) {
+    QWidget window;
+    new TXAlignLayout(&window);
+    window.resize(700, 400);
+    auto* header = new TXWizTopPanel(&window);
+    window.show();
+    AlignLayoutOf(&window)->Realign();
+    EXPECT_EQ(header->geometry(), QRect(0, 0, 700, 60));
+    EXPECT_EQ(header->SubProgress()->width(), 700 - 220 - 8);
 }
 
 TEST_F(HeaderPanel, Renders) {
