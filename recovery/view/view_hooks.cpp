@@ -1,0 +1,64 @@
+#include "recovery/view/view_hooks.h"
+
+#include "core/volume/disk_info.h"
+#include "host/same_disk.h"
+#include "recovery/view/folder_question.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QStorageInfo>
+
+namespace XQV {
+
+namespace {
+
+bool RunFileDialog(TXQVFileDialogRequest& request) {
+    QFileDialog dialog(QApplication::activeWindow());
+    dialog.setAcceptMode(request.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(request.Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(request.DefaultExt);
+    dialog.setNameFilters(NameFiltersOf(request.Filter));
+    if (!request.FileName.isEmpty())
+        dialog.selectFile(request.FileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    request.FileName = dialog.selectedFiles().constFirst();
+    return true;
+}
+
+TXQVDriveSpace ReadDriveSpace(const QString& folder) {
+    XCore::TXDiskInfoRecord facts;
+    facts.ReadVolume(folder);
+    const QStorageInfo storage(folder);
+    return TXQVDriveSpace{storage.isValid() ? storage.rootPath() : folder, facts.FreeBytes};
+}
+
+// A place that cannot be traced to a device counts as the source: nothing is written where
+// it cannot be ruled out.
+bool IsOnSourceDisk(const QString& folder, const QString& diskPath) {
+    return host::PlaceOfTarget(folder, diskPath) != host::TargetPlace::Elsewhere;
+}
+
+} // namespace
+
+TXQVViewHooks DefaultViewHooks() {
+    return TXQVViewHooks{&RunFileDialog, &AskForFolder, &ReadDriveSpace, &IsOnSourceDisk};
+}
+
+TXQVViewHooks& ViewHooks() {
+    static TXQVViewHooks hooks = DefaultViewHooks();
+    return hooks;
+}
+
+QStringList NameFiltersOf(const QString& filter) {
+    // Entries alternate between the shown text and its masks; Qt shows the text, which
+    // already names the masks in brackets.
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList filters;
+    for (int i = 0; i < parts.size(); i += 2)
+        if (!parts[i].isEmpty())
+            filters << parts[i];
+    return filters;
+}
+
+} // namespace XQV

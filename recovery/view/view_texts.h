@@ -1,0 +1,17 @@
+#pragma once
+// The language texts the view commands show.
+#include <cstdint>
+
+namespace XQV {
+
+enum TXQVViewTextId : uint32_t {
+    vtImageFiles = 0x8900D263,          // the file-dialog filter of image files
+    vtRestoreFolder = 0x8100EDA9,       // title and prompt of the restore-folder dialog
+    vtCannotCreateFolder = 0x8600DE2A,  // one argument: the folder
+    vtNotEnoughSpace = 0x86003120,      // one argument: the drive
+    vtChooseAnotherFolder = 0x8600CFB0, // follows the two texts above and below
+    vtSameDiskAsSource = 0x860092E4,    // the folder lies on the medium being recovered
+    vtDiskDisconnected = 0x8600EAFD,
+};
+
+} // namespace XQV

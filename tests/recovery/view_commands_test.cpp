@@ -1,0 +1,234 @@
+// The view commands with the desktop faked: the file and folder dialogs, the free space and
+// mount point of a folder, the source-disk test and the message box.
+#include "appframe/forms/message_box.h"
+#include "host/owned.h"
+#include "recovery/view/image_file_commands.h"
+#include "recovery/view/restore_folder_commands.h"
+#include "recovery/view/view_hooks.h"
+#include "recovery/view/view_texts.h"
+#include "tests/appframe/ui_harness.h"
+#include "tests/support/test_files.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStorageInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <limits>
+
+using namespace XQV;
+
+namespace {
+
+struct Shown {
+    QString Text;
+    int Icon = 0;
+};
+
+class ViewCommands : public ::testing::Test {
+protected:
+    void SetUp() override {
+        savedHooks_ = ViewHooks();
+        savedBox_ = XLoom::MessageBoxHook;
+        XLoom::MessageBoxHook = [this](const QString& text, const QString& caption,
+                                       const XLoom::TXMessageIcon& icon, int defaultTag,
+                                       XLoom::TXCommandFrameClass frame) {
+            EXPECT_TRUE(caption.isEmpty());
+            EXPECT_EQ(defaultTag, 1);
+            EXPECT_NE(frame, nullptr);
+            Messages.push_back({text, icon.Id});
+            return 1;
+        };
+        for (auto [id, text] : {std::pair{vtImageFiles, "Card image files"},
+                                {vtRestoreFolder, "Choose a folder"},
+                                {vtCannotCreateFolder, "Cannot create %s."},
+                                {vtNotEnoughSpace, "Not enough space on %s."},
+                                {vtChooseAnotherFolder, "Choose another folder."},
+                                {vtSameDiskAsSource, "This is the source disk."},
+                                {vtDiskDisconnected, "The disk is gone."}})
+            Language.Set(id, QString::fromUtf8(text));
+    }
+    void TearDown() override {
+        ViewHooks() = savedHooks_;
+        XLoom::MessageBoxHook = savedBox_;
+    }
+
+    template <typename T> static host::Owned<T> Make() {
+        return host::Owned<T>(host::Construct<T>());
+    }
+
+    ui_testing::FakeLanguage Language;
+    std::vector<Shown> Messages;
+
+private:
+    TXQVViewHooks savedHooks_;
+    XLoom::TXMessageBoxRoutine savedBox_;
+};
+
+} // namespace
+
+// The restore folder: a folder on the source disk is refused before anything is created or
+// measured; otherwise it must be creatable and have room for the checked files.
+TEST_F(ViewCommands, RestoreFolderChecks) {
+    struct Case {
+        const char* name;
+        const char* folder; // below the temporary folder; "file/sub" lies under a file
+        const char* disk;
+        bool onSource;
+        int64_t free, required;
+        bool flag;
+        QString message; // empty: none; %1 stands for the folder
+        bool created;
+        bool spaceRead;
+    };
+    const QString gb2 =
+        QStringLiteral("Not enough space on /media/backup/.\r\nChoose another folder.");
+    const Case cases[] = {
+        {"SameDiskRefusedFirst", "out/photos", "/dev/sdz", true, int64_t(1) << 40, 1, false,
+         QStringLiteral("This is the source disk.\r\nChoose another folder."), false, false},
+        {"NotEnoughSpaceNamesTheMountPoint", "out", "/dev/sdz", false, int64_t(1) << 30,
+         int64_t(2) << 30, false, gb2, true, true},
+        {"JustEnoughSpace", "out", "/dev/sdz", false, 4096, 4096, true, QString(), true, true},
+        {"EmptyDiskPathIsNeverTheSource", "out", "", true, 4096, 1, true, QString(), true, true},
+        {"CannotCreate", "file/sub", "/dev/sdz", false, 4096, 1, false,
+         QStringLiteral("Cannot create %1."), false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(testing_support::WriteWholeFile(dir.filePath("file"), "x"));
+        const QString folder = dir.filePath(QString::fromUtf8(c.folder));
+        int deviceTests = 0, spaceReads = 0;
+        ViewHooks().OnSourceDisk = [&](const QString& f, const QString& disk) {
+            ++deviceTests;
+            EXPECT_EQ(f, folder);
+            EXPECT_EQ(disk, QString::fromUtf8(c.disk));
+            return c.onSource;
+        };
+        ViewHooks().DriveSpace = [&](const QString& f) {
+            ++spaceReads;
+            EXPECT_TRUE(QFileInfo(f).isDir());
+            return TXQVDriveSpace{QStringLiteral("/media/backup/"), c.free};
+        };
+        Messages.clear();
+        auto command = Make<TXQVCheckDiskAndRestoreFolderCommand>();
+        command->Folder = folder;
+        command->DiskPath = QString::fromUtf8(c.disk);
+        command->RequiredSize = c.required;
+        command->Execute();
+        EXPECT_EQ(command->Flag, c.flag);
+        const QString expected =
+            c.message.contains(QLatin1String("%1")) ? c.message.arg(folder) : c.message;
+        if (expected.isEmpty()) {
+            EXPECT_TRUE(Messages.empty());
+        } else {
+            ASSERT_EQ(Messages.size(), 1u);
+            EXPECT_EQ(Messages[0].Text, expected);
+            EXPECT_EQ(Messages[0].Icon, XLoom::kIconWarning);
+        }
+        EXPECT_EQ(QFileInfo(folder).isDir(), c.created);
+        EXPECT_EQ(spaceReads > 0, c.spaceRead);
+        EXPECT_EQ(deviceTests, c.disk[0] ? 1 : 0);
+    }
+}
+
+// The real file systems: a folder beside an image file is not on the source, and the space
+// message names the mount point that holds the folder.
+TEST_F(ViewCommands, DefaultHooksMeasureTheFoldersFileSystem) {
+    QTemporaryDir dir;
+    const QString image = dir.filePath("card.bin");
+    ASSERT_TRUE(testing_support::WriteWholeFile(image, QByteArray(4096, '\0')));
+    auto command = Make<TXQVCheckDiskAndRestoreFolderCommand>();
+    command->Folder = dir.filePath("restored/photos");
+    command->DiskPath = image;
+    command->RequiredSize = 1;
+    command->Execute();
+    EXPECT_TRUE(command->Flag);
+    EXPECT_TRUE(Messages.empty());
+
+    command->RequiredSize = std::numeric_limits<int64_t>::max();
+    command->Execute();
+    EXPECT_FALSE(command->Flag);
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0].Text, QStringLiteral("Not enough space on %1.\r\nChoose another folder.")
+                                    .arg(QStorageInfo(dir.path()).rootPath()));
+}
+
+TEST_F(ViewCommands, ImageFileDialogs) {
+    QTemporaryDir dir;
+    const QString kept = dir.filePath("kept.bin"), deleted = dir.filePath("deleted.bin");
+    ASSERT_TRUE(testing_support::WriteWholeFile(kept, "x"));
+    struct Case {
+        const char* name;
+        bool save;
+        QString given;
+        bool confirm;
+        QString offered; // the name the dialog starts with
+        bool flag;
+        QString result;
+    };
+    const QString chosen = dir.filePath("chosen.bin");
+    const Case cases[] = {
+        {"OpenForgetsADeletedFile", false, deleted, true, QString(), true, chosen},
+        {"OpenOffersAnExistingFile", false, kept, true, kept, true, chosen},
+        {"OpenCancelled", false, kept, false, kept, false, kept},
+        {"SaveOffersAnyName", true, deleted, true, deleted, true, chosen},
+        {"SaveCancelled", true, deleted, false, deleted, false, deleted},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TXQVFileDialogRequest seen;
+        ViewHooks().FileDialog = [&](TXQVFileDialogRequest& request) {
+            seen = request;
+            request.FileName = chosen;
+            return c.confirm;
+        };
+        QString fileName;
+        bool flag = false;
+        if (c.save) {
+            auto command = Make<TXQVSaveImageFileCommand>();
+            command->FileName = c.given;
+            command->Execute();
+            fileName = command->FileName;
+            flag = command->Flag;
+        } else {
+            auto command = Make<TXQVOpenImageFileCommand>();
+            command->FileName = c.given;
+            command->Execute();
+            fileName = command->FileName;
+            flag = command->Flag;
+        }
+        EXPECT_EQ(seen.Save, c.save);
+        EXPECT_EQ(seen.FileName, c.offered);
+        EXPECT_EQ(seen.DefaultExt, QStringLiteral("bin"));
+        EXPECT_EQ(seen.Filter, QStringLiteral("Card image files (*.bin)|*.bin"));
+        EXPECT_EQ(flag, c.flag);
+        EXPECT_EQ(fileName, c.result);
+    }
+    EXPECT_EQ(NameFiltersOf(QStringLiteral("Card image files (*.bin)|*.bin|All (*)|*")),
+              (QStringList{"Card image files (*.bin)", "All (*)"}));
+}
+
+TEST_F(ViewCommands, SelectRestoreFolderAndDiskDisconnected) {
+    for (bool confirm : {true, false}) {
+        SCOPED_TRACE(confirm);
+        ViewHooks().FolderDialog = [&](const QString& caption, const QString& instruction,
+                                       QString& folder) {
+            EXPECT_EQ(caption, QStringLiteral("Choose a folder"));
+            EXPECT_EQ(instruction, caption);
+            EXPECT_TRUE(folder.isEmpty());
+            folder = QStringLiteral("/media/backup/photos");
+            return confirm;
+        };
+        auto command = Make<TXQVSelectRestoreFolderCommand>();
+        command->Folder = QStringLiteral("/old/");
+        command->Execute();
+        EXPECT_EQ(command->Flag, confirm);
+        EXPECT_EQ(command->Folder, confirm ? QStringLiteral("/media/backup/photos/") : QString());
+    }
+
+    Make<TXQVDiskDisconnectedCommand>()->Execute();
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0].Text, QStringLiteral("The disk is gone."));
+    EXPECT_EQ(Messages[0].Icon, XLoom::kIconError);
+}
