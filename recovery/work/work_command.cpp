@@ -10,7 +10,7 @@ X_DEFINE_CLASS(TXQVWorkCommand)
 void TXQVWorkCommand::Execute() {
     if (!Gear || Gear->Thread())
         return;
-    Gear->Data()->SetWantedTypes(Gear->WantedList);
+    Gear->Data()->SetWantedTypes(Gear->WantedFileTypes());
     if (TXCustomQVThread* thread = CreateThread())
         Gear->StartThread(thread);
 }

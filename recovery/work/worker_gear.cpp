@@ -1,14 +1,12 @@
 #include "recovery/work/worker_gear.h"
 
-#include "core/app/core_app.h"
 #include "core/engine/main_thread_calls.h"
 #include "core/workers/worker.h"
 #include "recovery/files/file_item.h"
 #include "recovery/sources/disk_io.h"
 #include "recovery/work/qv_threads.h"
 #include "recovery/work/work_command.h"
-
-#include <QCoreApplication>
+#include "recovery/work/work_engine.h"
 
 namespace XQV {
 
@@ -19,17 +17,36 @@ X_DEFINE_CLASS(TXQVWorkerGear)
 void TXQVWorkerGear::Initialize() {
     TXGear::Initialize();
     data_ = host::Construct<TXQVData>();
-    QuitApplication = [] {
-        if (TXKWCoreApp* app = KWCoreApp())
-            app->Terminate();
-        QCoreApplication::quit();
-    };
     worker_ = Ref<IXWorker>(host::Construct<TXWorker>(Engine(), uint8_t(2)));
     worker_->AddObserverForAll(TXNotifyEvent(this, &TXQVWorkerGear::passOn));
     AddObserver(TXTimeElapsedTicks::StaticClass(),
                 TXNotifyEvent(this, &TXQVWorkerGear::elapsedTicks));
     AddObserver(TXOperationTerminatedAspect::StaticClass(),
                 TXNotifyEvent(this, &TXQVWorkerGear::operationTerminated));
+    if (IXEngine* engine = Engine())
+        engine->AddObserver(TXAssembleAspect::StaticClass(),
+                            TXNotifyEvent(this, &TXQVWorkerGear::Assemble));
+}
+
+void TXQVWorkerGear::Assemble(IXNotification*) {
+    workEngine_ = dynamic_cast<IXQVWorkEngine*>(Engine());
+    if (!workEngine_)
+        return;
+    if (cancelSource_)
+        cancelSource_->RemoveCallback(TXNotifyEvent(this, &TXQVWorkerGear::cancelRequested));
+    cancelSource_ = workEngine_->GetCancelSource();
+    if (cancelSource_)
+        cancelSource_->AddObserver(TXActionCancelAspect::StaticClass(),
+                                   TXNotifyEvent(this, &TXQVWorkerGear::cancelRequested));
+    SetFoundFiles(workEngine_->GetFoundFiles());
+}
+
+QStringList TXQVWorkerGear::WantedFileTypes() const {
+    return workEngine_ ? workEngine_->GetWantedFileTypes() : QStringList();
+}
+
+void TXQVWorkerGear::cancelRequested(IXNotification*) {
+    Cancel();
 }
 
 void TXQVWorkerGear::DestroyParts() {
@@ -39,8 +56,19 @@ void TXQVWorkerGear::DestroyParts() {
         thread->TerminateThread();
         WaitServingCalls(thread->Ended());
     }
+    if (cancelSource_) {
+        cancelSource_->RemoveCallback(TXNotifyEvent(this, &TXQVWorkerGear::cancelRequested));
+        cancelSource_ = nullptr;
+    }
+    if (IXEngine* engine = Engine())
+        engine->RemoveCallback(TXNotifyEvent(this, &TXQVWorkerGear::Assemble));
+    workEngine_ = nullptr;
     if (worker_) {
         worker_->RemoveCallback(TXNotifyEvent(this, &TXQVWorkerGear::passOn));
+        // A stopped thread is freed later on the main thread and may hold the last reference
+        // to the worker, after the engine has gone: the worker leaves the engine now.
+        if (auto* observable = dynamic_cast<TXObservable*>(worker_.get()))
+            observable->SetEngine(nullptr);
         worker_.reset();
     }
     if (data_) {
@@ -97,11 +125,10 @@ void TXQVWorkerGear::elapsedTicks(IXNotification* n) {
     if (!ticks || !watchdogArmed_ || !worker_ || worker_->GetTerminated() || ticks->Ticks <= 3000)
         return;
     watchdogArmed_ = false;
-    if (!SlowDeviceQuestion || !SlowDeviceQuestion())
+    if (!workEngine_ || !workEngine_->AskSlowDevice())
         return;
     Cancel();
-    if (QuitApplication)
-        QuitApplication();
+    workEngine_->EndApplication();
 }
 
 void TXQVWorkerGear::operationTerminated(IXNotification*) {

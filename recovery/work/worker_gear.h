@@ -6,8 +6,6 @@
 #include "core/workers/progress_interfaces.h"
 #include "recovery/work/qv_data.h"
 
-#include <functional>
-
 namespace host {
 class Thread;
 }
@@ -16,6 +14,7 @@ namespace XQV {
 
 class TXCustomQVThread;
 class TXQVWorkCommand;
+class IXQVWorkEngine;
 
 class TXQVWorkerGear : public XCore::TXGear {
     X_OBJECT(TXQVWorkerGear, XCore::TXGear)
@@ -34,15 +33,11 @@ public:
     // The found files the threads fill (the data gear's collection).
     void SetFoundFiles(class TXQVFileCollection* files);
 
-    // The wanted extensions that a work command copies into the data before it starts.
-    QStringList WantedList;
-
-    // Asked on the main thread, at most once per deep scan of a disk, when one read took
-    // more than three seconds; True means "stop and quit". Unset, nothing is asked.
-    std::function<bool()> SlowDeviceQuestion;
-    // What "stop and quit" does after cancelling: ends the core application and the event
-    // loop. Replaceable so that a host can close its own way.
-    std::function<void()> QuitApplication;
+    // The engine's wanted types, which a work command copies into the data before it
+    // starts; empty without a recovery engine.
+    QStringList WantedFileTypes() const;
+    // The recovery engine found at assembly; none before it or on another engine.
+    IXQVWorkEngine* WorkEngine() const { return workEngine_; }
 
     // Called by a work command: records and starts its thread.
     void StartThread(TXCustomQVThread* thread);
@@ -50,11 +45,15 @@ public:
 protected:
     explicit TXQVWorkerGear(XCore::IXEngine* engine = nullptr) : XCore::TXGear(engine) {}
     void Initialize() override;
+    // On the engine's TXAssembleAspect: takes the engine's found files and listens for its
+    // cancel requests.
+    virtual void Assemble(XCore::IXNotification* n);
     // A running thread is stopped (and waited for) before the gear goes.
     void DestroyParts() override;
 
 private:
     void passOn(XCore::IXNotification* n);
+    void cancelRequested(XCore::IXNotification* n);
     void elapsedTicks(XCore::IXNotification* n);
     void operationTerminated(XCore::IXNotification* n);
     void threadTerminated(host::Thread* thread);
@@ -62,6 +61,8 @@ private:
     XCore::Ref<XCore::IXWorker> worker_;
     TXQVData* data_ = nullptr;
     TXCustomQVThread* thread_ = nullptr;
+    IXQVWorkEngine* workEngine_ = nullptr;
+    XCore::IXObservable* cancelSource_ = nullptr;
     bool watchdogArmed_ = false;
 };
 

@@ -5,6 +5,7 @@
 #include "core/messaging/notification.h"
 #include "core/messaging/observable.h"
 #include "core/workers/progress_interfaces.h"
+#include "recovery/engine/qv_engine.h"
 #include "recovery/work/worker_gear.h"
 #include "tests/recovery/fat_image.h"
 #include "tests/recovery/fixtures/jpeg_writer.h"
@@ -15,9 +16,13 @@
 #include "tests/support/test_files.h"
 
 #include <QTemporaryDir>
+#include <QWidget>
 #include <atomic>
 #include <future>
 #include <gtest/gtest.h>
+
+// The question body is a composable of the interface layer, whose header needs QWidget.
+#include "appframe/controls/composer.h"
 
 using namespace scantest;
 using namespace fixtures;
@@ -274,6 +279,9 @@ namespace {
 // A disk scan during which two reads are reported slow (3.5 s each), with the slow-device
 // question answered by Answer; the scan is held until the question has been answered.
 struct SlowDiskScan {
+    struct Question : XLoom::IXComposable {
+        void Compose(XLoom::IXComposer&) override {}
+    } question;
     int asked = 0;
     int quits = 0;
     ScanOutcome Run(bool answer) {
@@ -283,13 +291,17 @@ struct SlowDiskScan {
         gate.HoldAt(*medium, 2 * kWindow);
         ScanRequest request = DeviceScan("/dev/fault-slow");
         request.OnFirstProgress = [this, answer, &gate](XQVGearAccess& access) {
-            XQV::TXQVWorkerGear& gear = access.Gear();
-            gear.SlowDeviceQuestion = [this, answer, &gate] {
+            XQV::TXQVEngine& engine = access.Engine();
+            engine.SlowDeviceQuestion = &question;
+            engine.SlowDeviceBox = [this, answer, &gate](XLoom::IXComposable& body,
+                                                         const host::MetaClass*) {
+                EXPECT_EQ(&body, &question);
                 ++asked;
                 gate.Open();
-                return answer;
+                return answer ? 6 : 7;
             };
-            gear.QuitApplication = [this] { ++quits; };
+            engine.QuitApplication = [this] { ++quits; };
+            XQV::TXQVWorkerGear& gear = access.Gear();
             auto* worker = dynamic_cast<XCore::TXObservable*>(gear.Worker());
             for (int i = 0; i < 2; ++i)
                 worker->PostNotification(

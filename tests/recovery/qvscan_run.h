@@ -9,4 +9,6 @@ struct QvscanRun {
     QByteArray err;
 };
 
-QvscanRun RunQvscan(const QStringList& args);
+// ConfigHome is the XDG config folder the tool keeps its settings in; by default one
+// temporary folder for the whole test run, so that the user's settings are never touched.
+QvscanRun RunQvscan(const QStringList& args, const QString& configHome = QString());

@@ -1,5 +1,9 @@
 // qvscan as a user runs it: a deep scan of an image file printed as tab-separated lines, a
 // re-formatted card scanned whole, and a copy of a card that scans like the card.
+#include "host/owned.h"
+#include "host/registry.h"
+#include "recovery/engine/qv_ini.h"
+#include "recovery/files/file_types.h"
 #include "tests/recovery/fat_image.h"
 #include "tests/recovery/fixtures/jpeg_writer.h"
 #include "tests/recovery/qvscan_run.h"
@@ -33,6 +37,34 @@ TEST(Qvscan, PrintsTheCarvedFilesOfAnImage) {
     EXPECT_EQ(fields[1], ".jpg");
     EXPECT_EQ(fields[3], QByteArray::number(jpeg.size()));
     EXPECT_EQ(fields[4], "8192+" + QByteArray::number(jpeg.size()));
+}
+
+// Chosen types are the settings' file types and are kept for the next run; a run that
+// names none keeps every known type, as the wizard's typical mode does.
+TEST(Qvscan, ChosenTypesAreSavedAndARunWithoutThemKeepsEveryType) {
+    QTemporaryDir dir, config;
+    const QString path = dir.filePath("card.img");
+    QByteArray image = QByteArray(8192, '\0') + fixtures::JpegFile({64, 64});
+    image += QByteArray(16384 - image.size() % 512, '\0');
+    ASSERT_TRUE(testing_support::WriteWholeFile(path, image));
+
+    const QvscanRun chosen = RunQvscan({"scan", path, "--types", ".avi,.MOV"}, config.path());
+    ASSERT_EQ(chosen.exitCode, 0) << chosen.err.constData();
+    EXPECT_TRUE(chosen.out.isEmpty()) << chosen.out.constData();
+    const QvscanRun typical = RunQvscan({"scan", path}, config.path());
+    ASSERT_EQ(typical.exitCode, 0) << typical.err.constData();
+    EXPECT_TRUE(typical.out.startsWith("000001.jpg\t")) << typical.out.constData();
+
+    host::Registry::SetHiveFolder(host::RegistryHive::CurrentUser,
+                                  config.filePath("corvello/registry"));
+    {
+        host::Owned<XQV::TXKVTIni> ini(host::Construct<XQV::TXKVTIni>(nullptr));
+        ASSERT_TRUE(ini->ResetAndLoadFromRegistry(QLatin1String(XQV::KVTIniKey)));
+        QStringList saved;
+        ini->GetFileTypes()->ListChosen(saved);
+        EXPECT_EQ(saved, (QStringList{".avi", ".mov"}));
+    }
+    host::Registry::SetHiveFolder(host::RegistryHive::CurrentUser, QString());
 }
 
 TEST(Qvscan, RefusesBadArgumentsAndMissingSources) {

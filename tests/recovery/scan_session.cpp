@@ -1,11 +1,11 @@
 #include "tests/recovery/scan_session.h"
 
-#include "core/engine/engine.h"
-#include "core/errors/thread_errors.h"
+#include "host/owned.h"
 #include "recovery/commands/work_commands.h"
+#include "recovery/engine/kvt_engine.h"
+#include "recovery/engine/qv_ini.h"
 #include "recovery/files/file_item.h"
 #include "recovery/files/file_types.h"
-#include "recovery/work/worker_gear.h"
 
 #include <QEventLoop>
 #include <QFile>
@@ -28,12 +28,13 @@ namespace {
 
 class Session : public XQVGearAccess {
 public:
-    Session(TXQVWorkerGear* gear, QEventLoop& loop, ScanOutcome& outcome,
+    Session(TXQVEngine* engine, TXQVWorkerGear* gear, QEventLoop& loop, ScanOutcome& outcome,
             const ScanRequest& request)
-        : gear_(gear), loop_(loop), outcome_(outcome), request_(request) {}
+        : engine_(engine), gear_(gear), loop_(loop), outcome_(outcome), request_(request) {}
 
     void Cancel() override { gear_->Cancel(); }
     TXQVWorkerGear& Gear() override { return *gear_; }
+    TXQVEngine& Engine() override { return *engine_; }
 
     void Notify(IXNotification* n) {
         if (AspectOf<TXProgressChangedAspect>(n)) {
@@ -50,6 +51,7 @@ public:
     }
 
 private:
+    TXQVEngine* engine_;
     TXQVWorkerGear* gear_;
     QEventLoop& loop_;
     ScanOutcome& outcome_;
@@ -60,34 +62,30 @@ private:
 
 namespace {
 
-// The engine, the found files and the worker gear of one test, as the program assembles them.
+// The recovery engine of one test, as the program assembles it: typical mode, or advanced
+// mode with only the wanted types chosen.
 class Rig {
 public:
     explicit Rig(const QStringList& wanted) {
-        previous_ = GetThreadErrorPolicy();
-        SetThreadErrorPolicy(TXErrorPolicy::Of({xecTerminated, xecDeviceNotReady}));
-        engine_ = Construct<TXEngine>();
-        files_ = Construct<TXQVFileCollection>();
-        gear_ = Construct<TXQVWorkerGear>(static_cast<IXEngine*>(engine_));
-        gear_->SetFoundFiles(files_);
+        engine_ = CreateKVTEngine(ini_.get(), nullptr);
+        gear_ = dynamic_cast<TXQVWorkerGear*>(engine_->WorkerGear());
+        files_ = engine_->DataGear()->FoundFiles();
         if (wanted.isEmpty())
-            TXQVFileTypes::ListAll(gear_->WantedList);
-        else
-            gear_->WantedList = wanted;
+            return;
+        QStringList known;
+        TXQVFileTypes::ListAll(known);
+        for (const QString& ext : known)
+            ini_->GetFileTypes()->SetWanted(ext, wanted.contains(ext));
+        engine_->DataGear()->Mode = qvModeAdvanced;
     }
-    ~Rig() {
-        gear_->Free();
-        files_->Free();
-        engine_->Free();
-        SetThreadErrorPolicy(previous_);
-    }
+    ~Rig() { engine_->Free(); }
 
     TXQVFileCollection* Files() const { return files_; }
 
     ScanOutcome Run(const Ref<IXCommand>& command, const ScanRequest& request, int timeoutMs) {
         ScanOutcome outcome;
         QEventLoop loop;
-        Session session(gear_, loop, outcome, request);
+        Session session(engine_, gear_, loop, outcome, request);
         const TXNotifyEvent listener(&session, &Session::Notify);
         gear_->AddObserverForAll(listener);
         gear_->ExecuteCommand(command);
@@ -122,8 +120,8 @@ public:
     }
 
 private:
-    TXErrorPolicy previous_;
-    TXEngine* engine_;
+    host::Owned<TXKVTIni> ini_{Construct<TXKVTIni>(nullptr)};
+    TXQVEngine* engine_;
     TXQVFileCollection* files_;
     TXQVWorkerGear* gear_;
 };

@@ -1,6 +1,6 @@
 #pragma once
-// Runs a deep scan through the worker gear and its work command on the Qt event loop, as
-// the program does, and collects what it found and how it ended.
+// Runs a deep scan through the recovery engine's worker gear and its work command on the Qt
+// event loop, as the program does, and collects what it found and how it ended.
 #include "core/errors/error_data.h"
 #include "core/volume/blocks.h"
 
@@ -11,7 +11,8 @@
 
 namespace XQV {
 class TXQVWorkerGear;
-}
+class TXQVEngine;
+} // namespace XQV
 
 namespace scantest {
 
@@ -58,6 +59,7 @@ public:
     virtual ~XQVGearAccess() = default;
     virtual void Cancel() = 0;
     virtual XQV::TXQVWorkerGear& Gear() = 0;
+    virtual XQV::TXQVEngine& Engine() = 0;
 };
 
 ScanOutcome RunDeepScan(const ScanRequest& request, int timeoutMs = 60000);

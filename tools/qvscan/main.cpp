@@ -1,4 +1,4 @@
-// qvscan: drives the recovery engine through its work commands without a window.
+// qvscan: drives the recovery engine through its action requests without a window.
 //   qvscan scan SOURCE [--types .jpg,.tif,...] [--json]
 //   qvscan restore SOURCE FOLDER [--types .jpg,.tif,...] [--json]
 //   qvscan image SOURCE FILE [--on-error skip|stop]
@@ -8,19 +8,22 @@
 // image copies SOURCE into FILE, a new file (an existing one is never replaced); at an unreadable
 // cluster it zero-fills that cluster and goes on (skip) or ends the copy there (stop, the default).
 // The copy's log goes to stderr.
+// Like the wizard, a scan keeps every known file type (typical mode) unless --types names
+// the wanted ones (advanced mode); those are saved as the chosen file types of the settings.
+// Extensions the settings do not know (".txt") are kept for this run only.
 #include "core/app/startup.h"
-#include "core/engine/engine.h"
-#include "core/errors/thread_errors.h"
 #include "core/files/file_routines.h"
 #include "core/messaging/aspects.h"
 #include "host/raw_volume.h"
 #include "host/same_disk.h"
-#include "recovery/commands/work_commands.h"
+#include "recovery/engine/kvt_engine.h"
+#include "recovery/engine/qv_ini.h"
 #include "recovery/files/file_item.h"
 #include "recovery/files/file_types.h"
+#include "recovery/files/recovery_messages.h"
 #include "recovery/imaging/cluster_error_dialog.h"
 #include "recovery/restore/restore_files_thread.h"
-#include "recovery/work/worker_gear.h"
+#include "recovery/sources/disk_message.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -143,9 +146,9 @@ private:
     bool skip_;
 };
 
-// Receives the gear's notifications on the main thread: progress, log lines and the end.
-// Each operation runs in a loop of its own: quitting the application would end the core
-// application too, and with it the next operation.
+// Receives the view gear's notifications on the main thread: progress, log lines and the
+// end, as the wizard's pages do. Each operation runs in a loop of its own: quitting the
+// application would end the core application too, and with it the next operation.
 class Listener {
 public:
     TXErrorData result;
@@ -172,19 +175,59 @@ public:
         }
     }
 
-    // Runs the command and waits for its end.
-    void Run(TXQVWorkerGear* gear, const Ref<IXCommand>& command) {
-        gear->ExecuteCommand(command);
-        if (gear->Thread())
+    // The worker's slow reads; the scan goes on, so a note once per operation is enough.
+    void SlowRead(IXNotification* n) {
+        auto* ticks = AspectOf<TXTimeElapsedTicks>(n);
+        if (!ticks || ticks->Ticks <= 3000 || slowNoted_)
+            return;
+        slowNoted_ = true;
+        std::fprintf(stderr, "\nqvscan: the device took more than three seconds to answer a read; "
+                             "the work goes on (Ctrl+C stops it)\n");
+    }
+
+    // Requests the action at the view gear, as a wizard page does, and waits for its end.
+    void Run(TXQVEngine* engine, TXQVAction* action) {
+        slowNoted_ = false;
+        engine->ViewGear()->NotifyObservers(
+            Ref<IXNotification>(CreateNotification(action, engine->ViewGear())));
+        auto* worker = dynamic_cast<TXQVWorkerGear*>(engine->WorkerGear());
+        if (worker && worker->Thread())
             loop_.exec();
     }
 
 private:
     QEventLoop loop_;
     int lastShown_ = -1;
+    bool slowNoted_ = false;
     // Progress is drawn in place on a terminal only; a log file gets the results alone.
     const bool interactive_ = ::isatty(STDERR_FILENO) != 0;
 };
+
+// The product's engine, keeping besides the settings' file types the extensions they do
+// not know that the command line asked for.
+class ToolEngine : public TXKVTEngine {
+public:
+    ToolEngine() = default;
+    QStringList ExtraTypes;
+    QStringList GetWantedFileTypes() override {
+        return TXKVTEngine::GetWantedFileTypes() + ExtraTypes;
+    }
+};
+
+// Advanced mode with the wanted types as the chosen file types (every group switched on);
+// extensions the file types do not know go to Extra.
+void chooseTypes(TXQVDataGear* data, TXQVFileTypes* fileTypes, const QStringList& types,
+                 QStringList& extra) {
+    QStringList known;
+    TXQVFileTypes::ListAll(known);
+    fileTypes->SelectAll();
+    for (const QString& ext : known)
+        fileTypes->SetWanted(ext, types.contains(ext));
+    for (const QString& type : types)
+        if (!known.contains(type))
+            extra << type;
+    data->Mode = qvModeAdvanced;
+}
 
 void print(const TXQVFileCollection& files, bool json) {
     QTextStream out(stdout);
@@ -256,54 +299,52 @@ int main(int argc, char** argv) {
     }
 
     Startup();
-    SetThreadErrorPolicy(TXErrorPolicy::Of({xecTerminated, xecDeviceNotReady}));
     int exitCode = 0;
     {
-        auto* engine = Construct<TXEngine>();
-        auto* files = Construct<TXQVFileCollection>();
-        auto* gear = Construct<TXQVWorkerGear>(static_cast<IXEngine*>(engine));
-        gear->SetFoundFiles(files);
-        if (options.types.isEmpty())
-            TXQVFileTypes::ListAll(gear->WantedList);
-        else
-            gear->WantedList = options.types;
+        host::Owned<TXKVTIni> ini(Construct<TXKVTIni>(nullptr));
+        ini->ResetAndLoadFromRegistry(QLatin1String(KVTIniKey));
+        auto* engine = Construct<ToolEngine>();
+        TXQVDataGear* data = engine->DataGear();
+        data->Ini = ini.get();
+        engine->Assemble();
+        if (!options.types.isEmpty())
+            chooseTypes(data, ini->GetFileTypes(), options.types, engine->ExtraTypes);
 
-        gear->SlowDeviceQuestion = [] {
-            std::fprintf(
-                stderr,
-                "\nqvscan: the device took more than three seconds to answer a read; the scan "
-                "goes on (Ctrl+C stops it)\n");
-            return false;
-        };
         Listener listener;
-        gear->AddObserverForAll(TXNotifyEvent(&listener, &Listener::Notify));
+        TXQVViewGear* view = engine->ViewGear();
+        view->AddObserverForAll(TXNotifyEvent(&listener, &Listener::Notify));
+        engine->WorkerGear()->AddObserver(TXTimeElapsedTicks::StaticClass(),
+                                          TXNotifyEvent(&listener, &Listener::SlowRead));
+
+        // The source as the wizard's pages choose it: a disk (announced as the disk page
+        // does) or an image file to scan.
         const bool device = isBlockDevice(options.source);
-        Ref<IXCommand> command;
+        if (options.command == QLatin1String("image") || device) {
+            data->SourceKind =
+                options.command == QLatin1String("image") ? qvSourceMakeImage : qvSourceDisk;
+            auto* disk = Construct<TXDiskAspect>();
+            disk->Name = options.source;
+            view->NotifyObservers(Ref<IXNotification>(CreateNotification(disk, view)));
+        } else {
+            data->SourceKind = qvSourceImageFile;
+            data->ImagePath = options.source;
+        }
+
         if (options.command == QLatin1String("image")) {
             const bool skip = options.skipUnreadable;
             SetClusterErrorDialogFactory([skip] { return std::make_unique<PolicyDialog>(skip); });
             listener.phase = "copying";
-            command = Ref<IXCommand>(Construct<TXQVDiskImageWorkCommand>(
-                gear, int64_t(0), options.source, options.target));
-        } else if (device)
-            command = Ref<IXCommand>(
-                Construct<TXQVDiskDeepScanWorkCommand>(gear, options.source, int64_t(0)));
-        else
-            command =
-                Ref<IXCommand>(Construct<TXQVDiskImageDeepScanWorkCommand>(gear, options.source));
-        listener.Run(gear, command);
-
-        if (options.command != QLatin1String("image"))
-            print(*files, options.json);
+            data->ImagePath = options.target;
+            listener.Run(engine, Construct<TXQVActionImageFile>());
+        } else {
+            listener.Run(engine, Construct<TXQVActionDeepScan>());
+            print(*data->FoundFiles(), options.json);
+        }
         if (listener.result.Code == 0 && options.command == QLatin1String("restore")) {
             listener.phase = "restoring";
-            if (device)
-                command = Ref<IXCommand>(Construct<TXQVDiskRestoreFilesWorkCommand>(
-                    gear, options.source, int64_t(0), options.target));
-            else
-                command = Ref<IXCommand>(
-                    Construct<TXQVDiskImageRestoreFilesWorkCommand>(gear, options.target));
-            listener.Run(gear, command);
+            data->RestoreFolder = options.target;
+            listener.Run(engine, Construct<TXQVActionRestoreFiles>());
+            const TXQVFileCollection* files = data->FoundFiles();
             int restored = 0;
             for (int i = 0; i < files->Count(); ++i)
                 restored += files->Items(i)->Checked;
@@ -320,9 +361,11 @@ int main(int argc, char** argv) {
                          qPrintable(listener.result.Text));
             exitCode = 1;
         }
-        gear->RemoveCallback(TXNotifyEvent(&listener, &Listener::Notify));
-        gear->Free();
-        files->Free();
+        // Chosen types are kept for the next run, as the wizard keeps them when it closes.
+        if (!options.types.isEmpty() && !ini->SaveToRegistry(QLatin1String(KVTIniKey)))
+            std::fprintf(stderr, "qvscan: the chosen file types could not be saved\n");
+        view->RemoveCallback(TXNotifyEvent(&listener, &Listener::Notify));
+        engine->WorkerGear()->RemoveCallback(TXNotifyEvent(&listener, &Listener::SlowRead));
         engine->Free();
     }
     Shutdown();

@@ -1,0 +1,69 @@
+#pragma once
+// The data gear: what the user chose (mode, source, disk or image, file types, image file,
+// restore folder), the found files, and the outcome of the last operation of each kind.
+#include "core/engine/gear.h"
+#include "core/errors/error_data.h"
+
+#include <QStringList>
+
+namespace XQV {
+
+class IXQVIni;
+class TXDiskAspect;
+class TXQVFileCollection;
+
+// Mode: typical (every file type) or advanced (the file types the user chose).
+enum : uint8_t { qvModeTypical = 0, qvModeAdvanced = 1 };
+// SourceKind: restore from a disk, make an image file of a disk, scan an image file.
+enum : uint8_t { qvSourceDisk = 0, qvSourceMakeImage = 1, qvSourceImageFile = 2 };
+
+class TXQVDataGear : public XCore::TXGear {
+    X_OBJECT(TXQVDataGear, XCore::TXGear)
+public:
+    // The settings; not owned.
+    IXQVIni* Ini = nullptr;
+    uint8_t Mode = qvModeTypical;
+    uint8_t SourceKind = qvSourceDisk;
+    QStringList WantedList;
+    XCore::TXErrorData ImageFileError;
+    XCore::TXErrorData ScanError;
+    XCore::TXErrorData RestoreError;
+    QString ImagePath;
+    QString RestoreFolder;
+
+    // The chosen disk (not ready until the disk page names one).
+    TXDiskAspect* Disk() const { return disk_; }
+    QString GetDiskName() const;
+    int64_t GetDiskSize() const;
+    TXQVFileCollection* FoundFiles() const { return foundFiles_; }
+
+    // In advanced mode the chosen file types of the settings, otherwise every known one;
+    // kept in WantedList, which is returned.
+    const QStringList& GetWantedFileTypes();
+    // Keeps the error record of an ended operation by its name: "Scan" and "DeepScan" in
+    // ScanError, "ImageFile" in ImageFileError, "Restore" in RestoreError; others are
+    // ignored.
+    void KeepOperationError(XCore::IXNotification* n);
+    // Takes name, size and readiness of a notified TXDiskAspect.
+    void SetDisk(XCore::IXNotification* n);
+
+protected:
+    explicit TXQVDataGear(XCore::IXEngine* engine = nullptr) : XCore::TXGear(engine) {}
+    void Initialize() override;
+    void DestroyParts() override;
+    // On the engine's TXAssembleAspect: listens to the worker gear's thread ends and the view
+    // gear's disk announcements.
+    virtual void Assemble(XCore::IXNotification* n);
+
+private:
+    TXDiskAspect* disk_ = nullptr;
+    TXQVFileCollection* foundFiles_ = nullptr;
+};
+
+class TXKVTDataGear : public TXQVDataGear {
+    X_OBJECT(TXKVTDataGear, TXQVDataGear)
+protected:
+    explicit TXKVTDataGear(XCore::IXEngine* engine = nullptr) : TXQVDataGear(engine) {}
+};
+
+} // namespace XQV
