@@ -107,24 +107,34 @@ QString TXKWSystem::ExpandMacros(const QString& text) {
 
 bool TXKWSystem::ShellExecute(int verb, const QString& fileName, const QString& parameters,
                               const QString&) {
-    if ((verb != svOpen && verb != svExplore) || !parameters.isEmpty())
+    if (!parameters.isEmpty())
         return false;
-    const QString target = fileName.startsWith(u'"') ? Dequote(fileName) : fileName;
-    if (target.isEmpty())
-        return false;
-    if (verb == svOpen && IsAddress(target))
-        return host::ShellOpen(target);
-    if (!target.startsWith(u'/'))
-        return false;
-    if (IsExistingDir(target) || (verb == svOpen && IsOpenableFile(target)))
-        return host::ShellOpen(target);
-    return false;
+    const QString target = ShellTarget(verb, fileName);
+    return !target.isEmpty() && host::ShellOpen(target);
 }
 
 bool TXKWSystem::SendMail(const QString& address) {
     return OpenDocument(address.contains(QStringLiteral("mailto:"))
                             ? address
                             : QStringLiteral("mailto:") + address);
+}
+
+QString ShellTarget(int verb, const QString& fileName, const QString& directory) {
+    if (verb != svOpen && verb != svExplore)
+        return QString();
+    QString target = fileName.startsWith(u'"') ? Dequote(fileName) : fileName;
+    if (target.isEmpty())
+        return QString();
+    if (verb == svOpen && IsAddress(target))
+        return target;
+    if (!target.startsWith(u'/')) {
+        if (!directory.startsWith(u'/'))
+            return QString();
+        target = AddPathDelimiter(directory) + target;
+    }
+    if (IsExistingDir(target) || (verb == svOpen && IsOpenableFile(target)))
+        return target;
+    return QString();
 }
 
 QString GetSpecialFolderPath(int csidl) {

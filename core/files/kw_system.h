@@ -34,6 +34,12 @@ protected:
     void Initialized() override;
 };
 
+// What the shell may open for Verb (open or explore) and FileName: an http, https or mailto
+// address (open only), an existing folder, or (open only) an existing file that is not a
+// program. A name in double quotes is taken without them; a relative name is taken in
+// Directory, and refused without one. Empty when refused.
+QString ShellTarget(int verb, const QString& fileName, const QString& directory = QString());
+
 // The special folder with a trailing "/" (created when missing); empty when unknown.
 QString GetSpecialFolderPath(int csidl);
 
