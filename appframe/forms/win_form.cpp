@@ -236,7 +236,11 @@ void TXWinForm::SetSkinFrame(bool on) {
 
 void TXWinForm::SetClientSize(QSize value) {
     const QMargins m = contentsMargins();
-    resize(value.grownBy(m));
+    // A form that cannot be sized by the user is still sized by the program.
+    if (fixedOnShow_)
+        setFixedSize(value.grownBy(m));
+    else
+        resize(value.grownBy(m));
 }
 
 void TXWinForm::AfterConstruction() {
