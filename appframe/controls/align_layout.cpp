@@ -109,10 +109,8 @@ void PlaceAnchored(const Child& c, const QRect& client) {
         }
     };
     int x, w, y, h;
-    axis(a & akLeft, a & akRight, o.left() - client.left(), o.width(), was.width(), now.width(), x,
-         w);
-    axis(a & akTop, a & akBottom, o.top() - client.top(), o.height(), was.height(), now.height(), y,
-         h);
+    axis(a & akLeft, a & akRight, o.left(), o.width(), was.width(), now.width(), x, w);
+    axis(a & akTop, a & akBottom, o.top(), o.height(), was.height(), now.height(), y, h);
     const QSize size = p.Constraints().Apply(QSize(w, h));
     p.PlaceBounds(QRect(client.left() + x, client.top() + y, size.width(), size.height()));
 }

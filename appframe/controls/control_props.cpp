@@ -139,8 +139,10 @@ void TXControlProps::RememberAnchorOrigin() {
         anchorOriginValid_ = false;
         return;
     }
-    anchorOrigin_ = self_->geometry();
-    anchorParentSize_ = parent->contentsRect().size();
+    // Relative to the parent's client area, which a painted window frame may move later.
+    const QRect client = parent->contentsRect();
+    anchorOrigin_ = self_->geometry().translated(-client.topLeft());
+    anchorParentSize_ = client.size();
     anchorOriginValid_ = true;
 }
 

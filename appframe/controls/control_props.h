@@ -70,8 +70,8 @@ public:
     // The parent's align layout arranges its controls again, at once.
     void RequestAlign() const;
 
-    // Anchor bookkeeping of the align layout: the control's bounds and the parent's
-    // client size when the distances were taken.
+    // Anchor bookkeeping of the align layout: the control's bounds (relative to the parent's
+    // client area) and the parent's client size when the distances were taken.
     bool HasAnchorOrigin() const { return anchorOriginValid_; }
     QRect AnchorOrigin() const { return anchorOrigin_; }
     QSize AnchorParentSize() const { return anchorParentSize_; }

@@ -1,5 +1,6 @@
 #include "appframe/forms/form_frame.h"
 
+#include "appframe/controls/align_layout.h"
 #include "appframe/controls/message_event.h"
 #include "appframe/skin/control_skin.h"
 #include "appframe/skin/skin_images.h"
@@ -133,6 +134,9 @@ void TXFormFrame::Update() {
     } else {
         form_->setContentsMargins(ownMargins_);
     }
+    // The client area moved: the form's controls are aligned and anchored to it anew.
+    if (TXAlignLayout* layout = AlignLayoutOf(form_))
+        layout->Realign();
     form_->update();
 }
 

@@ -89,6 +89,8 @@ struct LayoutCase {
     int dpi;
 };
 
+class AlignLayoutFrame : public ui_testing::UiTest {};
+
 class AlignLayoutTable : public ui_testing::UiTest,
                          public ::testing::WithParamInterface<LayoutCase> {};
 
@@ -167,6 +169,23 @@ TEST_P(AlignLayoutTable, AlignsInOrderAndKeepsAnchorDistances) {
     // A hidden control gives its room back.
     top1->SetVisible(false);
     EXPECT_EQ(top2->geometry().top(), S(4));
+}
+
+// A window frame painted later (the contents margins of a skinned form) moves the client
+// area; anchored controls keep their distances to its edges, not to the window's.
+TEST_F(AlignLayoutFrame, AnchoredControlsFollowTheClientArea) {
+    QWidget window;
+    window.resize(200, 100);
+    new TXAlignLayout(&window);
+    ControlPtr edit = MakeControl(&window, QRect(8, 8, 184, 60));
+    edit->SetAnchors(akLeft | akTop | akRight | akBottom);
+    ControlPtr button = MakeControl(&window, QRect(117, 72, 75, 23));
+    button->SetAnchors(akRight | akBottom);
+    window.setContentsMargins(4, 30, 4, 4);
+    window.resize(208, 134);
+    AlignLayoutOf(&window)->Realign();
+    EXPECT_EQ(edit->geometry(), QRect(12, 38, 184, 60));
+    EXPECT_EQ(button->geometry(), QRect(121, 102, 75, 23));
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, AlignLayoutTable,
