@@ -1,19 +1,18 @@
 #include "recovery/view/folder_question.h"
 
-#include "core/files/file_routines.h"
-
-#include <QApplication>
-#include <QFileDialog>
+#include "appframe/dialogs/folder_dialog.h"
+#include "host/owned.h"
 
 namespace XQV {
 
 bool AskForFolder(const QString& caption, const QString& instruction, QString& folder) {
-    Q_UNUSED(instruction);
-    const QString chosen =
-        QFileDialog::getExistingDirectory(QApplication::activeWindow(), caption, folder);
-    if (chosen.isEmpty())
+    host::Owned<XLoom::TXFolderDialog> dialog(host::Construct<XLoom::TXFolderDialog>());
+    dialog->Options()->SetCaption(caption);
+    dialog->Options()->SetInstruction(instruction);
+    dialog->Data()->SetFolder(folder);
+    if (dialog->Execute() != 1)
         return false;
-    folder = XCore::AddPathDelimiter(chosen);
+    folder = dialog->Data()->Folder();
     return true;
 }
 

@@ -1,18 +1,28 @@
 // The view commands with the desktop faked: the file and folder dialogs, the free space and
 // mount point of a folder, the source-disk test and the message box.
+#include "appframe/app/kw_app.h"
+#include "appframe/controls/buttons.h"
+#include "appframe/controls/labels.h"
+#include "appframe/dialogs/folder_form.h"
 #include "appframe/forms/message_box.h"
+#include "core/app/core_app.h"
 #include "host/owned.h"
 #include "recovery/view/image_file_commands.h"
 #include "recovery/view/restore_folder_commands.h"
 #include "recovery/view/view_hooks.h"
 #include "recovery/view/view_texts.h"
 #include "tests/appframe/ui_harness.h"
+#include "tests/support/event_loop.h"
 #include "tests/support/test_files.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QStorageInfo>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest/QTest>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -231,4 +241,63 @@ TEST_F(ViewCommands, SelectRestoreFolderAndDiskDisconnected) {
     ASSERT_EQ(Messages.size(), 1u);
     EXPECT_EQ(Messages[0].Text, QStringLiteral("The disk is gone."));
     EXPECT_EQ(Messages[0].Icon, XLoom::kIconError);
+}
+
+namespace {
+
+// The skins, the core application and the application object, as the program's dialogs
+// need them.
+class ViewDialogs : public ui_testing::UiTest {
+protected:
+    void SetUp() override {
+        ownsCoreApp_ = XCore::KWCoreApp() == nullptr;
+        if (ownsCoreApp_)
+            XCore::StartupCoreApp();
+        UiTest::SetUp();
+        XLoom::StartupKWApp();
+        Language.Set(vtRestoreFolder, QStringLiteral("Choose a folder"));
+    }
+    void TearDown() override {
+        EXPECT_TRUE(testing_support::PumpUntil([] { return !FolderForm(false); }, 2000));
+        XLoom::ShutdownKWApp();
+        UiTest::TearDown();
+        if (ownsCoreApp_)
+            XCore::ShutdownCoreApp();
+    }
+    static XLoom::TXFolderFrm* FolderForm(bool visibleOnly = true) {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* form = dynamic_cast<XLoom::TXFolderFrm*>(w);
+                form && (!visibleOnly || form->isVisible()))
+                return form;
+        return nullptr;
+    }
+    ui_testing::FakeLanguage Language;
+    bool ownsCoreApp_ = false;
+};
+
+} // namespace
+
+// The program's folder dialog, titled and instructed with the restore-folder text; the
+// confirmed folder comes back with a trailing slash.
+TEST_F(ViewDialogs, SelectRestoreFolderThroughTheFolderDialog) {
+    QTemporaryDir dir;
+    QString title, instruction;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (XLoom::TXFolderFrm* form = FolderForm()) {
+            answer.stop();
+            title = form->windowTitle();
+            instruction = form->InstructionLabel()->Caption();
+            form->FolderEdit()->setText(dir.path());
+            QTest::mouseClick(form->OKBtn(), Qt::LeftButton);
+        }
+    });
+    answer.start(10);
+    host::Owned<TXQVSelectRestoreFolderCommand> command(
+        host::Construct<TXQVSelectRestoreFolderCommand>());
+    command->Execute();
+    EXPECT_TRUE(command->Flag);
+    EXPECT_EQ(command->Folder, dir.path() + QLatin1Char('/'));
+    EXPECT_EQ(title, QStringLiteral("Choose a folder"));
+    EXPECT_EQ(instruction, title);
 }
