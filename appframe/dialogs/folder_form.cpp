@@ -30,15 +30,6 @@ public:
     explicit TXFolderEdit(QWidget* parent) : QLineEdit(parent), TXControlProps(this) {}
 };
 
-// Runs a handler of the form; what fails is reported and stays out of the event loop.
-template <typename F> void Guarded(F&& handler) {
-    try {
-        handler();
-    } catch (...) {
-        XCore::ReportException(std::current_exception());
-    }
-}
-
 } // namespace
 
 TXFolderFrm::TXFolderFrm(host::Component* owner) : TXCustomForm(owner) {}
@@ -129,7 +120,7 @@ void TXFolderFrm::InitializeForm() {
     cancelBtn_->SetCancel(true);
     cancelBtn_->SetModalResult(2);
     connect(newFolderBtn_, &QPushButton::clicked, this,
-            [this] { Guarded([this] { NewFolderBtnClick(); }); });
+            [this] { XCore::RunGuarded([this] { NewFolderBtnClick(); }); });
 
     client_->SetAlign(alClient);
 

@@ -16,4 +16,14 @@ void SetApplicationExceptionHandler(TXExceptionHandler handler);
 // The silent exceptions (EAbort, EEmptyError) are dropped.
 void ReportException(const std::exception_ptr& error);
 
+// Runs Handler (a click or other event handler); what it raises is reported here and goes no
+// further.
+template <typename F> void RunGuarded(F&& handler) {
+    try {
+        handler();
+    } catch (...) {
+        ReportException(std::current_exception());
+    }
+}
+
 } // namespace XCore

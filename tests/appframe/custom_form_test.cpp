@@ -133,29 +133,16 @@ void Pump(int ms = 50) {
 
 // The skin units, the application object (task-bar list) and, when none stands, a core
 // application whose end the tests can see.
-class CustomForm : public ui_testing::UiTest {
+class CustomForm : public ui_testing::AppUiTest {
 protected:
-    void SetUp() override {
-        // The core application stands around the skin units, whose skins may bind to its
-        // engine.
-        ownsCoreApp_ = XCore::KWCoreApp() == nullptr;
-        if (ownsCoreApp_)
-            XCore::StartupCoreApp();
-        UiTest::SetUp();
-        StartupKWApp();
-    }
     void TearDown() override {
         SetApplicationMainForm(nullptr);
         Pump(0);
-        ShutdownKWApp();
-        UiTest::TearDown();
-        if (ownsCoreApp_)
-            XCore::ShutdownCoreApp();
+        AppUiTest::TearDown();
     }
     static SampleForm* NewForm(host::Component* owner = nullptr) {
         return host::Construct<SampleForm>(owner);
     }
-    bool ownsCoreApp_ = false;
 };
 
 TEST_F(CustomForm, LifeRunsItsHooksAndReportsInOrder) {
@@ -222,7 +209,7 @@ TEST_P(CloseTable, SubscribersDecideWhetherTheFormCloses) {
         EXPECT_GT(subscriber.Log().indexOf("TXHiddenAspect"),
                   subscriber.Log().indexOf("action -21"));
     }
-    if (ownsCoreApp_) {
+    if (OwnsCoreApp()) {
         EXPECT_EQ(XCore::KWCoreApp()->Terminated(), c.terminated);
     }
 }

@@ -52,15 +52,6 @@ protected:
     }
 };
 
-// Runs a click handler; what fails is reported and stays out of the event loop.
-template <typename F> void Guarded(F&& handler) {
-    try {
-        handler();
-    } catch (...) {
-        XCore::ReportException(std::current_exception());
-    }
-}
-
 } // namespace
 
 SampleWizardForm::SampleWizardForm(host::Component* owner) : TXCustomForm(owner) {}
@@ -95,9 +86,12 @@ void SampleWizardForm::InitializeForm() {
     NextBtn->SetDefault(true);
     CancelBtn->SetCaption(QStringLiteral("Cancel"));
     CancelBtn->SetCancel(true);
-    connect(BackBtn, &QPushButton::clicked, this, [this] { Guarded([this] { backClick(); }); });
-    connect(NextBtn, &QPushButton::clicked, this, [this] { Guarded([this] { nextClick(); }); });
-    connect(CancelBtn, &QPushButton::clicked, this, [this] { Guarded([this] { cancelClick(); }); });
+    connect(BackBtn, &QPushButton::clicked, this,
+            [this] { XCore::RunGuarded([this] { backClick(); }); });
+    connect(NextBtn, &QPushButton::clicked, this,
+            [this] { XCore::RunGuarded([this] { nextClick(); }); });
+    connect(CancelBtn, &QPushButton::clicked, this,
+            [this] { XCore::RunGuarded([this] { cancelClick(); }); });
     AlignLayoutOf(this)->Realign();
 }
 

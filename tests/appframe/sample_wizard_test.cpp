@@ -85,14 +85,10 @@ const Step kWalk[] = {
     {"CancelOnTheFirstPageStays", "Cancel", 1, false, true, 2},
 };
 
-class SampleWizardRun : public ui_testing::UiTest {
+class SampleWizardRun : public ui_testing::AppUiTest {
 protected:
     void SetUp() override {
-        ownsCoreApp_ = XCore::KWCoreApp() == nullptr;
-        if (ownsCoreApp_)
-            XCore::StartupCoreApp();
-        UiTest::SetUp();
-        StartupKWApp();
+        AppUiTest::SetUp();
         language_ = std::make_unique<ui_testing::FakeLanguage>();
         language_->Set(kTextBack, "Back");
         language_->Set(kTextNext, "Next");
@@ -100,12 +96,8 @@ protected:
     }
     void TearDown() override {
         language_.reset();
-        ShutdownKWApp();
-        UiTest::TearDown();
-        if (ownsCoreApp_)
-            XCore::ShutdownCoreApp();
+        AppUiTest::TearDown();
     }
-    bool ownsCoreApp_ = false;
     std::unique_ptr<ui_testing::FakeLanguage> language_;
 };
 

@@ -1,9 +1,11 @@
 #include "tests/appframe/ui_harness.h"
 
+#include "appframe/app/kw_app.h"
 #include "appframe/language/language.h"
 #include "appframe/language/language_words.h"
 #include "appframe/skin/skin_startup.h"
 #include "appframe/styles/style_registry.h"
+#include "core/app/core_app.h"
 #include "core/files/screen_metrics.h"
 #include "host/owned.h"
 #include "host/stream.h"
@@ -25,6 +27,21 @@ void UiTest::TearDown() {
     // The application goes back to the platform's style for the next test.
     XLoom::StyleRegistry().TrySetStyle(XLoom::SystemStyleName(), false);
     XLoom::SetStyleErrorReporter([](const QString&) {});
+}
+
+void AppUiTest::SetUp() {
+    ownsCoreApp_ = XCore::KWCoreApp() == nullptr;
+    if (ownsCoreApp_)
+        XCore::StartupCoreApp();
+    UiTest::SetUp();
+    XLoom::StartupKWApp();
+}
+
+void AppUiTest::TearDown() {
+    XLoom::ShutdownKWApp();
+    UiTest::TearDown();
+    if (ownsCoreApp_)
+        XCore::ShutdownCoreApp();
 }
 
 SkinnedTestForm::SkinnedTestForm(const QString& skinName) {

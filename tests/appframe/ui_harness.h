@@ -26,6 +26,19 @@ protected:
     QStringList StyleErrors;
 };
 
+// UiTest with the core application around it (started when none stands; the skins may bind
+// to its engine) and the application object (the task-bar list of forms) inside it.
+class AppUiTest : public UiTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // True when the test started the core application (and so may see its end).
+    bool OwnsCoreApp() const { return ownsCoreApp_; }
+
+private:
+    bool ownsCoreApp_ = false;
+};
+
 // The program's language holding the texts a test sets by id: each Set reloads the global
 // language (so language-change subscribers run, as on a switch of languages); the language
 // is emptied when the fake goes.

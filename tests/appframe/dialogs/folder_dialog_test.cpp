@@ -3,7 +3,6 @@
 // empty, New folder makes "New folder" and then "New folder1", and a parent that cannot take
 // a new folder is reported to the user. Pictures of the dialog in both skins go to
 // build/screens/.
-#include "appframe/app/kw_app.h"
 #include "appframe/controls/buttons.h"
 #include "appframe/controls/labels.h"
 #include "appframe/dialogs/folder_dialog.h"
@@ -12,7 +11,6 @@
 #include "appframe/shell/shell_tree_view.h"
 #include "appframe/styles/project_style.h"
 #include "appframe/styles/style_registry.h"
-#include "core/app/core_app.h"
 #include "host/owned.h"
 #include "tests/appframe/ui_harness.h"
 #include "tests/support/event_loop.h"
@@ -32,14 +30,10 @@ namespace {
 
 const QString kNewFolder = QStringLiteral("New folder");
 
-class FolderDialog : public ui_testing::UiTest {
+class FolderDialog : public ui_testing::AppUiTest {
 protected:
     void SetUp() override {
-        ownsCoreApp_ = XCore::KWCoreApp() == nullptr;
-        if (ownsCoreApp_)
-            XCore::StartupCoreApp();
-        UiTest::SetUp();
-        StartupKWApp();
+        AppUiTest::SetUp();
         language_.Set(kTextOK, "OK");
         language_.Set(kTextCancel, "Cancel");
         language_.Set(kTextNewFolderButton, "New folder");
@@ -60,10 +54,7 @@ protected:
     void TearDown() override {
         MessageBoxHook = savedHook_;
         testing_support::PumpUntil([] { return false; }, 20);
-        ShutdownKWApp();
-        UiTest::TearDown();
-        if (ownsCoreApp_)
-            XCore::ShutdownCoreApp();
+        AppUiTest::TearDown();
     }
 
     QString Path(const QString& name) const { return root_.path() + u'/' + name; }
@@ -88,7 +79,6 @@ protected:
     QStringList messages_;
     QList<int> icons_;
     TXMessageBoxRoutine savedHook_;
-    bool ownsCoreApp_ = false;
 };
 
 TEST_F(FolderDialog, OpensAtTheFolderAndConfirmsWithATrailingSeparator) {

@@ -114,14 +114,10 @@ void WhenModal(NoteDialog* dialog, std::function<void()> step) {
     timer->start();
 }
 
-class GenericDialog : public ui_testing::UiTest {
+class GenericDialog : public ui_testing::AppUiTest {
 protected:
     void SetUp() override {
-        ownsCoreApp_ = XCore::KWCoreApp() == nullptr;
-        if (ownsCoreApp_)
-            XCore::StartupCoreApp();
-        UiTest::SetUp();
-        StartupKWApp();
+        AppUiTest::SetUp();
         counts = {};
         NoteDialog::StartEager = false;
     }
@@ -129,12 +125,8 @@ protected:
         // Released forms go once the event loop turns.
         testing_support::PumpUntil([] { return counts.Created == counts.Destroyed; }, 2000);
         EXPECT_EQ(counts.Created, counts.Destroyed);
-        ShutdownKWApp();
-        UiTest::TearDown();
-        if (ownsCoreApp_)
-            XCore::ShutdownCoreApp();
+        AppUiTest::TearDown();
     }
-    bool ownsCoreApp_ = false;
 };
 
 struct EndingCase {
