@@ -130,6 +130,9 @@ TEST_F(ClusterErrorDialog, ShowsTheClusterAndThePreviousAnswer) {
     Answerer answerer([&](TXQVClusterErrorFrm& form) {
         seen.push_back({form.Label1()->Caption(), form.Label2()->Caption(), form.SkipEdit()->text(),
                         form.CheckedChoice()});
+        // The keyboard starts at the answer given last.
+        auto* focus = dynamic_cast<XLoom::TXRadioButton*>(form.focusWidget());
+        EXPECT_TRUE(focus && focus->Checked());
         if (seen.size() == 1)
             Answer(form, form.SkipNBtn(), QStringLiteral("7"));
         else

@@ -217,20 +217,13 @@ uint8_t TXQVClusterErrorFrm::CheckedChoice() const {
 }
 
 void TXQVClusterErrorFrm::CheckChoice(uint8_t choice) {
-    switch (choice) {
-    case cecSkipCluster:
-        skip1Btn_->SetChecked(true);
-        break;
-    case cecSkipClusters:
-        skipNBtn_->SetChecked(true);
-        break;
-    case cecStop:
-        finishBtn_->SetChecked(true);
-        break;
-    default:
-        ignoreBtn_->SetChecked(true);
-        break;
-    }
+    TXRadioButton* button = choice == cecSkipCluster    ? skip1Btn_.data()
+                            : choice == cecSkipClusters ? skipNBtn_.data()
+                            : choice == cecStop         ? finishBtn_.data()
+                                                        : ignoreBtn_.data();
+    button->SetChecked(true);
+    // The keyboard starts at the answer given last.
+    button->setFocus();
 }
 
 } // namespace XQV
