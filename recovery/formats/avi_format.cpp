@@ -15,11 +15,9 @@ int64_t TXQVScanFormatAVI::FindEnd(TXSearch* search, int64_t start) {
         if (!StartsWithOwnSignature(reader) || !reader.Matches(form, 8) || !reader.U32(4, size) ||
             size == 0)
             return -1;
-        // The chunk's size counts from after its 8-byte header.
-        const int64_t length = int64_t(size) + 8;
-        if (length > reader.Available())
-            return -1;
-        return start + length - 1;
+        // The chunk's size counts from after its 8-byte header. A file cut off by the end of
+        // the medium keeps this end; the carver lists the part that is there.
+        return start + int64_t(size) + 8 - 1;
     });
 }
 

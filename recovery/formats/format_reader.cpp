@@ -71,7 +71,7 @@ int64_t TXFormatReader::Reads() const {
 }
 
 bool SearchTerminated(const TXSearch* search) {
-    return search->Worker && search->Worker->GetTerminated();
+    return search->Terminated();
 }
 
 } // namespace XQV

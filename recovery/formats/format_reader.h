@@ -9,7 +9,7 @@ namespace XQV {
 
 class TXSearch;
 
-// True when the worker of Search asks to stop.
+// True when the application or the worker of Search asks to stop.
 bool SearchTerminated(const TXSearch* search);
 
 class TXFormatReader {
@@ -33,7 +33,7 @@ public:
     bool Matches(const QByteArray& pattern, int64_t offset);
     // The number of bytes of the source from the file's start to the source's end.
     int64_t Available();
-    // True when the search's worker asks to stop.
+    // True when the application or the search's worker asks to stop.
     bool Terminated() const { return SearchTerminated(search_); }
     // The bytes the search has read so far (walks measure their budget by it).
     int64_t Reads() const;

@@ -5,6 +5,7 @@
 #include "recovery/search/search.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace XQV {
 
@@ -85,9 +86,10 @@ int64_t TXQVScanFormatMOV::FindEnd(TXSearch* search, int64_t start) {
             if (size == 0 || (media && type == "ftyp"))
                 return ended(at - 1);
             media = media || type == "moov" || type == "mdat";
-            // An atom that runs past the data is a truncated file.
+            // An atom that runs past the data ends a file cut off by the end of the medium:
+            // the file ends where the atom would, and the carver lists the part that is there.
             if (size > available - offset)
-                return ended(-1);
+                return ended(size - 1 > INT64_MAX - at ? INT64_MAX : at + size - 1);
             offset += size;
         }
     });

@@ -26,11 +26,9 @@ int64_t TXQVScanFormatMRW::FindEnd(TXSearch* search, int64_t start) {
         const int64_t pixels = int64_t(rows) * columns / 2;
         const int64_t rawSize = pixels * (depth == 16 ? 4 : 3);
         // The header-block length counts from after the 8-byte mark, and the raw data
-        // follows the header block.
-        const int64_t length = headerSize + blockLength + rawSize;
-        if (length > reader.Available())
-            return -1;
-        return start + length - 1;
+        // follows the header block. A file cut off by the end of the medium keeps this end;
+        // the carver lists the part that is there.
+        return start + headerSize + blockLength + rawSize - 1;
     });
 }
 

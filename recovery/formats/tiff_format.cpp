@@ -391,7 +391,9 @@ int64_t TXQVScanFormatTIF::FindEnd(TXSearch* search, int64_t start) {
             previewOffset_ = walk.Preview;
             break;
         }
-        if (reader.Terminated() || end <= 0 || end > reader.Available())
+        // Data that the directories place past the end of the medium leaves the file cut
+        // off there: it keeps this end, and the carver lists the part that is there.
+        if (reader.Terminated() || end <= 0)
             return -1;
         return start + end - 1;
     });

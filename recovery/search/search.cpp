@@ -1,5 +1,6 @@
 #include "recovery/search/search.h"
 
+#include "core/app/core_app.h"
 #include "core/errors/thread_errors.h"
 #include "core/volume/buf_stream.h"
 
@@ -61,8 +62,8 @@ void TXSearch::SetSource(host::Stream* source) {
     view_ = View();
 }
 
-bool TXSearch::terminated() const {
-    return Worker && Worker->GetTerminated();
+bool TXSearch::Terminated() const {
+    return XCore::IsAppTerminated() || (Worker && Worker->GetTerminated());
 }
 
 bool TXSearch::viewValid() const {
@@ -121,7 +122,7 @@ bool TXSearch::slowByteAt(int64_t position, uint8_t& b) {
 }
 
 bool TXSearch::ReadByte(uint8_t& b, int64_t position) {
-    if (terminated() || !source_)
+    if (Terminated() || !source_)
         return false;
     size_ = source_->Size();
     if (!byteAt(position, b))
@@ -178,7 +179,7 @@ int64_t TXSearch::FindBytes(const QByteArray& pattern, int64_t start, int64_t li
         if (!viewAt(pos, v))
             return -1;
         if (v.Start != checkedWindow) {
-            if (terminated())
+            if (Terminated())
                 return -1;
             checkedWindow = v.Start;
         }
@@ -243,7 +244,7 @@ int64_t TXSearch::FindFirstPattern(const QList<QByteArray>& patterns, int32_t& i
         if (p > limit || !viewAt(p, v))
             return -1;
         if (v.Start != checkedWindow) {
-            if (terminated())
+            if (Terminated())
                 return -1;
             checkedWindow = v.Start;
         }

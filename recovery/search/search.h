@@ -61,6 +61,8 @@ public:
     static int64_t TotalReads();
     // What the end finders remember between candidates; emptied with every new source.
     TXWalkMemo& Memo() { return memo_; }
+    // True when the application is terminated or Worker reports terminated: reading stops.
+    bool Terminated() const;
 
     ~TXSearch() override;
 
@@ -75,7 +77,6 @@ private:
         int64_t End = 0;
     };
 
-    bool terminated() const;
     // The window holding Position, read when needed; False at or past the end. A failed
     // read gives zeros after the thread's error policy had its say.
     bool viewAt(int64_t position, View& view);

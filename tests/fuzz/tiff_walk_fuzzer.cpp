@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the TIFF directory walk, as the TIFF class and as the RW2 class
 // (whose tag rules differ), in both byte orders.
+#include "carved_extent.h"
 #include "host/stream.h"
 #include "recovery/formats/format_registry.h"
 #include "recovery/formats/scan_format.h"
@@ -20,7 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     search->SetSource(stream);
     XQV::TXQVScanFormat* format = XQV::NewScanFormat(formatId);
     const int64_t end = format->FindEnd(search, 0);
-    if (end >= file.size())
+    // A file may run past the data (cut off by the end of the medium): what the carver lists
+    // of it is the part that is there.
+    if (end >= 0 && !fuzz_carving::ListsThePartOnTheMedium(file.size(), end))
         __builtin_trap();
     format->Free();
     search->Free();

@@ -5,6 +5,7 @@
 #include "core/messaging/notification.h"
 #include "core/messaging/observable.h"
 #include "core/workers/progress_interfaces.h"
+#include "recovery/commands/work_commands.h"
 #include "recovery/engine/qv_engine.h"
 #include "recovery/work/worker_gear.h"
 #include "tests/recovery/fat_image.h"
@@ -18,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QWidget>
 #include <atomic>
+#include <functional>
 #include <future>
 #include <gtest/gtest.h>
 
@@ -156,6 +158,74 @@ TEST(DeepScan, FilesInsideAPictureThatDoesNotDrawAreFound) {
         EXPECT_TRUE(foundExactlyOnce(o, files[i]));
     EXPECT_EQ(o.Files.size(), 3u);
 }
+
+namespace {
+
+// A file whose end lies past the end of the medium: the medium ends CutOff bytes before it.
+struct CutOffCase {
+    const char* name;
+    std::function<QByteArray()> file;
+    int64_t cutOff;
+    const char* extension;
+};
+void PrintTo(const CutOffCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+QByteArray plainTiff() {
+    TiffWriter w(false);
+    w.SetFirstIfd(8);
+    w.Ifd(8, {TiffField::Long(273, 512), TiffField::Long(279, 20000)});
+    w.Extend(512 + 20000);
+    return w.Data();
+}
+
+const CutOffCase cutOffCases[] = {
+    {"Avi", [] { return AviFile(20000); }, 12000, ".avi"},
+    {"Mov", [] { return MovFile(MovLayout::MoovFirst, false, 20000); }, 9000, ".mov"},
+    {"Mp4With64BitMdat", [] { return MovFile(MovLayout::LongMdat, true, 20000); }, 5000, ".mp4"},
+    {"Mrw", [] { return MrwFile(40, 100, 80, 12); }, 4000, ".mrw"},
+    {"Tif", plainTiff, 7000, ".tif"},
+    {"Nef",
+     [] {
+         return nefWithPreview(JpegFile({160, 120}));
+     },
+     1500, ".nef"},
+};
+
+class CutOffByTheEndOfTheMedium : public ::testing::TestWithParam<CutOffCase> {};
+
+} // namespace
+
+// A file cut off by the end of the medium (a video cut short when the card filled up) is
+// listed with the part that is there, and restored as that part.
+TEST_P(CutOffByTheEndOfTheMedium, IsListedAndRestoredAsThePartThatIsThere) {
+    const CutOffCase& c = GetParam();
+    QTemporaryDir dir, out;
+    const QByteArray whole = c.file();
+    const QByteArray there = whole.left(whole.size() - qsizetype(c.cutOff));
+    const int64_t offset = 65536;
+    const QString image = dir.filePath("card.img");
+    ASSERT_TRUE(testing_support::WriteWholeFile(image, QByteArray(offset, '\0') + there));
+
+    ScanOutcome scan;
+    const ScanOutcome restore = RunScanAndRestore({ImageScan(image), out.path(), {}}, scan);
+    ASSERT_TRUE(scan.Ended);
+    EXPECT_EQ(scan.Error.Code, 0);
+    const Found* listed = nullptr;
+    for (const Found* f : scan.At(offset))
+        if (f->Extension == QLatin1String(c.extension))
+            listed = f;
+    ASSERT_NE(listed, nullptr);
+    ASSERT_EQ(listed->Blocks.Count(), 1);
+    EXPECT_EQ(listed->Blocks.Items(0).Count, there.size());
+    ASSERT_TRUE(restore.Ended);
+    EXPECT_EQ(restore.Error.Code, 0);
+    EXPECT_EQ(testing_support::ReadWholeFile(out.filePath(listed->Name)), there);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, CutOffByTheEndOfTheMedium, ::testing::ValuesIn(cutOffCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DeepScan, FatVolumeListsItsFilesOnceAndCarvesBothPasses) {
     fattest::FatImage fat(32, 40 * 1024);

@@ -1,14 +1,18 @@
 // The end finders of the JPEG, MRW, AVI and MOV/MP4 formats over files built by the tests:
 // found at their signature, ended at exactly their last byte (also when scattered over
 // extents), with the right extension; damaged variants are refused.
+#include "core/app/core_app.h"
 #include "recovery/formats/jpeg_format.h"
 #include "recovery/formats/mrw_format.h"
 #include "tests/recovery/fixtures/format_harness.h"
 #include "tests/recovery/fixtures/jpeg_writer.h"
 #include "tests/recovery/fixtures/media_writer.h"
+#include "tests/recovery/fixtures/tiff_writer.h"
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <limits>
+#include <optional>
 
 using namespace XQV;
 using namespace fixtures;
@@ -46,6 +50,9 @@ struct EndCase {
     // it must not be found.
     int64_t length;
     const char* extension;
+    // Bytes of the file that lie past the end of the data: it is cut off there and keeps
+    // its whole length.
+    int64_t cutOff = 0;
 };
 void PrintTo(const EndCase& c, std::ostream* os) {
     *os << c.name;
@@ -64,11 +71,12 @@ const EndCase endCases[] = {
     {"Mrw12Bit", sfMRW, [] { return MrwFile(40, 20, 10, 12); }, 0, ".mrw"},
     {"Mrw16Bit", sfMRW, [] { return MrwFile(64, 30, 10, 16); }, 0, ".mrw"},
     {"MrwWithoutRows", sfMRW, [] { return MrwFile(40, 0, 10, 12); }, -1, ".mrw"},
-    {"MrwTruncated", sfMRW, [] { return cut(MrwFile(40, 20, 10, 12), 1); }, -1, ".mrw"},
+    {"MrwCutOffByTheEndOfTheData", sfMRW, [] { return MrwFile(40, 20, 10, 12); }, 0, ".mrw", 150},
+    {"MrwCutInItsHeader", sfMRW, [] { return MrwFile(40, 20, 10, 12).left(30); }, -1, ".mrw"},
     {"Avi", sfAVI, [] { return AviFile(1000); }, 0, ".avi"},
     {"AviOfSizeZero", sfAVI, [] { return withSize32At(AviFile(100), 4, 0); }, -1, ".avi"},
     {"RiffThatIsNoAvi", sfAVI, [] { return AviFile(100).replace(8, 4, "WAVE"); }, -1, ".avi"},
-    {"AviTruncated", sfAVI, [] { return cut(AviFile(1000), 1); }, -1, ".avi"},
+    {"AviCutOffByTheEndOfTheData", sfAVI, [] { return AviFile(1000); }, 0, ".avi", 600},
     {"MovMoovFirst", sfMOV, [] { return MovFile(MovLayout::MoovFirst, false); }, 0, ".mov"},
     {"Mp4MdatFirst", sfMOV, [] { return MovFile(MovLayout::MdatFirst, true); }, 0, ".mp4"},
     {"MovWideBeforeMdat", sfMOV, [] { return MovFile(MovLayout::WideBeforeMdat, false); }, 0,
@@ -80,14 +88,17 @@ const EndCase endCases[] = {
      [] { return ftypMoov() + BigEndian32(0) + "mdat" + Filler(100, 1); }, 24 + 58, ".mov"},
     {"MovAtomSmallerThanItsHeader", sfMOV, [] { return ftypMoov() + BigEndian32(3) + "free"; },
      24 + 58, ".mov"},
-    {"MovHuge64BitSize", sfMOV,
+    {"MovHuge64BitSizeRunsToTheLastPosition", sfMOV,
      [] { return ftypMoov() + BigEndian32(1) + "mdat" + BigEndian64(~0ull >> 1) + Filler(8, 1); },
-     -1, ".mov"},
+     std::numeric_limits<int64_t>::max() - lead + 1, ".mov"},
     {"MovNegative64BitSize", sfMOV,
      [] { return ftypMoov() + BigEndian32(1) + "mdat" + BigEndian64(~0ull) + Filler(8, 1); },
      24 + 58, ".mov"},
-    {"MovMdatTruncated", sfMOV, [] { return cut(MovFile(MovLayout::MoovFirst, false), 1); }, -1,
-     ".mov"},
+    {"MovCutOffInItsMdat", sfMOV, [] { return MovFile(MovLayout::MoovFirst, false); }, 0, ".mov",
+     1},
+    // Cut off in its mdat, which its moov followed: it ends where the mdat would.
+    {"Mp4With64BitMdatCutOff", sfMOV, [] { return MovFile(MovLayout::LongMdat, true); },
+     24 + 16 + 3000, ".mp4", 2000},
     {"MovWithShortestFtyp", sfMOV,
      [] {
          return FtypAtom(20, QByteArray("qt  \0\0\x02\0qt  ", 12)) + Atom("wide", {}) +
@@ -101,13 +112,14 @@ class FormatEnd : public ::testing::TestWithParam<EndCase> {};
 
 TEST_P(FormatEnd, EndsAtTheFilesLastByte) {
     const EndCase& c = GetParam();
-    const QByteArray file = c.file();
-    const int64_t length = c.length == 0 ? file.size() : c.length;
-    // Filler around the file holds no end marker and no atom type; a damaged file ends
-    // the data, so that a truncated one is truncated.
-    const QByteArray trail = length < 0 ? QByteArray() : Filler(300);
+    const QByteArray whole = c.file();
+    const QByteArray file = cut(whole, c.cutOff);
+    const int64_t length = c.length == 0 ? whole.size() : c.length;
+    // Filler around the file holds no end marker and no atom type; a damaged file, and one
+    // cut off, ends the data, so that a truncated one is truncated.
+    const QByteArray trail = length < 0 || c.cutOff > 0 ? QByteArray() : Filler(300);
     const EndResult r = FindEndAt(c.formatId, Filler(lead) + file + trail, lead);
-    EXPECT_EQ(r.End, length < 0 ? -1 : lead + length - 1);
+    EXPECT_EQ(r.End, length < 0 ? -1 : lead + (length - 1));
     if (length >= 0) {
         EXPECT_EQ(r.Extension, QLatin1String(c.extension));
     }
@@ -171,19 +183,53 @@ TEST(MovFormat, NextFileRightAfterItIsNotTakenIn) {
     EXPECT_EQ(format->GetExtension(), ".mov");
 }
 
-TEST(ScanFormats, CancelledSearchFindsNoEnd) {
+namespace {
+
+QByteArray smallTiff() {
+    TiffWriter w(false);
+    w.SetFirstIfd(8);
+    w.Ifd(8, {TiffField::Long(273, 100), TiffField::Long(279, 50)});
+    w.Extend(150);
+    return w.Data();
+}
+
+// A core application terminated for the scope. Starting one again afterwards clears the
+// process's terminated flag, which outlives the application, for the tests that follow.
+struct TerminatedApplication {
+    TerminatedApplication() {
+        XCore::StartupCoreApp();
+        XCore::KWCoreApp()->Terminate();
+    }
+    ~TerminatedApplication() {
+        XCore::ShutdownCoreApp();
+        XCore::StartupCoreApp();
+        XCore::ShutdownCoreApp();
+    }
+};
+
+} // namespace
+
+// Every walk stops, and finds nothing, when the scan's worker is terminated and when the
+// application is, whichever comes first.
+TEST(ScanFormats, StoppedSearchFindsNoEnd) {
     const std::pair<int, QByteArray> files[] = {
-        {sfJPG, jpeg(true, true)},
-        {sfMRW, MrwFile(40, 20, 10, 12)},
-        {sfAVI, AviFile(100)},
-        {sfMOV, MovFile(MovLayout::WideBeforeMdat, true)},
+        {sfJPG, jpeg(true, true)}, {sfMRW, MrwFile(40, 20, 10, 12)},
+        {sfAVI, AviFile(100)},     {sfMOV, MovFile(MovLayout::WideBeforeMdat, true)},
+        {sfTIF, smallTiff()},
     };
-    for (const auto& [id, file] : files) {
-        Owned<host::Stream> stream = MemoryOver(file);
-        Owned<TXSearch> search = SearchOver(stream.get());
-        search->Worker->Terminate(XCore::TXErrorData::CreateCode(XCore::xecTerminated));
-        Owned<TXQVScanFormat> format(NewScanFormat(id));
-        EXPECT_EQ(format->FindEnd(search.get(), 0), -1) << int(id);
-        EXPECT_FALSE(format->Check(search.get(), 0)) << int(id);
+    for (const bool application : {false, true}) {
+        for (const auto& [id, file] : files) {
+            Owned<host::Stream> stream = MemoryOver(file);
+            Owned<TXSearch> search = SearchOver(stream.get());
+            Owned<TXQVScanFormat> format(NewScanFormat(id));
+            ASSERT_EQ(format->FindEnd(search.get(), 0), file.size() - 1) << int(id);
+            std::optional<TerminatedApplication> terminated;
+            if (application)
+                terminated.emplace();
+            else
+                search->Worker->Terminate(XCore::TXErrorData::CreateCode(XCore::xecTerminated));
+            EXPECT_EQ(format->FindEnd(search.get(), 0), -1) << int(id) << " " << application;
+            EXPECT_FALSE(format->Check(search.get(), 0)) << int(id) << " " << application;
+        }
     }
 }

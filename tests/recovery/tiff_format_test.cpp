@@ -164,11 +164,12 @@ Expected firstIfdBeyondData(bool be) {
     return {w.Data(), -1};
 }
 
+// Strips that run past the end of the data: the file is cut off there and keeps its end.
 Expected stripBeyondData(bool be) {
     TiffWriter w(be);
     w.SetFirstIfd(8);
     w.Ifd(8, {F::Long(273, 100), F::Long(279, 100000)});
-    return {w.Data(), -1};
+    return {w.Data(), 100100, sfTIF, 0};
 }
 
 Expected loopingChain(bool be) {
@@ -282,13 +283,23 @@ TEST(TiffFormat, NefGetsItsExtensionAfterFindEnd) {
     EXPECT_EQ(r.Extension, ".nef");
 }
 
-TEST(TiffFormat, TruncationAnywhereNeverCrashes) {
+// A file cut off anywhere is not found while its directories are cut, and keeps its whole
+// extent once they are all there and only data is missing.
+TEST(TiffFormat, CutAnywhereFindsNothingOrTheWholeExtent) {
     for (bool be : {false, true}) {
         const QByteArray file = subDirectories(be).File;
+        bool found = false;
         for (qsizetype n = 0; n < file.size(); n += 7) {
             const EndResult r = FindEndAt(sfTIF, file.left(n), 0);
-            EXPECT_EQ(r.End, -1) << "cut at " << n;
+            if (r.End != -1) {
+                EXPECT_EQ(r.End, file.size() - 1) << "cut at " << n;
+            }
+            // Once found, more of the file changes nothing.
+            EXPECT_TRUE(!found || r.End != -1) << "cut at " << n;
+            found = r.End != -1;
         }
+        EXPECT_TRUE(found);
+        EXPECT_EQ(FindEndAt(sfTIF, file.left(700), 0).End, -1) << "a directory is cut";
     }
 }
 

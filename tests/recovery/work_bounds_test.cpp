@@ -150,7 +150,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RawCase{"JpegSegmentsCrossingEverySector", jpegChain, 0},
         RawCase{"MovieAtEverySectorToTheEnd", [](int size) { return movChain(size, true); }, 1},
-        RawCase{"TruncatedMovieAtEverySector", [](int size) { return movChain(size, false); }, 0},
+        // Cut off by the end of the medium, the first movie is listed with what is there, once.
+        RawCase{"TruncatedMovieAtEverySector", [](int size) { return movChain(size, false); }, 1},
         RawCase{"AviAtEverySector", riffEverySector, 1},
         RawCase{"TiffArraysOverSharedData", tiffSharedArrays, 0}),
     [](const auto& info) { return std::string(info.param.name); });
