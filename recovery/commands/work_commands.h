@@ -70,13 +70,14 @@ protected:
     TXCustomQVThread* CreateThread() override;
 };
 
-// Restore from the image file that the scan left open.
-class TXQVDiskImageRestoreFilesWorkCommand : public TXQVWorkCommand {
-    X_OBJECT(TXQVDiskImageRestoreFilesWorkCommand, TXQVWorkCommand)
+// Restore from the image file that the scan left open (its ImagePath is not used: the
+// thread opens nothing).
+class TXQVDiskImageRestoreFilesWorkCommand : public XWork::TXQVDiskImageWorkCommand {
+    X_OBJECT(TXQVDiskImageRestoreFilesWorkCommand, XWork::TXQVDiskImageWorkCommand)
 public:
     TXQVDiskImageRestoreFilesWorkCommand(TXQVWorkerGear* gear = nullptr,
                                          const QString& restoreFolder = QString())
-        : TXQVWorkCommand(gear), RestoreFolder(restoreFolder) {}
+        : XWork::TXQVDiskImageWorkCommand(gear), RestoreFolder(restoreFolder) {}
     QString RestoreFolder;
 
 protected:

@@ -89,6 +89,8 @@ void TXQVWorkerGear::passOn(IXNotification* n) {
 
 void TXQVWorkerGear::ExecuteCommand(const Ref<IXCommand>& command) {
     if (auto* work = dynamic_cast<TXQVWorkCommand*>(command.get())) {
+        // A command ignored while another operation runs leaves that operation's watch as
+        // it is; one that starts its operation arms the watch for a disk scan only.
         if (thread_)
             return;
         work->Gear = this;
@@ -122,9 +124,9 @@ void TXQVWorkerGear::CloseSource() {
 
 void TXQVWorkerGear::elapsedTicks(IXNotification* n) {
     auto* ticks = AspectOf<TXTimeElapsedTicks>(n);
-    if (!ticks || !watchdogArmed_ || !worker_ || worker_->GetTerminated() || ticks->Ticks <= 3000)
+    if (!ticks || !worker_ || worker_->GetTerminated() || ticks->Ticks <= 3000 ||
+        !watchdogArmed_.exchange(false))
         return;
-    watchdogArmed_ = false;
     if (!workEngine_ || !workEngine_->AskSlowDevice())
         return;
     Cancel();

@@ -6,6 +6,8 @@
 #include "core/workers/progress_interfaces.h"
 #include "recovery/work/qv_data.h"
 
+#include <atomic>
+
 namespace host {
 class Thread;
 }
@@ -22,7 +24,7 @@ public:
     XCore::IXWorker* Worker() const { return worker_.get(); }
     TXQVData* Data() const { return data_; }
     TXCustomQVThread* Thread() const { return thread_; }
-    bool WatchdogArmed() const { return watchdogArmed_; }
+    bool WatchdogArmed() const { return watchdogArmed_.load(); }
 
     // A work command starts its thread (nothing while one runs); others go to the base gear.
     void ExecuteCommand(const XCore::Ref<XCore::IXCommand>& command) override;
@@ -63,7 +65,8 @@ private:
     TXCustomQVThread* thread_ = nullptr;
     IXQVWorkEngine* workEngine_ = nullptr;
     XCore::IXObservable* cancelSource_ = nullptr;
-    bool watchdogArmed_ = false;
+    // Disarmed also on the thread that ends the worker (its end is announced there).
+    std::atomic<bool> watchdogArmed_{false};
 };
 
 } // namespace XQV

@@ -347,13 +347,15 @@ TEST(DeepScan, VanishedDeviceEndsWithElevenAndBadSectorsAreSkipped) {
 namespace {
 
 // A disk scan during which two reads are reported slow (3.5 s each), with the slow-device
-// question answered by Answer; the scan is held until the question has been answered.
+// question answered by Answer; the scan is held until the question has been answered. With
+// RestoreRequested, a restore is requested first, which the gear ignores while it scans.
 struct SlowDiskScan {
     struct Question : XLoom::IXComposable {
         void Compose(XLoom::IXComposer&) override {}
     } question;
     int asked = 0;
     int quits = 0;
+    bool RestoreRequested = false;
     ScanOutcome Run(bool answer) {
         testing_support::FaultVolumeScope volumes;
         auto medium = volumes.Add("/dev/fault-slow", QByteArray(4 << 20, '\0'));
@@ -372,6 +374,10 @@ struct SlowDiskScan {
             };
             engine.QuitApplication = [this] { ++quits; };
             XQV::TXQVWorkerGear& gear = access.Gear();
+            if (RestoreRequested)
+                gear.ExecuteCommand(XCore::Ref<XCore::IXCommand>(
+                    host::Construct<XQV::TXQVDiskImageRestoreFilesWorkCommand>(&gear,
+                                                                               "/nowhere/")));
             auto* worker = dynamic_cast<XCore::TXObservable*>(gear.Worker());
             for (int i = 0; i < 2; ++i)
                 worker->PostNotification(
@@ -386,10 +392,14 @@ struct SlowDiskScan {
 
 } // namespace
 
+// A request the gear ignores while the scan runs leaves the scan's watch as it was.
 TEST(DeepScan, ASlowDiskIsAskedAboutOnceAndYesStopsTheScan) {
-    for (const bool stop : {false, true}) {
+    for (const auto& [stop, restoreRequested] :
+         {std::pair{false, false}, std::pair{true, false}, std::pair{false, true}}) {
         SCOPED_TRACE(stop ? "answered yes" : "answered no");
+        SCOPED_TRACE(restoreRequested ? "restore requested while scanning" : "");
         SlowDiskScan scan;
+        scan.RestoreRequested = restoreRequested;
         const ScanOutcome outcome = scan.Run(stop);
         ASSERT_TRUE(outcome.Ended);
         EXPECT_EQ(outcome.Error.Code, stop ? 1 : 0);
