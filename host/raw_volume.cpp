@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <linux/hdreg.h>
 #include <mutex>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -76,6 +77,15 @@ public:
     int64_t Size() const override { return size_; }
     uint32_t SectorSize() const override { return sector_; }
     uint64_t DeviceNumber() const override { return device_; }
+
+    bool Geometry(DriveGeometry& geometry) const override {
+        struct hd_geometry g {};
+        if (device_ == 0 || ::ioctl(fd_, HDIO_GETGEO, &g) != 0 || g.heads == 0 || g.sectors == 0)
+            return false;
+        geometry.TracksPerCylinder = g.heads;
+        geometry.SectorsPerTrack = g.sectors;
+        return true;
+    }
 
     int64_t ReadAt(int64_t offset, void* buffer, int64_t count, int& error) override {
         if (offset < 0) {

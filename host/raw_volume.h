@@ -20,6 +20,13 @@ enum VolumeFault : int {
     vfRead = 44,         // unreadable data on a medium that is still there
 };
 
+// The geometry a device reports: the heads (tracks per cylinder) and the sectors of a track.
+// Flash media report made-up figures, which still tell the unit the system reads them in.
+struct DriveGeometry {
+    uint32_t TracksPerCylinder = 0;
+    uint32_t SectorsPerTrack = 0;
+};
+
 class RawVolume {
 public:
     virtual ~RawVolume() = default;
@@ -45,6 +52,9 @@ public:
     virtual bool IsPresent() = 0;
     // The device number of a block device (0 for an image file).
     virtual uint64_t DeviceNumber() const { return 0; }
+    // The device's geometry; False when it reports none (an image file, a device whose
+    // driver knows no geometry).
+    virtual bool Geometry(DriveGeometry&) const { return false; }
 
 protected:
     explicit RawVolume(QString path) : path_(std::move(path)) {}

@@ -109,10 +109,17 @@ bool TXDiskInfoRecord::ReadGeometry(const QString& devicePath) {
 }
 
 void TXDiskInfoRecord::ReadGeometryFrom(host::RawVolume& volume) {
+    // A cluster is a track of the device's geometry; a device that reports none reads as
+    // tracks of one sector.
+    host::DriveGeometry geometry;
+    if (!volume.Geometry(geometry))
+        geometry = host::DriveGeometry{1, 1};
     BytesPerSector = volume.SectorSize();
-    SectorsPerCluster = 1;
-    ClusterSize = BytesPerSector;
-    TotalClusters = BytesPerSector ? volume.Size() / BytesPerSector : 0;
+    SectorsPerCluster = geometry.SectorsPerTrack;
+    ClusterSize = BytesPerSector * SectorsPerCluster;
+    const int64_t cylinderBytes = int64_t(ClusterSize) * geometry.TracksPerCylinder;
+    TotalClusters = cylinderBytes ? volume.Size() / cylinderBytes * geometry.TracksPerCylinder : 0;
+    // Readers take the whole device: whole cylinders would leave out its last sectors.
     TotalBytes = volume.Size();
     DiskSize = volume.Size();
 }

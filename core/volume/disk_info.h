@@ -37,8 +37,8 @@ struct TXDiskInfoRecord {
     bool ReadVolume(const QString& path);
     // The same for a volume that is already open.
     bool ReadVolumeFrom(const QString& path, host::RawVolume& volume);
-    // The device's own size and sector size; False (the record unchanged) when the device
-    // cannot be opened.
+    // The device's own size, sector size and geometry, a cluster being one of its tracks;
+    // False (the record unchanged) when the device cannot be opened.
     bool ReadGeometry(const QString& devicePath);
     void ReadGeometryFrom(host::RawVolume& volume);
 

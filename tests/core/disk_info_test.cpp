@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <gtest/gtest.h>
 
 using namespace XCore;
@@ -92,6 +93,54 @@ TEST(DiskInfo, GeometryOfAMissingDeviceFailsAndLeavesTheRecord) {
     EXPECT_FALSE(r.ReadGeometry(QStringLiteral("/dev/no-such-card")));
     EXPECT_EQ(r.VolumeName, QStringLiteral("kept"));
     EXPECT_EQ(r.DiskSize, 42);
+}
+
+namespace {
+
+// A device of Size bytes reporting Geometry, or none when its tracks have no sectors.
+class GeometryVolume : public host::RawVolume {
+public:
+    GeometryVolume(int64_t size, host::DriveGeometry geometry)
+        : host::RawVolume(QStringLiteral("/dev/geometry")), size_(size), geometry_(geometry) {}
+    int64_t Size() const override { return size_; }
+    uint32_t SectorSize() const override { return 512; }
+    int64_t ReadAt(int64_t, void*, int64_t, int& error) override {
+        error = EIO;
+        return -1;
+    }
+    bool IsPresent() override { return true; }
+    bool Geometry(host::DriveGeometry& geometry) const override {
+        geometry = geometry_;
+        return geometry_.SectorsPerTrack != 0;
+    }
+
+private:
+    int64_t size_;
+    host::DriveGeometry geometry_;
+};
+
+} // namespace
+
+// A cluster is one track of the geometry; the sizes are the whole device's, its last
+// partial cylinder included.
+TEST(DiskInfo, GeometryGivesTracksAsClustersAndTheWholeSize) {
+    struct Case {
+        host::DriveGeometry geometry;
+        uint32_t sectorsPerCluster, clusterSize;
+        int64_t totalClusters;
+    };
+    const int64_t size = 1000 * 4 * 16 * 512 + 3 * 512; // 1,000 cylinders and 3 sectors
+    for (const Case& c : {Case{{4, 16}, 16, 8192, 4000}, Case{{0, 0}, 1, 512, size / 512}}) {
+        GeometryVolume volume(size, c.geometry);
+        TXDiskInfoRecord r;
+        r.ReadGeometryFrom(volume);
+        EXPECT_EQ(r.BytesPerSector, 512u);
+        EXPECT_EQ(r.SectorsPerCluster, c.sectorsPerCluster);
+        EXPECT_EQ(r.ClusterSize, c.clusterSize);
+        EXPECT_EQ(r.TotalClusters, c.totalClusters);
+        EXPECT_EQ(r.TotalBytes, size);
+        EXPECT_EQ(r.DiskSize, size);
+    }
 }
 
 TEST(DiskInfo, FolderFactsAreConsistent) {
