@@ -51,13 +51,6 @@ void restoreThreadError(const XCore::TXErrorData& before) {
         XCore::SetThreadError(before.Code, before.SysCode, before.Text);
 }
 
-// Keeps the reason of an exception that is not carried on: an EXError has recorded its
-// code already, anything else gets the unspecified code so that it never passes as success.
-void recordException(const std::exception& e) {
-    if (!dynamic_cast<const XCore::EXError*>(&e))
-        XCore::SetThreadErrorIfEmpty(XCore::xecUnspecified, 0, QString::fromUtf8(e.what()));
-}
-
 } // namespace
 
 void TXQVFATDisk::Initialize() {
@@ -110,8 +103,9 @@ bool TXQVFATDisk::Open(TXCustomDiskIO* source) {
             // carved whole, and the refusal must not end the scan as a failure.
             if (!result)
                 restoreThreadError(before);
-        } catch (const std::exception& e) {
-            recordException(e);
+        } catch (...) {
+            // A FAT that cannot be read is no FAT to walk: the volume is carved whole, and the
+            // scan's outcome is the carve's. A read failure keeps the code it recorded.
             result = false;
         }
         if (!result)
@@ -298,10 +292,9 @@ void TXQVFATDisk::FindLostFolders(XCore::IXWorker* worker) {
                 map.SetState(i, TXClusterState::clAvailableFolder);
                 ReadDirCluster(boot.ClusterSize() / kSector, i, boot.ClusterOffset(i), worker);
             }
-        } catch (const std::exception& e) {
-            // One unreadable cluster does not end the search, unless the policy says so
-            // (a medium that is gone).
-            recordException(e);
+        } catch (...) {
+            // A cluster that cannot be examined is no lost folder; the search goes on unless
+            // the policy says otherwise for the code recorded (a medium that is gone).
             XCore::CheckThreadError();
         }
     }

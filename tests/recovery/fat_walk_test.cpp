@@ -2,6 +2,7 @@
 // come with exactly the extents that hold their bytes, lost folders of a re-formatted
 // card give back their files, and damaged directories end their own walk only.
 #include "core/errors/thread_errors.h"
+#include "core/volume/buf_stream.h"
 #include "core/workers/worker.h"
 #include "fat_image.h"
 #include "fixtures/jpeg_writer.h"
@@ -18,6 +19,7 @@
 #include <functional>
 #include <future>
 #include <gtest/gtest.h>
+#include <new>
 
 using namespace XQV;
 using fattest::FatImage;
@@ -514,6 +516,54 @@ TEST(FatWalk, OpenReadsOnlyFatVolumesAndLeavesNoErrorBehind) {
     const XCore::TXDiskInfoRecord facts = open(broken + QByteArray(1, '\0'), false);
     EXPECT_EQ(facts.BytesPerSector, 512u);
     EXPECT_EQ(facts.ClusterSize, 1536u);
+}
+
+namespace {
+
+// A volume held in memory whose windows past the boot sector fail for a reason that is no
+// read error of the medium (memory running out while the FAT is read).
+class FailingWindows : public XCore::TXCustomBufStream {
+    X_OBJECT(FailingWindows, XCore::TXCustomBufStream)
+public:
+    FailingWindows(host::Stream* inner) : XCore::TXCustomBufStream(inner, true, 512) {}
+
+protected:
+    void FillBuffer() override {
+        if (Position() >= 512)
+            throw std::bad_alloc();
+        XCore::TXCustomBufStream::FillBuffer();
+    }
+};
+X_DEFINE_CLASS(FailingWindows)
+
+class FailingVolume : public TXCustomDiskIO {
+    X_OBJECT(FailingVolume, TXCustomDiskIO)
+public:
+    QByteArray Bytes;
+
+protected:
+    void DoOpen() override {
+        SetStream(host::Construct<FailingWindows>(host::Construct<host::MemoryStream>(Bytes)));
+        MutableDiskInfo().DiskSize = Bytes.size();
+    }
+};
+X_DEFINE_CLASS(FailingVolume)
+
+} // namespace
+
+// A FAT that cannot be read is no FAT to walk: the volume is then carved whole, and the
+// scan is not failed for it.
+TEST(FatWalk, AFatThatCannotBeReadIsNotWalkedAndFailsNothing) {
+    FatImage image(16, 16384);
+    ASSERT_TRUE(image.Ok());
+    Owned<FailingVolume> volume(host::Construct<FailingVolume>());
+    volume->Bytes = ReadWholeFile(image.Path());
+    ASSERT_TRUE(volume->Open(QStringLiteral("memory"), TXStreamIO::FlagRead));
+    Owned<TXQVFATDisk> disk(host::Construct<TXQVFATDisk>());
+    XCore::ClearThreadError();
+    EXPECT_FALSE(disk->Open(volume.get()));
+    EXPECT_FALSE(disk->IsValid());
+    EXPECT_EQ(XCore::GetThreadErrorCode(), 0);
 }
 
 TEST(FatWalk, ATerminatedWorkerStopsTheWalk) {
