@@ -20,14 +20,17 @@ public:
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget) const override {
         if (element == PE_FrameGroupBox) {
-            // Below the title, where Fusion puts its own frame.
+            // Qt's group box: below the title, where Fusion puts its own frame. Any other
+            // widget (the framework's group boxes) asks for the frame where its rectangle is.
             const auto* box = qobject_cast<const QGroupBox*>(widget);
-            const bool titled = !box || box->isCheckable() || !box->title().isEmpty();
-            const int top =
-                (titled ? std::max(pixelMetric(PM_ExclusiveIndicatorHeight, option, widget),
-                                   option->fontMetrics.height())
-                        : 0) +
-                3;
+            int top = 0;
+            if (box) {
+                const bool titled = box->isCheckable() || !box->title().isEmpty();
+                top = (titled ? std::max(pixelMetric(PM_ExclusiveIndicatorHeight, option, widget),
+                                         option->fontMetrics.height())
+                              : 0) +
+                      3;
+            }
             painter->save();
             painter->setRenderHint(QPainter::Antialiasing);
             painter->setPen(option->palette.color(QPalette::Mid));

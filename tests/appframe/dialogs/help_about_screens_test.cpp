@@ -8,6 +8,7 @@
 #include "appframe/styles/project_style.h"
 #include "appframe/styles/style_registry.h"
 #include "core/container/stream_object.h"
+#include "core/files/screen_metrics.h"
 #include "host/owned.h"
 #include "host/stream.h"
 #include "tests/appframe/dialogs/dialog_fixture.h"
@@ -81,6 +82,15 @@ TEST_F(HelpAboutScreens, AboutWindow) {
             labels << SkinLabel(skin) + (showUpdates ? QString() : QStringLiteral(", no updates"));
         }
     }
+    // At 120 dots per inch, with the large icon.
+    XCore::SetScreenResolution(120, 120);
+    host::Owned<TXAboutDialogOptions> options(host::Construct<TXAboutDialogOptions>());
+    options->SetShowUpdates(true);
+    host::Owned<TXAboutFrm> form(host::Construct<TXAboutFrm>());
+    form->ReadOptions(options.get());
+    XCore::SetScreenResolution(96, 96);
+    pictures << Render(form.get(), Skins().last());
+    labels << QStringLiteral("120 dpi");
     EXPECT_FALSE(ui_testing::SaveScreen(ui_testing::SideBySide(pictures, labels),
                                         QStringLiteral("about_dialog"))
                      .isEmpty());
