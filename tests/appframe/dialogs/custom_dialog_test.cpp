@@ -75,6 +75,7 @@ public:
 protected:
     using TXCustomDialog::TXCustomDialog;
     void InitializeDialog() override {
+        SetFormClass(&MakeWinForm<CountedForm>);
         SetFrameClass(&MakeContentFrame<PickFrame>);
         if (WithRow)
             SetCloseFrameClass(&MakeCommandFrame<TXCmdOK>);

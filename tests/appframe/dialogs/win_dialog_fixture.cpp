@@ -2,6 +2,7 @@
 
 namespace win_dialog_testing {
 
+X_DEFINE_CLASS(CountedForm)
 X_DEFINE_CLASS(NoteForm)
 X_DEFINE_CLASS(NoteDialog)
 

@@ -27,13 +27,20 @@ struct FormCounts {
 };
 inline FormCounts counts;
 
-class NoteForm : public XLoom::TXForm {
-    X_OBJECT(NoteForm, XLoom::TXForm)
+// A plain skinned form that counts its making and freeing.
+class CountedForm : public XLoom::TXForm {
+    X_OBJECT(CountedForm, XLoom::TXForm)
 public:
-    ~NoteForm() override { ++counts.Destroyed; }
+    ~CountedForm() override { ++counts.Destroyed; }
 
 protected:
-    explicit NoteForm(host::Component* owner = nullptr) : TXForm(owner) { ++counts.Created; }
+    explicit CountedForm(host::Component* owner = nullptr) : TXForm(owner) { ++counts.Created; }
+};
+
+class NoteForm : public CountedForm {
+    X_OBJECT(NoteForm, CountedForm)
+protected:
+    using CountedForm::CountedForm;
     void InitializeForm() override {
         SetClientSize(QSize(200, 120));
         XLoom::TXCommandFrame::CreateScaled<XLoom::TXCmdOK>(this, this, true);
