@@ -247,22 +247,15 @@ namespace {
 
 // The skins, the core application and the application object, as the program's dialogs
 // need them.
-class ViewDialogs : public ui_testing::UiTest {
+class ViewDialogs : public ui_testing::AppUiTest {
 protected:
     void SetUp() override {
-        ownsCoreApp_ = XCore::KWCoreApp() == nullptr;
-        if (ownsCoreApp_)
-            XCore::StartupCoreApp();
-        UiTest::SetUp();
-        XLoom::StartupKWApp();
+        AppUiTest::SetUp();
         Language.Set(vtRestoreFolder, QStringLiteral("Choose a folder"));
     }
     void TearDown() override {
         EXPECT_TRUE(testing_support::PumpUntil([] { return !FolderForm(false); }, 2000));
-        XLoom::ShutdownKWApp();
-        UiTest::TearDown();
-        if (ownsCoreApp_)
-            XCore::ShutdownCoreApp();
+        AppUiTest::TearDown();
     }
     static XLoom::TXFolderFrm* FolderForm(bool visibleOnly = true) {
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -272,7 +265,6 @@ protected:
         return nullptr;
     }
     ui_testing::FakeLanguage Language;
-    bool ownsCoreApp_ = false;
 };
 
 } // namespace

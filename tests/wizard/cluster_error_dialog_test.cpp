@@ -76,14 +76,10 @@ void Answer(TXQVClusterErrorFrm& form, XLoom::TXRadioButton* button, const QStri
     QTest::mouseClick(form.OKBtn(), Qt::LeftButton);
 }
 
-class ClusterErrorDialog : public ui_testing::UiTest {
+class ClusterErrorDialog : public ui_testing::AppUiTest {
 protected:
     void SetUp() override {
-        ownsCoreApp_ = XCore::KWCoreApp() == nullptr;
-        if (ownsCoreApp_)
-            XCore::StartupCoreApp();
-        UiTest::SetUp();
-        XLoom::StartupKWApp();
+        AppUiTest::SetUp();
         LoadEnglishTexts(Language);
     }
     void TearDown() override {
@@ -91,10 +87,7 @@ protected:
         // The released forms go (once the event loop turns) while the units they are bound to
         // still stand.
         EXPECT_TRUE(testing_support::PumpUntil([] { return FormCount() == 0; }, 2000));
-        XLoom::ShutdownKWApp();
-        UiTest::TearDown();
-        if (ownsCoreApp_)
-            XCore::ShutdownCoreApp();
+        AppUiTest::TearDown();
     }
 
     static TXQVClusterErrorState State(uint8_t choice, int64_t skip) {
@@ -108,7 +101,6 @@ protected:
     }
 
     ui_testing::FakeLanguage Language;
-    bool ownsCoreApp_ = false;
 };
 
 QByteArray VolumeBytes(int clusters) {
@@ -217,7 +209,7 @@ TEST_F(ClusterErrorDialog, ImagingAsksThroughIt) {
 
 // Ending the program while the question is up answers stop: the form goes, the thread ends.
 TEST_F(ClusterErrorDialog, ProgramEndingWhileItIsUpStopsTheCopy) {
-    ASSERT_TRUE(ownsCoreApp_);
+    ASSERT_TRUE(OwnsCoreApp());
     testing_support::FaultVolumeScope volumes;
     auto medium = volumes.Add("/dev/fault-card", VolumeBytes(10));
     medium->AddBad(2 * 512, 512);

@@ -31,11 +31,7 @@ void DialogTest::TearDownTestSuite() {
 }
 
 void DialogTest::SetUp() {
-    ownsCoreApp_ = XCore::KWCoreApp() == nullptr;
-    if (ownsCoreApp_)
-        XCore::StartupCoreApp();
-    UiTest::SetUp();
-    XLoom::StartupKWApp();
+    AppUiTest::SetUp();
     // The program's title, as its start sets it.
     savedTitle_ = host::Application::Instance()->Title();
     host::Application::Instance()->SetTitle(QStringLiteral("Velmora Corvello"));
@@ -51,10 +47,7 @@ void DialogTest::TearDown() {
     testing_support::PumpUntil([] { return false; }, 20);
     XLoom::GlobalLg()->Clear();
     host::Application::Instance()->SetTitle(savedTitle_);
-    XLoom::ShutdownKWApp();
-    UiTest::TearDown();
-    if (ownsCoreApp_)
-        XCore::ShutdownCoreApp();
+    AppUiTest::TearDown();
 }
 
 bool LoadEnglishLanguage() {

@@ -11,7 +11,7 @@
 
 namespace dialog_testing {
 
-class DialogTest : public ui_testing::UiTest {
+class DialogTest : public ui_testing::AppUiTest {
 protected:
     static void SetUpTestSuite();
     static void TearDownTestSuite();
@@ -22,7 +22,6 @@ protected:
     QStringList Opened;
 
 private:
-    bool ownsCoreApp_ = false;
     QString savedTitle_;
     static inline QTemporaryDir* home_ = nullptr;
     static inline QByteArray savedHome_;

@@ -8,6 +8,7 @@
 #include "appframe/forms/custom_form.h"
 #include "core/app/core_app.h"
 #include "host/owned.h"
+#include "tests/appframe/dialogs/modal_steps.h"
 #include "tests/appframe/ui_harness.h"
 #include "tests/support/event_loop.h"
 
@@ -96,23 +97,8 @@ protected:
 };
 X_DEFINE_CLASS(NoteDialog)
 
-void Pump(int ms = 30) {
-    testing_support::PumpUntil([] { return false; }, ms);
-}
-
-// Runs Step once the modal loop of the dialog's form is running.
-void WhenModal(NoteDialog* dialog, std::function<void()> step) {
-    auto* timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, dialog, step] {
-        if (!dialog->IsModal())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        step();
-    });
-    timer->start();
-}
+using dialog_testing::Pump;
+using dialog_testing::WhenModal;
 
 class GenericDialog : public ui_testing::AppUiTest {
 protected:

@@ -7,6 +7,7 @@
 #include "appframe/language/language.h"
 #include "core/app/core_app.h"
 #include "host/owned.h"
+#include "tests/appframe/dialogs/modal_steps.h"
 #include "tests/appframe/ui_harness.h"
 #include "tests/support/event_loop.h"
 
@@ -95,32 +96,13 @@ private:
     }
 };
 
-inline void Pump(int ms = 30) {
-    testing_support::PumpUntil([] { return false; }, ms);
-}
+using dialog_testing::Pump;
+using dialog_testing::WhenModal;
 
-// Runs Step once the modal loop of the dialog's form is running.
-template <typename Dialog> void WhenModal(Dialog* dialog, std::function<void()> step) {
-    auto* timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, dialog, step] {
-        if (!dialog->IsModal())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        step();
-    });
-    timer->start();
-}
-
-class WinDialogTest : public ui_testing::UiTest {
+class WinDialogTest : public ui_testing::AppUiTest {
 protected:
     void SetUp() override {
-        ownsCoreApp_ = XCore::KWCoreApp() == nullptr;
-        if (ownsCoreApp_)
-            XCore::StartupCoreApp();
-        UiTest::SetUp();
-        XLoom::StartupKWApp();
+        AppUiTest::SetUp();
         counts = {};
         NoteDialog::KeepForm = false;
         NoteDialog::FailCreate = false;
@@ -130,12 +112,8 @@ protected:
         // Released forms go once the event loop turns.
         testing_support::PumpUntil([] { return counts.Created == counts.Destroyed; }, 2000);
         EXPECT_EQ(counts.Created, counts.Destroyed);
-        XLoom::ShutdownKWApp();
-        UiTest::TearDown();
-        if (ownsCoreApp_)
-            XCore::ShutdownCoreApp();
+        AppUiTest::TearDown();
     }
-    bool ownsCoreApp_ = false;
 };
 
 } // namespace win_dialog_testing
