@@ -4,7 +4,6 @@
 #include "appframe/controls/vcl_helpers.h"
 #include "core/files/screen_metrics.h"
 
-#include <QPair>
 #include <QWidget>
 
 namespace XLoom {
@@ -14,11 +13,6 @@ X_DEFINE_CLASS(TXComposer)
 using XCore::ScaleDPI;
 
 namespace {
-
-QList<QPair<QString, TXComposeMethod>>& ComposeMethods() {
-    static QList<QPair<QString, TXComposeMethod>> methods;
-    return methods;
-}
 
 // The label at the pen: S(5) (or 5) below it, its text followed by one blank, its skin
 // the composer's; the pen moves past it.
@@ -37,26 +31,6 @@ void PlaceLabel(TXCustomLabel* label, IXComposer& composer, QWidget* parent, con
 }
 
 } // namespace
-
-void RegisterComposeMethod(const QString& name, const TXComposeMethod& method) {
-    ComposeMethods().append({name, method});
-}
-
-void UnregisterComposeMethod(const QString& name) {
-    auto& methods = ComposeMethods();
-    for (auto it = methods.begin(); it != methods.end(); ++it)
-        if (it->first == name) {
-            methods.erase(it);
-            return;
-        }
-}
-
-TXComposeMethod FindComposeMethod(const QString& name) {
-    for (const auto& entry : ComposeMethods())
-        if (entry.first == name)
-            return entry.second;
-    return {};
-}
 
 // Composer
 

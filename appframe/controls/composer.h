@@ -1,20 +1,20 @@
 #pragma once
 // Short runs of text and links laid out as a flow of small controls inside a container:
 // items go left to right on the current line, line breaks move down by set gaps, and at the
-// end the container's client height fits the text. Compose methods, registered by name,
-// feed a composer with the text of a page.
+// end the container's client height fits the text. Compose methods, held by name in a
+// table, feed a composer with the text of a page.
 #include "appframe/controls/control_props.h"
 #include "core/base/component.h"
+#include "core/base/lite_list.h"
 
 #include <QFont>
 #include <QList>
 #include <QPoint>
 #include <QPointer>
 #include <QString>
+#include <QWidget>
 #include <functional>
 #include <optional>
-
-class QWidget;
 
 namespace XLoom {
 
@@ -67,11 +67,10 @@ protected:
 
 using TXComposeMethod = std::function<void(IXComposer&)>;
 
-// Compose methods by name: exact, case-sensitive names; of two with one name the first
-// registered is found. An unknown name gives an empty method.
-void RegisterComposeMethod(const QString& name, const TXComposeMethod& method);
-void UnregisterComposeMethod(const QString& name);
-TXComposeMethod FindComposeMethod(const QString& name);
+// Compose methods by name, as a skin's data holds them: names compare exactly (case
+// included); of two with one name the first added is found (GetValue); an unknown name gives
+// an empty method.
+class TXComposeMethods : public XCore::TXLitePairs<QString, TXComposeMethod> {};
 
 class TXComposer : public XCore::TXComponent, public IXComposer {
     X_OBJECT(TXComposer, XCore::TXComponent)

@@ -1,6 +1,7 @@
 #include "recovery/engine/view_gear.h"
 
 #include "appframe/images/image_containers.h"
+#include "host/ascii_case.h"
 #include "recovery/engine/qv_engine.h"
 #include "recovery/files/file_types.h"
 #include "recovery/files/recovery_messages.h"
@@ -23,6 +24,13 @@ const host::MetaClass* const relayedAspects[] = {
     &TXOperationThreadTerminatedAspect::StaticClass(),
 };
 
+QString FoldedAscii(const QString& text) {
+    QString folded = text;
+    for (QChar& c : folded)
+        c = QChar(host::LowerAscii(c.unicode()));
+    return folded;
+}
+
 } // namespace
 
 void TXQVViewGear::Initialize() {
@@ -34,6 +42,8 @@ void TXQVViewGear::Initialize() {
         extensions_ << QLatin1String(ext);
     for (const char* ext : AudioExtensions)
         extensions_ << QLatin1String(ext);
+    for (int i = extensions_.size() - 1; i >= 0; --i)
+        extensionIndex_.insert(FoldedAscii(extensions_[i]), i);
     smallTypeImages_ = Construct<TXImageCollection>(nullptr);
     largeTypeImages_ = Construct<TXImageCollection>(nullptr);
     if (IXEngine* engine = Engine())
@@ -48,6 +58,10 @@ void TXQVViewGear::DestroyParts() {
         if (TXImageCollection* collection = std::exchange(*images, nullptr))
             collection->Free();
     TXGear::DestroyParts();
+}
+
+int TXQVViewGear::TypeImageIndex(const QString& extension) const {
+    return extensionIndex_.value(FoldedAscii(extension), kGenericTypeImage);
 }
 
 TXImageCollection* TXQVViewGear::GetSkinImages() const {

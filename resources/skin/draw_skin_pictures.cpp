@@ -1,25 +1,17 @@
 // Draws the pictures of the standard skin image sets and the program's icon, and writes them
 // as a C++ source of byte arrays that the build compiles into the program:
 //   draw_skin_pictures <output.cpp> [<folder for the PNG files>]
-// Everything is drawn from shapes (no fonts), so the output is the same on every machine.
 #include "appframe/images/icon_writer.h"
-#include "appframe/images/picture_reader.h"
+#include "resources/skin/art_kit.h"
 
-#include <QFile>
-#include <QLinearGradient>
-#include <QPainter>
-#include <QPainterPath>
 #include <cstdio>
-#include <functional>
 
 namespace {
 
-using Drawing = std::function<void(QPainter&)>;
-
-// One calm palette for every set: a base colour, its lighter top and darker rim.
-struct Tone {
-    QColor Light, Base, Rim;
-};
+using art::DrawBadge;
+using art::GlyphPen;
+using art::Render64;
+using art::Tone;
 
 const Tone kInformation{QColor(0x5B, 0x98, 0xE0), QColor(0x2E, 0x6D, 0xC4),
                         QColor(0x22, 0x55, 0x9C)};
@@ -29,43 +21,10 @@ const Tone kWarning{QColor(0xFB, 0xC8, 0x4A), QColor(0xF0, 0xA1, 0x1E), QColor(0
 const QColor kGlyphLight(0xFF, 0xFF, 0xFF);
 const QColor kGlyphDark(0x4A, 0x33, 0x00);
 
-// Size x Size pixels drawn on a 64 x 64 grid.
-QImage Render(int size, const Drawing& draw) {
-    QImage picture(size, size, QImage::Format_ARGB32);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(size / 64.0, size / 64.0);
-    draw(painter);
-    return picture;
-}
-
-QLinearGradient VerticalGradient(const Tone& tone, double top, double bottom) {
-    QLinearGradient gradient(0, top, 0, bottom);
-    gradient.setColorAt(0, tone.Light);
-    gradient.setColorAt(1, tone.Base);
-    return gradient;
-}
-
-// A shape in its tone with a soft shadow below it and a thin darker rim.
-void DrawBadge(QPainter& painter, const QPainterPath& shape, const Tone& tone) {
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0, 0, 0, 28));
-    painter.drawPath(shape.translated(0, 1.6));
-    const QRectF box = shape.boundingRect();
-    painter.setBrush(VerticalGradient(tone, box.top(), box.bottom()));
-    painter.setPen(QPen(tone.Rim, 1.6));
-    painter.drawPath(shape);
-}
-
 void DrawDisc(QPainter& painter, const Tone& tone) {
     QPainterPath disc;
     disc.addEllipse(QPointF(32, 31), 28.5, 28.5);
     DrawBadge(painter, disc, tone);
-}
-
-QPen GlyphPen(const QColor& colour, double width) {
-    return QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
 }
 
 void DrawInformation(QPainter& painter) {
@@ -178,25 +137,6 @@ void DrawProgramIcon(QPainter& painter, int size) {
     painter.drawPath(head);
 }
 
-QByteArray Png(const QImage& picture) {
-    return XMedia::WritePicture(picture, "png");
-}
-
-QString ArrayOf(const QByteArray& bytes) {
-    QString text;
-    for (int i = 0; i < bytes.size(); ++i) {
-        text += QString::number(uint8_t(bytes[i]));
-        text += (i + 1) % 24 == 0 ? QStringLiteral(",\n    ") : QStringLiteral(",");
-    }
-    return text;
-}
-
-bool WriteFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-           file.write(bytes) == bytes.size() && file.flush();
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -206,12 +146,12 @@ int main(int argc, char** argv) {
     }
     QList<QImage> iconSizes;
     for (int size : {16, 24, 32, 48, 256})
-        iconSizes.append(Render(size, [size](QPainter& p) { DrawProgramIcon(p, size); }));
+        iconSizes.append(Render64(size, [size](QPainter& p) { DrawProgramIcon(p, size); }));
     const QList<std::pair<QString, QByteArray>> resources{
-        {QStringLiteral("Information"), Png(Render(64, DrawInformation))},
-        {QStringLiteral("Question"), Png(Render(64, DrawQuestion))},
-        {QStringLiteral("Error"), Png(Render(64, DrawError))},
-        {QStringLiteral("Warning"), Png(Render(64, DrawWarning))},
+        {QStringLiteral("Information"), art::Png(Render64(64, DrawInformation))},
+        {QStringLiteral("Question"), art::Png(Render64(64, DrawQuestion))},
+        {QStringLiteral("Error"), art::Png(Render64(64, DrawError))},
+        {QStringLiteral("Warning"), art::Png(Render64(64, DrawWarning))},
         {QStringLiteral("MAINICON"), XMedia::WriteIconFile(iconSizes)},
     };
 
@@ -224,8 +164,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "draw_skin_pictures: %s could not be drawn\n", qPrintable(name));
             return 1;
         }
-        source +=
-            QStringLiteral("const unsigned char k%1[] = {\n    %2};\n\n").arg(name, ArrayOf(bytes));
+        source += QStringLiteral("const unsigned char k%1[] = {\n    %2};\n\n")
+                      .arg(name, art::ArrayOf(bytes));
     }
     source += QStringLiteral("struct Resource {\n    const char* Name;\n    const unsigned char* "
                              "Data;\n    int Size;\n};\n\nconst Resource kResources[] = {\n");
@@ -239,14 +179,14 @@ int main(int argc, char** argv) {
         "            return QByteArray::fromRawData(reinterpret_cast<const char*>(r.Data), "
         "r.Size);\n"
         "    return QByteArray();\n}\n\n} // namespace XLoom\n");
-    if (!WriteFile(QString::fromLocal8Bit(argv[1]), source.toUtf8())) {
+    if (!art::WriteFile(QString::fromLocal8Bit(argv[1]), source.toUtf8())) {
         std::fprintf(stderr, "draw_skin_pictures: cannot write %s\n", argv[1]);
         return 1;
     }
     if (argc > 2)
         for (const auto& [name, bytes] : resources)
-            WriteFile(QString::fromLocal8Bit(argv[2]) + QLatin1Char('/') + name +
-                          (name == QLatin1String("MAINICON") ? ".ico" : ".png"),
-                      bytes);
+            art::WriteFile(QString::fromLocal8Bit(argv[2]) + QLatin1Char('/') + name +
+                               (name == QLatin1String("MAINICON") ? ".ico" : ".png"),
+                           bytes);
     return 0;
 }

@@ -258,20 +258,21 @@ TEST_F(Composer, PlainParentEndsTheChain) {
 
 TEST_F(Composer, MethodsByExactName) {
     QStringList ran;
-    RegisterComposeMethod(QStringLiteral("Main"), [&](IXComposer&) { ran << "first"; });
-    RegisterComposeMethod(QStringLiteral("Main"), [&](IXComposer&) { ran << "second"; });
+    TXComposeMethods methods;
+    methods.Add(QStringLiteral("Main"), [&](IXComposer&) { ran << "first"; });
+    methods.Add(QStringLiteral("Main"), [&](IXComposer&) { ran << "second"; });
     QWidget container;
     Owned<TXComposer> composer(host::Construct<TXComposer>(nullptr));
     composer->BeginCompose(&container, QPoint(0, 0), 0);
-    EXPECT_FALSE(FindComposeMethod(QStringLiteral("main")));
-    EXPECT_FALSE(FindComposeMethod(QStringLiteral("Finish")));
-    TXComposeMethod method = FindComposeMethod(QStringLiteral("Main"));
+    EXPECT_FALSE(methods.GetValue(QStringLiteral("main")));
+    EXPECT_FALSE(methods.GetValue(QStringLiteral("Finish")));
+    TXComposeMethod method = methods.GetValue(QStringLiteral("Main"));
     ASSERT_TRUE(method);
     method(*composer);
     EXPECT_EQ(ran, QStringList{"first"});
-    UnregisterComposeMethod(QStringLiteral("Main"));
-    UnregisterComposeMethod(QStringLiteral("Main"));
-    EXPECT_FALSE(FindComposeMethod(QStringLiteral("Main")));
+    methods.Remove(QStringLiteral("Main"));
+    methods.GetValue(QStringLiteral("Main"))(*composer);
+    EXPECT_EQ(ran, (QStringList{"first", "second"}));
 }
 
 } // namespace

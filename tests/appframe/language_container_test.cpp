@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -143,6 +144,9 @@ TEST_F(LanguageContainer, EnglishIsBuiltWithItsTextsAndDocuments) {
         EXPECT_EQ(rtf, readFile(QStringLiteral(CORVELLO_SOURCE_DIR "/resources/lang/en/") +
                                 QLatin1String(doc) + QStringLiteral(".rtf")));
     }
+    // The finish page's picture, drawn by the build.
+    const QImage finish = QImage::fromData(lg->GetBinary(QStringLiteral("Finish")), "PNG");
+    EXPECT_EQ(finish.size(), QSize(624, 257));
 }
 
 TEST_F(LanguageContainer, LgtoolDumpShowsHeaderTextsAndDocuments) {
@@ -158,8 +162,9 @@ TEST_F(LanguageContainer, LgtoolDumpShowsHeaderTextsAndDocuments) {
         QStringLiteral("language \"English\", id 9, app id 7000, app version 500\n")));
     EXPECT_TRUE(dump.contains(QStringLiteral("\n00000001=9\n")));
     EXPECT_TRUE(dump.contains(QStringLiteral("\n81004792=OK\n")));
-    EXPECT_TRUE(dump.contains(QStringLiteral("binaries: 3\n")));
+    EXPECT_TRUE(dump.contains(QStringLiteral("binaries: 4\n")));
     EXPECT_TRUE(dump.contains(QStringLiteral("\"kvtcardhelp\" .rtf ")));
+    EXPECT_TRUE(dump.contains(QStringLiteral("\"Finish\" .png ")));
 
     // Another application's id is refused with a message.
     tool.start(QStringLiteral(LGTOOL_PATH),

@@ -1,0 +1,47 @@
+#pragma once
+// The colours of the wizard's skin: warm smoke for the header, one orange for the skin's
+// accent, and a tone per kind of file (photos in orange, videos in plum, music in teal), so
+// that a picture, its label and the pages around it read as one set.
+#include "resources/skin/art_kit.h"
+
+namespace art {
+
+// Accent and kinds of file.
+inline const Tone kOrange{QColor(0xF4, 0x9A, 0x4C), QColor(0xE0, 0x6E, 0x1E),
+                          QColor(0xB0, 0x52, 0x14)};
+inline const Tone kPictureTag{QColor(0xDE, 0x73, 0x2E), QColor(0xBF, 0x52, 0x14),
+                              QColor(0x97, 0x3F, 0x0E)};
+inline const Tone kVideoTag{QColor(0x8E, 0x6A, 0xC0), QColor(0x67, 0x45, 0x99),
+                            QColor(0x4F, 0x33, 0x78)};
+inline const Tone kAudioTag{QColor(0x2F, 0xA8, 0x99), QColor(0x14, 0x7F, 0x73),
+                            QColor(0x0F, 0x63, 0x5A)};
+inline const Tone kGreen{QColor(0x5C, 0xC0, 0x8A), QColor(0x2F, 0xA3, 0x6B),
+                         QColor(0x23, 0x7F, 0x53)};
+
+// The photo print and its landscape.
+inline const QColor kPrint(0xFD, 0xFC, 0xFA);
+inline const QColor kPrintBack(0xEC, 0xE7, 0xE1);
+inline const QColor kPrintRim(0xB9, 0xB1, 0xA8);
+inline const QColor kSmallPrintRim(0x8A, 0x82, 0x7A);
+inline const QColor kSkyTop(0x6F, 0xAE, 0xE6);
+inline const QColor kSkyHorizon(0xCD, 0xE6, 0xF8);
+inline const QColor kSun(0xF6, 0xC1, 0x3E);
+inline const QColor kHillFar(0x86, 0xC4, 0x98);
+inline const QColor kHillNear(0x3B, 0x8A, 0x62);
+
+// The film frame and the music sheet.
+inline const Tone kFilm{QColor(0x4B, 0x51, 0x60), QColor(0x33, 0x37, 0x42),
+                        QColor(0x24, 0x27, 0x2F)};
+inline const QColor kSprocket(0xD6, 0xD9, 0xE0);
+inline const QColor kFilmSceneA(0x5B, 0x74, 0xC2);
+inline const QColor kFilmSceneB(0xA0, 0x6F, 0xBF);
+inline const Tone kMusic{QColor(0x33, 0xB0, 0xA0), QColor(0x1A, 0x84, 0x78),
+                         QColor(0x13, 0x68, 0x5F)};
+
+// Quiet greys of the list and the header.
+inline const QColor kSortArrow(0x6F, 0x67, 0x5F);
+inline const QColor kSmokeTop(0x5E, 0x51, 0x48);
+inline const QColor kSmokeBottom(0x3E, 0x35, 0x2F);
+inline const QColor kInk(0x3A, 0x33, 0x2E);
+
+} // namespace art
