@@ -1,7 +1,10 @@
 #include "appframe/shell/drive_combo_box.h"
 
+#include "appframe/language/language.h"
+#include "appframe/shell/drive_texts.h"
 #include "appframe/skin/control_skin.h"
 #include "appframe/styles/style_services.h"
+#include "core/text/format_safe.h"
 
 #include <QAbstractItemView>
 #include <QFileIconProvider>
@@ -29,38 +32,38 @@ TXDriveType DriveTypeOf(host::DriveKind kind) {
 
 namespace {
 
-QString KindName(host::DriveKind kind) {
+uint32_t KindTextId(host::DriveKind kind) {
     switch (kind) {
     case host::DriveKind::Removable:
-        return QStringLiteral("Removable disk");
+        return dtxRemovableDisk;
     case host::DriveKind::Fixed:
-        return QStringLiteral("Local disk");
+        return dtxLocalDisk;
     case host::DriveKind::Remote:
-        return QStringLiteral("Network drive");
+        return dtxNetworkDrive;
     case host::DriveKind::CDROM:
-        return QStringLiteral("CD drive");
+        return dtxCDDrive;
     case host::DriveKind::RamDisk:
-        return QStringLiteral("RAM disk");
+        return dtxRAMDisk;
     case host::DriveKind::Unknown:
         break;
     }
-    return QStringLiteral("Drive");
+    return dtxDrive;
 }
 
 } // namespace
 
 QString DriveCaption(const host::DriveInfo& drive) {
-    QString caption = drive.Label.isEmpty() ? KindName(drive.Kind) : drive.Label;
+    QString caption = drive.Label.isEmpty() ? LgText(KindTextId(drive.Kind)) : drive.Label;
     if (drive.Size > 0)
         caption += QLatin1Char(' ') +
                    QLocale().formattedDataSize(drive.Size, 1, QLocale::DataSizeTraditionalFormat);
     caption += QStringLiteral(" (%1)").arg(drive.Device);
     if (!drive.MountPoint.isEmpty())
-        caption += QStringLiteral(" on %1").arg(drive.MountPoint);
+        caption += QLatin1Char(' ') + XCore::FormatSafe(LgText(dtxMountedOn), {drive.MountPoint});
     if (drive.Size == 0)
-        caption += QStringLiteral(", no medium");
+        caption += QStringLiteral(", ") + LgText(dtxNoMedium);
     else if (!drive.Ready)
-        caption += QStringLiteral(", not ready");
+        caption += QStringLiteral(", ") + LgText(dtxNotReady);
     return caption;
 }
 
@@ -107,6 +110,11 @@ void TXDriveComboBox::RefreshDrives() {
     drives_ = host::ListDrives(source_);
     systemDrive_ = host::SystemDriveIndex(drives_, source_);
     buildItems();
+}
+
+void TXDriveComboBox::SetSource(host::DriveListSource source) {
+    source_ = std::move(source);
+    RefreshDrives();
 }
 
 QIcon TXDriveComboBox::iconOf(const host::DriveInfo& drive) const {

@@ -35,7 +35,8 @@ private:
 // The drive type of a listed drive.
 TXDriveType DriveTypeOf(host::DriveKind kind);
 // The caption of a drive in the list: "LABEL (/dev/sdb1)" or "Removable disk 7.9 GB
-// (/dev/sdb1)", with its mount point, and "no medium" or "not ready" when it cannot be read.
+// (/dev/sdb1)", with its mount point, and "no medium" or "not ready" when it cannot be read;
+// the words come from the language.
 QString DriveCaption(const host::DriveInfo& drive);
 
 class TXDriveComboBox : public QComboBox {
@@ -61,6 +62,9 @@ public:
     const host::DriveInfo* ShownDrive(int index) const;
     // Reads the drives again, builds the items and selects as after building.
     void RefreshDrives();
+    // Reads the drives from Source from now on, at once (tests point it at a tree of their
+    // own).
+    void SetSource(host::DriveListSource source);
 
     // The list opens in the box's own style and colours (it is a window of its own, which a
     // form's skin does not reach).

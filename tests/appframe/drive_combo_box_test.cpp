@@ -3,18 +3,18 @@
 // opened listed as such, and a refresh that finds a new card. Renders the picker in both
 // skins to build/screens/drive_box.png.
 #include "appframe/shell/drive_combo_box.h"
+#include "appframe/shell/drive_texts.h"
 #include "appframe/styles/project_style.h"
 #include "appframe/styles/style_registry.h"
 #include "host/raw_volume.h"
 #include "tests/appframe/ui_harness.h"
+#include "tests/support/fake_drives.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -24,75 +24,7 @@ using namespace XLoom;
 
 namespace {
 
-// A block-device tree as the kernel lays it out: devices with their partitions, linked from
-// the class folder; device nodes (plain files, so that they open) and label links.
-class FakeDrives {
-public:
-    FakeDrives() {
-        Disk("sda", false, 0, 8, 0);
-        Partition("sda", "sda1", 2048, 8, 1, false); // cannot be opened
-        Partition("sda", "sda2", 8192, 8, 2, true);  // holds "/"
-        Disk("sdb", true, 0, 8, 16);                 // a card reader without a card
-        Disk("sdc", true, 0, 8, 32);
-        Partition("sdc", "sdc1", 4096, 8, 33, true);
-        Label("CARD", "sdc1");
-        Disk("sr0", false, 0, 11, 0);  // an empty CD drive
-        Disk("loop0", false, 0, 7, 0); // an unused loop device is no drive
-    }
-
-    host::DriveListSource Source() const {
-        host::DriveListSource source;
-        source.BlockClass = dir_.filePath("class/block");
-        source.DeviceFolder = dir_.filePath("dev");
-        source.LabelFolder = dir_.filePath("dev/disk/by-label");
-        source.Mounts = [] { return std::vector<host::MountEntry>(); };
-        source.RootDevice = [] { return makedev(8, 2); };
-        return source;
-    }
-
-    QString Dev(const QString& name) const { return dir_.filePath("dev/" + name); }
-
-    void Disk(const QString& name, bool removable, qint64 sectors, int major, int minor) {
-        const QString path = dir_.filePath("devices/" + name);
-        QDir().mkpath(path);
-        Write(path + "/removable", removable ? "1" : "0");
-        Write(path + "/size", QByteArray::number(sectors));
-        Write(path + "/dev", QString("%1:%2").arg(major).arg(minor).toUtf8());
-        QDir().mkpath(dir_.filePath("class/block"));
-        QFile::link("../../devices/" + name, dir_.filePath("class/block/" + name));
-        if (sectors > 0)
-            Node(name);
-    }
-
-    void Partition(const QString& disk, const QString& name, qint64 sectors, int major, int minor,
-                   bool node) {
-        const QString path = dir_.filePath("devices/" + disk + "/" + name);
-        QDir().mkpath(path);
-        Write(path + "/partition", "1");
-        Write(path + "/size", QByteArray::number(sectors));
-        Write(path + "/dev", QString("%1:%2").arg(major).arg(minor).toUtf8());
-        QFile::link("../../devices/" + disk + "/" + name, dir_.filePath("class/block/" + name));
-        if (node)
-            Node(name);
-    }
-
-    void Label(const QString& label, const QString& name) {
-        QDir().mkpath(dir_.filePath("dev/disk/by-label"));
-        QFile::link("../../" + name, dir_.filePath("dev/disk/by-label/" + label));
-    }
-
-private:
-    void Node(const QString& name) {
-        QDir().mkpath(dir_.filePath("dev"));
-        Write(dir_.filePath("dev/" + name), QByteArray(512, '\0'));
-    }
-    static void Write(const QString& path, const QByteArray& data) {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(data);
-    }
-    QTemporaryDir dir_;
-};
+using testing_support::FakeDrives;
 
 QStringList Shown(const TXDriveComboBox& box, const FakeDrives& fake) {
     QStringList names;
@@ -108,8 +40,21 @@ struct TypesCase {
     QString selected;
 };
 
-class DriveTypesTable : public ui_testing::UiTest,
-                        public ::testing::WithParamInterface<TypesCase> {};
+class DriveTypesTable : public ui_testing::UiTest, public ::testing::WithParamInterface<TypesCase> {
+protected:
+    // The captions' words as the English language has them.
+    void SetUp() override {
+        UiTest::SetUp();
+        for (const auto& [id, text] : {std::pair{dtxLocalDisk, "Local disk"},
+                                       {dtxRemovableDisk, "Removable disk"},
+                                       {dtxCDDrive, "CD drive"},
+                                       {dtxMountedOn, "on %s"},
+                                       {dtxNoMedium, "no medium"},
+                                       {dtxNotReady, "not ready"}})
+            Language.Set(id, QString::fromLatin1(text));
+    }
+    ui_testing::FakeLanguage Language;
+};
 
 TEST_P(DriveTypesTable, ShowTheirDrivesWithTheSystemDriveChosenFirst) {
     const TypesCase& c = GetParam();
