@@ -1,5 +1,7 @@
 #include "core/text/text_convert.h"
 
+#include "host/property_info.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -68,6 +70,11 @@ int StrToIntDef(const QString& s, int def) {
 qint64 StrToInt64Def(const QString& s, qint64 def) {
     return ParseInteger(s, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max())
         .value_or(def);
+}
+
+bool StrToBoolDef(const QString& s, bool def) {
+    bool value = def;
+    return host::TextToBool(s, value) ? value : def;
 }
 
 double StrToFloatDef(const QString& s, double def, const TXFormatSettings& settings) {

@@ -10,6 +10,9 @@ namespace XCore {
 
 int StrToIntDef(const QString& s, int def);
 qint64 StrToInt64Def(const QString& s, qint64 def);
+// "True" or "False" (A-Z folded, blanks around ignored), or an integer (0 is False);
+// anything else gives the default.
+bool StrToBoolDef(const QString& s, bool def);
 // A decimal number with the given decimal separator (no thousands, optional exponent).
 double StrToFloatDef(const QString& s, double def, const TXFormatSettings& settings);
 // The general number format: at most Precision significant digits (1..17), no thousands

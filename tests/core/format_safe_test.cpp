@@ -117,6 +117,16 @@ TEST(NumberText, ReadsIntegersWithDefaults) {
     EXPECT_EQ(StrToInt64Def("9223372036854775807", 0), std::numeric_limits<qint64>::max());
 }
 
+TEST(NumberText, ReadsBooleansWithDefaults) {
+    for (const char* text : {"True", " true ", "TRUE", "1", "-3"})
+        EXPECT_TRUE(StrToBoolDef(QString::fromLatin1(text), false)) << text;
+    for (const char* text : {"False", "false", "0"})
+        EXPECT_FALSE(StrToBoolDef(QString::fromLatin1(text), true)) << text;
+    for (const char* text : {"garbage", "", "yes", "1.0"})
+        EXPECT_FALSE(StrToBoolDef(QString::fromLatin1(text), false)) << text;
+    EXPECT_TRUE(StrToBoolDef(QStringLiteral("garbage"), true));
+}
+
 TEST(NumberText, ReadsFloatsWithTheGivenSeparator) {
     EXPECT_DOUBLE_EQ(StrToFloatDef("1.5", 0, InvariantFormatSettings()), 1.5);
     EXPECT_DOUBLE_EQ(StrToFloatDef("1,5", 0, kComma), 1.5);
