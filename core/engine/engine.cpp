@@ -1,12 +1,24 @@
 #include "core/engine/engine.h"
 
 #include "core/errors/exception_report.h"
+#include "core/messaging/thread_rule.h"
 
 namespace XCore {
 
 X_DEFINE_CLASS(TXHandleManager)
 X_DEFINE_CLASS(TXCustomEngine)
 X_DEFINE_CLASS(TXEngine)
+
+namespace {
+
+// What a message is, for a report: a notification's aspect, else the message itself.
+const host::Object* describedBy(const Ref<IXMessage>& msg) {
+    if (Ref<IXNotification> n = msg.as<IXNotification>())
+        return n->GetAspect();
+    return dynamic_cast<const host::Object*>(msg.get());
+}
+
+} // namespace
 
 void TXCustomEngine::Initialize() {
     TXCustomGear::Initialize();
@@ -29,6 +41,9 @@ void TXCustomEngine::RemoveMessages(const host::Object* target) {
 }
 
 void TXCustomEngine::SendMessage(host::Object* target, const Ref<IXMessage>& msg) {
+    // Sending drains the queue in the calling thread, with everything posted for the main
+    // thread in it.
+    CheckThreadRule(*this, describedBy(msg));
     queue_->Send(target, msg);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/engine/engine_interfaces.h"
 #include "core/messaging/observer_keeper.h"
+#include "core/messaging/thread_rule.h"
 #include "host/component.h"
 
 #include <vector>
@@ -171,6 +172,8 @@ void TXObservable::NotifyObservers(const Ref<IXNotification>& notification) {
     std::shared_ptr<TXObserverDataList> list = list_;
     if (!list || !notification)
         return;
+    if (Engine())
+        CheckThreadRule(*this, notification->GetAspect());
     const host::MetaClass& aspectClass = notification->GetAspect()->ClassType();
     const QString name = notification->GetName();
 

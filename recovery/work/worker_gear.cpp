@@ -2,7 +2,9 @@
 
 #include "core/engine/main_thread_calls.h"
 #include "core/workers/worker.h"
+#include "host/thread_id.h"
 #include "recovery/files/file_item.h"
+#include "recovery/files/recovery_messages.h"
 #include "recovery/sources/disk_io.h"
 #include "recovery/work/qv_threads.h"
 #include "recovery/work/work_command.h"
@@ -84,7 +86,15 @@ void TXQVWorkerGear::SetFoundFiles(TXQVFileCollection* files) {
 }
 
 void TXQVWorkerGear::passOn(IXNotification* n) {
-    NotifyObservers(Ref<IXNotification>(n));
+    if (host::IsMainThread()) {
+        NotifyObservers(Ref<IXNotification>(n));
+        return;
+    }
+    // The worker announces the end of its task and the files a scan finds on the task's
+    // thread. The gear's observers hear of the end on the main thread, through the engine;
+    // found files are the scan's own business and reach them as the kept files' additions.
+    if (!AspectOf<TXQVFoundFileAspect>(n))
+        PostNotification(Ref<IXNotification>(n));
 }
 
 void TXQVWorkerGear::ExecuteCommand(const Ref<IXCommand>& command) {

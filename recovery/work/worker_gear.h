@@ -1,6 +1,6 @@
 #pragma once
 // The worker gear: runs the work commands on one thread at a time, passes its worker's
-// notifications on to its own observers, cancels, and watches for a hanging device.
+// notifications on to its observers on the main thread, cancels, and watches for a hang.
 #include "core/engine/command.h"
 #include "core/engine/gear.h"
 #include "core/workers/progress_interfaces.h"
@@ -65,7 +65,7 @@ private:
     TXCustomQVThread* thread_ = nullptr;
     IXQVWorkEngine* workEngine_ = nullptr;
     XCore::IXObservable* cancelSource_ = nullptr;
-    // Disarmed also on the thread that ends the worker (its end is announced there).
+    // Armed and disarmed on the main thread, where the worker's end is passed on.
     std::atomic<bool> watchdogArmed_{false};
 };
 

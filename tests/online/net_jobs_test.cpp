@@ -4,6 +4,7 @@
 // caps, certificate checks, and the engine's life cycle of wrappers.
 #include "appframe/language/language.h"
 #include "appframe/language/language_words.h"
+#include "core/app/core_app.h"
 #include "core/engine/main_thread_calls.h"
 #include "core/errors/error_codes.h"
 #include "core/errors/thread_errors.h"
@@ -11,6 +12,7 @@
 #include "core/xml/xml_document.h"
 #include "host/http_client.h"
 #include "host/owned.h"
+#include "host/thread_id.h"
 #include "online/net_dialog.h"
 #include "online/net_engine.h"
 #include "online/net_files.h"
@@ -19,6 +21,7 @@
 #include "online/toc_filers.h"
 #include "online/toc_items.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/thread_rule_watch.h"
 
 #include <QDir>
 #include <QFile>
@@ -44,12 +47,17 @@ public:
     bool DoneSuccess = false;
     QString DoneText;
     QString CurrentFile;
+    std::vector<uint32_t> CalledOn; // the threads of the progress calls
     void Done(bool success, const QString& text) override {
         ++DoneCalls;
         DoneSuccess = success;
         DoneText = text;
     }
-    void SetCurrentFile(const QString& path) override { CurrentFile = path; }
+    void SetCurrentFile(const QString& path) override {
+        CalledOn.push_back(host::CurrentThreadId());
+        CurrentFile = path;
+    }
+    void SetPosition(int) override { CalledOn.push_back(host::CurrentThreadId()); }
     bool Visible() const override { return Shown; }
 
 protected:
@@ -369,6 +377,26 @@ INSTANTIATE_TEST_SUITE_P(Statuses, FileTransfer,
                                            FileCase{"notFound", 404, 30, "old content"},
                                            FileCase{"serverError", 500, 30, "old content"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The job's progress is bound to the application's engine, as in the program.
+TEST_F(NetJobs, ATransferReachesTheMainThreadOnlyThroughTheEngineAndSynchronousCalls) {
+    const bool ownsCoreApp = XCore::KWCoreApp() == nullptr;
+    XCore::StartupCoreApp();
+    testing_support::ThreadRuleRecorder recorder;
+    SetRoutes({{"www.files.test/big", Route(200, QString(256 * 1024, u'x'))}});
+    TXNetWrapper* job = NewJob(0);
+    job->Data()->Files()->AddFile(Url("files", "/big"), downloads_ + "/big.bin", QString());
+    ASSERT_TRUE(Run(job));
+    EXPECT_EQ(job->ResultCode, 0);
+    const auto& calledOn = static_cast<TXRecordingNetDialog*>(job->Dialog())->CalledOn;
+    EXPECT_FALSE(calledOn.empty());
+    EXPECT_EQ(calledOn, std::vector<uint32_t>(calledOn.size(), host::MainThreadId()));
+    EXPECT_TRUE(recorder.Breaches().empty());
+    // The job's progress leaves the application's engine with the job.
+    engine_.reset();
+    if (ownsCoreApp)
+        XCore::ShutdownCoreApp();
+}
 
 TEST_F(NetJobs, CancellingASlowTransferEndsWith1AndLeavesTheTargetAlone) {
     SetRoutes({{"www.files.test/slow", QJsonObject{{"status", 200}, {"slow", 400}}}});

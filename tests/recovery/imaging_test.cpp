@@ -6,6 +6,7 @@
 #include "tests/recovery/mount_lab.h"
 #include "tests/recovery/qvscan_run.h"
 #include "tests/recovery/scan_session.h"
+#include "tests/recovery/scripted_cluster_dialog.h"
 #include "tests/support/fault_volume.h"
 #include "tests/support/test_files.h"
 
@@ -23,38 +24,6 @@ using testing_support::MountLab;
 namespace {
 
 constexpr int64_t cluster = 512; // a volume without file system facts counts sectors as clusters
-
-// Answers the read-error question from a script and counts how often it was asked.
-struct ScriptedAnswers {
-    std::vector<std::pair<uint8_t, int64_t>> answers; // (choice, skip count)
-    std::vector<int64_t> askedAt;                     // cluster numbers, counted from 1
-};
-
-class ScriptedDialog : public IXQVClusterErrorDialog {
-public:
-    explicit ScriptedDialog(ScriptedAnswers& script) : script_(script) {}
-    void Execute(TXQVClusterErrorState& state) override {
-        const size_t i = script_.askedAt.size();
-        script_.askedAt.push_back(state.ClusterNumber);
-        const auto answer = i < script_.answers.size()
-                                ? script_.answers[i]
-                                : std::make_pair(uint8_t(cecStop), int64_t(1));
-        state.Choice = answer.first;
-        state.SkipCount = answer.second;
-    }
-
-private:
-    ScriptedAnswers& script_;
-};
-
-class DialogScope {
-public:
-    explicit DialogScope(ScriptedAnswers& script) {
-        SetClusterErrorDialogFactory(
-            [&script] { return std::make_unique<ScriptedDialog>(script); });
-    }
-    ~DialogScope() { SetClusterErrorDialogFactory({}); }
-};
 
 QByteArray volumeBytes(int clusters) {
     QByteArray data(int(clusters * cluster), '\0');
@@ -76,8 +45,8 @@ TEST(Imaging, SkippingSingleClustersZeroesOnlyThemAndLogsTheRangeOnce) {
     const QByteArray data = volumeBytes(10);
     auto medium = volumes.Add("/dev/fault-card", data);
     medium->AddBad(3 * cluster, 2 * cluster);
-    ScriptedAnswers script{{{cecSkipCluster, 10}, {cecSkipCluster, 10}}, {}};
-    DialogScope dialog(script);
+    ScriptedAnswers script{{{cecSkipCluster, 10}, {cecSkipCluster, 10}}, {}, {}};
+    ScriptedDialogScope dialog(script);
     QTemporaryDir dir;
     const QString image = dir.filePath("card.bin");
 
@@ -101,8 +70,8 @@ TEST(Imaging, SkippingSeveralClustersWritesZerosWithoutReadingThem) {
     auto medium = volumes.Add("/dev/fault-card", data);
     medium->AddBad(3 * cluster, cluster);
     medium->AddBad(9 * cluster, cluster);
-    ScriptedAnswers script{{{cecSkipClusters, 5}, {cecSkipCluster, 5}}, {}};
-    DialogScope dialog(script);
+    ScriptedAnswers script{{{cecSkipClusters, 5}, {cecSkipCluster, 5}}, {}, {}};
+    ScriptedDialogScope dialog(script);
     QTemporaryDir dir;
     const QString image = dir.filePath("card.bin");
 
@@ -151,8 +120,8 @@ TEST(Imaging, AStoppedOrBrokenOffCopyIsKeptUnderItsOwnName) {
             medium->AddBad(c.badAt * cluster, 512);
         if (c.vanishAfter)
             medium->VanishAfter = c.vanishAfter;
-        ScriptedAnswers script{{{cecStop, 1}}, {}};
-        DialogScope dialog(script);
+        ScriptedAnswers script{{{cecStop, 1}}, {}, {}};
+        ScriptedDialogScope dialog(script);
         QTemporaryDir dir;
         const QString image = dir.filePath("card.bin");
         const ScanOutcome o = RunImaging("/dev/fault-card", image);

@@ -1,6 +1,7 @@
 #include "tests/recovery/scan_session.h"
 
 #include "host/owned.h"
+#include "host/thread_id.h"
 #include "recovery/commands/work_commands.h"
 #include "recovery/engine/kvt_engine.h"
 #include "recovery/engine/qv_ini.h"
@@ -10,6 +11,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QTimer>
+#include <atomic>
 
 namespace scantest {
 
@@ -37,6 +39,10 @@ public:
     TXQVEngine& Engine() override { return *engine_; }
 
     void Notify(IXNotification* n) {
+        if (!host::IsMainThread()) {
+            ++heardOffMainThread_;
+            return;
+        }
         if (AspectOf<TXProgressChangedAspect>(n)) {
             if (outcome_.ProgressMessages++ == 0 && request_.OnFirstProgress)
                 request_.OnFirstProgress(*this);
@@ -49,6 +55,7 @@ public:
             loop_.quit();
         }
     }
+    int HeardOffMainThread() const { return heardOffMainThread_; }
 
 private:
     TXQVEngine* engine_;
@@ -56,6 +63,7 @@ private:
     QEventLoop& loop_;
     ScanOutcome& outcome_;
     const ScanRequest& request_;
+    std::atomic<int> heardOffMainThread_{0};
 };
 
 } // namespace
@@ -93,6 +101,7 @@ public:
         if (gear_->Thread())
             loop.exec();
         gear_->RemoveCallback(listener);
+        outcome.HeardOffMainThread = session.HeardOffMainThread();
         for (int i = 0; i < files_->Count(); ++i) {
             const TXQVFileItem* item = files_->Items(i);
             outcome.Files.push_back(Found{item->Name, item->Extension, item->Status.Bits(),

@@ -31,6 +31,8 @@ struct ScanOutcome {
     std::vector<Found> Files;
     int ProgressMessages = 0;
     QStringList Log; // the log lines, in order
+    // Notifications the worker gear's observers heard on another thread than the main one.
+    int HeardOffMainThread = 0;
 
     // The found files whose extents start at Offset.
     std::vector<const Found*> At(int64_t offset) const;
