@@ -10,6 +10,7 @@
 #include "online/net_dialog.h"
 #include "online/net_engine.h"
 #include "online/net_files.h"
+#include "online/net_thread_texts.h"
 #include "online/proxy_settings.h"
 #include "online/servers.h"
 #include "online/toc_filers.h"
@@ -54,13 +55,13 @@ void TXCustomNetThread::AfterConstruction() {
     root_ = progressGear_->Manager()->Start(QString());
     progressGear_->Manager()->SetStyle(psMarquee);
     proxy_.reset(Construct<TXProxySettings>());
-    speedFormat_ = LgText(0x82000712);
-    totalsFormat_ = LgText(0x8200D415);
-    noTotalsFormat_ = LgText(0x8200C8FC);
-    finishFormat_ = LgText(0x8200F2A9);
-    hourWord_ = LgText(0x83008E4C);
-    minuteWord_ = LgText(0x8300CBAA);
-    secondWord_ = LgText(0x830078F3);
+    speedFormat_ = LgText(kTextTransferSpeed);
+    totalsFormat_ = LgText(kTextTransferTotals);
+    noTotalsFormat_ = LgText(kTextTransferNoTotals);
+    finishFormat_ = LgText(kTextTransferFinished);
+    hourWord_ = LgText(kTextHourWord);
+    minuteWord_ = LgText(kTextMinuteWord);
+    secondWord_ = LgText(kTextSecondWord);
 }
 
 TXInternetDataFiler* TXCustomNetThread::TakeData() {
@@ -194,10 +195,10 @@ void TXCustomNetThread::Finish() {
     case xecRefused:
         break;
     case xecDownloadWrite:
-        resultText_ = FormatSafe(LgText(0x86003175), {GetThreadErrorText()});
+        resultText_ = FormatSafe(LgText(kTextFileNotDownloaded), {GetThreadErrorText()});
         break;
     default:
-        resultText_ = LgText(0x86006DC8);
+        resultText_ = LgText(kTextServerUnreachable);
         break;
     }
     wrapper->ExecuteIntCommand(nullptr, 0, xhtNone, QString(), ncJobStopped,

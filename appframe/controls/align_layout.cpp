@@ -15,8 +15,8 @@ struct Child {
 };
 
 // The order inside one align group: by the edge the group grows from.
-bool ComesBefore(TXAlign align, const QWidget* a, const QWidget* b) {
-    const QRect ra = a->geometry(), rb = b->geometry();
+bool ComesBefore(TXAlign align, const Child& a, const Child& b) {
+    const QRect ra = a.props->Bounds(), rb = b.props->Bounds();
     switch (align) {
     case alTop:
         return ra.top() < rb.top();
@@ -31,7 +31,8 @@ bool ComesBefore(TXAlign align, const QWidget* a, const QWidget* b) {
     }
 }
 
-// Places one aligned control in the free rectangle and takes its room from it.
+// Places one aligned control in the free rectangle (logical: left is the start of a line)
+// and takes its room from it.
 void PlaceAligned(const Child& c, QRect& free) {
     TXControlProps& p = *c.props;
     const TXSpacing m = p.AlignWithMargins() ? p.Margins() : TXSpacing{};
@@ -79,11 +80,12 @@ void PlaceAligned(const Child& c, QRect& free) {
         free.setWidth(0);
     if (free.height() < 0)
         free.setHeight(0);
-    p.PlaceBounds(r);
+    p.PlaceBounds(MirroredInParent(c.widget->parentWidget(), r));
 }
 
 // Keeps the distances of an unaligned control to the edges its anchors name; an axis
-// anchored on neither side keeps the control's centre at the same proportion.
+// anchored on neither side keeps the control's centre at the same proportion. In a
+// right-to-left parent the logical place is mirrored, so akLeft holds the line's start.
 void PlaceAnchored(const Child& c, const QRect& client) {
     TXControlProps& p = *c.props;
     if (!p.HasAnchorOrigin())
@@ -112,7 +114,9 @@ void PlaceAnchored(const Child& c, const QRect& client) {
     axis(a & akLeft, a & akRight, o.left(), o.width(), was.width(), now.width(), x, w);
     axis(a & akTop, a & akBottom, o.top(), o.height(), was.height(), now.height(), y, h);
     const QSize size = p.Constraints().Apply(QSize(w, h));
-    p.PlaceBounds(QRect(client.left() + x, client.top() + y, size.width(), size.height()));
+    p.PlaceBounds(
+        MirroredInParent(c.widget->parentWidget(),
+                         QRect(client.left() + x, client.top() + y, size.width(), size.height())));
 }
 
 } // namespace
@@ -190,7 +194,7 @@ void AlignControls(QWidget* parent, const QRect& client) {
             if (c.props->Align() == align)
                 group.append(c);
         std::stable_sort(group.begin(), group.end(), [align](const Child& a, const Child& b) {
-            return ComesBefore(align, a.widget, b.widget);
+            return ComesBefore(align, a, b);
         });
         for (const Child& c : group)
             PlaceAligned(c, free);

@@ -1,7 +1,9 @@
 #pragma once
 // The layout of the system's containers: the child controls are aligned in the order top,
 // bottom, left, right, client (each group by its position), the remaining controls keep
-// their distances to the edges their anchors name. The container's padding is kept free.
+// their distances to the edges their anchors name. The container's padding is kept free. A
+// container that lays out right to left (Qt's layout direction) shows the whole arrangement
+// mirrored: alLeft and akLeft hold the start of a line, as Qt's own layouts do.
 #include <QLayout>
 #include <QList>
 

@@ -1,6 +1,7 @@
 #include "appframe/controls/button_painting.h"
 
 #include "appframe/styles/style_services.h"
+#include "appframe/window/form_metrics.h"
 
 #include <QPainter>
 #include <QStyle>
@@ -93,8 +94,8 @@ void PaintSplitZone(QPainter& painter, const QWidget* button, const TXStyleServi
         services.Style()->drawControl(QStyle::CE_PushButtonBevel, &pressed, &painter, button);
         painter.restore();
     }
-    const QColor shadow = enabled ? services.SystemColor(host::TColor(0xFF000010)) : fontColor;
-    const QColor light = enabled ? services.SystemColor(host::TColor(0xFF000014)) : fontColor;
+    const QColor shadow = enabled ? services.SystemColor(clBtnShadow) : fontColor;
+    const QColor light = enabled ? services.SystemColor(clBtnHighlight) : fontColor;
     painter.fillRect(QRect(w - kSplitZoneWidth, 3, 1, h - 6), shadow);
     painter.fillRect(QRect(w - kSplitZoneWidth + 1, 3, 1, h - 6), light);
     for (int n = 3; n >= 0; --n)
@@ -267,7 +268,7 @@ void PaintCheckButton(QPainter& painter, const QWidget* control, const TXStyleSe
         focus.rect = frame;
         // Drawn whenever the control has the focus, not only after a key moved it.
         focus.state |= QStyle::State_KeyboardFocusChange;
-        focus.backgroundColor = services.SystemColor(host::TColor(0xFF00000F));
+        focus.backgroundColor = services.SystemColor(clBtnFace);
         style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, control);
     }
 }

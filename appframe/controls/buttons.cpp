@@ -2,6 +2,7 @@
 
 #include "appframe/controls/vcl_helpers.h"
 #include "appframe/styles/style_services.h"
+#include "appframe/window/event_path.h"
 #include "host/property_info.h"
 
 #include <QDialog>
@@ -102,8 +103,7 @@ void TXCustomButton::SetDropDownMenu(QMenu* menu) {
 void TXCustomButton::DropDown() {
     if (style_ != bsSplitButton)
         return;
-    if (OnDropDownClick)
-        OnDropDownClick(this);
+    Fire(OnDropDownClick, this);
     if (!dropDownMenu_ || dropDownMenu_->isEmpty())
         return;
     dropDownOpen_ = true;
@@ -151,7 +151,7 @@ void TXCustomButton::focusOutEvent(QFocusEvent* event) {
     if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
         return;
     if (skin_)
-        skin_->NotifyObservers(MakeFocusChangedNotification(this));
+        Guarded([this] { skin_->NotifyObservers(MakeFocusChangedNotification(this)); });
 }
 
 void TXCustomButton::mousePressEvent(QMouseEvent* event) {

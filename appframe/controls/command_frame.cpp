@@ -2,10 +2,13 @@
 
 #include "appframe/controls/align_layout.h"
 #include "appframe/controls/buttons.h"
-#include "appframe/controls/message_event.h"
 #include "appframe/controls/vcl_helpers.h"
 #include "appframe/language/language.h"
 #include "appframe/skin/interface_fonts.h"
+#include "appframe/window/control_maker.h"
+#include "appframe/window/event_path.h"
+#include "appframe/window/form_metrics.h"
+#include "appframe/window/message_event.h"
 #include "core/components/start_timers.h"
 #include "core/files/screen_metrics.h"
 #include "core/windows/window_routines.h"
@@ -86,7 +89,7 @@ void TXCommandFrame::AfterConstruction() {
 
 void TXCommandFrame::lowerWhenAtBottom() {
     if (Align() == alBottom)
-        SetBounds(QRect(pos(), QSize(width(), height() - ScaleDPI(6))));
+        SetBounds(QRect(Bounds().topLeft(), QSize(width(), height() - ScaleDPI(kControlGap))));
 }
 
 void TXCommandFrame::Bind(QWidget* control) {
@@ -119,11 +122,10 @@ TXButton* TXCommandFrame::Button(int index) const {
 
 TXButton* TXCommandFrame::AddButton(int left) {
     auto* button =
-        host::Construct<TXButton>(static_cast<host::Component*>(this), static_cast<QWidget*>(this));
+        MakeControl<TXButton>(this, this, QStringLiteral("Button%1").arg(Buttons().size() + 1));
     button->SetAnchors(akRight | akBottom);
-    button->SetBounds(QRect(left, 6, 75, 23));
-    QObject::connect(button, &QPushButton::clicked, this, [this, button] { ButtonClick(button); });
-    button->show();
+    button->SetBounds(QRect(QPoint(left, kControlGap), kButtonSize));
+    ConnectGuarded(button, &QPushButton::clicked, this, [this, button] { ButtonClick(button); });
     return button;
 }
 
@@ -189,7 +191,7 @@ void TXCommandFrame::ArrangeButtons() {
     if (children.isEmpty())
         return;
     const QFont& font = InterfaceFont(1).Font;
-    int w = ScaleDPI(75);
+    int w = ScaleDPI(kButtonSize.width());
     for (QWidget* child : children) {
         const auto* button = qobject_cast<const QAbstractButton*>(child);
         int textWidth = 0, textHeight = 0;
@@ -198,7 +200,7 @@ void TXCommandFrame::ArrangeButtons() {
     }
     if (w == children.first()->width())
         return;
-    int x = width() - ScaleDPI(8);
+    int x = width() - ScaleDPI(kFormMargin);
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
         QWidget* child = *it;
         const QRect bounds(x - w, child->y(), w, child->height());
@@ -206,7 +208,7 @@ void TXCommandFrame::ArrangeButtons() {
             props->SetBounds(bounds);
         else
             child->setGeometry(bounds);
-        x -= w + ScaleDPI(7);
+        x -= w + ScaleDPI(kArrangedButtonGap);
     }
 }
 
@@ -289,7 +291,7 @@ void SelectDefaultButton(TXCommandFrame* frame, int tag) {
 // The sets
 
 void TXCmdOK::CreateButtons() {
-    AddButton(width() - 81)->SetTag(1);
+    AddButton(width() - kButtonPitch)->SetTag(1);
 }
 
 void TXCmdOK::InitializeLg() {
@@ -308,8 +310,8 @@ void TXCmdContinue::InitializeLg() {
 }
 
 void TXCmd2ButtonFrame::CreateButtons() {
-    AddButton(contentsRect().width() - 162);
-    AddButton(contentsRect().width() - 81)->SetCancel(true);
+    AddButton(contentsRect().width() - 2 * kButtonPitch);
+    AddButton(contentsRect().width() - kButtonPitch)->SetCancel(true);
 }
 
 void TXCmdYesNo::InitializeLg() {
@@ -331,9 +333,9 @@ void TXCmdBackExit::InitializeLg() {
 }
 
 void TXCmd3ButtonFrame::CreateButtons() {
-    AddButton(contentsRect().width() - 243);
-    AddButton(contentsRect().width() - 162);
-    AddButton(contentsRect().width() - 81)->SetCancel(true);
+    AddButton(contentsRect().width() - 3 * kButtonPitch);
+    AddButton(contentsRect().width() - 2 * kButtonPitch);
+    AddButton(contentsRect().width() - kButtonPitch)->SetCancel(true);
 }
 
 void TXCmdRunOpenFolderCancel::InitializeLg() {

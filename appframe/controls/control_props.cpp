@@ -70,7 +70,7 @@ void TXControlProps::SetAutoSize(bool value) {
         return;
     autoSize_ = value;
     if (value && align_ == alNone)
-        SetBounds(QRect(self_->pos(), AutoSizeExtent()));
+        SetBounds(QRect(Bounds().topLeft(), AutoSizeExtent()));
     else
         RequestAlign();
 }
@@ -79,7 +79,7 @@ void TXControlProps::SetConstraints(const TXSizeConstraints& value) {
     constraints_ = value;
     const QSize size = constraints_.Apply(self_->size());
     if (size != self_->size())
-        SetBounds(QRect(self_->pos(), size));
+        SetBounds(QRect(Bounds().topLeft(), size));
     else
         RequestAlign();
 }
@@ -119,8 +119,13 @@ void TXControlProps::SetColor(const QColor& value) {
     SetParentColor(false);
 }
 
+QWidget* TXControlProps::parentOf() const {
+    return self_->isWindow() ? nullptr : self_->parentWidget();
+}
+
 void TXControlProps::SetBounds(const QRect& bounds) {
-    PlaceBounds(QRect(bounds.topLeft(), constraints_.Apply(bounds.size())));
+    PlaceBounds(
+        MirroredInParent(parentOf(), QRect(bounds.topLeft(), constraints_.Apply(bounds.size()))));
     RememberAnchorOrigin();
     RequestAlign();
 }
@@ -133,15 +138,19 @@ QSize TXControlProps::AutoSizeExtent() const {
     return self_->sizeHint().expandedTo(QSize(0, 0));
 }
 
+QRect TXControlProps::Bounds() const {
+    return MirroredInParent(parentOf(), self_->geometry());
+}
+
 void TXControlProps::RememberAnchorOrigin() {
-    QWidget* parent = self_->isWindow() ? nullptr : self_->parentWidget();
+    QWidget* parent = parentOf();
     if (!parent) {
         anchorOriginValid_ = false;
         return;
     }
     // Relative to the parent's client area, which a painted window frame may move later.
     const QRect client = parent->contentsRect();
-    anchorOrigin_ = self_->geometry().translated(-client.topLeft());
+    anchorOrigin_ = Bounds().translated(-client.topLeft());
     anchorParentSize_ = client.size();
     anchorOriginValid_ = true;
 }
@@ -149,7 +158,7 @@ void TXControlProps::RememberAnchorOrigin() {
 void TXControlProps::ChangeScale(int m, int d) {
     if (m == d || d == 0)
         return;
-    const QRect g = self_->geometry();
+    const QRect g = Bounds();
     margins_ = Scaled(margins_, m, d);
     padding_ = Scaled(padding_, m, d);
     constraints_ = {Scaled(constraints_.MinWidth, m, d), Scaled(constraints_.MinHeight, m, d),
@@ -162,8 +171,9 @@ void TXControlProps::ChangeScale(int m, int d) {
             f.setPixelSize(Scaled(f.pixelSize(), m, d));
         self_->setFont(f);
     }
-    PlaceBounds(QRect(Scaled(g.left(), m, d), Scaled(g.top(), m, d), Scaled(g.width(), m, d),
-                      Scaled(g.height(), m, d)));
+    PlaceBounds(
+        MirroredInParent(parentOf(), QRect(Scaled(g.left(), m, d), Scaled(g.top(), m, d),
+                                           Scaled(g.width(), m, d), Scaled(g.height(), m, d))));
     if (anchorOriginValid_) {
         const QRect o = anchorOrigin_;
         anchorOrigin_ = QRect(Scaled(o.left(), m, d), Scaled(o.top(), m, d),
@@ -174,9 +184,16 @@ void TXControlProps::ChangeScale(int m, int d) {
 }
 
 void TXControlProps::RequestAlign() const {
-    QWidget* parent = self_->isWindow() ? nullptr : self_->parentWidget();
-    if (TXAlignLayout* layout = AlignLayoutOf(parent))
+    if (TXAlignLayout* layout = AlignLayoutOf(parentOf()))
         layout->Realign();
+}
+
+QRect MirroredInParent(const QWidget* parent, const QRect& rect) {
+    if (!parent || parent->layoutDirection() != Qt::RightToLeft)
+        return rect;
+    const QRect client = parent->contentsRect();
+    return QRect(2 * client.left() + client.width() - rect.left() - rect.width(), rect.top(),
+                 rect.width(), rect.height());
 }
 
 TXControlProps* ControlPropsOf(const QWidget* widget) {

@@ -61,8 +61,11 @@ public:
     void SetColor(const QColor& value);
 
     // Moves and sizes the control within its parent (constraints applied), remembers its
-    // distances to the parent's edges for its anchors, and realigns the parent.
+    // distances to the parent's edges for its anchors, and realigns the parent. Bounds are
+    // logical: in a right-to-left parent the control stands mirrored inside its client area.
     void SetBounds(const QRect& bounds);
+    // The logical bounds (the geometry, mirrored back in a right-to-left parent).
+    QRect Bounds() const;
     // The size AutoSize gives the control; its size hint here.
     virtual QSize AutoSizeExtent() const;
     // Multiplies bounds, margins, padding, constraints and an own font by M / D.
@@ -76,10 +79,12 @@ public:
     QRect AnchorOrigin() const { return anchorOrigin_; }
     QSize AnchorParentSize() const { return anchorParentSize_; }
     void RememberAnchorOrigin();
-    // Called by the layout with the bounds it gives the control.
+    // Called by the layout with the bounds it gives the control (as they stand on screen).
     virtual void PlaceBounds(const QRect& bounds);
 
 private:
+    QWidget* parentOf() const;
+
     QWidget* self_;
     TXAlign align_ = alNone;
     TXAnchors anchors_ = akLeft | akTop;
@@ -93,6 +98,10 @@ private:
     QRect anchorOrigin_;
     QSize anchorParentSize_;
 };
+
+// Rect of a child of Parent mirrored inside Parent's client area when Parent lays out right
+// to left, else Rect: logical to visual bounds and back.
+QRect MirroredInParent(const QWidget* parent, const QRect& rect);
 
 // The layout properties of Widget, nullptr for a plain widget.
 TXControlProps* ControlPropsOf(const QWidget* widget);

@@ -2,6 +2,7 @@
 
 #include "appframe/controls/align_layout.h"
 #include "appframe/controls/vcl_helpers.h"
+#include "appframe/window/event_path.h"
 #include "core/files/screen_metrics.h"
 #include "host/property_info.h"
 
@@ -45,8 +46,7 @@ void TXGraphicControl::reportBounds() {
         return;
     if (now.topLeft() != before.topLeft()) {
         skin_->NotifyObservers(MakeMovedNotification(this));
-        if (OnMoved)
-            OnMoved(this);
+        Fire(OnMoved, this);
     }
     if (now.size() != before.size()) {
         // The controls inside follow at once, also while hidden (Qt holds back the resize
@@ -54,8 +54,7 @@ void TXGraphicControl::reportBounds() {
         if (TXAlignLayout* layout = AlignLayoutOf(this))
             layout->Realign();
         skin_->NotifyObservers(MakeSizeChangedNotification(this));
-        if (OnResized)
-            OnResized(this);
+        Fire(OnResized, this);
     }
 }
 
@@ -106,12 +105,12 @@ void TXGraphicControl::paintEvent(QPaintEvent*) {}
 
 void TXGraphicControl::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
-    reportBounds();
+    Guarded([this] { reportBounds(); });
 }
 
 void TXGraphicControl::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    reportBounds();
+    Guarded([this] { reportBounds(); });
 }
 
 } // namespace XLoom

@@ -4,6 +4,7 @@
 #include "appframe/images/graphics_stock.h"
 #include "appframe/images/icon_file.h"
 #include "appframe/images/image_drawing.h"
+#include "appframe/window/event_path.h"
 #include "host/property_info.h"
 
 #include <QMouseEvent>
@@ -134,9 +135,8 @@ void TXImage::observableGone(host::Object*) {}
 
 void TXImage::mouseReleaseEvent(QMouseEvent* event) {
     TXGraphicControl::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) &&
-        OnClick)
-        OnClick(this);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        Fire(OnClick, this);
 }
 
 void TXImage::paintEvent(QPaintEvent*) {

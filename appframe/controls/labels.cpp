@@ -3,6 +3,8 @@
 #include "appframe/skin/interface_fonts.h"
 #include "appframe/skin/skins_engine.h"
 #include "appframe/styles/style_services.h"
+#include "appframe/window/event_path.h"
+#include "appframe/window/form_metrics.h"
 #include "core/app/core_app.h"
 #include "core/files/kw_system.h"
 #include "core/messaging/aspects.h"
@@ -219,8 +221,7 @@ void TXCustomLabel::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void TXCustomLabel::Click() {
-    if (OnClick)
-        OnClick(this);
+    Fire(OnClick, this);
 }
 
 // Link label
@@ -289,7 +290,7 @@ QColor TXLinkLabel::LinkColor() const {
     // role) stands for the hot text, the window text for the normal one.
     return PickLinkColor(services->IsSystemStyle(), p.color(QPalette::Active, QPalette::Link),
                          p.color(QPalette::Active, QPalette::WindowText),
-                         services->SystemColor(host::TColor(0xFF00000D)), linkFontColor_);
+                         services->SystemColor(clHighlight), linkFontColor_);
 }
 
 QColor TXLinkLabel::TextColor() const {

@@ -5,6 +5,7 @@
 // stand unless ShowAccelChar asks for mnemonics.
 #include "appframe/controls/graphic_control.h"
 #include "appframe/controls/label_text.h"
+#include "appframe/window/form_metrics.h"
 #include "host/system_colors.h"
 
 namespace XLoom {
@@ -154,7 +155,7 @@ protected:
     void DoDrawText(QPainter& painter, const QRect& bounds) override;
 
 private:
-    host::TColor shadowColor_ = host::TColor(0xFF000010); // the button shadow colour
+    host::TColor shadowColor_ = clBtnShadow;
     int shadowDistance_ = 0;
 };
 

@@ -3,6 +3,7 @@
 #include "appframe/controls/align_layout.h"
 #include "appframe/controls/vcl_helpers.h"
 #include "appframe/styles/style_services.h"
+#include "appframe/window/event_path.h"
 #include "core/files/screen_metrics.h"
 #include "host/property_info.h"
 
@@ -376,14 +377,12 @@ QColor TXScrollBox::BackgroundColor() const {
 
 void TXScrollBox::scrollContentsBy(int dx, int dy) {
     QScrollArea::scrollContentsBy(dx, dy);
-    if (OnScroll)
-        OnScroll(this);
+    Fire(OnScroll, this);
 }
 
 void TXScrollBox::resizeEvent(QResizeEvent* event) {
     QScrollArea::resizeEvent(event);
-    if (OnScroll)
-        OnScroll(this);
+    Fire(OnScroll, this);
 }
 
 bool TXScrollBox::eventFilter(QObject* watched, QEvent* event) {

@@ -5,6 +5,7 @@
 #include "appframe/controls/bevel_cut.h"
 #include "appframe/controls/control_props.h"
 #include "appframe/skin/control_skin.h"
+#include "appframe/window/form_metrics.h"
 #include "core/base/component.h"
 #include "core/messaging/delegated_observable.h"
 
@@ -17,15 +18,7 @@ namespace XLoom {
 
 class TXStyleServices;
 
-// System colours by the platform's index, resolved in a style's palette.
-enum : int {
-    kColorWindow = 5,
-    kColorWindowFrame = 6,
-    kColorWindowText = 8,
-    kColorBtnFace = 15,
-    kColorBtnShadow = 16,
-    kColorBtnHighlight = 20,
-};
+// A system colour by the platform's index (form_metrics.h), resolved in a style's palette.
 QColor SystemColorIn(const TXStyleServices* services, int index);
 // The services a skinned control paints with itself; nullptr when the system style leaves
 // the painting to the plain rules (or to Qt).

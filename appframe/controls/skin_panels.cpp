@@ -2,9 +2,10 @@
 
 #include "appframe/controls/buttons.h"
 #include "appframe/controls/color_shades.h"
-#include "appframe/controls/message_event.h"
 #include "appframe/skin/form_skins.h"
 #include "appframe/styles/style_services.h"
+#include "appframe/window/control_maker.h"
+#include "appframe/window/message_event.h"
 #include "core/files/screen_metrics.h"
 #include "host/property_info.h"
 
@@ -204,11 +205,10 @@ TXGroupToolPanel::TXGroupToolPanel(host::Component* owner, QWidget* parent)
     rollButton_->setAutoRaise(true);
     rollButton_->setFocusPolicy(Qt::NoFocus);
     rollButton_->setIconSize(QSize(15, 15));
-    QObject::connect(rollButton_, &QToolButton::clicked, this, [this] { ToggleRollUp(); });
-    checkBox_ = host::Construct<TXCheckBox>(static_cast<host::Component*>(this),
-                                            static_cast<QWidget*>(this));
+    ConnectGuarded(rollButton_, &QToolButton::clicked, this, [this] { ToggleRollUp(); });
+    checkBox_ = MakeControl<TXCheckBox>(this, this, QStringLiteral("CheckBox"));
     checkBox_->SetCaption(QString());
-    QObject::connect(checkBox_, &QCheckBox::clicked, this, [this] { CheckBoxClicked(); });
+    ConnectGuarded(checkBox_, &QCheckBox::clicked, this, [this] { CheckBoxClicked(); });
     resize(width(), ScaleDPI(21));
     placeParts();
     ShowRollUpState(false);
@@ -334,7 +334,7 @@ void TXCustomGroupPanel::resizeEvent(QResizeEvent* event) {
 namespace {
 
 template <typename T> TXCustomGroupToolPanel* MakeTitleBar(TXCustomGroupPanel* panel) {
-    return host::Construct<T>(static_cast<host::Component*>(panel), static_cast<QWidget*>(panel));
+    return MakeControl<T>(panel, panel, QStringLiteral("SubPanel"));
 }
 
 } // namespace

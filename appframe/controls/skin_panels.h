@@ -4,6 +4,7 @@
 // a roll button, which rolls up to its title bar and out again.
 #include "appframe/controls/borders.h"
 #include "appframe/controls/panels.h"
+#include "appframe/window/event_path.h"
 
 #include <QPointer>
 #include <functional>
@@ -148,10 +149,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void fire(const TXPanelEvent& handler) {
-        if (handler)
-            handler(this);
-    }
+    void fire(const TXPanelEvent& handler) { Fire(handler, this); }
 
     TXCustomGroupToolPanel* toolPanel_ = nullptr;
     int fullHeight_ = 0;

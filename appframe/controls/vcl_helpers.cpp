@@ -2,35 +2,16 @@
 
 #include "appframe/controls/color_shades.h"
 #include "appframe/styles/style_services.h"
+#include "appframe/window/form_metrics.h"
 #include "core/base/class_factory.h"
 #include "host/component.h"
 
-#include <QDialog>
-#include <QMainWindow>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionMenuItem>
 #include <QWidget>
 
 namespace XLoom {
-
-bool IsForm(const QWidget* widget) {
-    return qobject_cast<const QDialog*>(widget) || qobject_cast<const QMainWindow*>(widget);
-}
-
-QWidget* FindParentForm(QWidget* control) {
-    for (QWidget* w = control; w; w = w->parentWidget())
-        if (IsForm(w))
-            return w;
-    return nullptr;
-}
-
-QWidget* FindOwnerForm(host::Component* component) {
-    for (host::Component* c = component ? component->Owner() : nullptr; c; c = c->Owner())
-        if (auto* w = dynamic_cast<QWidget*>(c))
-            return FindParentForm(w);
-    return nullptr;
-}
 
 void SetChildControlsProperty(QWidget* container, const QString& propName, bool value) {
     if (!container)
@@ -85,8 +66,6 @@ void DrawThemedDivider(QPainter& painter, const TXStyleServices* services, const
         style->drawControl(QStyle::CE_MenuItem, &option, &painter);
         return;
     }
-    constexpr host::TColor clBtnShadow = host::TColor(0xFF000010);
-    constexpr host::TColor clBtnHighlight = host::TColor(0xFF000014);
     DrawTwoLines(painter, services->SystemColor(clBtnShadow), services->SystemColor(clBtnHighlight),
                  rect);
 }

@@ -1,7 +1,8 @@
 #pragma once
-// Routines over widgets that the system's controls share: their forms, setting a published
-// property on all children, transparency, popup windows, divider lines, and the
+// Routines over widgets that the system's controls share: their forms (form_lookup.h),
+// setting a published property on all children, transparency, popup windows, divider lines, and the
 // notifications that controls send about themselves.
+#include "appframe/window/form_lookup.h"
 #include "core/messaging/notification.h"
 #include "core/messaging/observable_interfaces.h"
 #include "host/system_colors.h"
@@ -19,14 +20,6 @@ class Component;
 namespace XLoom {
 
 class TXStyleServices;
-
-// True for the widgets that are forms (dialogs and main windows).
-bool IsForm(const QWidget* widget);
-// The form that holds Control (a form is its own); nullptr when it stands on none.
-QWidget* FindParentForm(QWidget* control);
-// Walks the owners of Component to the first widget and gives its form; nullptr when no
-// owner is a widget.
-QWidget* FindOwnerForm(host::Component* component);
 
 // Sets the published Boolean property PropName of every direct child control, in order, to
 // "True" or "False"; children without that property are passed over.

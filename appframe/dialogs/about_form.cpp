@@ -8,10 +8,13 @@
 #include "appframe/controls/panels.h"
 #include "appframe/dialogs/about_product_frame.h"
 #include "appframe/dialogs/help_about_texts.h"
+#include "appframe/forms/client_area.h"
 #include "appframe/language/button_texts.h"
 #include "appframe/language/language.h"
 #include "appframe/skin/interface_fonts.h"
-#include "core/errors/exception_report.h"
+#include "appframe/window/control_maker.h"
+#include "appframe/window/event_path.h"
+#include "appframe/window/form_metrics.h"
 #include "core/files/screen_metrics.h"
 #include "core/messaging/aspects.h"
 #include "core/messaging/notification.h"
@@ -25,12 +28,6 @@ X_DEFINE_CLASS(TXAboutFrm)
 
 namespace {
 
-constexpr int kButtonWidth = 75;
-constexpr int kButtonHeight = 23;
-constexpr int kGap = 6;
-// The buttons' own top margin (the default of every control) above them.
-constexpr int kButtonTop = 3;
-
 // The fonts of the default text: the title in the 10-point bold interface font, the
 // version one point smaller than the message font.
 constexpr int kTitleFont = 5;
@@ -42,63 +39,43 @@ QString ProgramTitle() {
     return title.isEmpty() ? QGuiApplication::applicationDisplayName() : title;
 }
 
-template <typename F> void Guarded(F&& handler) {
-    try {
-        handler();
-    } catch (...) {
-        XCore::ReportException(std::current_exception());
-    }
-}
-
 } // namespace
 
 void TXAboutFrm::InitializeForm() {
-    new TXAlignLayout(this);
     SetBorderStyle(bsDialog);
     SetPosition(poScreenCenter);
-    SetClientWidth(360);
-    SetClientHeight(300);
+    TXClientArea* client = ClientArea();
+    client->SetDesignSize({360, 300});
 
-    // Built at 96 dots per inch, then scaled to the screen with the product frame.
-    ActionPanel =
-        host::Construct<TXPanel>(static_cast<host::Component*>(this), static_cast<QWidget*>(this));
-    ActionPanel->setObjectName(QStringLiteral("ActionPanel"));
+    ActionPanel = MakeControl<TXPanel>(this, client, QStringLiteral("ActionPanel"));
     ActionPanel->SetBevelOuter(bvNone);
     ActionPanel->SetShowCaption(false);
     ActionPanel->SetAlign(alBottom);
     // As high as its buttons with their margins: what sizing the panel to them gives.
-    ActionPanel->SetBounds(QRect(0, 0, 360, kButtonTop + kButtonHeight + kGap));
+    ActionPanel->SetBounds(
+        Scaled(QRect(0, 0, 360, kControlMargin + kButtonSize.height() + kControlGap)));
+    const int gap = Scaled(kControlGap), top = Scaled(kControlMargin);
 
-    CloseBtn = host::Construct<TXButton>(static_cast<host::Component*>(this),
-                                         static_cast<QWidget*>(ActionPanel));
-    CloseBtn->setObjectName(QStringLiteral("CloseBtn"));
-    CloseBtn->SetBounds(QRect(0, 0, kButtonWidth, kButtonHeight));
+    CloseBtn = MakeControl<TXButton>(this, ActionPanel, QStringLiteral("CloseBtn"));
+    CloseBtn->SetBounds(QRect(QPoint(), Scaled(kButtonSize)));
     CloseBtn->SetAlign(alRight);
     CloseBtn->SetAlignWithMargins(true);
-    CloseBtn->SetMargins({kGap, kButtonTop, kGap, kGap});
+    CloseBtn->SetMargins({gap, top, gap, gap});
     CloseBtn->SetCancel(true);
     CloseBtn->SetModalResult(1);
 
-    UpdatesBtn = host::Construct<TXButton>(static_cast<host::Component*>(this),
-                                           static_cast<QWidget*>(ActionPanel));
-    UpdatesBtn->setObjectName(QStringLiteral("UpdatesBtn"));
+    UpdatesBtn = MakeControl<TXButton>(this, ActionPanel, QStringLiteral("UpdatesBtn"));
     UpdatesBtn->SetAlign(alClient);
     UpdatesBtn->SetAlignWithMargins(true);
-    UpdatesBtn->SetMargins({kGap, kButtonTop, 0, kGap});
-    connect(UpdatesBtn, &QPushButton::clicked, this,
-            [this] { Guarded([this] { updatesBtnClick(); }); });
+    UpdatesBtn->SetMargins({gap, top, 0, gap});
+    ConnectGuarded(UpdatesBtn, &QPushButton::clicked, this, [this] { updatesBtnClick(); });
 
-    ProductFrame = host::Construct<TXAboutProductFrm>(static_cast<host::Component*>(this),
-                                                      static_cast<QWidget*>(this));
-    ProductFrame->setObjectName(QStringLiteral("ProductFrame"));
-
-    const int ppi = XCore::ScreenMetrics().PixelsPerInchY;
-    ScaleControlTree(ActionPanel, ppi, 96);
+    // The product frame is designed at 96 dots per inch, as frames are, and scaled.
+    ProductFrame = MakeControl<TXAboutProductFrm>(this, client, QStringLiteral("ProductFrame"));
     ProductFrame->Scale();
-    if (ppi > 96)
+    if (XCore::ScreenMetrics().PixelsPerInchY > 96)
         ProductFrame->ProgramIcon->SetBounds(
-            QRect(ProductFrame->ProgramIcon->pos(), QSize(48, 48)));
-    AlignLayoutOf(this)->Realign();
+            QRect(ProductFrame->ProgramIcon->Bounds().topLeft(), QSize(48, 48)));
 }
 
 void TXAboutFrm::InitializeLg() {
@@ -111,7 +88,7 @@ void TXAboutFrm::InitializeLg() {
 }
 
 void TXAboutFrm::ReadOptions(TXAboutDialogOptions* options) {
-    SetClientWidth(XCore::ScaleDPI(360));
+    SetClientWidth(Scaled(360));
     TXCustomAboutProductOptions* product = options ? options->ProductOptions() : nullptr;
     ProductFrame->ProgramIcon->SetImageObject(product ? product->GetIcon() : nullptr);
     if (options && options->ProductText)
@@ -121,8 +98,7 @@ void TXAboutFrm::ReadOptions(TXAboutDialogOptions* options) {
     ProductFrame->SetAlign(alTop);
     UpdatesBtn->setVisible(options && options->ShowUpdates());
     AlignLayoutOf(ActionPanel)->Realign();
-    SetClientHeight(ProductFrame->height() + ActionPanel->height());
-    AlignLayoutOf(this)->Realign();
+    ClientArea()->SetAreaSize(QSize(Scaled(360), ProductFrame->height() + ActionPanel->height()));
 }
 
 void TXAboutFrm::composeDefaultText() {

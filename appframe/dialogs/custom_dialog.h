@@ -4,9 +4,9 @@
 // form is sized to the frame (or to FrameWidth x FrameHeight at 96 dots per inch) with the
 // row below, and placed by PositionFlags: centred on a monitor, below the desktop, by a point
 // or beside a reference control.
-#include "appframe/controls/message_event.h"
 #include "appframe/dialogs/win_dialog.h"
 #include "appframe/forms/message_box.h"
+#include "appframe/window/message_event.h"
 
 #include <functional>
 

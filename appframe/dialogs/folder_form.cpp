@@ -1,14 +1,15 @@
 #include "appframe/dialogs/folder_form.h"
 
-#include "appframe/controls/align_layout.h"
 #include "appframe/controls/buttons.h"
 #include "appframe/controls/labels.h"
-#include "appframe/controls/panels.h"
+#include "appframe/forms/client_area.h"
 #include "appframe/forms/message_box.h"
 #include "appframe/language/button_texts.h"
 #include "appframe/language/language.h"
 #include "appframe/shell/shell_tree_view.h"
-#include "core/errors/exception_report.h"
+#include "appframe/window/control_maker.h"
+#include "appframe/window/event_path.h"
+#include "appframe/window/form_metrics.h"
 #include "core/files/file_routines.h"
 #include "core/text/format_safe.h"
 
@@ -69,60 +70,45 @@ void TXFolderFrm::InitializeForm() {
     setWindowFlag(Qt::WindowMinimizeButtonHint, false);
     SetPosition(poScreenCenter);
     SetCaption(QString());
-    resize(kClientSize);
-    SetSizeConstraints({kMinimumSize.width(), kMinimumSize.height(), 0, 0});
-    new TXAlignLayout(this);
+    SetSizeConstraints({Scaled(kMinimumSize.width()), Scaled(kMinimumSize.height()), 0, 0});
+    TXClientArea* client = ClientArea();
+    client->SetDesignSize(kClientSize);
 
-    // The controls stand on a client panel of the designed size, so that their places do not
-    // move with the frame a skin draws around the form; the panel fills the form once they
-    // stand, and from then on their anchors keep them in place.
-    auto* owner = static_cast<host::Component*>(this);
-    client_ = host::Construct<TXPanel>(owner, static_cast<QWidget*>(this));
-    client_->SetBevelOuter(bvNone);
-    client_->SetShowCaption(false);
-    client_->SetBounds(QRect(QPoint(0, 0), kClientSize));
-    QWidget* parent = client_;
-
-    instructionLabel_ = host::Construct<TXLabel>(owner, parent);
+    instructionLabel_ = MakeControl<TXLabel>(this, client, "InstructionLabel");
     instructionLabel_->SetEllipsis(xepEndEllipsis);
-    instructionLabel_->SetBounds(QRect(8, 11, 464, 16));
-    instructionLabel_->SetAnchors(akLeft | akTop | akRight);
+    client->Place(instructionLabel_, {8, 11, 464, 16}, akLeft | akTop | akRight);
 
-    infoLabel_ = host::Construct<TXLabel>(owner, parent);
-    infoLabel_->SetBounds(QRect(8, 333, 300, 16));
-    infoLabel_->SetAnchors(akLeft | akBottom);
+    infoLabel_ = MakeControl<TXLabel>(this, client, "InfoLabel");
+    client->Place(infoLabel_, {8, 333, 300, 16}, akLeft | akBottom);
     infoLabel_->hide();
 
-    auto* edit = new TXFolderEdit(parent);
-    edit->SetBounds(QRect(8, 30, 464, 21));
-    edit->SetAnchors(akLeft | akTop | akRight);
+    auto* edit = MakeControl<TXFolderEdit>(this, client, "FolderEdit");
+    client->Place(edit, {8, 30, 464, kEditHeight}, akLeft | akTop | akRight);
     folderEdit_ = edit;
-    connect(edit, &QLineEdit::textChanged, this, [this] { updateButtons(); });
+    ConnectGuarded(edit, &QLineEdit::textChanged, this, [this] { updateButtons(); });
 
-    folderTreeView_ = new TXShellTreeView(parent);
-    folderTreeView_->SetBounds(QRect(8, 59, 464, 262));
-    folderTreeView_->SetAnchors(akLeft | akTop | akRight | akBottom);
+    folderTreeView_ = MakeControl<TXShellTreeView>(this, client, "FolderTreeView");
+    client->Place(folderTreeView_, {8, 59, 464, 262}, akLeft | akTop | akRight | akBottom);
     folderTreeView_->OnPathChanged = [this](QObject* sender, const QString& path) {
         folderTreeViewPathChanged(sender, path);
     };
 
-    const auto button = [&](const QRect& bounds, TXAnchors anchors) {
-        auto* b = host::Construct<TXButton>(owner, parent);
-        b->SetBounds(bounds);
-        b->SetAnchors(anchors);
-        return b;
-    };
-    newFolderBtn_ = button(QRect(8, 329, 120, 23), akLeft | akBottom);
-    okBtn_ = button(QRect(315, 329, 75, 23), akRight | akBottom);
-    cancelBtn_ = button(QRect(397, 329, 75, 23), akRight | akBottom);
+    const QSize button = kButtonSize;
+    const int buttonTop = kClientSize.height() - kFormMargin - button.height();
+    newFolderBtn_ = MakeControl<TXButton>(this, client, "NewFolderBtn");
+    client->Place(newFolderBtn_, {kFormMargin, buttonTop, 120, button.height()}, akLeft | akBottom);
+    cancelBtn_ = MakeControl<TXButton>(this, client, "CancelBtn");
+    const int cancelLeft = kClientSize.width() - kFormMargin - button.width();
+    client->Place(cancelBtn_, {{cancelLeft, buttonTop}, button}, akRight | akBottom);
+    okBtn_ = MakeControl<TXButton>(this, client, "OKBtn");
+    client->Place(okBtn_, {{cancelLeft - kControlGap - button.width(), buttonTop}, button},
+                  akRight | akBottom);
     okBtn_->SetDefault(true);
     okBtn_->SetModalResult(1);
     cancelBtn_->SetCancel(true);
     cancelBtn_->SetModalResult(2);
-    connect(newFolderBtn_, &QPushButton::clicked, this,
-            [this] { XCore::RunGuarded([this] { NewFolderBtnClick(); }); });
-
-    client_->SetAlign(alClient);
+    ConnectGuarded(newFolderBtn_.data(), &QPushButton::clicked, this,
+                   [this] { NewFolderBtnClick(); });
 
     setTabOrder(folderEdit_, folderTreeView_);
     setTabOrder(folderTreeView_, newFolderBtn_);
@@ -143,8 +129,8 @@ void TXFolderFrm::BeforeShow() {
     // The client size is the form's own; the frame of the current skin comes around it.
     if (std::exchange(sized_, true))
         return;
-    SetClientWidth(kClientSize.width());
-    SetClientHeight(kClientSize.height());
+    SetClientWidth(Scaled(kClientSize.width()));
+    SetClientHeight(Scaled(kClientSize.height()));
 }
 
 void TXFolderFrm::ReadOptions(TXFolderDialogOptions* options) {

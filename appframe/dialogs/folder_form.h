@@ -14,7 +14,6 @@ namespace XLoom {
 
 class TXButton;
 class TXLabel;
-class TXPanel;
 class TXShellTreeView;
 
 // Language text ids of the form.
@@ -61,7 +60,6 @@ private:
     void folderTreeViewPathChanged(QObject* sender, const QString& path);
     void updateButtons();
 
-    QPointer<TXPanel> client_;
     QPointer<TXLabel> instructionLabel_;
     QPointer<TXLabel> infoLabel_;
     QPointer<QLineEdit> folderEdit_;

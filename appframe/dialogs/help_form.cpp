@@ -1,15 +1,16 @@
 #include "appframe/dialogs/help_form.h"
 
-#include "appframe/controls/align_layout.h"
 #include "appframe/controls/buttons.h"
 #include "appframe/dialogs/help_about_texts.h"
+#include "appframe/forms/client_area.h"
 #include "appframe/language/button_texts.h"
 #include "appframe/language/language.h"
 #include "appframe/richedit/rich_text_links.h"
+#include "appframe/window/control_maker.h"
+#include "appframe/window/event_path.h"
+#include "appframe/window/form_metrics.h"
 #include "core/container/stream_object.h"
-#include "core/errors/exception_report.h"
 #include "core/files/kw_system.h"
-#include "core/files/screen_metrics.h"
 #include "host/property_info.h"
 
 namespace XLoom {
@@ -23,44 +24,33 @@ void TXHelpDialogOptions::DescribeProperties(host::PropertyList& list) {
 
 namespace {
 
-// A place in the form's client area (inside the frame a skin paints), scaled to the screen.
-QRect ClientPlace(const QWidget* form, int left, int top, int width, int height) {
-    using XCore::ScaleDPI;
-    return QRect(form->contentsRect().topLeft() + QPoint(ScaleDPI(left), ScaleDPI(top)),
-                 QSize(ScaleDPI(width), ScaleDPI(height)));
-}
+constexpr QSize kClientSize(584, 414);
 
 } // namespace
 
 void TXHelpFrm::InitializeForm() {
-    new TXAlignLayout(this);
     SetPosition(poScreenCenter);
-    SetClientWidth(XCore::ScaleDPI(584));
-    SetClientHeight(XCore::ScaleDPI(414));
+    TXClientArea* client = ClientArea();
+    client->SetDesignSize(kClientSize);
 
-    HelpRichEdit = host::Construct<TXRichEdit>(static_cast<host::Component*>(this),
-                                               static_cast<QWidget*>(this));
-    HelpRichEdit->SetName(QStringLiteral("HelpRichEdit"));
+    HelpRichEdit = MakeControl<TXRichEdit>(this, client, QStringLiteral("HelpRichEdit"));
     HelpRichEdit->SetReadOnly(true);
     HelpRichEdit->SetSelectionBar(false);
     // Tab moves inside the document, as the text control accepts tabs.
     HelpRichEdit->setTabChangesFocus(false);
     HelpRichEdit->OnURLClick = TXRichEditUrlClickEvent(this, &TXHelpFrm::HelpRichEditURLClick);
-    HelpRichEdit->SetBounds(ClientPlace(this, 8, 8, 568, 367));
-    HelpRichEdit->SetAnchors(akLeft | akTop | akRight | akBottom);
+    const int buttonTop = kClientSize.height() - kFormMargin - kButtonSize.height();
+    client->Place(HelpRichEdit,
+                  {kFormMargin, kFormMargin, kClientSize.width() - 2 * kFormMargin,
+                   buttonTop - kFormMargin - kFormMargin},
+                  akLeft | akTop | akRight | akBottom);
 
-    CloseBtn =
-        host::Construct<TXButton>(static_cast<host::Component*>(this), static_cast<QWidget*>(this));
-    CloseBtn->SetName(QStringLiteral("CloseBtn"));
-    CloseBtn->SetBounds(ClientPlace(this, 501, 383, 75, 23));
-    CloseBtn->SetAnchors(akRight | akBottom);
-    connect(CloseBtn, &QPushButton::clicked, this, [this] {
-        try {
-            closeBtnClick();
-        } catch (...) {
-            XCore::ReportException(std::current_exception());
-        }
-    });
+    CloseBtn = MakeControl<TXButton>(this, client, QStringLiteral("CloseBtn"));
+    client->Place(
+        CloseBtn,
+        {{kClientSize.width() - kFormMargin - kButtonSize.width(), buttonTop}, kButtonSize},
+        akRight | akBottom);
+    ConnectGuarded(CloseBtn, &QPushButton::clicked, this, [this] { closeBtnClick(); });
 }
 
 void TXHelpFrm::InitializeLg() {

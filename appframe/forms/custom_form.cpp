@@ -3,6 +3,7 @@
 #include "appframe/app/kw_app.h"
 #include "appframe/controls/command_frame.h"
 #include "appframe/controls/vcl_helpers.h"
+#include "appframe/forms/client_area.h"
 #include "appframe/forms/form_frame.h"
 #include "appframe/forms/form_notifications.h"
 #include "appframe/language/language.h"
@@ -34,6 +35,10 @@ TXCustomForm::TXCustomForm(host::Component* owner, QWidget* parent)
     skin_ = XCore::Construct<TXControlSkin>(static_cast<QWidget*>(this));
     setWindowFlags(BorderWindowFlags(borderStyle_));
     frame_ = new TXFormFrame(this);
+}
+
+TXClientArea* TXCustomForm::ClientArea() {
+    return ClientAreaOf(this);
 }
 
 TXCustomForm::~TXCustomForm() {

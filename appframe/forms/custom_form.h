@@ -13,6 +13,7 @@
 #include "appframe/controls/control_props.h"
 #include "appframe/forms/form_interfaces.h"
 #include "appframe/skin/control_skin.h"
+#include "appframe/window/form_metrics.h"
 #include "core/base/component.h"
 #include "core/messaging/delegated_observable.h"
 
@@ -21,16 +22,8 @@
 
 namespace XLoom {
 
+class TXClientArea;
 class TXFormFrame;
-
-// Action ids of the form's requests.
-enum TXFormActionId : int32_t {
-    xaFormClose = -21,
-    xaFormMove = -22,
-    xaFormSize = -23,
-    xaFormMaximize = -24,
-    xaFormMinimize = -25,
-};
 
 class TXCustomForm : public QDialog,
                      public XCore::TXComponent,
@@ -50,6 +43,9 @@ public:
     TXControlSkin* Skin() const { return skin_; }
     TXControlSkin* ControlSkin() const override { return skin_; }
     TXFormFrame* Frame() const { return frame_; }
+    // The one widget the form's controls are built on: it fills the area inside the frame a
+    // skin paints (made on first use; see client_area.h).
+    TXClientArea* ClientArea();
 
     // While True and the form is visible, the form is in the application's task-bar list.
     bool TaskBarListed() const { return taskBarListed_; }

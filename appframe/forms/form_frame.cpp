@@ -1,9 +1,9 @@
 #include "appframe/forms/form_frame.h"
 
 #include "appframe/controls/align_layout.h"
-#include "appframe/controls/message_event.h"
 #include "appframe/skin/control_skin.h"
 #include "appframe/skin/skin_images.h"
+#include "appframe/window/message_event.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -3,8 +3,8 @@
 // gets its caption (icon, title, minimize, maximize and close) and border painted through
 // that style; dragging the caption moves it and dragging the border sizes it through the
 // window system. A form whose skin is the system style keeps the window manager's frame.
-#include "appframe/controls/hit_codes.h"
 #include "appframe/styles/style_services.h"
+#include "appframe/window/hit_codes.h"
 
 #include <QMargins>
 #include <QObject>

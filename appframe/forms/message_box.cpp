@@ -6,10 +6,13 @@
 #include "appframe/controls/image_control.h"
 #include "appframe/controls/labels.h"
 #include "appframe/controls/skin_panels.h"
+#include "appframe/forms/client_area.h"
 #include "appframe/language/language.h"
 #include "appframe/skin/interface_fonts.h"
 #include "appframe/skin/skin_images.h"
-#include "core/files/screen_metrics.h"
+#include "appframe/window/control_maker.h"
+#include "appframe/window/event_path.h"
+#include "appframe/window/form_metrics.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -20,8 +23,6 @@
 namespace XLoom {
 
 X_DEFINE_CLASS(TXMessageBoxForm)
-
-using XCore::ScaleDPI;
 
 TXMessageBoxRoutine MessageBoxHook = &XMessageBox;
 TXMessageBoxCheckRoutine MessageBoxCheckHook = &XMessageBoxCheck;
@@ -38,11 +39,6 @@ QScreen* BoxScreen() {
 QRect BoxScreenArea() {
     QScreen* screen = BoxScreen();
     return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-}
-
-// X mirrored inside a client area of Width for right-to-left layouts.
-int Mirrored(bool rightToLeft, int width, int x, int w) {
-    return rightToLeft ? width - x - w : x;
 }
 
 } // namespace
@@ -70,12 +66,10 @@ TXSkinPanel* TXMessageBoxForm::BottomPanel() const {
 int TXMessageBoxForm::addIcon(const TXMessageIcon& icon) {
     if (icon.IsNone())
         return 0;
-    const int s32 = ScaleDPI(32);
-    image_ =
-        host::Construct<TXImage>(static_cast<host::Component*>(this), static_cast<QWidget*>(this));
-    image_->SetName(QStringLiteral("IconImage"));
-    image_->SetBounds(QRect(ScaleDPI(16), ScaleDPI(16), s32, s32));
-    image_->SetWantedSize(s32);
+    const int side = Scaled(kMessageIconSize);
+    image_ = MakeControl<TXImage>(this, ClientArea(), QStringLiteral("IconImage"));
+    image_->SetBounds(Scaled(QRect(kMessageMargin, kMessageMargin, side, side)));
+    image_->SetWantedSize(side);
     // The picture fills the square, resampled when its size differs.
     image_->SetPosition(ipStretch);
     image_->SetResample(true);
@@ -107,7 +101,6 @@ int TXMessageBoxForm::addIcon(const TXMessageIcon& icon) {
     }
     if (set)
         image_->SetImageCollection(set);
-    image_->show();
     return image_->width();
 }
 
@@ -125,31 +118,29 @@ void TXMessageBoxForm::addButtons(const TXMessageBoxParams& params) {
 }
 
 void TXMessageBoxForm::build(const TXMessageBoxParams& params) {
-    const int s16 = ScaleDPI(16);
-    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const int s16 = Scaled(kMessageMargin);
     SetBorderStyle(bsDialog);
     SetStayOnTop(true);
     setWindowTitle(params.Caption.isEmpty() ? QGuiApplication::applicationDisplayName()
                                             : params.Caption);
     const int minWidth = CaptionMinimumWidth(windowTitle());
-    new TXAlignLayout(this);
+    TXClientArea* client = ClientArea();
 
-    panel_ = host::Construct<TXSkinPanel>(static_cast<host::Component*>(this),
-                                          static_cast<QWidget*>(this));
+    panel_ = MakeControl<TXSkinPanel>(this, client, QStringLiteral("BottomPanel"));
     panel_->SetBevelOuter(bvNone);
     panel_->SetBevelInner(bvNone);
     panel_->SetShowCaption(false);
     panel_->SetBevelShape(bsTopLine);
     panel_->SetBevelStyle(bvLowered);
     panel_->SetAlign(alBottom);
-    const int panelHeight = 2 * ScaleDPI(6) + ScaleDPI(23) + 2;
+    // The row's buttons with their gap above and below, and the line over them.
+    const int panelHeight = 2 * Scaled(kControlGap) + Scaled(kButtonSize.height()) + 2;
     panel_->resize(panel_->width(), panelHeight);
-    panel_->show();
     addButtons(params);
     int buttonWidth = 0;
     if (frame_) {
         const TXButton* first = frame_->Button(0);
-        buttonWidth = frame_->width() + ScaleDPI(6) - (first ? first->x() : 0);
+        buttonWidth = frame_->width() + Scaled(kControlGap) - (first ? first->Bounds().x() : 0);
     }
 
     const int imageWidth = addIcon(params.Icon);
@@ -158,8 +149,8 @@ void TXMessageBoxForm::build(const TXMessageBoxParams& params) {
     int clientWidth = 0, clientHeight = 0;
 
     if (params.Composable) {
-        auto* composer = host::Construct<TXComposer>(static_cast<host::Component*>(this));
-        composer->BeginCompose(this, QPoint(textLeft, s16), 1);
+        auto* composer = host::Construct<TXComposer>(this);
+        composer->BeginCompose(client, QPoint(textLeft, s16), 1);
         params.Composable->Compose(*composer);
         int bottom = 0;
         for (QWidget* control : composer->Controls())
@@ -169,13 +160,6 @@ void TXMessageBoxForm::build(const TXMessageBoxParams& params) {
         clientWidth = std::max({composer->GetMaxWidth(), buttonWidth}) + 2 * s16;
         clientWidth = std::max(clientWidth, minWidth);
         clientHeight += panelHeight + 2 * s16;
-        if (rtl)
-            for (QWidget* control : composer->Controls())
-                if (auto* props = dynamic_cast<TXControlProps*>(control))
-                    props->SetBounds(
-                        QRect(QPoint(Mirrored(true, clientWidth, control->x(), control->width()),
-                                     control->y()),
-                              control->size()));
     } else {
         const QFontMetrics metrics(InterfaceFont(1).Font);
         const int maxWidth = std::max(1, BoxScreenArea().width() / 2);
@@ -189,33 +173,28 @@ void TXMessageBoxForm::build(const TXMessageBoxParams& params) {
 
         int checkPart = 0;
         if (params.WithCheckBox) {
-            checkBox_ = host::Construct<TXCheckBox>(static_cast<host::Component*>(this),
-                                                    static_cast<QWidget*>(this));
+            checkBox_ = MakeControl<TXCheckBox>(this, client, QStringLiteral("CheckBox"));
             checkBox_->SetCaption(params.CheckText.isEmpty() ? LgText(kTextDontShowAgain)
                                                              : params.CheckText);
             checkBox_->SetChecked(params.Checked);
-            const int checkHeight = std::max(ScaleDPI(17), checkBox_->sizeHint().height());
+            const int checkHeight = std::max(Scaled(kCheckHeight), checkBox_->sizeHint().height());
             // The whole caption stays readable: the box widens for it (up to half the screen).
-            const int needed = std::min(textLeft + checkBox_->sizeHint().width() + ScaleDPI(8),
-                                        maxWidth + 2 * s16);
+            const int needed = std::min(
+                textLeft + checkBox_->sizeHint().width() + Scaled(kFormMargin), maxWidth + 2 * s16);
             clientWidth = std::max(clientWidth, needed);
-            const int checkWidth = clientWidth - textLeft - ScaleDPI(8);
-            checkBox_->SetBounds(QRect(Mirrored(rtl, clientWidth, textLeft, checkWidth),
-                                       2 * s16 + contentHeight, checkWidth, checkHeight));
-            QObject::connect(checkBox_, &QCheckBox::toggled, this, [this] {
+            const int checkWidth = clientWidth - textLeft - Scaled(kFormMargin);
+            checkBox_->SetBounds(QRect(textLeft, 2 * s16 + contentHeight, checkWidth, checkHeight));
+            ConnectGuarded(checkBox_.data(), &QCheckBox::toggled, this, [this] {
                 if (frame_)
                     frame_->CheckBoxClick(checkBox_);
             });
             if (frame_)
                 frame_->CheckBoxClick(checkBox_);
-            checkBox_->show();
-            checkPart = checkHeight + ScaleDPI(8);
+            checkPart = checkHeight + Scaled(kFormMargin);
         }
         clientHeight = panelHeight + contentHeight + 2 * s16 + checkPart;
 
-        label_ = host::Construct<TXLabel>(static_cast<host::Component*>(this),
-                                          static_cast<QWidget*>(this));
-        label_->SetName(QStringLiteral("MessageLabel"));
+        label_ = MakeControl<TXLabel>(this, client, QStringLiteral("MessageLabel"));
         label_->setFont(InterfaceFont(1).Font);
         label_->SetWordWrap(true);
         label_->SetCaption(params.Text);
@@ -223,31 +202,13 @@ void TXMessageBoxForm::build(const TXMessageBoxParams& params) {
         // A short message stands centred beside its icon.
         if (image_ && text.height() < imageHeight)
             top += (imageHeight - text.height()) / 2;
-        label_->SetBounds(QRect(Mirrored(rtl, clientWidth, textLeft, text.width()), top,
-                                text.width(), text.height()));
-        label_->show();
+        label_->SetBounds(QRect(textLeft, top, text.width(), text.height()));
     }
-    if (image_ && rtl)
-        image_->SetBounds(
-            QRect(QPoint(Mirrored(true, clientWidth, image_->x(), image_->width()), image_->y()),
-                  image_->size()));
 
-    // The children stand inside the frame the skin may paint around the client area.
-    const QMargins frame = contentsMargins();
-    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (child == panel_)
-            continue;
-        const QRect shifted = child->geometry().translated(frame.left(), frame.top());
-        // Through the bounds, so that the form's layout keeps the control there.
-        if (auto* props = dynamic_cast<TXControlProps*>(child))
-            props->SetBounds(shifted);
-        else
-            child->setGeometry(shifted);
-    }
-    resize(QSize(clientWidth, clientHeight).grownBy(frame));
+    client->SetAreaSize(QSize(clientWidth, clientHeight));
     // The rows inside follow at once, also before the box is first shown.
-    for (QWidget* container : {static_cast<QWidget*>(this), static_cast<QWidget*>(panel_.data()),
-                               static_cast<QWidget*>(frame_.data())})
+    for (QWidget* container :
+         {static_cast<QWidget*>(panel_.data()), static_cast<QWidget*>(frame_.data())})
         if (TXAlignLayout* layout = AlignLayoutOf(container))
             layout->Realign();
     Skin()->ApplyStyle();

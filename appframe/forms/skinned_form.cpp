@@ -1,9 +1,10 @@
 #include "appframe/forms/skinned_form.h"
 
 #include "appframe/controls/control_regions.h"
-#include "appframe/controls/message_event.h"
 #include "appframe/forms/form_frame.h"
 #include "appframe/styles/style_services.h"
+#include "appframe/window/event_path.h"
+#include "appframe/window/message_event.h"
 #include "core/files/screen_metrics.h"
 #include "host/meta_class.h"
 
@@ -419,8 +420,7 @@ void TXForm::DoResize() {
 void TXForm::DoMove() {
     if (shadow_)
         shadow_->setGeometry(frameGeometry());
-    if (OnMove)
-        OnMove(this);
+    Fire(OnMove, this);
 }
 
 void TXForm::moveEvent(QMoveEvent* event) {

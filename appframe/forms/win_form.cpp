@@ -1,9 +1,11 @@
 #include "appframe/forms/win_form.h"
 
 #include "appframe/app/kw_app.h"
+#include "appframe/forms/client_area.h"
 #include "appframe/forms/form_frame.h"
 #include "appframe/language/language.h"
 #include "appframe/skin/interface_fonts.h"
+#include "appframe/window/event_path.h"
 #include "core/components/start_timers.h"
 #include "core/files/screen_metrics.h"
 
@@ -210,6 +212,10 @@ TXWinForm::~TXWinForm() {
     delete frame_.data();
     if (skin_)
         std::exchange(skin_, nullptr)->Free();
+}
+
+TXClientArea* TXWinForm::ClientArea() {
+    return ClientAreaOf(this);
 }
 
 TXFormFrame* TXWinForm::Frame() const {
@@ -456,8 +462,7 @@ void TXAlphaForm::InitializeForm() {
 
 void TXAlphaForm::leaveEvent(QEvent* event) {
     TXWinForm::leaveEvent(event);
-    if (OnMouseLeave)
-        OnMouseLeave(this);
+    Fire(OnMouseLeave, this);
 }
 
 } // namespace XLoom

@@ -87,6 +87,7 @@ int CaptionButtonWidth();
 // The width a caption needs: its text in the caption font and two caption buttons.
 int CaptionMinimumWidth(const QString& caption);
 
+class TXClientArea;
 class TXFormFrame;
 
 // The form carries a control skin and the frame of its skin: a skin of our own paints the
@@ -103,6 +104,9 @@ public:
     TXControlSkin* ControlSkin() const override { return skin_; }
     // The frame painted by the skin; nullptr while another painter owns the frame.
     TXFormFrame* Frame() const;
+    // The one widget the form's controls are built on: it fills the area inside the frame a
+    // skin paints (made on first use; see client_area.h).
+    TXClientArea* ClientArea();
     // The size inside the frame, and the corner where it starts.
     QSize ClientSize() const { return contentsRect().size(); }
     void SetClientSize(QSize value);

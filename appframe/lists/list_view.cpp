@@ -1,4 +1,5 @@
 #include "appframe/lists/list_view.h"
+#include "appframe/window/event_path.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -21,10 +22,7 @@ TXCustomListView::TXCustomListView(QWidget* parent)
         const QPixmap picture = small_.Picture(item.ImageIndex());
         return picture.isNull() ? QVariant() : QVariant(picture);
     };
-    items_->OnItemChecked = [this](TXListItem* item) {
-        if (OnItemChecked)
-            OnItemChecked(item);
-    };
+    items_->OnItemChecked = [this](TXListItem* item) { Fire(OnItemChecked, item); };
 
     report_->setModel(items_);
     report_->setUniformRowHeights(true);
@@ -36,8 +34,8 @@ TXCustomListView::TXCustomListView(QWidget* parent)
     report_->header()->setSectionsClickable(true);
     report_->header()->setSortIndicatorShown(false);
     report_->header()->setStretchLastSection(true);
-    connect(report_->header(), &QHeaderView::sectionClicked, this,
-            [this](int column) { ColumnClick(column); });
+    ConnectGuarded(report_->header(), &QHeaderView::sectionClicked, this,
+                   [this](int column) { ColumnClick(column); });
     connect(items_, &QAbstractItemModel::modelReset, this, [this] { refreshReport(); });
     connect(report_, &QTreeView::expanded, this, [this](const QModelIndex& index) {
         if (index.data(TXListItems::IsGroupRole).toBool())
@@ -48,17 +46,14 @@ TXCustomListView::TXCustomListView(QWidget* parent)
             items_->SetGroupCollapsed(index.data(TXListItems::GroupRole).toInt(), true);
     });
     connect(report_, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) {
-        if (TXListItem* item = items_->ItemAt(index); item && OnDblClick)
-            OnDblClick(item);
+        if (TXListItem* item = items_->ItemAt(index))
+            Fire(OnDblClick, item);
     });
     connect(report_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& index) { selectionChanged(items_->ItemAt(index)); });
 
     icons_->OnCurrentChanged = [this](TXListItem* item) { selectionChanged(item); };
-    icons_->OnActivated = [this](TXListItem* item) {
-        if (OnDblClick)
-            OnDblClick(item);
-    };
+    icons_->OnActivated = [this](TXListItem* item) { Fire(OnDblClick, item); };
 }
 
 TXCustomListView::~TXCustomListView() {
@@ -189,8 +184,7 @@ void TXCustomListView::ColumnClick(int column) {
         // The header keeps the arrow it showed before the click.
         showArrow(arrowColumn_, arrowDirection_);
     }
-    if (OnColumnClick)
-        OnColumnClick(column);
+    Fire(OnColumnClick, column);
 }
 
 void TXCustomListView::showArrow(int column, uint8_t direction) {
@@ -225,8 +219,7 @@ void TXCustomListView::selectionChanged(TXListItem* item) {
     selected_ = now;
     if (icons_->Current() != item)
         icons_->SetCurrent(item);
-    if (OnSelectItem)
-        OnSelectItem(item);
+    Fire(OnSelectItem, item);
 }
 
 } // namespace XLoom

@@ -4,6 +4,7 @@
 #include "appframe/richedit/rich_edit_ole.h"
 #include "appframe/richedit/rich_text_links.h"
 #include "appframe/richedit/rich_text_pages.h"
+#include "appframe/window/event_path.h"
 #include "host/owned.h"
 #include "host/property_info.h"
 #include "host/rtf/rich_text_format.h"
@@ -64,8 +65,7 @@ TXCustomRichEdit::TXCustomRichEdit(host::Component* owner, QWidget* parent)
         const std::pair<int, int> now{cursor.anchor(), cursor.position()};
         if (std::exchange(reportedSelection_, now) == now || HoldSelectionChange)
             return;
-        if (OnSelectionChange)
-            OnSelectionChange(this);
+        Fire(OnSelectionChange, this);
     };
     connect(this, &QTextEdit::cursorPositionChanged, this, selectionMoved);
     connect(this, &QTextEdit::selectionChanged, this, selectionMoved);
@@ -263,8 +263,7 @@ void TXCustomRichEdit::SetDefaultCharFormat(const QTextCharFormat& format) {
 void TXCustomRichEdit::Changed() {
     if (HoldChange)
         return;
-    if (OnChange)
-        OnChange(this);
+    Fire(OnChange, this);
     DeliverChanged();
 }
 
@@ -273,18 +272,15 @@ void TXCustomRichEdit::DeliverChanged() {
 }
 
 void TXCustomRichEdit::RequestSize(const QRect& rect) {
-    if (OnResizeRequest)
-        OnResizeRequest(this, rect);
+    Fire(OnResizeRequest, this, rect);
 }
 
 void TXCustomRichEdit::TextNotFound(const QString& findText) {
-    if (OnTextNotFound)
-        OnTextNotFound(this, findText);
+    Fire(OnTextNotFound, this, findText);
 }
 
 void TXCustomRichEdit::CloseFindDialog(QObject* dialog) {
-    if (OnCloseFindDialog)
-        OnCloseFindDialog(this, dialog);
+    Fire(OnCloseFindDialog, this, dialog);
 }
 
 // ---- selection ----
@@ -449,9 +445,9 @@ bool TXCustomRichEdit::ProtectedChangeAllowed(int message, int startPos, int end
         return true;
     bool allow = false;
     if (OnProtectChangeEx)
-        OnProtectChangeEx(this, message, startPos, endPos, allow);
-    else if (OnProtectChange)
-        OnProtectChange(this, startPos, endPos, allow);
+        Fire(OnProtectChangeEx, this, message, startPos, endPos, allow);
+    else
+        Fire(OnProtectChange, this, startPos, endPos, allow);
     return allow;
 }
 

@@ -2,6 +2,7 @@
 // The character and paragraph attributes of a rich edit: those of its default text, of its
 // selection and of the word at the caret, and those of the paragraphs the selection touches.
 // Sizes and indents are in points, colours are TColor values.
+#include "appframe/window/form_metrics.h"
 #include "host/system_colors.h"
 
 #include <QList>
@@ -16,7 +17,6 @@ namespace XLoom {
 
 class TXCustomRichEdit;
 
-constexpr host::TColor clWindowText = host::TColor(0xFF000008);
 constexpr host::TColor clDefault = host::TColor(0x20000000);
 
 enum TXFontStyle : uint8_t { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };

@@ -4,6 +4,7 @@
 #include "appframe/shell/drive_texts.h"
 #include "appframe/skin/control_skin.h"
 #include "appframe/styles/style_services.h"
+#include "appframe/window/event_path.h"
 #include "core/text/format_safe.h"
 
 #include <QAbstractItemView>
@@ -176,12 +177,8 @@ void TXDriveComboBox::buildItems() {
 
 void TXDriveComboBox::changed() {
     selected_ = GetSelectedDrive();
-    // A failing handler does not stop the list from being built.
-    try {
-        if (OnChange)
-            OnChange();
-    } catch (...) {
-    }
+    // A failing handler is reported and does not stop the list from being built.
+    Fire(OnChange);
 }
 
 } // namespace XLoom

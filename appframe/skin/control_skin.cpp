@@ -1,8 +1,8 @@
 #include "appframe/skin/control_skin.h"
 
-#include "appframe/controls/message_event.h"
-#include "appframe/controls/vcl_helpers.h"
 #include "appframe/styles/style_registry.h"
+#include "appframe/window/form_lookup.h"
+#include "appframe/window/message_event.h"
 #include "core/app/core_app.h"
 #include "core/engine/engine_interfaces.h"
 

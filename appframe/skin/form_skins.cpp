@@ -1,7 +1,7 @@
 #include "appframe/skin/form_skins.h"
 
-#include "appframe/controls/message_event.h"
-#include "appframe/controls/vcl_helpers.h"
+#include "appframe/window/form_lookup.h"
+#include "appframe/window/message_event.h"
 #include "core/files/screen_metrics.h"
 #include "host/property_info.h"
 

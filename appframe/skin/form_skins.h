@@ -3,8 +3,9 @@
 // that paints its frame, answers its hit tests and shapes its region; skinned components on
 // the form find their own skin data by name. The global list of such skins starts with the
 // default skin "xAppSkin".
-#include "appframe/controls/hit_codes.h"
 #include "appframe/images/image_containers.h"
+#include "appframe/window/form_metrics.h"
+#include "appframe/window/hit_codes.h"
 #include "core/base/component.h"
 #include "core/base/persistent.h"
 #include "host/system_colors.h"
@@ -135,7 +136,6 @@ class TXActiveColorData : public XCore::TXPersistent {
     X_OBJECT(TXActiveColorData, XCore::TXPersistent)
 public:
     static void DescribeProperties(host::PropertyList& list);
-    static constexpr host::TColor clBtnFace = host::TColor(0xFF00000F);
 
     host::TColor ColOff() const { return colOff_; }
     void SetColOff(host::TColor value) { colOff_ = value; }

@@ -1,4 +1,5 @@
 #include "appframe/skin/interface_fonts.h"
+#include "appframe/window/form_metrics.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -34,7 +35,7 @@ TXInterfaceFonts MakeInterfaceFonts(const TXFontFacts& facts) {
     SetSize(fonts[4].Font, 10);
     fonts[4].Font.setBold(true);
     AddToSize(fonts[5].Font, 3);
-    fonts[5].Color = host::TColor(0xFF00001A); // the hot-light (link) colour
+    fonts[5].Color = clHotLight;
     fonts[6].Color = host::TColor(0xCC6600);
     fonts[7].Color = host::TColor(0xFF9933);
     fonts[7].Font.setUnderline(true);

@@ -1,6 +1,7 @@
 #pragma once
 // The ten interface fonts that forms, labels and frames share, made from the system's
 // message and caption fonts.
+#include "appframe/window/form_metrics.h"
 #include "host/system_colors.h"
 
 #include <QFont>
@@ -11,7 +12,7 @@ namespace XLoom {
 
 struct TXInterfaceFont {
     QFont Font;
-    host::TColor Color = host::TColor(0xFF000008); // the window text colour
+    host::TColor Color = clWindowText;
 };
 
 // What the fonts are made from.

@@ -4,6 +4,7 @@
 // It hears the window's requests through RequestAction and tells the window about the header,
 // the buttons and the page through the aspects its states deliver.
 #include "appframe/forms/dialog_data_notices.h"
+#include "appframe/window/form_metrics.h"
 #include "appframe/wizard/page_state.h"
 #include "appframe/wizard/wizard_notices.h"
 #include "core/engine/gear.h"
@@ -26,9 +27,9 @@ protected:
 // Action ids the page gear decides on.
 enum TXWizardRequestId : int32_t {
     xaWizardCancel = XCore::xaCancel,
-    xaWizardMaximize = -24,
-    xaWizardSize = -23,
-    xaWizardClose = -21,
+    xaWizardMaximize = xaFormMaximize,
+    xaWizardSize = xaFormSize,
+    xaWizardClose = xaFormClose,
 };
 
 template <typename TPageID, typename TControl = QWidget>

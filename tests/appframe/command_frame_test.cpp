@@ -4,8 +4,8 @@
 // names; captions that follow the language.
 #include "appframe/controls/buttons.h"
 #include "appframe/controls/command_frame.h"
-#include "appframe/controls/message_event.h"
 #include "appframe/skin/interface_fonts.h"
+#include "appframe/window/message_event.h"
 #include "core/components/start_timers.h"
 #include "core/files/screen_metrics.h"
 #include "core/windows/window_routines.h"

@@ -51,7 +51,7 @@ public:
             button->setDefault(false);
         split_->DropDown();
         QApplication::processEvents();
-        QImage picture = ui_testing::RenderWidget(&form_);
+        QImage picture = ui_testing::RenderPicture(&form_);
         QPainter painter(&picture);
         for (QWidget* w : focused_) {
             w->setFocus(Qt::TabFocusReason);

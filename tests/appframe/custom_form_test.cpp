@@ -550,7 +550,7 @@ TEST_F(CustomForm, SkinnedFormInBothSkins) {
     EXPECT_TRUE(project->Frame()->IsPainted());
     const QString path = ui_testing::SaveScreen(
         ui_testing::SideBySide(
-            {ui_testing::RenderWidget(system.get()), ui_testing::RenderWidget(project.get())},
+            {ui_testing::RenderPicture(system.get()), ui_testing::RenderPicture(project.get())},
             {"\"Windows\" skin (client area; the window manager draws the frame)",
              "Project skin \"" + ProjectStyleName() + "\""}),
         "custom_form");

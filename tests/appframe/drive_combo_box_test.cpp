@@ -135,10 +135,10 @@ QImage RenderDriveBox(const QString& skin, const FakeDrives& fake, bool open) {
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
     QApplication::processEvents();
     if (!open)
-        return ui_testing::RenderWidget(&form);
+        return ui_testing::RenderPicture(&form);
     box->showPopup();
     QApplication::processEvents();
-    return ui_testing::RenderWidget(box->view()->window());
+    return ui_testing::RenderPicture(box->view()->window());
 }
 
 TEST_F(DriveTypesTable, DriveBoxInBothSkins) {

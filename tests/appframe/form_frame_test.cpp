@@ -129,7 +129,7 @@ TEST_F(FormFrame, RenderedCaptionIsInTheStylesCaptionColour) {
     SkinnedTestForm form;
     form.setWindowTitle("Probe");
     form.resize(300, 200);
-    const QImage picture = ui_testing::RenderWidget(&form);
+    const QImage picture = ui_testing::RenderPicture(&form);
     const TXFrameLook& look = form.Frame()->Services()->Frame();
     const QColor caption = picture.pixelColor(150, 8);
     EXPECT_TRUE(caption == look.CaptionActive || caption == look.CaptionInactive)
@@ -151,7 +151,7 @@ TEST_F(FormFrame, SampleFormsSideBySide) {
     QApplication::processEvents();
     const QString path = ui_testing::SaveScreen(
         ui_testing::SideBySide(
-            {ui_testing::RenderWidget(&system), ui_testing::RenderWidget(&project)},
+            {ui_testing::RenderPicture(&system), ui_testing::RenderPicture(&project)},
             {"\"Windows\" skin (client area; the window manager draws the frame)",
              "Project skin \"" + ProjectStyleName() + "\""}),
         "skinned_forms");

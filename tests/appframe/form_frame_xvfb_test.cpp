@@ -11,6 +11,7 @@
 #include "tests/appframe/xvfb_harness.h"
 #include "tests/support/child_process.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/layout_check.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -70,6 +71,10 @@ CHILD_ROLE(xvfb_forms) {
         const QRect both =
             custom.frameGeometry().united(system.frameGeometry()).adjusted(-16, -16, 16, 16);
         ui_testing::SaveScreen(shot.copy(both.intersected(shot.rect())), args.value(0));
+        out << "layout_faults="
+            << (testing_support::LayoutFaults(&custom) + testing_support::LayoutFaults(&system))
+                   .join(QStringLiteral(" | "))
+            << "\n";
 
         // Dragging the caption moves the form; dragging its bottom-right corner sizes it.
         const QRect before = custom.geometry();
@@ -107,6 +112,8 @@ TEST(FormFrameUnderX, CustomFormMovesAndSizesItselfWhileSystemFormKeepsTheWindow
     EXPECT_EQ(v.value("custom_frame"), "0,0,0,0") << output.constData();
     EXPECT_GT(v.value("system_frame_top").toInt(), 0) << output.constData();
     EXPECT_EQ(v.value("caption_probe"), "style");
+    ASSERT_TRUE(v.contains("layout_faults")) << output.constData();
+    EXPECT_EQ(v.value("layout_faults"), "");
     const QPoint moved = Pair(v.value("moved")), sized = Pair(v.value("sized"));
     EXPECT_NEAR(moved.x(), 90, 4) << output.constData();
     EXPECT_NEAR(moved.y(), 70, 4) << output.constData();

@@ -1,8 +1,8 @@
 // The per-form skin scheme: the skin list, skin data lookups and their free notification,
 // regions, the broadcast to a form's controls, colour data and the interface fonts.
-#include "appframe/controls/message_event.h"
 #include "appframe/skin/form_skins.h"
 #include "appframe/skin/interface_fonts.h"
+#include "appframe/window/message_event.h"
 #include "core/files/screen_metrics.h"
 #include "tests/appframe/ui_harness.h"
 
@@ -131,11 +131,15 @@ TEST_F(FormSkins, FreedSkinDataLeavesTheComponentWithoutItAndTellsItOnce) {
 
 TEST_F(FormSkins, ComponentFreedBeforeItsSkinDataLeavesNoWatch) {
     host::Owned<FrameSkinData> data(host::Construct<FrameSkinData>(nullptr));
+    host::Owned<CountingSkinComponent> kept(host::Construct<CountingSkinComponent>(nullptr));
+    kept->SetSkinData(data.get());
     auto* component = host::Construct<CountingSkinComponent>(nullptr);
     component->SetSkinData(data.get());
     component->Free();
     data.reset(); // would reach the freed component if it were still watched
-    SUCCEED();
+    // The component still watching heard of the end of its data.
+    EXPECT_EQ(kept->SkinData(), nullptr);
+    EXPECT_EQ(kept->dataChanges, 2);
 }
 
 // GetRegion at two resolutions: the corners lose the pixels outside the ellipse.
@@ -197,18 +201,18 @@ TEST_F(FormSkins, ApplyFormSkinsRefreshesTheFormsSkinComponentsThenBroadcasts) {
 
 TEST_F(FormSkins, ColourDataStartsAtButtonFaceAndCopies) {
     host::Owned<TXFormColorData> a(host::Construct<TXFormColorData>());
-    EXPECT_EQ(a->ColOff(), TXActiveColorData::clBtnFace);
-    EXPECT_EQ(a->ColOn(), TXActiveColorData::clBtnFace);
+    EXPECT_EQ(a->ColOff(), clBtnFace);
+    EXPECT_EQ(a->ColOn(), clBtnFace);
     EXPECT_EQ(a->Alpha(), 255);
     a->SetColOn(0x112233);
     a->SetAlpha(128);
     host::Owned<TXFormColorData> b(host::Construct<TXFormColorData>());
     b->Assign(a.get());
     EXPECT_EQ(b->ColOn(), 0x112233);
-    EXPECT_EQ(b->ColOff(), TXActiveColorData::clBtnFace);
+    EXPECT_EQ(b->ColOff(), clBtnFace);
     EXPECT_EQ(b->Alpha(), 128);
     b->Clear();
-    EXPECT_EQ(b->ColOn(), TXActiveColorData::clBtnFace);
+    EXPECT_EQ(b->ColOn(), clBtnFace);
     EXPECT_EQ(b->Alpha(), 255);
 }
 

@@ -81,7 +81,7 @@ QImage Render(QWidget* form) {
     if (QWidget* focus = QApplication::focusWidget())
         focus->clearFocus();
     QApplication::processEvents();
-    return ui_testing::RenderWidget(form);
+    return ui_testing::RenderPicture(form);
 }
 
 // Sheets one under the other on the neutral ground.

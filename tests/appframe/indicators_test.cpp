@@ -110,7 +110,7 @@ QImage RenderBars(const QString& skin) {
     for (int i = 0; i < 3; ++i)
         marquee->Tick();
     QApplication::processEvents();
-    return ui_testing::RenderWidget(&form);
+    return ui_testing::RenderPicture(&form);
 }
 
 TEST_F(Indicators, ProgressBarsInBothSkins) {

@@ -358,7 +358,7 @@ QImage RenderListForm(const QString& skin, TXViewStyle style) {
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
     view->SetSelected(view->Items()->Item(2));
     QApplication::processEvents();
-    return ui_testing::RenderWidget(&form);
+    return ui_testing::RenderPicture(&form);
 }
 
 TEST_F(ListView, ReportAndThumbnailViewsInBothSkins) {

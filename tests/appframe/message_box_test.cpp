@@ -6,6 +6,7 @@
 #include "appframe/controls/image_control.h"
 #include "appframe/controls/labels.h"
 #include "appframe/controls/skin_panels.h"
+#include "appframe/forms/client_area.h"
 #include "appframe/forms/message_box.h"
 #include "appframe/skin/interface_fonts.h"
 #include "core/files/screen_metrics.h"
@@ -38,11 +39,6 @@ protected:
 QRect TextBlock(const QString& text) {
     return QFontMetrics(InterfaceFont(1).Font)
         .boundingRect(QRect(0, 0, 100000, 0), Qt::TextWordWrap | Qt::TextExpandTabs, text);
-}
-
-// The client area's origin and size.
-QPoint Origin(const TXMessageBoxForm* form) {
-    return form->contentsRect().topLeft();
 }
 
 // Layout
@@ -92,25 +88,23 @@ INSTANTIATE_TEST_SUITE_P(
                    [](const TXMessageBoxForm& f) {
                        EXPECT_EQ(f.ClientSize().width(), CaptionMinimumWidth(f.windowTitle()));
                        EXPECT_EQ(f.IconImage(), nullptr);
-                       EXPECT_EQ(f.MessageLabel()->pos() - Origin(&f), QPoint(16, 16));
+                       EXPECT_EQ(f.MessageLabel()->pos(), QPoint(16, 16));
                    }},
         LayoutCase{"OneLineBesideTheIconIsCentredOnIt", "The card is empty.", "Scan",
                    TXMessageIcon(kIconWarning),
                    [](const TXMessageBoxForm& f) {
                        ASSERT_NE(f.IconImage(), nullptr);
-                       EXPECT_EQ(f.IconImage()->geometry().translated(-Origin(&f)),
-                                 QRect(16, 16, 32, 32));
+                       EXPECT_EQ(f.IconImage()->geometry(), QRect(16, 16, 32, 32));
                        EXPECT_NE(f.IconImage()->Image(), nullptr);
                        const int h = f.MessageLabel()->height();
-                       EXPECT_EQ(f.MessageLabel()->pos() - Origin(&f),
-                                 QPoint(64, 16 + (32 - h) / 2));
+                       EXPECT_EQ(f.MessageLabel()->pos(), QPoint(64, 16 + (32 - h) / 2));
                    }},
         LayoutCase{"ThreeLinesBesideTheIconStartAtTheTop",
                    "The folder cannot be written.\nPick another folder\nand try again.", "Restore",
                    TXMessageIcon(kIconError),
                    [](const TXMessageBoxForm& f) {
                        EXPECT_GT(f.MessageLabel()->height(), 32);
-                       EXPECT_EQ(f.MessageLabel()->pos() - Origin(&f), QPoint(64, 16));
+                       EXPECT_EQ(f.MessageLabel()->pos(), QPoint(64, 16));
                    }},
         LayoutCase{"UnknownIconNameLeavesAnEmptySquare", "Nothing to show here.", "Picture",
                    TXMessageIcon(QStringLiteral("no-such-picture")),
@@ -119,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
                        EXPECT_EQ(f.IconImage()->Name(), "IconImage");
                        EXPECT_EQ(f.IconImage()->Image(), nullptr);
                        EXPECT_EQ(f.IconImage()->size(), QSize(32, 32));
-                       EXPECT_EQ(f.MessageLabel()->x() - Origin(&f).x(), 64);
+                       EXPECT_EQ(f.MessageLabel()->x(), 64);
                    }},
         LayoutCase{"MarkupAndAmpersandsStayText", "a <b>b</b> & c", "Photos & Videos",
                    TXMessageIcon(kIconInformation),
@@ -196,10 +190,9 @@ TEST_P(CheckBoxLink, EnablesTheLinkedButtonExactlyWhileChecked) {
     EXPECT_EQ(yes->isEnabled(), c.yesEnabledAfterToggle);
     EXPECT_TRUE(no->isEnabled());
     // Under the text, at the text's left, inside the box.
-    const QPoint origin = Origin(form.get());
     EXPECT_EQ(box->x(), form->MessageLabel()->x());
-    EXPECT_EQ(box->y() - origin.y(), 32 + std::max(form->MessageLabel()->height(), 32));
-    EXPECT_LE(box->geometry().right(), form->contentsRect().right() - 8);
+    EXPECT_EQ(box->y(), 32 + std::max(form->MessageLabel()->height(), 32));
+    EXPECT_LE(box->geometry().right(), form->ClientArea()->rect().right() - 8);
     EXPECT_GE(box->width(), box->sizeHint().width());
     EXPECT_EQ(form->ClientSize().height(),
               37 + std::max(form->MessageLabel()->height(), 32) + 32 + box->height() + 8);
@@ -264,17 +257,16 @@ TEST_F(MessageBoxes, AComposedBodyStandsBesideTheIcon) {
     Owned<TXMessageBoxForm> form(BuildMessageBox(params));
     EXPECT_EQ(form->MessageLabel(), nullptr);
     EXPECT_EQ(form->CheckBox(), nullptr);
-    const QPoint origin = Origin(form.get());
     // The composer's labels start beside the icon, 5 below the top margin as it sets them.
     QList<TXCustomLabel*> labels;
-    for (QWidget* child : form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    for (QWidget* child : form->ClientArea()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (auto* label = dynamic_cast<TXCustomLabel*>(child))
             labels << label;
     ASSERT_FALSE(labels.isEmpty());
     int left = INT_MAX, top = INT_MAX;
     for (TXCustomLabel* label : labels) {
-        left = std::min(left, label->x() - origin.x());
-        top = std::min(top, label->y() - origin.y());
+        left = std::min(left, label->x());
+        top = std::min(top, label->y());
     }
     EXPECT_EQ(left, 64);
     EXPECT_EQ(top, 16 + 5);

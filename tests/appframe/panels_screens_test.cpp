@@ -59,7 +59,7 @@ protected:
             for (QPushButton* button : page.findChildren<QPushButton*>())
                 button->setDefault(false);
             QApplication::processEvents();
-            return ui_testing::RenderWidget(&form);
+            return ui_testing::RenderPicture(&form);
         }
         ui_testing::SkinnedTestForm form;
         QWidget page;
@@ -132,6 +132,8 @@ TEST_F(PanelsScreens, EveryCommandRow) {
                                        "BackExit",
                                        "RunOpenFolderCancel",
                                        "OpenOpenFolderCancel"};
+            // The rows start right of the longest name.
+            constexpr int kRowLeft = 170;
             int top = 0;
             for (int i = 0; i < rows.size(); ++i) {
                 TXCommandFrame* row = rows[i];
@@ -141,12 +143,12 @@ TEST_F(PanelsScreens, EveryCommandRow) {
                 auto* label = host::Construct<TXLabel>(nullptr, &f.page);
                 label->SetCaption(names[i]);
                 label->SetBounds(QRect(QPoint(12, top + 10), label->size()));
-                row->SetBounds(QRect(120, top, 451, 35));
+                row->SetBounds(QRect(kRowLeft, top, 451, 35));
                 row->show();
                 label->show();
                 top += 35;
             }
-            f.Size(QSize(120 + 451, top + 4));
+            f.Size(QSize(kRowLeft + 451, top + 4));
             return f.Render();
         },
         QStringLiteral("command_frames"));

@@ -5,10 +5,10 @@
 #include "appframe/controls/buttons.h"
 #include "appframe/controls/color_shades.h"
 #include "appframe/controls/control_regions.h"
-#include "appframe/controls/message_event.h"
 #include "appframe/controls/panels.h"
 #include "appframe/controls/skin_panels.h"
 #include "appframe/styles/style_registry.h"
+#include "appframe/window/message_event.h"
 #include "tests/appframe/ui_harness.h"
 
 #include <QApplication>

@@ -161,7 +161,7 @@ TEST_F(SampleWizardRun, ButtonsMoveBetweenPagesAndThePageDecidesTheWindow) {
             pictured.insert(step.page);
             if (page.Progress)
                 form->TopPanel->SetProgress(350);
-            EXPECT_FALSE(ui_testing::SaveScreen(ui_testing::RenderWidget(form),
+            EXPECT_FALSE(ui_testing::SaveScreen(ui_testing::RenderPicture(form),
                                                 QStringLiteral("wizard_page_%1").arg(step.page))
                              .isEmpty());
         }

@@ -1,11 +1,11 @@
 // The skins engine: selecting and finding skins, the control skin of controls and forms, and
 // the style layer underneath.
 #include "appframe/controls/graphic_control.h"
-#include "appframe/controls/message_event.h"
 #include "appframe/skin/control_skin.h"
 #include "appframe/skin/skin_startup.h"
 #include "appframe/styles/project_style.h"
 #include "appframe/styles/style_registry.h"
+#include "appframe/window/message_event.h"
 #include "tests/appframe/ui_harness.h"
 
 #include <QApplication>

@@ -1,6 +1,10 @@
 #include "tests/appframe/ui_harness.h"
 
 #include "appframe/app/kw_app.h"
+#include "appframe/controls/button_painting.h"
+#include "appframe/controls/buttons.h"
+#include "appframe/controls/labels.h"
+#include "appframe/controls/panels.h"
 #include "appframe/language/language.h"
 #include "appframe/language/language_words.h"
 #include "appframe/skin/skin_startup.h"
@@ -9,14 +13,67 @@
 #include "core/files/screen_metrics.h"
 #include "host/owned.h"
 #include "host/stream.h"
+#include "tests/support/layout_check.h"
 
 #include <QDir>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QWidget>
 
 namespace ui_testing {
 
+namespace {
+
+using testing_support::CaptionFacts;
+
+std::optional<CaptionFacts> LabelCaption(const XLoom::TXCustomLabel& label) {
+    // A label that shortens its text on purpose is not cut.
+    if (label.Caption().isEmpty() || label.Ellipsis() != XLoom::xepNone)
+        return std::nullopt;
+    QString text = label.Caption();
+    if (!label.ShowAccelChar())
+        text.replace(QLatin1Char('&'), QLatin1String("&&"));
+    return CaptionFacts{text, label.font(), label.rect(), label.WordWrap(),
+                        label.AutoSize() || (label.WordWrap() && label.VerticalAutoSize())};
+}
+
+std::optional<CaptionFacts> CheckCaption(const QAbstractButton& button) {
+    if (button.text().isEmpty())
+        return std::nullopt;
+    const int box = XLoom::kCheckBoxSide + XLoom::kCheckBoxGap;
+    return CaptionFacts{button.text(), button.font(),
+                        QRect(box, 0, button.width() - box, button.height()), false};
+}
+
+std::optional<CaptionFacts> GroupCaption(const XLoom::TXCustomGroupBox& box) {
+    if (box.Caption().isEmpty())
+        return std::nullopt;
+    // The caption stands 8 pixels in from either edge of the box's line.
+    return CaptionFacts{box.Caption(), box.font(),
+                        QRect(8, 0, box.width() - 16, QFontMetrics(box.font()).height()), false};
+}
+
+// The framework's controls draw their captions themselves.
+std::optional<CaptionFacts> FrameworkCaption(const QWidget& widget) {
+    if (auto* label = dynamic_cast<const XLoom::TXCustomLabel*>(&widget))
+        return LabelCaption(*label);
+    if (auto* check = dynamic_cast<const XLoom::TXCheckBox*>(&widget))
+        return CheckCaption(*check);
+    if (auto* radio = dynamic_cast<const XLoom::TXRadioButton*>(&widget))
+        return CheckCaption(*radio);
+    if (auto* box = dynamic_cast<const XLoom::TXCustomGroupBox*>(&widget))
+        return GroupCaption(*box);
+    return std::nullopt;
+}
+
+} // namespace
+
 void UiTest::SetUp() {
+    static const bool readersAdded = [] {
+        testing_support::AddCaptionReader(&FrameworkCaption);
+        return true;
+    }();
+    (void)readersAdded;
     XCore::SetScreenResolution(96, 96);
     XLoom::SetStyleErrorReporter([this](const QString& message) { StyleErrors.append(message); });
     XCore::RunStartupSteps(XLoom::SkinStartupSteps());
@@ -105,6 +162,13 @@ XMedia::TXImagesBox* MakeImagesBox(const QString& name, const QList<PictureRecip
         item->Data()->LoadFromPngImage(MakeDiscPicture(picture.Size, picture.Color));
     }
     return box;
+}
+
+QImage RenderPicture(QWidget* widget) {
+    // Rendering lays out what waits for its first showing; the check looks at that.
+    QImage picture = RenderWidget(widget);
+    EXPECT_TRUE(testing_support::LayoutIsClean(widget)) << widget->objectName().toStdString();
+    return picture;
 }
 
 QImage RenderWidget(QWidget* widget) {

@@ -84,6 +84,9 @@ QImage MakeDiscPicture(QSize size, const QColor& color);
 
 // Widget painted (with its children) into a new picture of its size.
 QImage RenderWidget(QWidget* widget);
+// The same for a picture under build/screens/: the widget's layout is checked first
+// (tests/support/layout_check.h), and a fault fails the test.
+QImage RenderPicture(QWidget* widget);
 // The pictures next to each other on a neutral ground, each under its label.
 QImage SideBySide(const QList<QImage>& pictures, const QStringList& labels);
 // Writes Picture to build/screens/<name>.png; the path, empty when writing failed.

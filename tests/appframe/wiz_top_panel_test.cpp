@@ -121,7 +121,7 @@ TEST_F(HeaderPanel, Renders) {
         panel.SetShowProgress(shot.progress);
         panel.SetProgress(350);
         panel.resize(640, 60);
-        const QImage picture = ui_testing::RenderWidget(&panel);
+        const QImage picture = ui_testing::RenderPicture(&panel);
         ui_testing::SaveScreen(picture, shot.name);
         EXPECT_EQ(picture.size(), QSize(640, 60));
         // Without pictures the caption is not white on the light panel colour.

@@ -237,7 +237,7 @@ TEST_F(ClusterErrorDialog, Pictures) {
             if (QWidget* focus = QApplication::focusWidget())
                 focus->clearFocus();
             QApplication::processEvents();
-            pictures << ui_testing::RenderWidget(&form);
+            pictures << ui_testing::RenderPicture(&form);
             Answer(form, form.IgnoreBtn());
         });
         TXQVClusterErrorState state = State(cecSkipClusters, 25);

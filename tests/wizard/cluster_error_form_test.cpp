@@ -1,6 +1,6 @@
 // The read-error form laid out in both skins: long cluster lines widen it, the answers stand
 // clear of the box's caption, the count's edit stands inside the blank of its caption, and
-// every control stays inside the form.
+// the layout check finds nothing in either skin.
 #include "appframe/controls/button_painting.h"
 #include "appframe/controls/buttons.h"
 #include "appframe/controls/image_control.h"
@@ -11,6 +11,7 @@
 #include "appframe/styles/style_registry.h"
 #include "host/owned.h"
 #include "tests/appframe/ui_harness.h"
+#include "tests/support/layout_check.h"
 #include "tests/wizard/english_texts.h"
 #include "wizard/dialogs/cluster_error_form.h"
 
@@ -70,15 +71,7 @@ TEST_F(ClusterErrorForm, TextsFitAndTheCountStandsInTheBlankOfItsCaption) {
         EXPECT_GE(form->Label2()->y(), form->Label1()->geometry().bottom());
         // The answers stand below the box's caption and frame.
         EXPECT_GT(form->IgnoreBtn()->y(), QFontMetrics(form->GroupBox1()->font()).height());
-        // Inside the client area, clear of a painted caption or border.
-        for (QWidget* child :
-             {static_cast<QWidget*>(form->ErrorImage()), static_cast<QWidget*>(form->Label2()),
-              static_cast<QWidget*>(form->GroupBox1()), static_cast<QWidget*>(form->OKBtn())}) {
-            const QRect inForm(child->mapTo(form.get(), QPoint()), child->size());
-            EXPECT_TRUE(form->contentsRect().contains(inForm)) << child->objectName().toStdString();
-        }
-        for (QWidget* child : form->GroupBox1()->findChildren<QWidget*>())
-            EXPECT_TRUE(QRect(QPoint(), form->GroupBox1()->size()).contains(child->geometry()))
-                << child->objectName().toStdString();
+        // Inside the client area, clear of a painted caption or border; nothing overlaps.
+        EXPECT_TRUE(testing_support::LayoutIsClean(form.get()));
     }
 }

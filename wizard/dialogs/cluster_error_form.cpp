@@ -5,36 +5,23 @@
 #include "appframe/controls/image_control.h"
 #include "appframe/controls/labels.h"
 #include "appframe/controls/panels.h"
+#include "appframe/forms/client_area.h"
 #include "appframe/language/language.h"
 #include "appframe/skin/skin_images.h"
-#include "core/files/screen_metrics.h"
+#include "appframe/window/control_maker.h"
+#include "appframe/window/event_path.h"
+#include "appframe/window/form_metrics.h"
 #include "recovery/imaging/cluster_error_dialog.h"
 #include "wizard/dialogs/cluster_error_texts.h"
 
 #include <QFontMetrics>
 #include <QLineEdit>
-#include <QVBoxLayout>
 
 namespace XQV {
 
 X_DEFINE_CLASS(TXQVClusterErrorFrm)
 
 using namespace XLoom;
-using XCore::ScaleDPI;
-
-namespace {
-
-QRect Scaled(int left, int top, int width, int height) {
-    return QRect(ScaleDPI(left), ScaleDPI(top), ScaleDPI(width), ScaleDPI(height));
-}
-
-template <typename T> T* Make(TXWinForm* form, QWidget* parent) {
-    T* control = host::Construct<T>(static_cast<host::Component*>(form), parent);
-    control->show();
-    return control;
-}
-
-} // namespace
 
 TXImage* TXQVClusterErrorFrm::ErrorImage() const {
     return errorImage_.data();
@@ -80,58 +67,35 @@ void TXQVClusterErrorFrm::InitializeForm() {
     SetBorderStyle(bsDialog);
     SetPosition(poScreenCenter);
     setWindowTitle(QString());
-    SetClientSize(QSize(ScaleDPI(320), ScaleDPI(237)));
-    // The controls stand on a page that fills the client area, so that a skin's painted
-    // caption and border push them along instead of covering them.
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* client = new QWidget(this);
-    client->setObjectName(QStringLiteral("ClientPage"));
-    layout->addWidget(client);
+    TXClientArea* client = ClientArea();
+    client->SetDesignSize({320, 237});
 
-    errorImage_ = Make<TXImage>(this, client);
-    errorImage_->SetName(QStringLiteral("ErrorImage"));
-    errorImage_->SetBounds(Scaled(12, 16, 32, 32));
-    errorImage_->SetWantedSize(ScaleDPI(32));
+    errorImage_ = MakeControl<TXImage>(this, client, QStringLiteral("ErrorImage"));
+    errorImage_->SetBounds(Scaled(QRect(12, 16, kMessageIconSize, kMessageIconSize)));
+    errorImage_->SetWantedSize(Scaled(kMessageIconSize));
     errorImage_->SetPosition(ipStretch);
     errorImage_->SetResample(true);
     errorImage_->SetImageCollection(SkinErrorImages());
     // The form's own background shows around the picture, whatever the skin paints there.
     errorImage_->SetBgColor(Qt::transparent);
 
-    label1_ = Make<TXLabel>(this, client);
-    label1_->SetName(QStringLiteral("Label1"));
-    label1_->SetBounds(Scaled(56, 16, 256, 16));
-    label2_ = Make<TXLabel>(this, client);
-    label2_->SetName(QStringLiteral("Label2"));
-    label2_->SetBounds(Scaled(56, 32, 256, 16));
-
-    groupBox1_ = Make<TXGroupBox>(this, client);
-    groupBox1_->SetName(QStringLiteral("GroupBox1"));
-    groupBox1_->SetBounds(Scaled(8, 64, 304, 134));
-    const auto radio = [this](const char* name, int top) {
-        auto* button = Make<TXRadioButton>(this, groupBox1_);
-        button->setObjectName(QString::fromLatin1(name));
-        button->SetBounds(Scaled(12, top, 280, 17));
-        return button;
-    };
-    ignoreBtn_ = radio("IgnoreBtn", 24);
-    skip1Btn_ = radio("Skip1Btn", 52);
-    skipNBtn_ = radio("SkipNBtn", 80);
-    finishBtn_ = radio("FinishBtn", 108);
+    label1_ = MakeControl<TXLabel>(this, client, QStringLiteral("Label1"));
+    label2_ = MakeControl<TXLabel>(this, client, QStringLiteral("Label2"));
+    groupBox1_ = MakeControl<TXGroupBox>(this, client, QStringLiteral("GroupBox1"));
+    ignoreBtn_ = MakeControl<TXRadioButton>(this, groupBox1_, QStringLiteral("IgnoreBtn"));
+    skip1Btn_ = MakeControl<TXRadioButton>(this, groupBox1_, QStringLiteral("Skip1Btn"));
+    skipNBtn_ = MakeControl<TXRadioButton>(this, groupBox1_, QStringLiteral("SkipNBtn"));
+    finishBtn_ = MakeControl<TXRadioButton>(this, groupBox1_, QStringLiteral("FinishBtn"));
     ignoreBtn_->SetChecked(true);
 
-    skipEdit_ = new QLineEdit(groupBox1_);
-    skipEdit_->setObjectName(QStringLiteral("SkipEdit"));
-    skipEdit_->setGeometry(Scaled(76, 78, 81, 21));
+    // The count stands in the blank of its answer's caption, inside the answer's rectangle.
+    skipEdit_ = MakeControl<QLineEdit>(this, groupBox1_, QStringLiteral("SkipEdit"));
     skipEdit_->setText(QStringLiteral("10"));
-    skipEdit_->show();
     // Typing a count chooses skipping that many clusters.
-    connect(skipEdit_, &QLineEdit::textEdited, skipNBtn_, [this] { skipNBtn_->SetChecked(true); });
+    ConnectGuarded(skipEdit_.data(), &QLineEdit::textEdited, skipNBtn_,
+                   [this] { skipNBtn_->SetChecked(true); });
 
-    okBtn_ = Make<TXButton>(this, client);
-    okBtn_->setObjectName(QStringLiteral("OKBtn"));
-    okBtn_->SetBounds(Scaled(237, 206, 75, 23));
+    okBtn_ = MakeControl<TXButton>(this, client, QStringLiteral("OKBtn"));
     okBtn_->SetModalResult(1);
     okBtn_->SetDefault(true);
     Arrange();
@@ -153,32 +117,36 @@ void TXQVClusterErrorFrm::InitializeLg() {
 void TXQVClusterErrorFrm::Arrange() {
     if (!okBtn_)
         return;
-    const int s8 = ScaleDPI(8), s16 = ScaleDPI(16), s56 = ScaleDPI(56);
+    const int margin = Scaled(kFormMargin), top = Scaled(kLabelHeight), textLeft = Scaled(56);
     // The form widens for long cluster texts; the labels never overlap, whatever the font.
     const QFontMetrics labelMetrics(label1_->font());
     const int textWidth = std::max(labelMetrics.horizontalAdvance(label1_->Caption()),
                                    labelMetrics.horizontalAdvance(label2_->Caption()));
-    const int width = std::max(ScaleDPI(320), s56 + textWidth + s8);
-    const int line = std::max(s16, labelMetrics.height());
-    label1_->SetBounds(QRect(s56, s16, width - s56 - s8, line));
-    label2_->SetBounds(QRect(s56, s16 + line, width - s56 - s8, line));
-    const int boxTop = std::max(ScaleDPI(64), s16 + 2 * line + s16);
+    const int width = std::max(Scaled(320), textLeft + textWidth + margin);
+    const int line = std::max(Scaled(kLabelHeight), labelMetrics.height());
+    label1_->SetBounds(QRect(textLeft, top, width - textLeft - margin, line));
+    label2_->SetBounds(QRect(textLeft, top + line, width - textLeft - margin, line));
+    const int boxTop = std::max(Scaled(64), top + 2 * line + top);
     // The answers start a line's distance below the box's caption, however tall its font.
-    const int first =
-        std::max(ScaleDPI(24), QFontMetrics(groupBox1_->font()).height() + ScaleDPI(14));
-    const int step = std::max(ScaleDPI(28), skipEdit_->sizeHint().height() + ScaleDPI(4));
-    const int buttonHeight = std::max(ScaleDPI(17), ignoreBtn_->sizeHint().height());
-    const int boxHeight = first + 3 * step + buttonHeight + ScaleDPI(9);
-    groupBox1_->SetBounds(QRect(s8, boxTop, width - 2 * s8, boxHeight));
-    int top = first;
+    const int first = std::max(Scaled(24), QFontMetrics(groupBox1_->font()).height() + Scaled(14));
+    const int editHeight = std::max(skipEdit_->sizeHint().height(), Scaled(kEditHeight));
+    const int step = std::max(Scaled(28), editHeight + Scaled(4));
+    const int buttonHeight = std::max(Scaled(kCheckHeight), ignoreBtn_->sizeHint().height());
+    const int boxHeight = first + 3 * step + buttonHeight + Scaled(9);
+    groupBox1_->SetBounds(QRect(margin, boxTop, width - 2 * margin, boxHeight));
+    const int buttonLeft = Scaled(12), buttonWidth = width - 2 * margin - 2 * buttonLeft;
+    int y = first;
     for (TXRadioButton* button :
          {ignoreBtn_.data(), skip1Btn_.data(), skipNBtn_.data(), finishBtn_.data()}) {
-        button->SetBounds(QRect(ScaleDPI(12), top, width - 2 * s8 - ScaleDPI(24), buttonHeight));
-        top += step;
+        // The answer holding the count is as high as its edit, around the same middle.
+        const int height = button == skipNBtn_ ? std::max(buttonHeight, editHeight) : buttonHeight;
+        button->SetBounds(QRect(buttonLeft, y - (height - buttonHeight) / 2, buttonWidth, height));
+        y += step;
     }
+    const QSize okSize = Scaled(kButtonSize);
     okBtn_->SetBounds(
-        QRect(width - s8 - ScaleDPI(75), boxTop + boxHeight + s8, ScaleDPI(75), ScaleDPI(23)));
-    SetClientSize(QSize(width, okBtn_->geometry().bottom() + 1 + s8));
+        QRect(QPoint(width - margin - okSize.width(), boxTop + boxHeight + margin), okSize));
+    ClientArea()->SetAreaSize(QSize(width, okBtn_->geometry().bottom() + 1 + margin));
     placeSkipEdit();
 }
 
@@ -199,10 +167,11 @@ void TXQVClusterErrorFrm::placeSkipEdit() {
     const int space = metrics.horizontalAdvance(QLatin1Char(' '));
     const int left = textLeft + metrics.horizontalAdvance(caption.left(start)) + space;
     const int right = textLeft + metrics.horizontalAdvance(caption.left(end)) - space;
-    const int height = std::max(skipEdit_->sizeHint().height(), ScaleDPI(21));
+    const int height = std::min(skipNBtn_->height(),
+                                std::max(skipEdit_->sizeHint().height(), Scaled(kEditHeight)));
     skipEdit_->setGeometry(skipNBtn_->x() + left,
                            skipNBtn_->y() + (skipNBtn_->height() - height) / 2,
-                           std::max(right - left, ScaleDPI(32)), height);
+                           std::max(right - left, Scaled(32)), height);
     skipEdit_->raise();
 }
 

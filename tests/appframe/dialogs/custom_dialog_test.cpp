@@ -376,7 +376,7 @@ TEST_F(CustomDialogTest, Picture) {
         QApplication::processEvents();
         if (QWidget* focus = QApplication::focusWidget())
             focus->clearFocus();
-        pictures << ui_testing::RenderWidget(dialog->Form());
+        pictures << ui_testing::RenderPicture(dialog->Form());
         labels << skin;
         // The row sits inside the client, below the frame.
         TXCommandFrame* row = dialog->CloseFrame();

@@ -208,7 +208,7 @@ TEST_F(FolderForm, InBothSkins) {
         if (QWidget* focus = QApplication::focusWidget())
             focus->clearFocus();
         QApplication::processEvents();
-        pictures << ui_testing::RenderWidget(form.get());
+        pictures << ui_testing::RenderPicture(form.get());
     }
     const QString path = ui_testing::SaveScreen(
         ui_testing::SideBySide(pictures, {"\"Windows\" skin (client area)",

@@ -3,6 +3,7 @@
 #include "appframe/controls/buttons.h"
 #include "appframe/dialogs/about_form.h"
 #include "appframe/dialogs/help_form.h"
+#include "appframe/forms/client_area.h"
 #include "appframe/language/language.h"
 #include "appframe/skin/skins_engine.h"
 #include "appframe/styles/project_style.h"
@@ -38,7 +39,7 @@ QImage Render(TXCustomForm* form, const QString& skin) {
     if (QWidget* focus = QApplication::focusWidget())
         focus->clearFocus();
     QApplication::processEvents();
-    return ui_testing::RenderWidget(form);
+    return ui_testing::RenderPicture(form);
 }
 
 TEST_F(HelpAboutScreens, HelpWindow) {
@@ -56,10 +57,11 @@ TEST_F(HelpAboutScreens, HelpWindow) {
         form->ReadData(document.get());
         pictures << Render(form.get(), skin);
         // The document and the button keep their places inside the frame the skin paints.
-        const QRect client = form->contentsRect();
-        EXPECT_EQ(form->HelpRichEdit->geometry(),
-                  QRect(client.topLeft() + QPoint(8, 8), QSize(568, 367)));
-        EXPECT_EQ(form->CloseBtn->geometry().bottomRight(), client.bottomRight() - QPoint(8, 8));
+        const TXClientArea* client = form->ClientArea();
+        EXPECT_EQ(client->geometry(), form->contentsRect());
+        EXPECT_EQ(form->HelpRichEdit->geometry(), QRect(8, 8, 568, 367));
+        EXPECT_EQ(form->CloseBtn->geometry().bottomRight(),
+                  client->rect().bottomRight() - QPoint(8, 8));
         labels << SkinLabel(skin);
     }
     EXPECT_FALSE(ui_testing::SaveScreen(ui_testing::SideBySide(pictures, labels),

@@ -137,7 +137,7 @@ TEST_F(RichEditDrawing, EnglishHelpInTheControl) {
     form.show();
     EXPECT_GT(edit->Lines()->Count(), 10);
     EXPECT_TRUE(edit->Lines()->Get(0).startsWith(QStringLiteral("Getting your photos back")));
-    const QImage shown = ui_testing::RenderWidget(&form);
+    const QImage shown = ui_testing::RenderPicture(&form);
 
     // The whole document as the control draws it at its width.
     QImage whole;

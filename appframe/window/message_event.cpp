@@ -1,4 +1,4 @@
-#include "appframe/controls/message_event.h"
+#include "appframe/window/message_event.h"
 
 #include <QCoreApplication>
 #include <QPointer>

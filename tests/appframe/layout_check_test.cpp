@@ -1,0 +1,120 @@
+// The layout check that picture tests assert: clean rows of controls pass; a planted
+// overlap, a clipped caption (of a Qt button and of a framework label), a control outside
+// the client area of a framed form or outside its panel fail, each with its fault named.
+#include "appframe/controls/buttons.h"
+#include "appframe/controls/labels.h"
+#include "tests/appframe/ui_harness.h"
+#include "tests/support/layout_check.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+
+#include <functional>
+
+using namespace XLoom;
+using testing_support::LayoutFaults;
+
+namespace {
+
+QPushButton* Button(QWidget* parent, const QString& text, const QRect& bounds) {
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(text);
+    button->setGeometry(bounds);
+    return button;
+}
+
+TXLabel* Label(QWidget* parent, const QString& text, const QRect& bounds) {
+    auto* label = host::Construct<TXLabel>(nullptr, parent);
+    label->SetCaption(text);
+    label->SetBounds(bounds);
+    return label;
+}
+
+struct LayoutCase {
+    const char* name;
+    std::function<void(QDialog&)> build;
+    QString fault; // the start of the faults expected; empty for a clean layout
+};
+
+class LayoutCheckTable : public ui_testing::UiTest,
+                         public ::testing::WithParamInterface<LayoutCase> {};
+
+TEST_P(LayoutCheckTable, FindsThePlantedFault) {
+    const LayoutCase& c = GetParam();
+    QDialog form;
+    form.resize(300, 120);
+    c.build(form);
+    const QStringList faults = LayoutFaults(&form);
+    if (c.fault.isEmpty()) {
+        EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+    } else {
+        ASSERT_FALSE(faults.isEmpty());
+        for (const QString& fault : faults)
+            EXPECT_TRUE(fault.startsWith(c.fault)) << fault.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Plants, LayoutCheckTable,
+    ::testing::Values(
+        LayoutCase{"ARowOfButtons",
+                   [](QDialog& f) {
+                       Button(&f, "OK", {138, 89, 75, 23});
+                       Button(&f, "Cancel", {219, 89, 75, 23});
+                   },
+                   ""},
+        LayoutCase{"OverlappingButtons",
+                   [](QDialog& f) {
+                       Button(&f, "OK", {138, 89, 75, 23});
+                       Button(&f, "Cancel", {200, 89, 75, 23});
+                   },
+                   "overlap"},
+        LayoutCase{"ALabelOnAPanelItFitsIn",
+                   [](QDialog& f) {
+                       auto* panel = new QWidget(&f);
+                       panel->setGeometry(8, 8, 200, 60);
+                       auto* picture = new QWidget(&f);
+                       picture->setGeometry(16, 16, 32, 32);
+                       Label(panel, "Photos", {60, 8, 100, 16});
+                   },
+                   ""},
+        LayoutCase{"AClippedButtonCaption",
+                   [](QDialog& f) {
+                       Button(&f, "Cancel the restore", {8, 8, 75, 23});
+                   },
+                   "cut caption"},
+        LayoutCase{"AClippedLabelCaption",
+                   [](QDialog& f) {
+                       Label(&f, "The photos of the card", {8, 8, 40, 16});
+                   },
+                   "cut caption"},
+        LayoutCase{"ALabelTooLowForItsWrappedLines",
+                   [](QDialog& f) {
+                       TXLabel* label = Label(&f, "The photos of the card", {8, 8, 60, 16});
+                       label->SetWordWrap(true);
+                       label->SetBounds({8, 8, 60, 16});
+                   },
+                   "cut caption"},
+        LayoutCase{"AShortenedPathIsNoCutCaption",
+                   [](QDialog& f) {
+                       TXLabel* label = Label(&f, "/media/card/DCIM/100CANON", {8, 8, 60, 16});
+                       label->SetEllipsis(xepPathEllipsis);
+                   },
+                   ""},
+        LayoutCase{"AButtonUnderAPaintedCaption",
+                   [](QDialog& f) {
+                       f.setContentsMargins(4, 24, 4, 4);
+                       Button(&f, "OK", {8, 8, 75, 23});
+                   },
+                   "outside the client area"},
+        LayoutCase{"AButtonPastItsPanel",
+                   [](QDialog& f) {
+                       auto* panel = new QWidget(&f);
+                       panel->setGeometry(8, 8, 100, 40);
+                       Button(panel, "OK", {60, 8, 75, 23});
+                   },
+                   "outside its parent"}),
+    [](const ::testing::TestParamInfo<LayoutCase>& info) { return info.param.name; });
+
+} // namespace

@@ -1,0 +1,203 @@
+#include "tests/support/layout_check.h"
+
+#include "core/files/screen_metrics.h"
+
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOption>
+
+#include <cmath>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <typeinfo>
+#include <vector>
+
+namespace testing_support {
+
+namespace {
+
+std::vector<CaptionReader>& Readers() {
+    static std::vector<CaptionReader> readers;
+    return readers;
+}
+
+// The widget's own class (the program's controls have no meta-object of their own).
+QString ClassName(const QWidget* w) {
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(typeid(*w).name(), nullptr, nullptr, &status);
+    const QString name = QString::fromLatin1(status == 0 ? demangled : typeid(*w).name());
+    std::free(demangled);
+    return name;
+}
+
+QString Describe(const QWidget* w) {
+    const QString name = w->objectName().isEmpty() ? QStringLiteral("(unnamed)") : w->objectName();
+    const QRect g = w->geometry();
+    return QStringLiteral("%1 %2 [%3,%4 %5x%6]")
+        .arg(ClassName(w), name)
+        .arg(g.x())
+        .arg(g.y())
+        .arg(g.width())
+        .arg(g.height());
+}
+
+// Widgets whose children are Qt's own business.
+bool IsComposite(const QWidget* w) {
+    return qobject_cast<const QAbstractScrollArea*>(w) ||
+           qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QComboBox*>(w) ||
+           qobject_cast<const QLineEdit*>(w);
+}
+
+QList<QWidget*> ShownChildren(const QWidget* parent, const QWidget* form) {
+    QList<QWidget*> shown;
+    for (QObject* o : parent->children()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w || w->isWindow() || !w->isVisibleTo(form) || w->geometry().isEmpty() ||
+            w->objectName().startsWith(QLatin1String("qt_")))
+            continue;
+        shown << w;
+    }
+    return shown;
+}
+
+QStyleOptionButton ButtonOption(const QAbstractButton& button) {
+    QStyleOptionButton option;
+    option.initFrom(&button);
+    option.text = button.text();
+    option.icon = button.icon();
+    option.iconSize = button.iconSize();
+    return option;
+}
+
+std::optional<CaptionFacts> BuiltInCaption(const QWidget& w) {
+    if (auto* label = qobject_cast<const QLabel*>(&w)) {
+        if (label->text().isEmpty() || label->textFormat() == Qt::RichText)
+            return std::nullopt;
+        return CaptionFacts{label->text(), label->font(), label->contentsRect(), label->wordWrap()};
+    }
+    if (auto* button = qobject_cast<const QAbstractButton*>(&w)) {
+        if (button->text().isEmpty())
+            return std::nullopt;
+        const QStyleOptionButton option = ButtonOption(*button);
+        QStyle::SubElement element = QStyle::SE_PushButtonContents;
+        if (qobject_cast<const QCheckBox*>(&w))
+            element = QStyle::SE_CheckBoxContents;
+        else if (qobject_cast<const QRadioButton*>(&w))
+            element = QStyle::SE_RadioButtonContents;
+        else if (!qobject_cast<const QPushButton*>(&w))
+            return std::nullopt;
+        return CaptionFacts{button->text(), button->font(),
+                            w.style()->subElementRect(element, &option, &w), false};
+    }
+    if (auto* box = qobject_cast<const QGroupBox*>(&w)) {
+        if (box->title().isEmpty())
+            return std::nullopt;
+        QStyleOptionGroupBox option;
+        option.initFrom(box);
+        option.text = box->title();
+        option.subControls = QStyle::SC_GroupBoxLabel;
+        const QRect label =
+            w.style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, &w);
+        return CaptionFacts{box->title(), box->font(),
+                            QRect(label.topLeft(), QSize(w.width() - label.left(), label.height())),
+                            false};
+    }
+    return std::nullopt;
+}
+
+std::optional<CaptionFacts> CaptionOf(const QWidget& w) {
+    for (const CaptionReader& reader : Readers())
+        if (std::optional<CaptionFacts> facts = reader(w))
+            return facts;
+    return BuiltInCaption(w);
+}
+
+QFont ScaledFont(QFont font, double scale) {
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * scale);
+    else if (font.pixelSize() > 0)
+        font.setPixelSize(int(std::lround(font.pixelSize() * scale)));
+    return font;
+}
+
+void CheckCaption(const QWidget& w, double builtAt, QStringList& faults) {
+    const std::optional<CaptionFacts> facts = CaptionOf(w);
+    if (!facts)
+        return;
+    for (const int ppi : {96, 120}) {
+        const double scale = ppi / builtAt;
+        if (facts->SizesToText && scale != 1.0)
+            continue;
+        if (!CaptionFits(*facts, scale))
+            faults << QStringLiteral("cut caption at %1 ppi: \"%2\" in %3")
+                          .arg(ppi)
+                          .arg(facts->Text, Describe(&w));
+    }
+}
+
+void CheckContainer(const QWidget* parent, const QWidget* form, double builtAt,
+                    QStringList& faults) {
+    const QList<QWidget*> children = ShownChildren(parent, form);
+    // A direct child of the form stays inside its client area; any other inside its parent.
+    const QRect room = parent == form ? form->contentsRect() : parent->rect();
+    for (qsizetype i = 0; i < children.size(); ++i) {
+        const QWidget* a = children[i];
+        if (!room.contains(a->geometry()))
+            faults << QStringLiteral("outside %1: %2")
+                          .arg(parent == form ? QStringLiteral("the client area")
+                                              : QStringLiteral("its parent"),
+                               Describe(a));
+        for (qsizetype j = i + 1; j < children.size(); ++j) {
+            const QRect ra = a->geometry(), rb = children[j]->geometry();
+            if (ra.intersects(rb) && !ra.contains(rb) && !rb.contains(ra))
+                faults
+                    << QStringLiteral("overlap: %1 and %2").arg(Describe(a), Describe(children[j]));
+        }
+        CheckCaption(*a, builtAt, faults);
+        if (!IsComposite(a))
+            CheckContainer(a, form, builtAt, faults);
+    }
+}
+
+} // namespace
+
+void AddCaptionReader(CaptionReader reader) {
+    Readers().push_back(std::move(reader));
+}
+
+bool CaptionFits(const CaptionFacts& facts, double scale) {
+    const QFontMetrics metrics(ScaledFont(facts.Font, scale));
+    const int width = int(std::lround(facts.Box.width() * scale));
+    const int height = int(std::lround(facts.Box.height() * scale));
+    const int flags = Qt::TextShowMnemonic | (facts.WordWrap ? Qt::TextWordWrap : 0);
+    const QRect needed = metrics.boundingRect(
+        QRect(0, 0, facts.WordWrap ? width : 0x7FFFFF, 0x7FFFFF), flags, facts.Text);
+    return needed.width() <= width && needed.height() <= height;
+}
+
+QStringList LayoutFaults(const QWidget* form, int builtAtPpi) {
+    QStringList faults;
+    if (builtAtPpi <= 0)
+        builtAtPpi = XCore::ScreenMetrics().PixelsPerInchY;
+    if (form)
+        CheckContainer(form, form, builtAtPpi, faults);
+    return faults;
+}
+
+::testing::AssertionResult LayoutIsClean(const QWidget* form, int builtAtPpi) {
+    const QStringList faults = LayoutFaults(form, builtAtPpi);
+    if (faults.isEmpty())
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+} // namespace testing_support
