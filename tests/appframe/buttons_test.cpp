@@ -4,6 +4,7 @@
 #include "appframe/controls/vcl_helpers.h"
 #include "appframe/styles/project_style.h"
 #include "appframe/styles/style_registry.h"
+#include "appframe/window/form_metrics.h"
 #include "core/messaging/aspects.h"
 #include "tests/appframe/ui_harness.h"
 
@@ -273,8 +274,8 @@ TEST_F(Buttons, SplitZoneShowsSeparatorAndArrow) {
     EXPECT_EQ(picture.pixelColor(100 - 11, 24 / 2 - 2), font);
     EXPECT_EQ(picture.pixelColor(100 - 5, 24 / 2 - 2), font);
     EXPECT_NE(picture.pixelColor(100 - 4, 24 / 2 - 2), font);
-    EXPECT_EQ(picture.pixelColor(100 - 15, 12), services->SystemColor(host::TColor(0xFF000010)));
-    EXPECT_EQ(picture.pixelColor(100 - 14, 12), services->SystemColor(host::TColor(0xFF000014)));
+    EXPECT_EQ(picture.pixelColor(100 - 15, 12), services->SystemColor(clBtnShadow));
+    EXPECT_EQ(picture.pixelColor(100 - 14, 12), services->SystemColor(clBtnHighlight));
 }
 
 // The bounding box of the pixels where two pictures of one size differ.

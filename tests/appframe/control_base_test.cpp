@@ -6,6 +6,7 @@
 #include "appframe/controls/vcl_helpers.h"
 #include "appframe/styles/project_style.h"
 #include "appframe/styles/style_registry.h"
+#include "appframe/window/form_metrics.h"
 #include "core/files/screen_metrics.h"
 #include "tests/appframe/ui_harness.h"
 
@@ -252,8 +253,8 @@ TEST_F(ControlBase, ThemedDividerOfAStyleIsTwoLinesInTheMiddle) {
     QPainter painter(&picture);
     DrawThemedDivider(painter, project, QRect(0, 0, 100, 10));
     painter.end();
-    const QColor shadow = project->SystemColor(host::TColor(0xFF000010));
-    const QColor light = project->SystemColor(host::TColor(0xFF000014));
+    const QColor shadow = project->SystemColor(clBtnShadow);
+    const QColor light = project->SystemColor(clBtnHighlight);
     for (int y = 0; y < 10; ++y) {
         const QColor expected = y == 4 ? shadow : y == 5 ? light : ground;
         for (int x : {0, 50, 99})

@@ -2,6 +2,7 @@
 // regions, the broadcast to a form's controls, colour data and the interface fonts.
 #include "appframe/skin/form_skins.h"
 #include "appframe/skin/interface_fonts.h"
+#include "appframe/window/form_metrics.h"
 #include "appframe/window/message_event.h"
 #include "core/files/screen_metrics.h"
 #include "tests/appframe/ui_harness.h"
@@ -228,16 +229,16 @@ TEST(InterfaceFonts, TableFromAKnownBaseFont) {
         bool bold, underline;
         host::TColor color;
     } rows[] = {
-        {1, "DejaVu Sans", 9, false, false, host::TColor(0xFF000008)},
-        {2, "DejaVu Sans", 8, false, false, host::TColor(0xFF000008)},
-        {3, "DejaVu Sans", 10, false, false, host::TColor(0xFF000008)},
-        {4, "DejaVu Sans", 9, true, false, host::TColor(0xFF000008)},
-        {5, "DejaVu Sans", 10, true, false, host::TColor(0xFF000008)},
-        {6, "DejaVu Sans", 12, false, false, host::TColor(0xFF00001A)},
+        {1, "DejaVu Sans", 9, false, false, clWindowText},
+        {2, "DejaVu Sans", 8, false, false, clWindowText},
+        {3, "DejaVu Sans", 10, false, false, clWindowText},
+        {4, "DejaVu Sans", 9, true, false, clWindowText},
+        {5, "DejaVu Sans", 10, true, false, clWindowText},
+        {6, "DejaVu Sans", 12, false, false, clHotLight},
         {7, "DejaVu Sans", 9, false, false, host::TColor(0xCC6600)},
         {8, "DejaVu Sans", 9, false, true, host::TColor(0xFF9933)},
-        {9, "DejaVu Serif", 11, false, false, host::TColor(0xFF000008)},
-        {10, "DejaVu Serif", 11, false, false, host::TColor(0xFF000008)},
+        {9, "DejaVu Serif", 11, false, false, clWindowText},
+        {10, "DejaVu Serif", 11, false, false, clWindowText},
     };
     for (const auto& row : rows) {
         const TXInterfaceFont& f = fonts[row.number - 1];

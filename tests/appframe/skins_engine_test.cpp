@@ -5,6 +5,7 @@
 #include "appframe/skin/skin_startup.h"
 #include "appframe/styles/project_style.h"
 #include "appframe/styles/style_registry.h"
+#include "appframe/window/form_metrics.h"
 #include "appframe/window/message_event.h"
 #include "tests/appframe/ui_harness.h"
 
@@ -207,8 +208,6 @@ TEST_F(SkinsEngine, SkinNameOnAControlOnlyTellsAndRepaints) {
 TEST_F(SkinsEngine, StyleServicesResolveSystemColoursInTheirOwnPalette) {
     TXStyleServices* project = StyleRegistry().Find(kProject);
     ASSERT_NE(project, nullptr);
-    constexpr host::TColor clBtnFace = host::TColor(0xFF00000F);
-    constexpr host::TColor clHotLight = host::TColor(0xFF00001A);
     EXPECT_EQ(project->SystemColor(clBtnFace), ProjectStylePalette().color(QPalette::Button));
     EXPECT_EQ(project->SystemColor(clHotLight), ProjectStylePalette().color(QPalette::Link));
     EXPECT_EQ(project->SystemColor(0x00CC6600), QColor(0x00, 0x66, 0xCC));
