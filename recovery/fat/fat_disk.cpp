@@ -9,6 +9,7 @@
 #include "recovery/fat/dir_record.h"
 #include "recovery/sources/disk_io.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -71,6 +72,7 @@ void TXQVFATDisk::Clear() {
     visited_.clear();
     claimed_.clear();
     examinedFirst_.clear();
+    nextFreeMemo_.clear();
     source_ = nullptr;
     valid_ = false;
 }
@@ -212,9 +214,16 @@ void TXQVFATDisk::resetClaims() {
     const TXClusterArray& map = fat_->Clusters();
     claimed_.assign(map.Count(), false);
     examinedFirst_.clear();
+    countFreeClusters();
+    runBudget_ = 2 * freeClusters_;
+}
+
+void TXQVFATDisk::countFreeClusters() {
+    const TXClusterArray& map = fat_->Clusters();
     freeClusters_ = 0;
     for (uint32_t c = 2; c < map.Count(); ++c)
         freeClusters_ += map.State(c) == TXClusterState::clAvailable;
+    nextFreeMemo_.clear();
 }
 
 void TXQVFATDisk::claimClusters(const std::vector<uint32_t>& clusters) {
@@ -312,6 +321,9 @@ void TXQVFATDisk::LostFolders(XCore::IXWorker* worker) {
     progress->SetMax(uint32_t(1 + dirClusters_.EntryCount()));
     if (claimed_.size() != fat_->Clusters().Count())
         resetClaims();
+    // The lost folders found are no longer free clusters.
+    countFreeClusters();
+    runBudget_ = std::min(runBudget_, 2 * freeClusters_);
     // A lost folder's chain is unknown, so its listed entries are gathered as deleted ones.
     withThumbnailPipeline(worker, [&] {
         for (int u = 0; u < dirClusters_.Count() && !terminated(worker); ++u) {
@@ -326,12 +338,21 @@ void TXQVFATDisk::LostFolders(XCore::IXWorker* worker) {
     });
 }
 
-uint32_t TXQVFATDisk::nextFreeCluster(uint32_t cluster) const {
+uint32_t TXQVFATDisk::nextFreeCluster(uint32_t cluster) {
+    // Stretches shorter than this are stepped over each time; longer ones are remembered.
+    constexpr uint32_t kRememberedStretch = 64;
+    if (const auto known = nextFreeMemo_.find(cluster); known != nextFreeMemo_.end())
+        return known->second;
     const TXClusterArray& map = fat_->Clusters();
+    uint32_t next = 0;
     for (uint32_t c = cluster + 1; c < map.Count(); ++c)
-        if (map.State(c) == TXClusterState::clAvailable)
-            return c;
-    return 0;
+        if (map.State(c) == TXClusterState::clAvailable) {
+            next = c;
+            break;
+        }
+    if ((next == 0 ? map.Count() : next) - cluster > kRememberedStretch)
+        nextFreeMemo_.emplace(cluster, next);
+    return next;
 }
 
 } // namespace XQV

@@ -11,6 +11,7 @@
 #include "recovery/fat/fat.h"
 #include "recovery/thumbnails/thumbnail_pipeline.h"
 
+#include <unordered_map>
 #include <unordered_set>
 
 namespace XQV {
@@ -74,9 +75,13 @@ private:
     // 1 a lost folder, 0 not one, -1 not one and the end of the source was reached.
     int examineCluster(uint32_t index);
     // The first free cluster above Cluster; 0 when there is none.
-    uint32_t nextFreeCluster(uint32_t cluster) const;
-    // Forgets which clusters the files found so far hold, and counts the free clusters.
+    uint32_t nextFreeCluster(uint32_t cluster);
+    // Forgets which clusters the files found so far hold and what the deleted entries'
+    // runs took, and counts the free clusters.
     void resetClaims();
+    // Counts the free clusters (lost folders are not free) and forgets the stretches
+    // remembered between them.
+    void countFreeClusters();
     bool isClaimed(uint32_t cluster) const {
         return cluster < claimed_.size() && claimed_[cluster];
     }
@@ -89,13 +94,19 @@ private:
     std::unordered_set<uint32_t> visited_;
     bool valid_ = false;
     TXThumbnailPipeline* thumbnails_ = nullptr;
-    // The clusters of the files found in this walk: a chain that meets one is not followed
-    // into it (a cross-linked or overlapping file), so that no byte is found twice.
+    // The clusters of the listed files found in this walk: a chain that meets one is not
+    // followed into it (a cross-linked file), so that no byte is listed twice.
     std::vector<bool> claimed_;
     // The first clusters of the deleted entries examined in this walk: entries that share
     // one are walked once.
     std::unordered_set<uint32_t> examinedFirst_;
     int64_t freeClusters_ = 0;
+    // The clusters the deleted entries' runs may still step on in this walk: together they
+    // take at most twice the free clusters, however many entries lead into the same ones.
+    int64_t runBudget_ = 0;
+    // The next free cluster after a free one, remembered where a long used stretch lies
+    // between: a stretch is stepped over once, not once per run that crosses it.
+    std::unordered_map<uint32_t, uint32_t> nextFreeMemo_;
 };
 
 } // namespace XQV

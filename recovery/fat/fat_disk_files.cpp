@@ -141,20 +141,22 @@ void TXQVFATDisk::AddDeletedFile(TXFileSystemEntry* entry, XCore::IXWorker* work
     if (claimed_.size() != fat_->Clusters().Count())
         resetClaims();
     // Entries that share a first cluster share their data: it is walked for the first of
-    // them only, and never into a file found before.
-    if (isClaimed(c) || !examinedFirst_.insert(c).second)
+    // them only. An entry that starts inside the run assumed for another is its own file
+    // (the other one was fragmented) and is walked as well.
+    if (!examinedFirst_.insert(c).second)
         return;
     const int64_t clusterSize = boot.ClusterSize();
-    if ((int64_t(entry->Size) + clusterSize - 1) / clusterSize > freeClusters_)
+    const int64_t clusters = (int64_t(entry->Size) + clusterSize - 1) / clusterSize;
+    if (clusters > freeClusters_)
         return; // more than all the free space: no file of that size is left there
-    // The data is assumed to fill the free clusters from the first one on, up to a cluster
-    // that a file found before holds.
-    std::vector<uint32_t> chain;
+    if (clusters > runBudget_)
+        return; // the runs walked so far already took twice the free space
+    runBudget_ -= clusters;
+    // The data is assumed to fill the free clusters from the first one on.
     for (int64_t remaining = entry->Size; remaining > 0;) {
-        chain.push_back(c);
         item->Blocks().Add(boot.ClusterOffset(c), std::min(clusterSize, remaining));
         remaining -= clusterSize;
-        if (remaining > 0 && ((c = nextFreeCluster(c)) == 0 || isClaimed(c)))
+        if (remaining > 0 && (c = nextFreeCluster(c)) == 0)
             return;
     }
 
@@ -177,7 +179,6 @@ void TXQVFATDisk::AddDeletedFile(TXFileSystemEntry* entry, XCore::IXWorker* work
         item->Width = format->FirstSize();
         item->Height = format->SecondSize();
     }
-    claimClusters(chain);
     finishFile(notification, format.release(), worker);
 }
 

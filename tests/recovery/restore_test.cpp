@@ -126,3 +126,51 @@ TEST(Restore, AFragmentedFileIsItsExtentsWithoutTheSlack) {
     ASSERT_EQ(restore.Error.Code, 0);
     EXPECT_EQ(testing_support::ReadWholeFile(out.filePath("SPLIT.JPG")), split);
 }
+
+// A formatted card leaves no FAT: a file of a lost folder is taken as filling the free
+// clusters from its first one on. A small photo that starts inside the run so assumed for
+// a fragmented neighbour is still listed by its name and restored whole, whichever of the
+// two entries comes first in the folder.
+class LostFolderNeighbours : public ::testing::TestWithParam<bool> {};
+
+TEST_P(LostFolderNeighbours, ASmallPhotoInsideANeighboursAssumedRunKeepsItsName) {
+    const bool bigFirst = GetParam();
+    fattest::FatImage fat(16, 16384);
+    ASSERT_TRUE(fat.Ok());
+    const char* modified = "2021-03-04 05:06:08";
+    ASSERT_TRUE(fat.MakeDir("/DCIM"));
+    // A hole before the small photo that the big photo fills once it is freed, so that the
+    // big photo starts there and goes on behind the small one. A freed entry of the folder
+    // gives its place to the big photo's entry; one in the root is gone with the format.
+    const char* hole = bigFirst ? "/DCIM/HOLE.BIN" : "/HOLE.BIN";
+    ASSERT_TRUE(fat.Copy(hole, fattest::PatternBytes(3000, 1), modified));
+    const QByteArray small = fixtures::JpegFile({120, 90});
+    ASSERT_TRUE(fat.Copy("/DCIM/SMALL.JPG", small, modified));
+    ASSERT_TRUE(fat.Copy("/FILL.BIN", QByteArray(fat.FreeBytes(), '\0'), modified));
+    ASSERT_TRUE(fat.Delete("/FILL.BIN"));
+    ASSERT_TRUE(fat.Delete(hole));
+    const QByteArray big = fixtures::JpegFile({640, 480});
+    ASSERT_TRUE(fat.Copy("/DCIM/BIG.JPG", big, modified));
+    const std::vector<uint32_t> bigChain = fat.Chain("/DCIM/BIG.JPG");
+    const std::vector<uint32_t> smallChain = fat.Chain("/DCIM/SMALL.JPG");
+    ASSERT_FALSE(bigChain.empty());
+    ASSERT_FALSE(smallChain.empty());
+    ASSERT_LT(bigChain.front(), smallChain.front());
+    ASSERT_GT(bigChain.back(), smallChain.back()) << "the big photo is meant to go on behind";
+    ASSERT_TRUE(fat.Reformat(16));
+
+    QTemporaryDir out;
+    ScanOutcome scan;
+    const ScanOutcome restore = RunScanAndRestore({ImageScan(fat.Path()), out.path(), {}}, scan);
+    ASSERT_EQ(restore.Error.Code, 0);
+    QStringList names;
+    for (const Found& f : scan.Files)
+        names << f.Name;
+    EXPECT_TRUE(names.contains("BIG.JPG")) << names.join(' ').toStdString();
+    EXPECT_TRUE(names.contains("SMALL.JPG")) << names.join(' ').toStdString();
+    EXPECT_EQ(testing_support::ReadWholeFile(out.filePath("SMALL.JPG")), small);
+}
+
+INSTANTIATE_TEST_SUITE_P(Order, LostFolderNeighbours, ::testing::Bool(), [](const auto& info) {
+    return std::string(info.param ? "BigEntryFirst" : "SmallEntryFirst");
+});
