@@ -1,17 +1,20 @@
 #include "tests/recovery/qvscan_run.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <unistd.h>
 
-QvscanRun RunQvscan(const QStringList& args, const QString& configHome) {
-    static QTemporaryDir sharedConfig;
+namespace {
+
+QvscanRun run(const QString& program, const QStringList& args, const QString& configHome) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"),
-               configHome.isEmpty() ? sharedConfig.path() : configHome);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
     QProcess qvscan;
     qvscan.setProcessEnvironment(env);
-    qvscan.start(QVSCAN_PATH, args);
+    qvscan.start(program, args);
     QvscanRun run;
     if (!qvscan.waitForFinished(120000)) {
         qvscan.kill();
@@ -22,4 +25,26 @@ QvscanRun RunQvscan(const QStringList& args, const QString& configHome) {
     run.out = qvscan.readAllStandardOutput();
     run.err = qvscan.readAllStandardError();
     return run;
+}
+
+} // namespace
+
+QvscanRun RunQvscan(const QStringList& args, const QString& configHome) {
+    static QTemporaryDir sharedConfig;
+    return run(QStringLiteral(QVSCAN_PATH), args,
+               configHome.isEmpty() ? sharedConfig.path() : configHome);
+}
+
+QvscanRun RunQvscanUnprivileged(const QStringList& args) {
+    if (::geteuid() != 0 || QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
+        return QvscanRun{};
+    static QTemporaryDir config;
+    QFile::setPermissions(config.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                             QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                             QFileDevice::WriteOther | QFileDevice::ExeOther);
+    return run(QStringLiteral("setpriv"),
+               QStringList{QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"),
+                           QStringLiteral("--clear-groups"), QStringLiteral(QVSCAN_PATH)} +
+                   args,
+               config.path());
 }

@@ -1,8 +1,10 @@
 // qvscan as a user runs it: a deep scan of an image file printed as tab-separated lines, a
-// re-formatted card scanned whole, and a copy of a card that scans like the card.
+// re-formatted card scanned whole, a copy of a card that scans like the card, and failures
+// told in plain words.
 #include "host/owned.h"
 #include "host/registry.h"
 #include "recovery/engine/qv_ini.h"
+#include "recovery/files/failure_texts.h"
 #include "recovery/files/file_types.h"
 #include "tests/recovery/fat_image.h"
 #include "tests/recovery/fixtures/jpeg_writer.h"
@@ -13,8 +15,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -223,4 +228,124 @@ TEST(Qvscan, HostileNamesAreRestoredAndPrintedSafely) {
     EXPECT_EQ(restored, (QStringList{"000001.JPG", "_____X.JPG"}));
     EXPECT_EQ(testing_support::ReadWholeFile(out.filePath("_____X.JPG")), first);
     EXPECT_EQ(testing_support::ReadWholeFile(out.filePath("000001.JPG")), second);
+}
+
+namespace {
+
+// What a user reads when the work cannot be done, and the path it must name.
+struct Said {
+    QByteArray text;
+    QString path;
+    const char* skip = nullptr; // why this machine cannot show it
+};
+
+// The folder and the card a failure is shown with; both readable by a user without root.
+struct FailureScene {
+    QTemporaryDir dir;
+    ReformattedCard card;
+    QString folder;
+    bool Make() {
+        const auto open = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                          QFileDevice::ReadOther | QFileDevice::ExeOther;
+        folder = dir.filePath("out");
+        return card.Make() && QDir().mkpath(folder) && QFile::setPermissions(dir.path(), open) &&
+               QFile::setPermissions(folder, open) &&
+               QFile::setPermissions(card.image.Folder(), open) &&
+               QFile::setPermissions(card.image.Path(), QFileDevice::ReadOwner |
+                                                            QFileDevice::WriteOwner |
+                                                            QFileDevice::ReadOther);
+    }
+};
+
+Said failed(const QvscanRun& run, const QString& path) {
+    if (run.exitCode == -1)
+        return {{}, {}, "this process cannot run the tool as another user"};
+    EXPECT_EQ(run.exitCode, 1) << run.err.constData();
+    return {run.err, path};
+}
+
+struct FailureCase {
+    const char* name;
+    Said (*say)(FailureScene& scene);
+    std::vector<const char*> words;
+};
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const FailureCase kFailures[] = {
+    {"NoPermissionOnTheDevice",
+     [](FailureScene& scene) {
+         const QString device = testing_support::DeviceNodeOf(scene.dir.path());
+         if (device.isEmpty())
+             return Said{{}, {}, "the temporary folder lies on no block device"};
+         return failed(RunQvscanUnprivileged({"scan", device}), device);
+     },
+     {"cannot be opened", "permission denied", "\"disk\" group", "root"}},
+    {"MissingSource",
+     [](FailureScene& scene) {
+         const QString missing = scene.dir.filePath("card.img");
+         return failed(RunQvscan({"scan", missing}), missing);
+     },
+     {"no such device or file"}},
+    {"UnwritableFolder",
+     [](FailureScene& scene) {
+         return failed(RunQvscanUnprivileged(
+                           {"restore", scene.card.image.Path(), scene.folder, "--types", ".jpg"}),
+                       scene.folder + "/PHOTO.JPG");
+     },
+     {"cannot be written", "permission denied"}},
+    {"FolderOnTheSource",
+     [](FailureScene& scene) {
+         const QString device = testing_support::DeviceNodeOf(scene.dir.path());
+         if (device.isEmpty())
+             return Said{{}, {}, "the temporary folder lies on no block device"};
+         return failed(RunQvscan({"restore", device, scene.folder}), scene.folder);
+     },
+     {"lies on the disk being recovered", "another disk"}},
+    // A full disk as the restore records it; the tool prints this message for it.
+    {"DiskFull",
+     [](FailureScene&) {
+         const XCore::TXErrorData full =
+             XCore::TXErrorData::Create(XCore::xecWrite, ENOSPC, "IMG_0103.JPG");
+         return Said{XQV::FailureMessage(full, "/media/backup").toUtf8(),
+                     "/media/backup/IMG_0103.JPG"};
+     },
+     {"cannot be written", "the disk is full"}},
+};
+
+class QvscanFailures : public ::testing::TestWithParam<FailureCase> {};
+
+} // namespace
+
+TEST_P(QvscanFailures, SayWhatWentWrongInPlainWordsWithThePath) {
+    FailureScene scene;
+    ASSERT_TRUE(scene.Make());
+    const Said said = GetParam().say(scene);
+    if (said.skip)
+        GTEST_SKIP() << said.skip;
+    const QString text = QString::fromUtf8(said.text);
+    EXPECT_TRUE(text.contains(said.path)) << said.text.constData();
+    for (const char* word : GetParam().words)
+        EXPECT_TRUE(text.contains(QLatin1String(word))) << word << " in: " << said.text.constData();
+    EXPECT_FALSE(text.contains("code")) << said.text.constData();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, QvscanFailures, ::testing::ValuesIn(kFailures),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Qvscan, WithJsonAFailureKeepsItsCode) {
+    FailureScene scene;
+    ASSERT_TRUE(scene.Make());
+    const QvscanRun run = RunQvscanUnprivileged(
+        {"restore", scene.card.image.Path(), scene.folder, "--types", ".jpg", "--json"});
+    if (run.exitCode == -1)
+        GTEST_SKIP() << "this process cannot run the tool as another user";
+    EXPECT_EQ(run.exitCode, 1);
+    const QByteArray line = run.err.trimmed().split('\n').last();
+    const QJsonObject error = QJsonDocument::fromJson(line).object().value("error").toObject();
+    EXPECT_EQ(error.value("operation").toString(), "Restore") << line.constData();
+    EXPECT_EQ(error.value("code").toInt(), int(XCore::xecFileAccessDenied)) << line.constData();
+    EXPECT_EQ(error.value("systemCode").toInt(), EACCES);
+    EXPECT_TRUE(error.value("message").toString().contains("permission denied"));
 }

@@ -11,6 +11,8 @@
 // Like the wizard, a scan keeps every known file type (typical mode) unless --types names
 // the wanted ones (advanced mode); those are saved as the chosen file types of the settings.
 // Extensions the settings do not know (".txt") are kept for this run only.
+// A failure is told in plain words on stderr, naming the path; with --json it is one JSON
+// object there that keeps the error's code. The exit status is then 1.
 #include "core/app/startup.h"
 #include "core/files/file_routines.h"
 #include "core/messaging/aspects.h"
@@ -18,6 +20,7 @@
 #include "host/same_disk.h"
 #include "recovery/engine/kvt_engine.h"
 #include "recovery/engine/qv_ini.h"
+#include "recovery/files/failure_texts.h"
 #include "recovery/files/file_item.h"
 #include "recovery/files/file_types.h"
 #include "recovery/files/recovery_messages.h"
@@ -256,6 +259,26 @@ void print(const TXQVFileCollection& files, bool json) {
     }
 }
 
+// The failure an operation ended with, in plain words on stderr; with --json as one JSON
+// object there, which keeps the code and the system's code for scripts.
+void reportFailure(const QString& operation, const TXErrorData& error, const QString& folder,
+                   bool json) {
+    const QString message = FailureMessage(error, folder);
+    if (json) {
+        const QJsonObject failure{{"operation", operation},
+                                  {"code", error.Code},
+                                  {"systemCode", error.SysCode},
+                                  {"path", printableName(error.Text)},
+                                  {"message", printableName(message)}};
+        std::fprintf(stderr, "%s\n",
+                     QJsonDocument(QJsonObject{{"error", failure}})
+                         .toJson(QJsonDocument::Compact)
+                         .constData());
+        return;
+    }
+    std::fprintf(stderr, "qvscan: %s\n", qPrintable(printableName(message)));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -356,9 +379,9 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "qvscan: copied %s into %s\n", qPrintable(options.source),
                          qPrintable(options.target));
         if (listener.result.Code != 0) {
-            std::fprintf(stderr, "qvscan: %s ended with code %d %s\n",
-                         qPrintable(listener.operation), listener.result.Code,
-                         qPrintable(listener.result.Text));
+            reportFailure(listener.operation, listener.result,
+                          options.command == QLatin1String("restore") ? options.target : QString(),
+                          options.json);
             exitCode = 1;
         }
         // Chosen types are kept for the next run, as the wizard keeps them when it closes.
