@@ -34,14 +34,13 @@ template <typename H, typename... A> void Fire(const H& handler, A&&... args) {
 template <typename S, typename Signal, typename Slot>
 QMetaObject::Connection ConnectGuarded(S* sender, Signal signal, const QObject* context,
                                        Slot slot) {
-    return QObject::connect(sender, signal, context, [slot = std::move(slot)](const auto&... args) {
-        XCore::RunGuarded([&] {
-            if constexpr (std::is_invocable_v<const Slot&, decltype(args)...>)
-                std::invoke(slot, args...);
-            else
-                std::invoke(slot);
-        });
-    });
+    // The relay takes exactly the leading arguments the slot takes; Qt finds how many by
+    // asking the relay, as it does for any functor, and drops the rest of the signal's.
+    auto relay = [slot = std::move(slot)](
+        const auto&... args) -> void requires std::is_invocable_v<const Slot&, decltype(args)...> {
+        XCore::RunGuarded([&] { std::invoke(slot, args...); });
+    };
+    return QObject::connect(sender, signal, context, std::move(relay));
 }
 
 // Runs Handler guarded after Ms milliseconds, unless Context is gone by then.
