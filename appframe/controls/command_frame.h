@@ -112,6 +112,10 @@ public:
     void CheckBoxClick(QObject* sender);
     // The result of a click of Button, handed on.
     void ButtonClick(TXButton* button);
+    // What a message box with this row answers when it is closed without a button: 2, the
+    // cancel of the class library, unless a row stands for a question where that would be
+    // an answer of its own.
+    virtual int CloseAnswer() const { return 2; }
 
 protected:
     explicit TXCommandFrame(host::Component* owner = nullptr, QWidget* parent = nullptr,
@@ -191,6 +195,10 @@ protected:
 
 class TXCmdBackExit : public TXCmd2ButtonFrame {
     X_OBJECT(TXCmdBackExit, TXCmd2ButtonFrame)
+public:
+    // Exit answers 2; a question closed without a button goes Back (1), where nothing is lost.
+    int CloseAnswer() const override { return 1; }
+
 protected:
     using TXCmd2ButtonFrame::TXCmd2ButtonFrame;
     void InitializeLg() override;

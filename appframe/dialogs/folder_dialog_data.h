@@ -3,7 +3,12 @@
 // (options), and the folder chosen (data).
 #include "appframe/dialogs/dialog_data.h"
 
+#include <functional>
+
 namespace XLoom {
+
+// Why no new folder may be made in Parent; empty when one may.
+using TXNewFolderRefusal = std::function<QString(const QString& parent)>;
 
 class TXFolderDialogOptions : public TXDialogData {
     X_OBJECT(TXFolderDialogOptions, TXDialogData)
@@ -17,10 +22,15 @@ public:
     // The line above the path.
     QString Instruction() const { return instruction_; }
     void SetInstruction(const QString& value) { instruction_ = value; }
+    // Asked before New folder makes a folder (none: a folder may be made anywhere); the
+    // program keeps the medium being recovered free of new folders so.
+    const TXNewFolderRefusal& NewFolderRefusal() const { return newFolderRefusal_; }
+    void SetNewFolderRefusal(TXNewFolderRefusal value) { newFolderRefusal_ = std::move(value); }
 
 private:
     QString caption_;
     QString instruction_;
+    TXNewFolderRefusal newFolderRefusal_;
 };
 
 class TXFolderDialogData : public TXDialogData {

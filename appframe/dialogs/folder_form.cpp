@@ -136,6 +136,7 @@ void TXFolderFrm::BeforeShow() {
 void TXFolderFrm::ReadOptions(TXFolderDialogOptions* options) {
     SetCaption(options->Caption());
     instructionLabel_->SetCaption(options->Instruction());
+    newFolderRefusal_ = options->NewFolderRefusal();
 }
 
 void TXFolderFrm::ReadData(TXFolderDialogData* data) {
@@ -153,6 +154,11 @@ void TXFolderFrm::NewFolderBtnClick() {
     const QString parent = folderTreeView_->SelectedPath();
     if (parent.isEmpty())
         return;
+    if (const QString refusal = newFolderRefusal_ ? newFolderRefusal_(parent) : QString();
+        !refusal.isEmpty()) {
+        MessageBoxHook(refusal, QString(), kIconWarning, 1, nullptr);
+        return;
+    }
     const QString name = LgText(kTextNewFolderName);
     const QString made = XCore::MakeUniqueDir(parent, name);
     if (made.isEmpty()) {

@@ -47,7 +47,8 @@ public:
     void WriteData(TXFolderDialogData* data) override;
 
     // Makes a new folder under the selected node ("New folder", else "New folder1", ...),
-    // selects it and shows its path. When it cannot be made, a message tells the user so.
+    // selects it and shows its path. When it cannot or may not be made there, a message
+    // tells the user so.
     void NewFolderBtnClick();
 
 protected:
@@ -67,6 +68,7 @@ private:
     QPointer<TXButton> newFolderBtn_;
     QPointer<TXButton> okBtn_;
     QPointer<TXButton> cancelBtn_;
+    TXNewFolderRefusal newFolderRefusal_;
     bool sized_ = false;
 };
 

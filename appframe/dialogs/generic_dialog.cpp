@@ -95,9 +95,10 @@ void TXFormDialog::formHidden(XCore::IXNotification* /*notification*/) {
         return;
     // The form hides inside its own modal loop, before ShowModal hands its result back: the
     // result is taken from the form now, so that a form closed by its own Cancel button (or by
-    // the window's close box) writes nothing back.
-    if (form->IsModal())
-        if (auto* dialog = dynamic_cast<QDialog*>(form))
+    // the window's close box) writes nothing back. A modeless form ended by a button or its
+    // close box has its result too (Show cleared it); one hidden by Close keeps Close's.
+    if (auto* dialog = dynamic_cast<QDialog*>(form))
+        if (form->IsModal() || dialog->result() != 0)
             lastResult_ = dialog->result();
     std::exception_ptr failure;
     // While the dialog goes it ends with 2 and writes nothing (its typed part may be gone).
@@ -195,6 +196,10 @@ bool TXFormDialog::Show() {
     IXForm* form = Form();
     if (!form)
         return false;
+    // No result of an earlier showing may decide whether this one writes its data back.
+    lastResult_ = 0;
+    if (auto* dialog = dynamic_cast<QDialog*>(form))
+        dialog->setResult(0);
     ReadData();
     form->Show();
     return true;

@@ -219,6 +219,10 @@ void TXMessageBoxForm::build(const TXMessageBoxParams& params) {
     move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
 }
 
+void TXMessageBoxForm::reject() {
+    done(frame_ ? frame_->CloseAnswer() : 2);
+}
+
 TXMessageBoxForm* BuildMessageBox(const TXMessageBoxParams& params) {
     auto* form = host::Construct<TXMessageBoxForm>(nullptr, nullptr);
     try {

@@ -76,6 +76,10 @@ public:
     // The bottom of the composed body (0 without one).
     int ComposedHeight() const { return composedHeight_; }
 
+    // Closed without a button (its close box, or Escape without a cancel button): the row's
+    // answer for that.
+    void reject() override;
+
 protected:
     using TXWinForm::TXWinForm;
 

@@ -84,8 +84,13 @@ public:
             previous = current_->PageID;
             current_->Deactivate();
         }
-        current_ = states_[size_t(index)];
-        current_->Activate(Dock ? Dock->GetDockSite() : nullptr, previous);
+        State* entered = states_[size_t(index)];
+        current_ = entered;
+        entered->Activate(Dock ? Dock->GetDockSite() : nullptr, previous);
+        // A page may move on while it is entered (AfterEnter going Back): the page it went to
+        // has announced itself, and the one left on the way is not announced after it.
+        if (current_ != entered)
+            return;
         NotifyObservers(XCore::CreateNotification(
             host::Construct<TXWizardPageIDChangedAspect<TPageID>>(pageID), this));
     }

@@ -2,6 +2,7 @@
 
 #include "appframe/forms/message_box.h"
 #include "appframe/language/language.h"
+#include "core/errors/error_codes.h"
 #include "core/files/file_routines.h"
 #include "core/text/format_safe.h"
 #include "recovery/view/view_hooks.h"
@@ -13,6 +14,7 @@ X_DEFINE_CLASS(TXQVSelectRestoreFolderCommand)
 X_DEFINE_CLASS(TXQVCheckRestoreFolderCommand)
 X_DEFINE_CLASS(TXQVCheckDiskAndRestoreFolderCommand)
 X_DEFINE_CLASS(TXQVDiskDisconnectedCommand)
+X_DEFINE_CLASS(TXQVWorkFailedCommand)
 
 using XLoom::LgText;
 
@@ -30,7 +32,7 @@ void TXQVSelectRestoreFolderCommand::Execute() {
     try {
         const QString text = LgText(vtRestoreFolder);
         QString chosen;
-        if (ViewHooks().FolderDialog(text, text, chosen) && !chosen.isEmpty()) {
+        if (ViewHooks().FolderDialog(text, text, Source, chosen) && !chosen.isEmpty()) {
             Folder = XCore::AddPathDelimiter(chosen);
             Flag = true;
         }
@@ -59,7 +61,7 @@ void TXQVCheckDiskAndRestoreFolderCommand::Execute() {
     Flag = false;
     // Tested before the folder is created: creating it would already write to the medium.
     if (!DiskPath.isEmpty() && !Folder.isEmpty() && ViewHooks().OnSourceDisk(Folder, DiskPath)) {
-        ShowViewMessage(TwoLines(vtSameDiskAsSource, vtChooseAnotherFolder), XLoom::kIconWarning);
+        ShowViewMessage(SameDiskAsSourceText(), XLoom::kIconWarning);
         return;
     }
     TXQVCheckRestoreFolderCommand::Execute();
@@ -67,6 +69,24 @@ void TXQVCheckDiskAndRestoreFolderCommand::Execute() {
 
 void TXQVDiskDisconnectedCommand::Execute() {
     ShowViewMessage(LgText(vtDiskDisconnected), XLoom::kIconError);
+}
+
+void TXQVWorkFailedCommand::Execute() {
+    switch (Code) {
+    case XCore::xecDeviceNotReady:
+        ShowViewMessage(LgText(vtDiskDisconnected), XLoom::kIconError);
+        break;
+    case XCore::xecAccessDenied:
+        ShowViewMessage(TwoLines(vtAccessDenied, vtAccessDeniedHint), XLoom::kIconError);
+        break;
+    default:
+        ShowViewMessage(LgText(vtWorkFailed), XLoom::kIconError);
+        break;
+    }
+}
+
+QString SameDiskAsSourceText() {
+    return TwoLines(vtSameDiskAsSource, vtChooseAnotherFolder);
 }
 
 } // namespace XQV

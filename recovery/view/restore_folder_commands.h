@@ -9,10 +9,11 @@
 namespace XQV {
 
 // The folder dialog; Folder is the chosen folder (with a trailing delimiter), empty when
-// none was chosen.
+// none was chosen. The dialog makes no new folder on Source, the medium being recovered.
 class TXQVSelectRestoreFolderCommand : public TXQVViewCommand {
     X_OBJECT(TXQVSelectRestoreFolderCommand, TXQVViewCommand)
 public:
+    QString Source;
     QString Folder;
     void Execute() override;
 
@@ -33,8 +34,9 @@ protected:
     TXQVCheckRestoreFolderCommand() = default;
 };
 
-// The same check, refused first (before anything is created) when the folder lies on the
-// medium at DiskPath. An empty DiskPath (an image file is scanned) is never refused.
+// The same check, refused first (before anything is created) when writing into the folder
+// could reach the medium at DiskPath: a disk, or an image file (refused only inside a file
+// system kept in it). An empty DiskPath is never refused.
 class TXQVCheckDiskAndRestoreFolderCommand : public TXQVCheckRestoreFolderCommand {
     X_OBJECT(TXQVCheckDiskAndRestoreFolderCommand, TXQVCheckRestoreFolderCommand)
 public:
@@ -54,5 +56,20 @@ public:
 protected:
     TXQVDiskDisconnectedCommand() = default;
 };
+
+// Tells the user why a scan or a restore failed, by its error Code: the disk is gone (11),
+// it may not be read (10, with what gives the permission), or the work failed.
+class TXQVWorkFailedCommand : public TXQVViewCommand {
+    X_OBJECT(TXQVWorkFailedCommand, TXQVViewCommand)
+public:
+    int Code = 0;
+    void Execute() override;
+
+protected:
+    TXQVWorkFailedCommand() = default;
+};
+
+// The refusal of a folder on the medium being recovered, and the request to choose another.
+QString SameDiskAsSourceText();
 
 } // namespace XQV

@@ -14,6 +14,9 @@ namespace {
 
 bool RunFileDialog(TXQVFileDialogRequest& request) {
     QFileDialog dialog(QApplication::activeWindow());
+    // The dialog creates, renames and deletes nothing: the medium the program recovers from
+    // may be among the folders it shows (the desktop's own dialog would allow it).
+    dialog.setOptions(QFileDialog::ReadOnly | QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(request.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(request.DefaultExt);

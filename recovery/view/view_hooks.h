@@ -28,8 +28,10 @@ struct TXQVDriveSpace {
 struct TXQVViewHooks {
     // True when the user confirmed a file; its name is left in the request.
     std::function<bool(TXQVFileDialogRequest& request)> FileDialog;
-    // True when the user confirmed a folder, which is left in Folder.
-    std::function<bool(const QString& caption, const QString& instruction, QString& folder)>
+    // True when the user confirmed a folder, which is left in Folder; no new folder is made
+    // on Source, the medium being recovered (empty: none).
+    std::function<bool(const QString& caption, const QString& instruction, const QString& source,
+                       QString& folder)>
         FolderDialog;
     // The file system of an existing folder.
     std::function<TXQVDriveSpace(const QString& folder)> DriveSpace;

@@ -12,6 +12,9 @@ enum TXQVViewTextId : uint32_t {
     vtChooseAnotherFolder = 0x8600CFB0, // follows the two texts above and below
     vtSameDiskAsSource = 0x860092E4,    // the folder lies on the medium being recovered
     vtDiskDisconnected = 0x8600EAFD,
+    vtAccessDenied = 0x8600A3C1,     // a scan or restore was refused the disk
+    vtAccessDeniedHint = 0x8600A3C2, // what gives the permission to read a disk
+    vtWorkFailed = 0x8600A3C3,       // a scan or restore failed for another reason
 };
 
 } // namespace XQV

@@ -236,6 +236,16 @@ TEST_F(MessageBoxes, ClosingTheBoxGivesTwo) {
               2);
 }
 
+// Exit answers 2 there: closing the question, even with its box ticked, must not leave.
+TEST_F(MessageBoxes, ClosingABackExitQuestionGoesBack) {
+    QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
+    bool checked = true;
+    EXPECT_EQ(XMessageBoxCheck("Leave without restoring?", QString(), "Yes, leave", kIconWarning, 1,
+                               2, &MakeCommandFrame<TXCmdBackExit>, checked),
+              1);
+    EXPECT_TRUE(checked);
+}
+
 // A composed body
 
 class TwoLines : public IXComposable {

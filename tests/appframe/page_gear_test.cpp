@@ -75,6 +75,8 @@ public:
     bool closeNow = false;
     bool resizable = false;
     int closeAsked = 0;
+    // The page goes back as soon as it is entered (a scan that found nothing).
+    bool backOnEnter = false;
 
     bool CanClose(int& goTo) override {
         ++closeAsked;
@@ -88,7 +90,12 @@ protected:
     void Enter(int previous) override {
         journal << QStringLiteral("enter%1(%2)%3").arg(PageID).arg(previous).arg(Active());
     }
-    void AfterEnter() override { journal << QStringLiteral("after%1").arg(PageID); }
+    void AfterEnter() override {
+        journal << QStringLiteral("after%1").arg(PageID);
+        if (backOnEnter)
+            NotifyObservers(
+                XCore::CreateNotification(host::Construct<XCore::TXActionPreviousAspect>(), this));
+    }
     void Leave() override { journal << QStringLiteral("leave%1%2").arg(PageID).arg(Active()); }
 };
 
@@ -186,6 +193,18 @@ INSTANTIATE_TEST_SUITE_P(
                       GoToRow{"PageWithoutStateIsIgnored", 2, 7, "", 2},
                       GoToRow{"DefaultPageIsIgnored", 2, 0, "", 2}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PageGear, APageThatGoesBackOnEntryIsNotAnnouncedAfterThePageItWentTo) {
+    gear->GoToPage(1);
+    states[2]->PrevPage = 1;
+    states[2]->backOnEnter = true;
+    pagesChanged.clear();
+    gear->GoToPage(3);
+    EXPECT_EQ(current(), 1);
+    EXPECT_EQ(std::vector<int>(pagesChanged.begin(), pagesChanged.end()), std::vector<int>{1});
+    EXPECT_TRUE(states[0]->Active());
+    EXPECT_FALSE(states[2]->Active());
+}
 
 struct MoveRow {
     const char* name;

@@ -5,6 +5,7 @@
 #include "appframe/controls/labels.h"
 #include "appframe/dialogs/folder_form.h"
 #include "appframe/forms/message_box.h"
+#include "appframe/shell/shell_tree_view.h"
 #include "core/app/core_app.h"
 #include "host/owned.h"
 #include "recovery/view/image_file_commands.h"
@@ -17,6 +18,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QStorageInfo>
@@ -55,7 +57,10 @@ protected:
                                 {vtNotEnoughSpace, "Not enough space on %s."},
                                 {vtChooseAnotherFolder, "Choose another folder."},
                                 {vtSameDiskAsSource, "This is the source disk."},
-                                {vtDiskDisconnected, "The disk is gone."}})
+                                {vtDiskDisconnected, "The disk is gone."},
+                                {vtAccessDenied, "The disk may not be read."},
+                                {vtAccessDeniedHint, "Ask for the permission."},
+                                {vtWorkFailed, "The work failed."}})
             Language.Set(id, QString::fromUtf8(text));
     }
     void TearDown() override {
@@ -223,14 +228,16 @@ TEST_F(ViewCommands, SelectRestoreFolderAndDiskDisconnected) {
     for (bool confirm : {true, false}) {
         SCOPED_TRACE(confirm);
         ViewHooks().FolderDialog = [&](const QString& caption, const QString& instruction,
-                                       QString& folder) {
+                                       const QString& source, QString& folder) {
             EXPECT_EQ(caption, QStringLiteral("Choose a folder"));
             EXPECT_EQ(instruction, caption);
+            EXPECT_EQ(source, QStringLiteral("/dev/sdc"));
             EXPECT_TRUE(folder.isEmpty());
             folder = QStringLiteral("/media/backup/photos");
             return confirm;
         };
         auto command = Make<TXQVSelectRestoreFolderCommand>();
+        command->Source = QStringLiteral("/dev/sdc");
         command->Folder = QStringLiteral("/old/");
         command->Execute();
         EXPECT_EQ(command->Flag, confirm);
@@ -241,6 +248,27 @@ TEST_F(ViewCommands, SelectRestoreFolderAndDiskDisconnected) {
     ASSERT_EQ(Messages.size(), 1u);
     EXPECT_EQ(Messages[0].Text, QStringLiteral("The disk is gone."));
     EXPECT_EQ(Messages[0].Icon, XLoom::kIconError);
+}
+
+// A failed scan or restore is told by its code: a disk that is gone, one that may not be
+// read (the usual case for a user who may not open the device), anything else.
+TEST_F(ViewCommands, WorkFailedByCode) {
+    const std::pair<int, const char*> cases[] = {
+        {11, "The disk is gone."},
+        {10, "The disk may not be read.\r\nAsk for the permission."},
+        {44, "The work failed."},
+        {3, "The work failed."},
+    };
+    for (const auto& [code, text] : cases) {
+        SCOPED_TRACE(code);
+        Messages.clear();
+        auto command = Make<TXQVWorkFailedCommand>();
+        command->Code = code;
+        command->Execute();
+        ASSERT_EQ(Messages.size(), 1u);
+        EXPECT_EQ(Messages[0].Text, QString::fromUtf8(text));
+        EXPECT_EQ(Messages[0].Icon, XLoom::kIconError);
+    }
 }
 
 namespace {
@@ -292,4 +320,74 @@ TEST_F(ViewDialogs, SelectRestoreFolderThroughTheFolderDialog) {
     EXPECT_EQ(command->Folder, dir.path() + QLatin1Char('/'));
     EXPECT_EQ(title, QStringLiteral("Choose a folder"));
     EXPECT_EQ(instruction, title);
+}
+
+// No new folder on the medium being recovered: the folder dialog asks before it makes one.
+TEST_F(ViewDialogs, TheFolderDialogMakesNoFolderOnTheSource) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath("card") && QDir(dir.path()).mkpath("backup"));
+    const TXQVViewHooks saved = ViewHooks();
+    const XLoom::TXMessageBoxRoutine savedBox = XLoom::MessageBoxHook;
+    ViewHooks().OnSourceDisk = [&](const QString& folder, const QString& source) {
+        EXPECT_EQ(source, QStringLiteral("/dev/card"));
+        return folder.startsWith(dir.filePath("card"));
+    };
+    QStringList told;
+    XLoom::MessageBoxHook = [&](const QString& text, const QString&, const XLoom::TXMessageIcon&,
+                                int, XLoom::TXCommandFrameClass) {
+        told << text;
+        return 1;
+    };
+    Language.Set(vtSameDiskAsSource, QStringLiteral("On the source."));
+    Language.Set(vtChooseAnotherFolder, QStringLiteral("Choose another."));
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (XLoom::TXFolderFrm* form = FolderForm()) {
+            answer.stop();
+            for (const char* parent : {"card", "backup"}) {
+                form->FolderTreeView()->SetPath(dir.filePath(parent));
+                form->NewFolderBtn()->click();
+            }
+            QTest::mouseClick(form->CancelBtn(), Qt::LeftButton);
+        }
+    });
+    answer.start(10);
+    host::Owned<TXQVSelectRestoreFolderCommand> command(
+        host::Construct<TXQVSelectRestoreFolderCommand>());
+    command->Source = QStringLiteral("/dev/card");
+    command->Execute();
+    ViewHooks() = saved;
+    XLoom::MessageBoxHook = savedBox;
+    EXPECT_FALSE(command->Flag);
+    EXPECT_EQ(told, QStringList{"On the source.\r\nChoose another."});
+    EXPECT_TRUE(QDir(dir.filePath("card")).isEmpty());
+    EXPECT_FALSE(QDir(dir.filePath("backup")).isEmpty());
+}
+
+// The file dialogs of image files make, rename and delete nothing: the card may be among the
+// folders they show.
+TEST_F(ViewDialogs, TheFileDialogsCreateNothing) {
+    for (bool save : {true, false}) {
+        SCOPED_TRACE(save);
+        bool readOnly = false, newFolderEnabled = true, seen = false;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            answer.stop();
+            seen = true;
+            readOnly = dialog->testOption(QFileDialog::ReadOnly);
+            if (auto* button = dialog->findChild<QWidget*>(QStringLiteral("newFolderButton")))
+                newFolderEnabled = button->isEnabled();
+            dialog->reject();
+        });
+        answer.start(10);
+        TXQVFileDialogRequest request{save, QString(), QStringLiteral("bin"),
+                                      QStringLiteral("Card image files (*.bin)|*.bin")};
+        EXPECT_FALSE(DefaultViewHooks().FileDialog(request));
+        EXPECT_TRUE(seen);
+        EXPECT_TRUE(readOnly);
+        EXPECT_FALSE(newFolderEnabled);
+    }
 }

@@ -148,6 +148,23 @@ TEST_F(ClusterErrorDialog, ShowsTheClusterAndThePreviousAnswer) {
     EXPECT_EQ(seen[1].checked, cecSkipClusters);
 }
 
+// Closed without OK the question stops the copy: the checked answer at first is to ignore
+// every error, which nobody chose.
+TEST_F(ClusterErrorDialog, ClosedWithoutAnAnswerItStops) {
+    const std::pair<const char*, std::function<void(TXQVClusterErrorFrm&)>> endings[] = {
+        {"Escape", [](TXQVClusterErrorFrm& form) { QTest::keyClick(&form, Qt::Key_Escape); }},
+        {"CloseBox", [](TXQVClusterErrorFrm& form) { form.close(); }},
+    };
+    for (const auto& [name, end] : endings) {
+        SCOPED_TRACE(name);
+        Answerer answerer(end);
+        TXQVClusterErrorState state = State(cecNotAsked, 10);
+        AskClusterErrorQuestion(state);
+        EXPECT_EQ(answerer.Shown, 1);
+        EXPECT_EQ(state.Choice, cecStop);
+    }
+}
+
 // A count that is no number or below 1 skips one cluster; one beyond the volume is cut to it.
 TEST_F(ClusterErrorDialog, SkipCounts) {
     const std::pair<const char*, int64_t> cases[] = {

@@ -77,7 +77,9 @@ int32_t TXQVClusterErrorDialog::ShowModal() {
             if (result == 0)
                 return;
             answered = true;
-            choice = form->CheckedChoice();
+            // Only OK takes the checked answer; a question closed by Escape or its close box
+            // stops, never ignores every error that follows.
+            choice = result == 1 ? form->CheckedChoice() : uint8_t(cecStop);
             skipText = form->SkipEdit()->text();
         });
     QPointer<QTimer> watch = new QTimer(form);

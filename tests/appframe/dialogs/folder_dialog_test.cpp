@@ -160,6 +160,25 @@ TEST_F(FolderForm, NewFolderTwiceUnderOneParentCountsOn) {
     EXPECT_TRUE(messages_.isEmpty());
 }
 
+// The program keeps new folders off the medium it recovers from: asked first, the refusal
+// is told and nothing is made.
+TEST_F(FolderForm, ARefusedParentGetsNoNewFolder) {
+    host::Owned<TXFolderDialogOptions> options(host::Construct<TXFolderDialogOptions>());
+    options->SetNewFolderRefusal([&](const QString& parent) {
+        return parent == Path("Photos") ? QStringLiteral("Not on the card.") : QString();
+    });
+    form_->ReadOptions(options.get());
+    ASSERT_TRUE(form_->FolderTreeView()->SetPath(Path("Photos")));
+    form_->NewFolderBtn()->click();
+    EXPECT_EQ(messages_, QStringList{"Not on the card."});
+    EXPECT_EQ(icons_, QList<int>{kIconWarning});
+    EXPECT_FALSE(QFileInfo::exists(Path("Photos/" + kNewFolder)));
+    ASSERT_TRUE(form_->FolderTreeView()->SetPath(Path("Videos")));
+    form_->NewFolderBtn()->click();
+    EXPECT_TRUE(QFileInfo(Path("Videos/" + kNewFolder)).isDir());
+    EXPECT_EQ(messages_.size(), 1);
+}
+
 TEST_F(FolderForm, AParentThatCannotTakeANewFolderIsReported) {
     // A folder without write permission (the superuser writes into any), and a folder of the
     // kernel's that takes no new folders from anyone.

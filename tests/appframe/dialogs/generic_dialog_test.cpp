@@ -230,6 +230,13 @@ TEST_F(GenericDialog, ShownWithoutALoopAndClosed) {
     dialog->TypedForm()->Edit->setText(QStringLiteral("dropped"));
     EXPECT_TRUE(dialog->Close(2));
     EXPECT_EQ(dialog->Data()->Text, "typed");
+    // The window's close box cancels too, whatever an earlier showing ended with.
+    EXPECT_TRUE(dialog->Show() && dialog->Close(1));
+    ASSERT_TRUE(dialog->Show());
+    dialog->TypedForm()->Edit->setText(QStringLiteral("closed"));
+    dialog->TypedForm()->close();
+    EXPECT_EQ(dialog->LastResult(), 2);
+    EXPECT_EQ(dialog->Data()->Text, "typed");
 }
 
 TEST_F(GenericDialog, FreedFromInsideTheModalLoop) {
