@@ -85,7 +85,7 @@ public:
     void ApplySort();
     // What a click on a column's header does: with ColumnSort on and a sort item for that
     // column, the direction steps none, ascending, descending, none; then OnColumnClick.
-    void ColumnClick(int column);
+    virtual void ColumnClick(int column);
 
     // The shown sort arrow: the sorted column and direction (sdNone when none is shown).
     int ArrowColumn() const { return arrowColumn_; }

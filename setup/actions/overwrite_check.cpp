@@ -3,6 +3,9 @@
 #include "setup/actions/version_rules.h"
 #include "setup/base/xsys_utils.h"
 #include "setup/classes/language_texts.h"
+#include "setup/controls/command_frames.h"
+
+#include "appframe/forms/message_box.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -10,8 +13,6 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QLocale>
-#include <QMessageBox>
-#include <QPushButton>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,6 +21,9 @@ namespace XInstall {
 
 namespace {
 
+// The results of the question rows' buttons.
+enum : int { kRenameResult = 1, kOverwriteResult = 4, kYesResult = 6 };
+
 bool HasWindows() {
     return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
 }
@@ -27,29 +31,22 @@ bool HasWindows() {
 TXRenameAnswer DefaultAskRename(const QString& text, const QString& caption) {
     if (!HasWindows())
         return TXRenameAnswer::Cancel;
-    QMessageBox box(QMessageBox::Question, caption, text);
-    box.setTextFormat(Qt::PlainText);
-    QPushButton* rename =
-        box.addButton(LgText(QStringLiteral("ycplrnlljwwi")), QMessageBox::AcceptRole);
-    QPushButton* overwrite =
-        box.addButton(QStringLiteral("Overwrite"), QMessageBox::DestructiveRole);
-    box.addButton(QMessageBox::Cancel);
-    box.setDefaultButton(rename);
-    box.exec();
-    if (box.clickedButton() == rename)
+    switch (XLoom::MessageBoxHook(text, caption, XLoom::kIconQuestion, kRenameResult,
+                                  XLoom::MakeCommandFrame<TXCmdRenameOverwriteCancel>)) {
+    case kRenameResult:
         return TXRenameAnswer::Rename;
-    if (box.clickedButton() == overwrite)
+    case kOverwriteResult:
         return TXRenameAnswer::Overwrite;
-    return TXRenameAnswer::Cancel;
+    default:
+        return TXRenameAnswer::Cancel;
+    }
 }
 
 bool DefaultAskOverwrite(const QString& text, const QString& caption) {
     if (!HasWindows())
         return false;
-    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No);
-    box.setTextFormat(Qt::PlainText);
-    box.setDefaultButton(QMessageBox::Yes);
-    return box.exec() == QMessageBox::Yes;
+    return XLoom::MessageBoxHook(text, caption, XLoom::kIconQuestion, kYesResult,
+                                 XLoom::MakeCommandFrame<TXCmdYesNo>) == kYesResult;
 }
 
 bool DefaultAskName(const QString& caption, const QString& prompt, QString& name) {

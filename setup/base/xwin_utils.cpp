@@ -2,8 +2,11 @@
 
 #include "setup/base/xparameters.h"
 
+#include "appframe/controls/vcl_helpers.h"
+#include "core/windows/window_routines.h"
 #include "host/channel.h"
 #include "host/instance_lock.h"
+#include "host/object.h"
 #include "host/registered_messages.h"
 
 #include <QCoreApplication>
@@ -15,6 +18,8 @@
 #include <QPalette>
 #include <QProcess>
 #include <QTimer>
+#include <QVariant>
+#include <QWidget>
 #include <array>
 #include <cerrno>
 #include <sys/stat.h>
@@ -60,6 +65,9 @@ bool Deliver(const QString& className, const QString& title, uint32_t msg, uint6
     }
     return got;
 }
+
+// The longest class name or caption a window reports.
+constexpr int kWindowTextLimit = 255;
 
 } // namespace
 
@@ -160,6 +168,36 @@ void StartTimerCall(int intervalMs, std::function<void()> handler) {
             // Nothing may leave the event loop.
         }
     });
+}
+
+QWidget* ParentFormOf(QWidget* control) {
+    return XLoom::FindParentForm(control);
+}
+
+QPoint ControlPositionInParent(const QWidget* control) {
+    return XCore::ControlOriginInParent(control);
+}
+
+QString WindowClassName(const QWidget* window) {
+    if (!window)
+        return {};
+    const auto* object = dynamic_cast<const host::Object*>(window);
+    const QString name = object ? object->ClassType().ClassName()
+                                : QString::fromLatin1(window->metaObject()->className());
+    return name.left(kWindowTextLimit);
+}
+
+QString WindowCaption(const QWidget* window) {
+    if (!window)
+        return {};
+    const QVariant text = window->property("text");
+    const QString caption =
+        !window->isWindow() && text.canConvert<QString>() ? text.toString() : window->windowTitle();
+    return caption.left(kWindowTextLimit);
+}
+
+int MonitorIndexOf(const QWidget* window) {
+    return XCore::MonitorIndexOfWindow(window, XCore::mdNull);
 }
 
 int TextWidthInFont(const QString& text, const QFont& font) {

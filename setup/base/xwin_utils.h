@@ -9,10 +9,13 @@
 // window matches: an empty list, False.
 #include <QColor>
 #include <QFont>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+
+class QWidget;
 
 namespace XInstall {
 
@@ -50,6 +53,17 @@ void StartTimerCall(int intervalMs, std::function<void()> handler);
 // The width and height of Text in Font.
 int TextWidthInFont(const QString& text, const QFont& font);
 int TextHeightInFont(const QString& text, const QFont& font);
+
+// The form that holds Control (a form holds itself); nullptr when it stands on none.
+QWidget* ParentFormOf(QWidget* control);
+// Control's top-left corner in its parent's client area (on the screen for a window).
+QPoint ControlPositionInParent(const QWidget* control);
+// The class name of a window (the system's own name for its controls, Qt's for others) and
+// its caption (a control's text, a form's title), each at most 255 characters.
+QString WindowClassName(const QWidget* window);
+QString WindowCaption(const QWidget* window);
+// The index of the monitor that shows most of Window; 0 when none does.
+int MonitorIndexOf(const QWidget* window);
 
 // The ten interface fonts, made once from the system's fonts (1 message font; 2 it at 10
 // points; 3 one point smaller; 4 bold; 5 bold at 10 points; 6 three points larger in the

@@ -82,6 +82,17 @@ private:
 
 // The installer's language (made on first use).
 TXLg& GlobalLg();
+
+// Calls Listener whenever the installer's texts change, for as long as it lives.
+class TXLgSubscription {
+public:
+    explicit TXLgSubscription(TXLg::Listener listener) {
+        GlobalLg().AddListener(this, std::move(listener));
+    }
+    ~TXLgSubscription() { GlobalLg().RemoveListeners(this); }
+    TXLgSubscription(const TXLgSubscription&) = delete;
+    TXLgSubscription& operator=(const TXLgSubscription&) = delete;
+};
 // GlobalLg().Text(Name).
 QString LgText(const QString& name);
 

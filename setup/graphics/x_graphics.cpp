@@ -23,6 +23,15 @@ float TXLanczosKernel::Evaluate(float x) const {
     return std::sin(t) * r * std::sin(t / r) / (t * t);
 }
 
+const TXLanczosKernel* LanczosKernel3() {
+    static const TXLanczosKernel* kernel = [] {
+        auto* k = host::Construct<TXLanczosKernel>();
+        k->SetRadius(3);
+        return k;
+    }(); // never freed, as the other shared picture objects
+    return kernel;
+}
+
 QBrush MakeCheckerBrush() {
     QImage pattern(8, 8, QImage::Format_RGB32);
     for (int y = 0; y < 8; ++y)

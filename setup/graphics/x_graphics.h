@@ -34,6 +34,9 @@ protected:
     TXLanczosKernel() = default;
 };
 
+// The Lanczos kernel of radius 3 that the controls resample with, made on first use.
+const TXLanczosKernel* LanczosKernel3();
+
 // The picture routines' shared objects (main thread only), made on first use: the screen's
 // pixels per inch, two 32-bit work bitmaps and a 24-bit one (emptied again after each use),
 // a blank 1 x 1 RGBA work PNG, the work font of the text routines and the checker brush.

@@ -1,0 +1,69 @@
+#pragma once
+// The panel that lists applications and components as rows: title rows (a label) and check
+// rows (a check box whose caption is a word-wrapped label beside it), each row tied to an
+// object of the script. A required row's box cannot be unchecked. The rows are placed by
+// LayoutComponentRows again whenever the panel's width changes, and the panel takes the
+// height they need.
+#include "setup/controls/labels.h"
+
+#include "appframe/controls/skin_panels.h"
+
+#include <QList>
+#include <QPointer>
+
+#include <functional>
+
+namespace XLoom {
+class TXCheckBox;
+}
+
+namespace XInstall {
+
+// The installer's panel: bevels or a bevel line, transparency, the caption's insets.
+using TXPanel = XLoom::TXSkinPanel;
+
+class TXComponentsPanel : public TXPanel {
+    X_OBJECT(TXComponentsPanel, TXPanel)
+public:
+    void AddTitle(const QString& text, host::Object* object);
+    void AddCheck(const QString& text, bool checked, host::Object* object);
+    // A check row that stays checked.
+    void AddRequired(const QString& text, host::Object* object);
+    void Clear();
+
+    // Check rows are counted on their own, titles left out; a row out of range is unchecked
+    // and has no object.
+    int CheckCount() const { return int(checks_.size()); }
+    bool IsChecked(int row) const;
+    host::Object* CheckObject(int row) const;
+    XLoom::TXCheckBox* CheckBox(int row) const;
+    TXLabel* CheckLabel(int row) const;
+    QList<TXLabel*> TitleLabels() const;
+
+    // After the user changed the box of a check row (not called for a required row).
+    std::function<void(int row)> OnCheckChanged;
+
+protected:
+    using XLoom::TXSkinPanel::TXSkinPanel;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    struct Row {
+        QPointer<TXLabel> Label;
+        QPointer<XLoom::TXCheckBox> Box; // none for a title row
+        host::Object* Object = nullptr;
+    };
+    TXLabel* addLabel(const QString& text, bool title);
+    void addCheckRow(const QString& text, bool checked, bool required, host::Object* object);
+    void boxClicked(XLoom::TXCheckBox* box, bool required);
+    // A click on a check row's label works its box.
+    void labelClicked(host::Object* label);
+    // Places the rows for the present width and takes their height.
+    void arrange();
+
+    QList<Row> rows_;
+    QList<int> checks_; // the indices of the check rows in rows_
+    bool arranging_ = false;
+};
+
+} // namespace XInstall

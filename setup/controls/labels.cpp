@@ -1,0 +1,167 @@
+#include "setup/controls/labels.h"
+
+#include "appframe/controls/message_event.h"
+#include "appframe/controls/vcl_helpers.h"
+#include "appframe/skin/control_skin.h"
+#include "appframe/styles/style_services.h"
+#include "host/property_info.h"
+
+#include <QPainter>
+
+namespace XInstall {
+
+X_DEFINE_CLASS_PROPS(TXCustomLabel)
+X_DEFINE_CLASS_PROPS(TXLabel)
+X_DEFINE_CLASS_PROPS(TXEffectLabel)
+
+void TXCustomLabel::DescribeProperties(host::PropertyList& list) {
+    list.Add("SkinDataName", &TXCustomLabel::SkinDataName, &TXCustomLabel::SetSkinDataName)
+        .defaultValue = QStringLiteral("XLabel");
+}
+
+TXCustomLabel::TXCustomLabel(host::Component* owner, QWidget* parent)
+    : XLoom::TXCustomLabel(owner, parent) {}
+
+TXCustomLabel::~TXCustomLabel() {
+    if (skinData_)
+        RemoveFreeNotification(std::exchange(skinData_, nullptr));
+}
+
+void TXCustomLabel::AfterConstruction() {
+    XLoom::TXCustomLabel::AfterConstruction();
+    LookUpSkinData();
+}
+
+void TXCustomLabel::SetSkinDataName(const QString& value) {
+    if (value == skinDataName_)
+        return;
+    skinDataName_ = value;
+    LookUpSkinData();
+}
+
+void TXCustomLabel::SetSkinData(TXLabelSkinData* value) {
+    if (skinData_ && skinData_ != value)
+        RemoveFreeNotification(skinData_);
+    skinData_ = value;
+    if (value)
+        FreeNotification(value);
+    update();
+}
+
+void TXCustomLabel::LookUpSkinData() {
+    QWidget* form = XLoom::FindParentForm(this);
+    if (!form)
+        form = XLoom::FindOwnerForm(this);
+    XLoom::TXSkinData* found =
+        skinDataName_.isEmpty()
+            ? nullptr
+            : XLoom::FindFormSkinData(form, skinDataName_, TXLabelSkinData::StaticClass());
+    SetSkinData(static_cast<TXLabelSkinData*>(found));
+}
+
+void TXCustomLabel::Notification(host::Component* component, host::Operation operation) {
+    XLoom::TXCustomLabel::Notification(component, operation);
+    if (operation == host::Operation::Remove && component && component == skinData_) {
+        skinData_ = nullptr;
+        update();
+    }
+}
+
+QColor TXCustomLabel::resolved(host::TColor color) const {
+    return XLoom::StyleServicesOf(this)->SystemColor(color);
+}
+
+QColor TXCustomLabel::TextColor() const {
+    if (!skinData_)
+        return XLoom::TXCustomLabel::TextColor();
+    const TXColorData* colors = skinData_->TextColor();
+    return resolved(mouseInside_ ? colors->ColHot() : colors->ColOff());
+}
+
+void TXCustomLabel::DoDrawText(QPainter& painter, const QRect& bounds) {
+    if (isEnabled()) {
+        DrawCaption(painter, bounds, TextColor());
+        return;
+    }
+    if (skinData_) {
+        DrawCaption(painter, bounds, resolved(skinData_->TextColor()->ColDis()));
+        return;
+    }
+    // Embossed: the highlight one pixel down and right, the shadow over it.
+    DrawCaption(painter, bounds.translated(1, 1), resolved(host::SystemColorFlag | 20));
+    DrawCaption(painter, bounds, resolved(host::SystemColorFlag | 16));
+}
+
+bool TXCustomLabel::event(QEvent* event) {
+    if (event->type() == XLoom::TXMessageEvent::EventType() &&
+        static_cast<XLoom::TXMessageEvent*>(event)->Msg == XLoom::kSkinSchemeChangedMessage) {
+        LookUpSkinData();
+        return true;
+    }
+    if (event->type() == QEvent::ParentChange)
+        LookUpSkinData();
+    return XLoom::TXCustomLabel::event(event);
+}
+
+void TXCustomLabel::enterEvent(QEnterEvent* event) {
+    XLoom::TXCustomLabel::enterEvent(event);
+    mouseInside_ = true;
+    update();
+    if (OnMouseEnter)
+        OnMouseEnter(this);
+}
+
+void TXCustomLabel::leaveEvent(QEvent* event) {
+    XLoom::TXCustomLabel::leaveEvent(event);
+    mouseInside_ = false;
+    update();
+    if (OnMouseLeave)
+        OnMouseLeave(this);
+}
+
+void TXLabel::DescribeProperties(host::PropertyList& list) {
+    list.AddEnum("MinimizeType", &TXLabel::MinimizeType, &TXLabel::SetMinimizeType,
+                 {"miNone", "miPathEllipsis", "miEndEllipsis", "miHeight"})
+        .defaultValue = qint64(miNone);
+}
+
+void TXLabel::SetMinimizeType(TXTextMinimizeType value) {
+    minimizeType_ = value;
+    SetEllipsis(value == miPathEllipsis  ? XLoom::xepPathEllipsis
+                : value == miEndEllipsis ? XLoom::xepEndEllipsis
+                                         : XLoom::xepNone);
+    SetVerticalAutoSize(value == miHeight);
+}
+
+void TXEffectLabel::DescribeProperties(host::PropertyList& list) {
+    list.Add("ShadowColor", &TXEffectLabel::ShadowColor, &TXEffectLabel::SetShadowColor);
+    list.Add("ShadowDistance", &TXEffectLabel::ShadowDistance, &TXEffectLabel::SetShadowDistance)
+        .defaultValue = 0;
+}
+
+void TXEffectLabel::SetShadowColor(host::TColor value) {
+    shadowColor_ = value;
+    update();
+}
+
+void TXEffectLabel::SetShadowDistance(int value) {
+    shadowDistance_ = value;
+    AdjustBounds();
+    update();
+}
+
+QSize TXEffectLabel::ExtraExtent() const {
+    return QSize(shadowDistance_, shadowDistance_);
+}
+
+void TXEffectLabel::DoDrawText(QPainter& painter, const QRect& bounds) {
+    if (shadowDistance_ == 0 || !isEnabled()) {
+        TXLabel::DoDrawText(painter, bounds);
+        return;
+    }
+    DrawCaption(painter, bounds.translated(shadowDistance_, shadowDistance_),
+                XLoom::StyleServicesOf(this)->SystemColor(shadowColor_));
+    DrawCaption(painter, bounds, FontColor());
+}
+
+} // namespace XInstall
