@@ -2,7 +2,6 @@
 
 #include "setup/controls/components_layout.h"
 
-#include "appframe/controls/buttons.h"
 #include "core/files/screen_metrics.h"
 
 #include <QResizeEvent>
@@ -43,7 +42,7 @@ void TXComponentsPanel::AddTitle(const QString& text, host::Object* object) {
 
 void TXComponentsPanel::addCheckRow(const QString& text, bool checked, bool required,
                                     host::Object* object) {
-    auto* box = host::Construct<XLoom::TXCheckBox>(static_cast<host::Component*>(this),
+    auto* box = host::Construct<TXCheckBox>(static_cast<host::Component*>(this),
                                                    static_cast<QWidget*>(this));
     box->SetChecked(checked || required);
     // The label beside the box shows the caption; the box keeps it for screen readers.
@@ -66,7 +65,7 @@ void TXComponentsPanel::AddRequired(const QString& text, host::Object* object) {
     addCheckRow(text, true, true, object);
 }
 
-void TXComponentsPanel::boxClicked(XLoom::TXCheckBox* box, bool required) {
+void TXComponentsPanel::boxClicked(TXCheckBox* box, bool required) {
     if (required) {
         box->SetChecked(true);
         return;
@@ -96,7 +95,7 @@ void TXComponentsPanel::Clear() {
 }
 
 bool TXComponentsPanel::IsChecked(int row) const {
-    const XLoom::TXCheckBox* box = CheckBox(row);
+    const TXCheckBox* box = CheckBox(row);
     return box && box->Checked();
 }
 
@@ -104,7 +103,7 @@ host::Object* TXComponentsPanel::CheckObject(int row) const {
     return row >= 0 && row < checks_.size() ? rows_[checks_[row]].Object : nullptr;
 }
 
-XLoom::TXCheckBox* TXComponentsPanel::CheckBox(int row) const {
+TXCheckBox* TXComponentsPanel::CheckBox(int row) const {
     return row >= 0 && row < checks_.size() ? rows_[checks_[row]].Box.data() : nullptr;
 }
 

@@ -5,22 +5,14 @@
 // LayoutComponentRows again whenever the panel's width changes, and the panel takes the
 // height they need.
 #include "setup/controls/labels.h"
-
-#include "appframe/controls/skin_panels.h"
+#include "setup/controls/plain_controls.h"
 
 #include <QList>
 #include <QPointer>
 
 #include <functional>
 
-namespace XLoom {
-class TXCheckBox;
-}
-
 namespace XInstall {
-
-// The installer's panel: bevels or a bevel line, transparency, the caption's insets.
-using TXPanel = XLoom::TXSkinPanel;
 
 class TXComponentsPanel : public TXPanel {
     X_OBJECT(TXComponentsPanel, TXPanel)
@@ -36,7 +28,7 @@ public:
     int CheckCount() const { return int(checks_.size()); }
     bool IsChecked(int row) const;
     host::Object* CheckObject(int row) const;
-    XLoom::TXCheckBox* CheckBox(int row) const;
+    TXCheckBox* CheckBox(int row) const;
     TXLabel* CheckLabel(int row) const;
     QList<TXLabel*> TitleLabels() const;
 
@@ -50,12 +42,12 @@ protected:
 private:
     struct Row {
         QPointer<TXLabel> Label;
-        QPointer<XLoom::TXCheckBox> Box; // none for a title row
+        QPointer<TXCheckBox> Box; // none for a title row
         host::Object* Object = nullptr;
     };
     TXLabel* addLabel(const QString& text, bool title);
     void addCheckRow(const QString& text, bool checked, bool required, host::Object* object);
-    void boxClicked(XLoom::TXCheckBox* box, bool required);
+    void boxClicked(TXCheckBox* box, bool required);
     // A click on a check row's label works its box.
     void labelClicked(host::Object* label);
     // Places the rows for the present width and takes their height.
