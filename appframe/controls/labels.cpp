@@ -143,13 +143,14 @@ void TXCustomLabel::AdjustBounds() {
         return;
     adjusting_ = true;
     const QSize measured = AutoSizeExtent();
+    // The size the label takes is also the one its anchors keep from now on.
     if (verticalAutoSize_) {
-        SetBounds(x(), y(), width(), measured.height());
+        SetBounds(QRect(x(), y(), width(), measured.height()));
     } else {
         int left = x();
         if (QStyle::visualAlignment(layoutDirection(), alignment_) & Qt::AlignRight)
             left -= measured.width() - width();
-        SetBounds(left, y(), measured.width(), measured.height());
+        SetBounds(QRect(left, y(), measured.width(), measured.height()));
     }
     adjusting_ = false;
 }

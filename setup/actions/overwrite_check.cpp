@@ -4,14 +4,13 @@
 #include "setup/base/xsys_utils.h"
 #include "setup/classes/language_texts.h"
 #include "setup/controls/command_frames.h"
+#include "setup/controls/name_input_form.h"
 
 #include "appframe/forms/message_box.h"
 
 #include <QApplication>
 #include <QDateTime>
 #include <QFile>
-#include <QInputDialog>
-#include <QLineEdit>
 #include <QLocale>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -50,14 +49,7 @@ bool DefaultAskOverwrite(const QString& text, const QString& caption) {
 }
 
 bool DefaultAskName(const QString& caption, const QString& prompt, QString& name) {
-    if (!HasWindows())
-        return false;
-    bool ok = false;
-    const QString answer =
-        QInputDialog::getText(nullptr, caption, prompt, QLineEdit::Normal, name, &ok);
-    if (ok)
-        name = answer;
-    return ok;
+    return HasWindows() && InputName(caption, prompt, name);
 }
 
 TXOverwriteQuestions& Questions() {

@@ -2,7 +2,7 @@
 
 #include "setup/base/xparameters.h"
 
-#include "appframe/controls/vcl_helpers.h"
+#include "appframe/window/form_lookup.h"
 #include "core/windows/window_routines.h"
 #include "host/channel.h"
 #include "host/instance_lock.h"

@@ -2,6 +2,8 @@
 
 #include "setup/controls/components_layout.h"
 
+#include "appframe/window/control_maker.h"
+#include "appframe/window/event_path.h"
 #include "core/files/screen_metrics.h"
 
 #include <QResizeEvent>
@@ -17,9 +19,15 @@ constexpr int kBoxSide = 17;
 
 } // namespace
 
+void TXComponentsPanel::AfterConstruction() {
+    TXPanel::AfterConstruction();
+    SetBevelOuter(XLoom::bvNone);
+    SetShowCaption(false);
+}
+
 TXLabel* TXComponentsPanel::addLabel(const QString& text, bool title) {
-    auto* label =
-        host::Construct<TXLabel>(static_cast<host::Component*>(this), static_cast<QWidget*>(this));
+    auto* label = XLoom::MakeControl<TXLabel>(
+        this, this, QStringLiteral("%1%2").arg(title ? "Title" : "Label").arg(rows_.size()));
     if (title) {
         QFont bold = label->font();
         bold.setBold(true);
@@ -31,7 +39,6 @@ TXLabel* TXComponentsPanel::addLabel(const QString& text, bool title) {
         label->SetMinimizeType(miHeight);
     }
     label->SetCaption(text);
-    label->show();
     return label;
 }
 
@@ -42,14 +49,13 @@ void TXComponentsPanel::AddTitle(const QString& text, host::Object* object) {
 
 void TXComponentsPanel::addCheckRow(const QString& text, bool checked, bool required,
                                     host::Object* object) {
-    auto* box = host::Construct<TXCheckBox>(static_cast<host::Component*>(this),
-                                                   static_cast<QWidget*>(this));
+    auto* box =
+        XLoom::MakeControl<TXCheckBox>(this, this, QStringLiteral("Box%1").arg(rows_.size()));
     box->SetChecked(checked || required);
     // The label beside the box shows the caption; the box keeps it for screen readers.
     box->setAccessibleName(text);
-    QObject::connect(box, &QCheckBox::clicked, this,
-                     [this, box, required] { boxClicked(box, required); });
-    box->show();
+    XLoom::ConnectGuarded(box, &QCheckBox::clicked, this,
+                          [this, box, required] { boxClicked(box, required); });
     TXLabel* label = addLabel(text, false);
     label->OnClick = TXNotifyEventHandler(this, &TXComponentsPanel::labelClicked);
     checks_.append(int(rows_.size()));
@@ -70,10 +76,9 @@ void TXComponentsPanel::boxClicked(TXCheckBox* box, bool required) {
         box->SetChecked(true);
         return;
     }
-    if (OnCheckChanged)
-        for (int row = 0; row < checks_.size(); ++row)
-            if (rows_[checks_[row]].Box == box)
-                OnCheckChanged(row);
+    for (int row = 0; row < checks_.size(); ++row)
+        if (rows_[checks_[row]].Box == box)
+            XLoom::Fire(OnCheckChanged, this, row);
 }
 
 void TXComponentsPanel::labelClicked(host::Object* label) {

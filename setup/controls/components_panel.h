@@ -10,8 +10,6 @@
 #include <QList>
 #include <QPointer>
 
-#include <functional>
-
 namespace XInstall {
 
 class TXComponentsPanel : public TXPanel {
@@ -32,11 +30,14 @@ public:
     TXLabel* CheckLabel(int row) const;
     QList<TXLabel*> TitleLabels() const;
 
-    // After the user changed the box of a check row (not called for a required row).
-    std::function<void(int row)> OnCheckChanged;
+    // After the user changed the box of a check row (not called for a required row); the
+    // panel is the sender.
+    host::Method<void(host::Object* sender, int row)> OnCheckChanged;
 
 protected:
     using XLoom::TXSkinPanel::TXSkinPanel;
+    // The rows stand on the page's background: no bevel, no caption.
+    void AfterConstruction() override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

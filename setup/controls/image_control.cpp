@@ -6,6 +6,7 @@
 #include "appframe/images/image_drawing.h"
 #include "appframe/skin/control_skin.h"
 #include "appframe/styles/style_services.h"
+#include "appframe/window/form_metrics.h"
 
 #include <QPainter>
 
@@ -123,8 +124,8 @@ void TXImage::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     if (bevelStyle_ != XLoom::bvNone) {
         const XLoom::TXStyleServices* services = XLoom::StyleServicesOf(this);
-        const QColor shadow = services->SystemColor(host::SystemColorFlag | 16);
-        const QColor highlight = services->SystemColor(host::SystemColorFlag | 20);
+        const QColor shadow = services->SystemColor(XLoom::clBtnShadow);
+        const QColor highlight = services->SystemColor(XLoom::clBtnHighlight);
         const bool raised = bevelStyle_ == XLoom::bvRaised;
         XMedia::DrawBevelRect(painter, rect(), raised ? highlight : shadow,
                               raised ? shadow : highlight);

@@ -1,9 +1,10 @@
 #include "setup/controls/labels.h"
 
-#include "appframe/controls/message_event.h"
-#include "appframe/controls/vcl_helpers.h"
 #include "appframe/skin/control_skin.h"
 #include "appframe/styles/style_services.h"
+#include "appframe/window/event_path.h"
+#include "appframe/window/form_lookup.h"
+#include "appframe/window/message_event.h"
 #include "host/property_info.h"
 
 #include <QPainter>
@@ -88,8 +89,8 @@ void TXCustomLabel::DoDrawText(QPainter& painter, const QRect& bounds) {
         return;
     }
     // Embossed: the highlight one pixel down and right, the shadow over it.
-    DrawCaption(painter, bounds.translated(1, 1), resolved(host::SystemColorFlag | 20));
-    DrawCaption(painter, bounds, resolved(host::SystemColorFlag | 16));
+    DrawCaption(painter, bounds.translated(1, 1), resolved(XLoom::clBtnHighlight));
+    DrawCaption(painter, bounds, resolved(XLoom::clBtnShadow));
 }
 
 bool TXCustomLabel::event(QEvent* event) {
@@ -107,16 +108,14 @@ void TXCustomLabel::enterEvent(QEnterEvent* event) {
     XLoom::TXCustomLabel::enterEvent(event);
     mouseInside_ = true;
     update();
-    if (OnMouseEnter)
-        OnMouseEnter(this);
+    XLoom::Fire(OnMouseEnter, this);
 }
 
 void TXCustomLabel::leaveEvent(QEvent* event) {
     XLoom::TXCustomLabel::leaveEvent(event);
     mouseInside_ = false;
     update();
-    if (OnMouseLeave)
-        OnMouseLeave(this);
+    XLoom::Fire(OnMouseLeave, this);
 }
 
 void TXLabel::DescribeProperties(host::PropertyList& list) {

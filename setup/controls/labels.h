@@ -85,7 +85,7 @@ protected:
     void DoDrawText(QPainter& painter, const QRect& bounds) override;
 
 private:
-    host::TColor shadowColor_ = host::SystemColorFlag | 16; // the button shadow
+    host::TColor shadowColor_ = XLoom::clBtnShadow;
     int shadowDistance_ = 0;
 };
 

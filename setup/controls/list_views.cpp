@@ -2,6 +2,8 @@
 
 #include "setup/base/xshell_utils.h"
 
+#include "appframe/window/event_path.h"
+
 #include <QDropEvent>
 #include <QMimeData>
 
@@ -38,8 +40,7 @@ void TXCustomListView::ColumnClick(int column) {
     const auto next = sameColumn ? uint8_t((SortDirection() + 1) % 3) : uint8_t(XLoom::sdAscending);
     SetSortColumn(column);
     SetSortDirection(next);
-    if (OnColumnClick)
-        OnColumnClick(column);
+    XLoom::Fire(OnColumnClick, column);
 }
 
 TXCustomDropListView::TXCustomDropListView(QWidget* parent) : TXCustomListView(parent) {}
@@ -66,11 +67,11 @@ void TXCustomDropListView::dropEvent(QDropEvent* event) {
         return;
     }
     event->acceptProposedAction();
-    if (OnDropFiles)
-        OnDropFiles(this, files);
+    XLoom::Fire(OnDropFiles, this, files);
 }
 
-TXCustomTreeView::TXCustomTreeView(QWidget* parent) : QTreeWidget(parent) {
+TXCustomTreeView::TXCustomTreeView(QWidget* parent)
+    : QTreeWidget(parent), XLoom::TXControlProps(this) {
     connect(model(), &QAbstractItemModel::rowsInserted, this,
             [this](const QModelIndex& parent, int first, int last) {
                 if (!checkBoxes_)

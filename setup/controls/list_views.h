@@ -5,11 +5,10 @@
 // drop list takes local files dropped on it. The tree view can show a check box at every
 // item.
 #include "appframe/lists/list_view.h"
+#include "host/method.h"
 
 #include <QStringList>
 #include <QTreeWidget>
-
-#include <functional>
 
 namespace XInstall {
 
@@ -38,7 +37,7 @@ public:
     bool AcceptFiles() const { return acceptDrops(); }
     void SetAcceptFiles(bool value) { setAcceptDrops(value); }
     // The list (Sender) and the dropped files, in the order they were dropped.
-    std::function<void(QObject* sender, const QStringList& files)> OnDropFiles;
+    host::Method<void(QObject* sender, const QStringList& files)> OnDropFiles;
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -46,7 +45,7 @@ protected:
     void dropEvent(QDropEvent* event) override;
 };
 
-class TXCustomTreeView : public QTreeWidget {
+class TXCustomTreeView : public QTreeWidget, public XLoom::TXControlProps {
 public:
     explicit TXCustomTreeView(QWidget* parent = nullptr);
 

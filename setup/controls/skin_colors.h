@@ -2,6 +2,7 @@
 // The installer's colour sets and the skin data its labels find by name in their form's
 // skin. Every colour is the button face until a skin sets it.
 #include "appframe/skin/form_skins.h"
+#include "appframe/window/form_metrics.h"
 #include "core/base/persistent.h"
 #include "host/system_colors.h"
 
@@ -13,7 +14,7 @@ class TXColorData : public XCore::TXPersistent {
     X_OBJECT(TXColorData, XCore::TXPersistent)
 public:
     static void DescribeProperties(host::PropertyList& list);
-    static constexpr host::TColor clBtnFace = XLoom::TXActiveColorData::clBtnFace;
+    static constexpr host::TColor clBtnFace = XLoom::clBtnFace;
 
     enum TXColorState {
         csDis,

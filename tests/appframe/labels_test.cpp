@@ -2,6 +2,7 @@
 // label growing to the left, empty texts, and the link label's click routing (a fake opener
 // behind the system object and a spy on the application engine) and colour.
 #include "appframe/controls/labels.h"
+#include "appframe/forms/client_area.h"
 #include "appframe/styles/project_style.h"
 #include "appframe/styles/style_registry.h"
 #include "core/app/core_app.h"
@@ -11,6 +12,7 @@
 #include "tests/appframe/ui_harness.h"
 
 #include <QCoreApplication>
+#include <QDialog>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -107,6 +109,27 @@ TEST_F(Labels, VerticalAutoSizeKeepsPositionAndWidth) {
     // A wider label needs fewer lines.
     label->SetBounds(10, 20, 380, label->height());
     EXPECT_EQ(label->height(), m.height());
+}
+
+TEST_F(Labels, ASizeTakenFromTheTextStaysWhenTheFormRealigns) {
+    QDialog form;
+    TXClientArea* client = ClientAreaOf(&form);
+    client->SetDesignSize(QSize(400, 200));
+    Owned<TXLabel> grows = MakeLabel<TXLabel>(QString(), client);
+    grows->SetAutoSize(false);
+    grows->SetWordWrap(true);
+    client->Place(grows.get(), {10, 20, 90, 16}, akLeft | akTop);
+    grows->SetVerticalAutoSize(true);
+    grows->SetCaption("Corvello looks for lost photos, videos and music on the card");
+    Owned<TXLabel> fits = MakeLabel<TXLabel>(QString(), client);
+    client->Place(fits.get(), {10, 150, 40, 16}, akLeft | akTop);
+    fits->SetCaption("A caption longer than its place");
+    const QRect grown = grows->geometry(), fitted = fits->geometry();
+    EXPECT_GT(grown.height(), 16);
+    EXPECT_GT(fitted.width(), 40);
+    client->SetDesignSize(QSize(420, 220));
+    EXPECT_EQ(grows->geometry(), grown);
+    EXPECT_EQ(fits->geometry(), fitted);
 }
 
 TEST_F(Labels, RightAlignedAutoSizedLabelGrowsToTheLeft) {

@@ -4,6 +4,7 @@
 #include "setup/base/xstring.h"
 #include "setup/classes/language_texts.h"
 #include "setup/controls/command_frames.h"
+#include "setup/controls/name_input_form.h"
 
 #include "appframe/controls/buttons.h"
 #include "appframe/forms/message_box.h"
@@ -12,7 +13,10 @@
 #include "tests/setup/english_texts.h"
 #include "tests/support/test_files.h"
 
+#include <QApplication>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 
 using namespace XInstall;
 
@@ -160,6 +164,53 @@ TEST_F(OverwriteQuestionBoxes, TheYesNoQuestionAsksWhatItsButtonsAnswer) {
     EXPECT_TRUE(q.Text.contains(u'?'));
     for (const char* choice : {"Rename", "cancel", "overwrite it"})
         EXPECT_FALSE(q.Text.contains(QLatin1String(choice), Qt::CaseInsensitive)) << choice;
+}
+
+// Types Text into the modal name box on screen and presses the button of Result.
+void AnswerNameBox(const QString& text, int result) {
+    QTimer::singleShot(0, [text, result] {
+        auto* form = dynamic_cast<TXNameInputFrm*>(QApplication::activeModalWidget());
+        ASSERT_NE(form, nullptr);
+        EXPECT_TRUE(form->NameEdit()->hasSelectedText());
+        QTest::keyClicks(form->NameEdit(), text);
+        for (XLoom::TXButton* button : form->CommandRow()->Buttons())
+            if (button->Tag() == result)
+                button->click();
+    });
+}
+
+TEST_F(OverwriteQuestionBoxes, RenameAsksForTheNewFilesNameInTheInstallersWords) {
+    press = 1;
+    const QString taken = dir.filePath(QStringLiteral("photos-2.dat"));
+    ASSERT_TRUE(testing_support::WriteWholeFile(taken, "also old"));
+    // A name in use is asked for again; the second one is free.
+    AnswerNameBox(QStringLiteral("photos-2.dat"), 1);
+    QTimer::singleShot(50, [] { AnswerNameBox(QStringLiteral("photos-3.dat"), 1); });
+    QString target = existing;
+    EXPECT_TRUE(CanOverwriteFile(TXOverwriteRule::Rename, target, QString(), "2.0.0.0", 0));
+    EXPECT_EQ(target, dir.filePath(QStringLiteral("photos-3.dat")));
+
+    AnswerNameBox(QStringLiteral("ignored"), 2);
+    target = existing;
+    EXPECT_FALSE(CanOverwriteFile(TXOverwriteRule::Rename, target, QString(), "2.0.0.0", 0));
+    EXPECT_EQ(target, existing);
+}
+
+TEST_F(OverwriteQuestionBoxes, TheNameBoxShowsThePromptAndTheInstallersRow) {
+    host::Owned<TXNameInputFrm> form(host::Construct<TXNameInputFrm>(nullptr, nullptr));
+    form->SetPrompt(LgText("ytvrbeeotamm"));
+    form->SetText(QStringLiteral("photos.dat"));
+    QStringList captions;
+    for (XLoom::TXButton* button : form->CommandRow()->Buttons())
+        captions << button->Caption();
+    EXPECT_EQ(captions, QStringList({"OK", "Cancel"}));
+    EXPECT_EQ(form->PromptLabel()->Caption(), QStringLiteral("Name for the new file:"));
+    EXPECT_EQ(form->Text(), QStringLiteral("photos.dat"));
+    // A prompt of several lines pushes the name down and the form grows.
+    const int oneLine = form->ClientSize().height();
+    form->SetPrompt(QString(20, u' ').replace(u' ', QStringLiteral("several words ")));
+    EXPECT_GT(form->ClientSize().height(), oneLine);
+    EXPECT_GT(form->NameEdit()->y(), form->PromptLabel()->geometry().bottom());
 }
 
 } // namespace

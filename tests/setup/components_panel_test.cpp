@@ -106,9 +106,15 @@ TEST_F(ComponentsPanel, CheckRowsKeepTheirCaptionObjectAndState) {
     EXPECT_EQ(panel_->height(), lastTop + panel_->CheckLabel(1)->height() + 8 + 4);
 }
 
+// Keeps the rows whose box the user changed.
+struct ChangeRecorder {
+    void Changed(host::Object*, int row) { rows << row; }
+    QList<int> rows;
+};
+
 TEST_F(ComponentsPanel, ARequiredRowStaysCheckedAndOthersReportTheirChange) {
-    QList<int> changed;
-    panel_->OnCheckChanged = [&](int row) { changed << row; };
+    ChangeRecorder changed;
+    panel_->OnCheckChanged = {&changed, &ChangeRecorder::Changed};
     panel_->AddRequired(QStringLiteral("Corvello (required)"), app_.get());
     panel_->AddCheck(QStringLiteral("Help files"), true, part_.get());
     QTest::mouseClick(panel_->CheckBox(0), Qt::LeftButton);
@@ -118,7 +124,7 @@ TEST_F(ComponentsPanel, ARequiredRowStaysCheckedAndOthersReportTheirChange) {
     // A click on a row's caption works its box.
     QTest::mouseClick(panel_->CheckLabel(1), Qt::LeftButton);
     EXPECT_TRUE(panel_->IsChecked(1));
-    EXPECT_EQ(changed, QList<int>({1, 1}));
+    EXPECT_EQ(changed.rows, QList<int>({1, 1}));
 }
 
 TEST_F(ComponentsPanel, ANarrowerPanelWrapsItsLabelsAndGrows) {

@@ -105,13 +105,20 @@ bool Drop(TXCustomDropListView& list, QMimeData& data) {
     return drop.isAccepted();
 }
 
+// Keeps what reached OnDropFiles.
+struct DropRecorder {
+    void Dropped(QObject* sender, const QStringList& files) {
+        senders << sender;
+        dropped << files;
+    }
+    QList<QObject*> senders;
+    QList<QStringList> dropped;
+};
+
 TEST(DropList, LocalFilesReachTheListInOrderAndOtherDataIsIgnored) {
     TXCustomDropListView list;
-    QList<QStringList> dropped;
-    list.OnDropFiles = [&](QObject* sender, const QStringList& files) {
-        EXPECT_EQ(sender, &list);
-        dropped << files;
-    };
+    DropRecorder recorder;
+    list.OnDropFiles = {&recorder, &DropRecorder::Dropped};
     QMimeData files;
     files.setUrls({QUrl::fromLocalFile("/tmp/b.jpg"), QUrl("https://example.org/x.jpg"),
                    QUrl::fromLocalFile("/tmp/a b.jpg")});
@@ -124,7 +131,8 @@ TEST(DropList, LocalFilesReachTheListInOrderAndOtherDataIsIgnored) {
     QMimeData web;
     web.setUrls({QUrl("https://example.org/x.jpg")});
     EXPECT_FALSE(Drop(list, web));
-    EXPECT_EQ(dropped, QList<QStringList>({{"/tmp/b.jpg", "/tmp/a b.jpg"}}));
+    EXPECT_EQ(recorder.dropped, QList<QStringList>({{"/tmp/b.jpg", "/tmp/a b.jpg"}}));
+    EXPECT_EQ(recorder.senders, QList<QObject*>({&list}));
 }
 
 TEST(TreeView, CheckBoxesReachItemsAddedBeforeAndAfter) {

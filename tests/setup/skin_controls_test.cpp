@@ -129,8 +129,8 @@ TEST_F(SkinnedLabels, FallBackToThePlainLookWhenTheSkinDataGoes) {
     label->setEnabled(false);
     const QImage picture = ui_testing::RenderWidget(label.get());
     const XLoom::TXStyleServices* services = XLoom::StyleServicesOf(label.get());
-    EXPECT_TRUE(Shows(picture, services->SystemColor(host::SystemColorFlag | 20)));
-    EXPECT_TRUE(Shows(picture, services->SystemColor(host::SystemColorFlag | 16)));
+    EXPECT_TRUE(Shows(picture, services->SystemColor(XLoom::clBtnHighlight)));
+    EXPECT_TRUE(Shows(picture, services->SystemColor(XLoom::clBtnShadow)));
 }
 
 TEST_F(SkinnedLabels, ANewNameLooksTheSkinDataUpAgain) {
