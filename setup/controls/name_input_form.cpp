@@ -8,7 +8,6 @@
 #include "appframe/window/form_metrics.h"
 #include "host/owned.h"
 
-
 namespace XInstall {
 
 X_DEFINE_CLASS(TXNameInputFrm)
