@@ -363,7 +363,7 @@ QImage FinishPicture() {
         // A soft light behind the folder, wider than high.
         p.save();
         p.translate(312, 150);
-        p.scale(1, 0.45);
+        p.scale(1, 0.4);
         QRadialGradient light(QPointF(0, 0), 260);
         light.setColorAt(0, QColor(255, 255, 255, 170));
         light.setColorAt(1, QColor(255, 255, 255, 0));

@@ -48,9 +48,10 @@ std::optional<CaptionFacts> CheckCaption(const QAbstractButton& button) {
 std::optional<CaptionFacts> GroupCaption(const XLoom::TXCustomGroupBox& box) {
     if (box.Caption().isEmpty())
         return std::nullopt;
-    // The caption stands 8 pixels in from either edge of the box's line.
-    return CaptionFacts{box.Caption(), box.font(),
-                        QRect(8, 0, box.width() - 16, QFontMetrics(box.font()).height()), false};
+    // The caption stands 8 pixels in from either edge of the box's line; it is one line at
+    // the font's own height, so only a box lower than that line cuts it.
+    return CaptionFacts{box.Caption(), box.font(), QRect(8, 0, box.width() - 16, box.height()),
+                        false};
 }
 
 // The framework's controls draw their captions themselves.

@@ -1,0 +1,134 @@
+#include "wizard/pages/finish_frame.h"
+
+#include "appframe/dialogs/dialog_data.h"
+#include "appframe/language/language.h"
+#include "appframe/window/control_maker.h"
+#include "appframe/window/event_path.h"
+#include "appframe/window/form_metrics.h"
+#include "core/files/kw_system.h"
+#include "core/messaging/notification.h"
+#include "host/owned.h"
+#include "recovery/engine/qv_engine.h"
+#include "wizard/pages/finish_texts.h"
+
+namespace XQV {
+
+X_DEFINE_CLASS(TXQVFinishFrm)
+
+using namespace XLoom;
+
+namespace {
+
+// The page as designed at 96 dots per inch.
+constexpr TXSpacing kBoxMargins{8, 12, 8, 8};
+constexpr int kBoxHeight = 80;
+constexpr QRect kFinishImage(16, 30, 32, 32);
+constexpr QRect kFolderLink(60, 38, 415, 19);
+constexpr QRect kOpenFolderBtn(481, 37, 120, 23);
+constexpr int kPanelHeight = 257;
+constexpr QPoint kComposeStart(12, 8);
+
+TXSpacing Scaled(const TXSpacing& s) {
+    return {XLoom::Scaled(s.Left), XLoom::Scaled(s.Top), XLoom::Scaled(s.Right),
+            XLoom::Scaled(s.Bottom)};
+}
+
+} // namespace
+
+void TXQVFinishFrm::InitializeFrame() {
+    TXCustomQVFrame::InitializeFrame();
+    SetPadding({0, 0, 0, 0});
+
+    groupBox2_ = MakeControl<TXGroupBox>(this, this, QStringLiteral("GroupBox2"));
+    groupBox2_->SetAlign(alTop);
+    groupBox2_->SetAlignWithMargins(true);
+    groupBox2_->SetMargins(Scaled(kBoxMargins));
+    groupBox2_->SetBounds(QRect(0, 0, width(), XLoom::Scaled(kBoxHeight)));
+
+    finishImage_ = MakeControl<TXImage>(this, groupBox2_, QStringLiteral("FinishImage"));
+    finishImage_->SetBounds(XLoom::Scaled(kFinishImage));
+    finishImage_->SetPosition(ipStretch);
+    finishImage_->SetResample(true);
+    // The box's own ground shows around the arrow, whatever the skin paints there.
+    finishImage_->SetBgColor(Qt::transparent);
+
+    folderLink_ = MakeControl<TXLinkLabel>(this, groupBox2_, QStringLiteral("FolderLink"));
+    folderLink_->SetAutoSize(false);
+    folderLink_->SetEllipsis(xepPathEllipsis);
+    folderLink_->SetBounds(XLoom::Scaled(kFolderLink));
+    folderLink_->setCursor(Qt::PointingHandCursor);
+    folderLink_->OnClick = TXNotifyEventHandler(this, &TXQVFinishFrm::OpenFolderBtnClick);
+
+    openFolderBtn_ = MakeControl<TXButton>(this, groupBox2_, QStringLiteral("OpenFolderBtn"));
+    openFolderBtn_->SetBounds(XLoom::Scaled(kOpenFolderBtn));
+    openFolderBtn_->SetAnchors(akTop | akRight);
+    ConnectGuarded(openFolderBtn_.data(), &QPushButton::clicked, this,
+                   [this] { OpenFolderBtnClick(openFolderBtn_); });
+
+    composablePanel_ = MakeControl<TXPanel>(this, this, QStringLiteral("ComposablePanel"));
+    composablePanel_->SetAlign(alBottom);
+    composablePanel_->SetBevelOuter(bvNone);
+    composablePanel_->SetShowCaption(false);
+    composablePanel_->SetParentBackground(true);
+    composablePanel_->SetBounds(QRect(0, 0, width(), XLoom::Scaled(kPanelHeight)));
+
+    containedImage1_ =
+        MakeControl<TXContainedImage>(this, composablePanel_, QStringLiteral("XContainedImage1"));
+    containedImage1_->SetAlign(alClient);
+    containedImage1_->SetAutoSize(true);
+    containedImage1_->SetPosition(ipStretch);
+    containedImage1_->SetResample(true);
+    containedImage1_->SetBgColor(Qt::transparent);
+    containedImage1_->OnClick = [this](TXImage* image) { XContainedImage1Click(image); };
+
+    composer_ = host::Construct<TXComposer>(static_cast<host::Component*>(this));
+    composer_->BeginCompose(
+        composablePanel_,
+        QPoint(XLoom::Scaled(kComposeStart.x()), XLoom::Scaled(kComposeStart.y())), 1);
+    showFinishPicture();
+}
+
+void TXQVFinishFrm::showFinishPicture() {
+    const QByteArray finish =
+        GlobalLg() ? GlobalLg()->GetBinary(QStringLiteral("Finish")) : QByteArray();
+    host::Owned<XMedia::TXImageObject> picture(host::Construct<XMedia::TXImageObject>());
+    // A picture that is missing or no PNG leaves the page without one.
+    if (finish.isEmpty() || !picture->LoadFromData(XMedia::TXImageObject::PngClass, finish))
+        return;
+    containedImage1_->SetImageObject(picture.get());
+    containedImage1_->setCursor(Qt::PointingHandCursor);
+}
+
+void TXQVFinishFrm::AfterConstruction() {
+    TXCustomQVFrame::AfterConstruction();
+    if (Engine())
+        finishImage_->SetImageItem(SkinImage(QStringLiteral("arrow")));
+}
+
+void TXQVFinishFrm::InitializeLg() {
+    if (!groupBox2_)
+        return;
+    groupBox2_->SetCaption(LgText(ftFolderBox));
+    openFolderBtn_->SetCaption(LgText(ftOpenFolder));
+}
+
+void TXQVFinishFrm::InitData(XCore::IXNotification* notification) {
+    auto* folder =
+        notification ? dynamic_cast<TXDialogInitFolderAspect*>(notification->GetAspect()) : nullptr;
+    if (folder)
+        folderLink_->SetCaption(folder->Folder);
+}
+
+void TXQVFinishFrm::OpenFolderBtnClick(host::Object*) {
+    const QString folder = folderLink_->Caption();
+    if (XCore::TXKWSystem* system = XCore::KWSystem(); system && !folder.isEmpty())
+        system->ShellExecute(XCore::svOpen, folder);
+}
+
+void TXQVFinishFrm::XContainedImage1Click(TXImage*) {
+    XCore::TXKWSystem* system = XCore::KWSystem();
+    if (Engine() && !Engine()->FinishLink.isEmpty() && system)
+        system->OpenDocument(Engine()->FinishLink);
+}
+
+} // namespace XQV
