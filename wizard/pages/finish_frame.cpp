@@ -22,7 +22,7 @@ namespace {
 // The page as designed at 96 dots per inch.
 constexpr TXSpacing kBoxMargins{8, 12, 8, 8};
 constexpr int kBoxHeight = 80;
-constexpr QRect kFinishImage(16, 30, 32, 32);
+constexpr QRect kFinishImage(16, 32, 32, 32);
 constexpr QRect kFolderLink(60, 38, 415, 19);
 constexpr QRect kOpenFolderBtn(481, 37, 120, 23);
 constexpr int kPanelHeight = 257;
@@ -55,6 +55,8 @@ void TXQVFinishFrm::InitializeFrame() {
     folderLink_ = MakeControl<TXLinkLabel>(this, groupBox2_, QStringLiteral("FolderLink"));
     folderLink_->SetAutoSize(false);
     folderLink_->SetEllipsis(xepPathEllipsis);
+    // Centred in its height, the path stands on one line with the button's caption.
+    folderLink_->SetLayout(tlCenter);
     folderLink_->SetBounds(XLoom::Scaled(kFolderLink));
     folderLink_->setCursor(Qt::PointingHandCursor);
     folderLink_->OnClick = TXNotifyEventHandler(this, &TXQVFinishFrm::OpenFolderBtnClick);
