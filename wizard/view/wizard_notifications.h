@@ -1,0 +1,25 @@
+#pragma once
+// Notifications of the wizard's own aspects, each a new aspect in a new notification with no
+// sender and no name: what the page states hand the engine and the frames.
+#include "core/messaging/notification.h"
+
+#include <QString>
+
+namespace XQV {
+
+// The image-file page's log is emptied.
+XCore::Ref<XCore::IXNotification> NotifyLogClear();
+// The engine is asked to copy the chosen disk into the image file.
+XCore::Ref<XCore::IXNotification> NotifyActionImageFile();
+// The engine is asked to restore the checked files.
+XCore::Ref<XCore::IXNotification> NotifyActionRestoreFiles();
+// A page fills itself from the engine.
+XCore::Ref<XCore::IXNotification> NotifyDialogInitData();
+// The image-file page: whether its log may be saved yet.
+XCore::Ref<XCore::IXNotification> NotifyPageDataSave(bool saved);
+// The found-files page: whether it previews the chosen file.
+XCore::Ref<XCore::IXNotification> NotifyPageDataPreview(bool preview);
+// The finish page: the folder the files were restored to.
+XCore::Ref<XCore::IXNotification> NotifyDialogInitFolder(const QString& folder);
+
+} // namespace XQV
