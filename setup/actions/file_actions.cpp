@@ -100,17 +100,25 @@ struct Entry {
     EntryKind Kind;
 };
 
-// The entries of Folder (without "." and ".."), sorted by name, as they are: a link is a link.
-std::vector<Entry> ListFolder(const QString& folder) {
-    std::vector<Entry> entries;
-    const int fd = ::open(Native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+// The entries of Folder (without "." and ".."), sorted by name, as they are: a link is a
+// link. No entries when Folder is missing; nothing at all when it is a link or cannot be
+// read.
+std::optional<std::vector<Entry>> ListFolder(const QString& folder) {
+    QString path = folder;
+    while (path.size() > 1 && path.endsWith(u'/'))
+        path.chop(1);
+    const int fd =
+        ::open(Native(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT)
+        return std::vector<Entry>();
     if (fd < 0)
-        return entries;
+        return std::nullopt;
     DIR* dir = ::fdopendir(fd);
     if (!dir) {
         ::close(fd);
-        return entries;
+        return std::nullopt;
     }
+    std::vector<Entry> entries;
     while (dirent* e = ::readdir(dir)) {
         if (qstrcmp(e->d_name, ".") == 0 || qstrcmp(e->d_name, "..") == 0)
             continue;
@@ -127,6 +135,15 @@ std::vector<Entry> ListFolder(const QString& folder) {
     std::sort(entries.begin(), entries.end(),
               [](const Entry& a, const Entry& b) { return a.Name < b.Name; });
     return entries;
+}
+
+// Whether Folder is a link (a copy never writes into a linked target folder).
+bool IsLink(const QString& folder) {
+    QString path = folder;
+    while (path.size() > 1 && path.endsWith(u'/'))
+        path.chop(1);
+    struct stat st {};
+    return LStat(path, st) && S_ISLNK(st.st_mode);
 }
 
 // The regular files of Entries that match Mask.
@@ -292,19 +309,21 @@ bool MatchesMask(const QString& name, const QString& mask) {
 }
 
 bool CopyFiles(TXOverwriteRule rule, const QString& targetFolder, const QString& sourceFolder,
-               const QStringList& masks, bool subFolders) {
-    if (!IsInstallPath(targetFolder) || sourceFolder.isEmpty())
+               const QStringList& masks, bool subFolders, QStringList* copied) {
+    if (!IsInstallPath(targetFolder) || sourceFolder.isEmpty() || IsLink(targetFolder))
         return false;
     const QString target = WithSlash(targetFolder), source = WithSlash(sourceFolder);
-    const std::vector<Entry> entries = ListFolder(source);
+    const auto entries = ListFolder(source);
+    if (!entries)
+        return false;
     bool result = true;
     if (subFolders)
-        for (const Entry& e : entries)
+        for (const Entry& e : *entries)
             if (e.Kind == EntryKind::Folder &&
-                !CopyFiles(rule, target + e.Name, source + e.Name, masks, subFolders))
+                !CopyFiles(rule, target + e.Name, source + e.Name, masks, subFolders, copied))
                 result = false;
     for (const QString& mask : masks) {
-        const QStringList names = MatchingFiles(entries, mask);
+        const QStringList names = MatchingFiles(*entries, mask);
         if (names.isEmpty())
             continue;
         if (!QDir().mkpath(target)) {
@@ -315,6 +334,8 @@ bool CopyFiles(TXOverwriteRule rule, const QString& targetFolder, const QString&
             QString to = target + name;
             if (!CopyFileChecked(rule, to, source + name))
                 result = false;
+            else if (copied)
+                *copied << to;
         }
     }
     return result;
@@ -324,14 +345,16 @@ bool DeleteFiles(const QString& folder, const QStringList& masks, bool subFolder
     if (!IsInstallPath(folder))
         return false;
     const QString base = WithSlash(folder);
-    const std::vector<Entry> entries = ListFolder(base);
+    const auto entries = ListFolder(base);
+    if (!entries)
+        return false;
     bool result = true;
     if (subFolders)
-        for (const Entry& e : entries)
+        for (const Entry& e : *entries)
             if (e.Kind == EntryKind::Folder && !DeleteFiles(base + e.Name, masks, subFolders))
                 result = false;
     for (const QString& mask : masks)
-        for (const QString& name : MatchingFiles(entries, mask, true))
+        for (const QString& name : MatchingFiles(*entries, mask, true))
             if (!DeleteInstalledFile(base + name))
                 result = false;
     return result;
@@ -342,15 +365,19 @@ bool RenameFiles(TXOverwriteRule rule, const QString& folder, const QStringList&
     if (!IsInstallPath(folder))
         return false;
     const QString base = WithSlash(folder);
+    const auto entries = ListFolder(base);
+    if (!entries)
+        return false;
     bool result = true;
     if (subFolders)
-        for (const Entry& e : ListFolder(base))
+        for (const Entry& e : *entries)
             if (e.Kind == EntryKind::Folder &&
                 !RenameFiles(rule, base + e.Name, newMasks, sourceMasks, subFolders))
                 result = false;
     for (qsizetype i = 0; i < sourceMasks.size(); ++i) {
         // Each mask sees the folder as the renames before it left it.
-        const QStringList names = MatchingFiles(ListFolder(base), sourceMasks[i]);
+        const QStringList names =
+            MatchingFiles(ListFolder(base).value_or(std::vector<Entry>()), sourceMasks[i]);
         for (const QString& name : names) {
             if (i >= newMasks.size())
                 throw host::EListError(QStringLiteral("List index out of bounds (%1)").arg(i));

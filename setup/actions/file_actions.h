@@ -2,7 +2,8 @@
 // The installer's file work: writing, copying, renaming and deleting single files under the
 // overwrite rules, and the same over a folder's files by masks. Nothing here follows a
 // symbolic link: a link is replaced or deleted as itself, and walks neither enter linked
-// folders nor copy or rename links.
+// folders nor copy or rename links; a walk whose own folder (or a copy's target folder) is
+// a link does nothing and fails.
 #include "core/app/date_time.h"
 #include "setup/actions/overwrite_check.h"
 
@@ -44,9 +45,9 @@ bool MatchesMask(const QString& name, const QString& mask);
 
 // Copies the files of Source that match each mask into Target (made only where there are
 // matches), and with SubFolders the same in every subfolder. Every file is tried; False when
-// any failed.
+// any failed. Copied receives the path of each file written.
 bool CopyFiles(TXOverwriteRule rule, const QString& targetFolder, const QString& sourceFolder,
-               const QStringList& masks, bool subFolders);
+               const QStringList& masks, bool subFolders, QStringList* copied = nullptr);
 // Deletes the matching files (folders stay).
 bool DeleteFiles(const QString& folder, const QStringList& masks, bool subFolders);
 // Gives each file matching the i-th source mask the extension of the i-th new mask, in its

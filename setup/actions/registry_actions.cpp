@@ -49,6 +49,13 @@ bool CreateRegKey(uint32_t root, const QString& key) {
     return reg.OpenKey(key, true) && reg.Flush();
 }
 
+bool RegKeyExists(uint32_t root, const QString& key) {
+    if (!Usable(root, key))
+        return false;
+    host::Registry reg(*HiveOf(root));
+    return reg.KeyExists(key);
+}
+
 bool DeleteRegKey(uint32_t root, const QString& key) {
     if (!Usable(root, key))
         return false;

@@ -20,6 +20,8 @@ uint32_t EffectiveRegRoot(uint32_t root, bool isAdmin);
 // Each returns False for a key name that is empty after trimming (without touching the
 // store) and for a root that has no hive here.
 bool CreateRegKey(uint32_t root, const QString& key);
+// Whether the key is there (read-only).
+bool RegKeyExists(uint32_t root, const QString& key);
 bool DeleteRegKey(uint32_t root, const QString& key);
 // Writes Text as a value of Kind, making the key when missing. With FailIfExists an existing
 // value stays and the result is False. Numbers are read as C-locale decimals (0 when the text

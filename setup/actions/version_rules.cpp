@@ -29,4 +29,12 @@ bool IsNewerVersion(const TXVersionParts& existing, const TXVersionParts& protec
     return existing[2] < fresh[2];
 }
 
+bool VersionInPairRange(const TXVersionParts& file, const TXVersionParts& from,
+                        const TXVersionParts& to, bool build) {
+    const auto pair = [](const TXVersionParts& v) { return std::tie(v[0], v[1]); };
+    if (pair(file) < pair(from) || pair(to) < pair(file))
+        return false;
+    return !build || (from[3] <= file[3] && file[3] <= to[3]);
+}
+
 } // namespace XInstall

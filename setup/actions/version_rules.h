@@ -18,4 +18,9 @@ int CompareFullOrder(const TXVersionParts& a, const TXVersionParts& b);
 bool IsNewerVersion(const TXVersionParts& existing, const TXVersionParts& protectedRelease,
                     const TXVersionParts& fresh);
 
+// Whether File lies within From..To by (major, minor), compared as pairs of whole numbers
+// (so 1.10 comes after 1.9); with Build its build must also lie within From's and To's.
+bool VersionInPairRange(const TXVersionParts& file, const TXVersionParts& from,
+                        const TXVersionParts& to, bool build);
+
 } // namespace XInstall

@@ -169,6 +169,10 @@ void SetPathValues(const TXPathValues& values) {
     Values() = values;
 }
 
+void ResetPathValues() {
+    Values().reset();
+}
+
 int AddStringFunction(TXStringFunction function) {
     FunctionList& list = Functions();
     list.Items.push_back({list.NextId, std::move(function)});

@@ -31,6 +31,8 @@ struct TXPathValues {
 const TXPathValues& PathValues();
 // Replaces the values (tests); the next PathValues call returns these.
 void SetPathValues(const TXPathValues& values);
+// Forgets the values; the next PathValues call reads them again (tests that move the home).
+void ResetPathValues();
 
 using TXStringFunction = std::function<QString(const QString&)>;
 

@@ -70,13 +70,12 @@ int TXLgHeaderList::IndexOfLoaded() const {
     return -1;
 }
 
-void TXLgHeaderList::Sort() {
+void TXLgHeaderList::Sort(int32_t defaultLgID) {
     std::vector<TXLgHeader*> headers;
     for (int i = 0; i < Count(); ++i)
         headers.push_back(Items(i));
-    std::stable_sort(headers.begin(), headers.end(), [](TXLgHeader* a, TXLgHeader* b) {
-        const bool da = a->GetLgID() == XCore::kDefaultLgID,
-                   db = b->GetLgID() == XCore::kDefaultLgID;
+    std::stable_sort(headers.begin(), headers.end(), [defaultLgID](TXLgHeader* a, TXLgHeader* b) {
+        const bool da = a->GetLgID() == defaultLgID, db = b->GetLgID() == defaultLgID;
         if (da != db)
             return da;
         const QString x = a->GetName(), y = b->GetName();

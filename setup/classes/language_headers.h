@@ -63,12 +63,13 @@ private:
 };
 
 // Headers: by language id, the first held in memory, and sorted with the default language
-// (9) first, then by name ignoring case.
+// first, then by name ignoring case.
 class TXLgHeaderList : public XCore::TXObjectList<TXLgHeader> {
 public:
+    using XCore::TXObjectList<TXLgHeader>::TXObjectList;
     int IndexOfLgID(int32_t id) const;
     int IndexOfLoaded() const;
-    void Sort();
+    void Sort(int32_t defaultLgID = XCore::kDefaultLgID);
 };
 
 using XCore::kLanguageFileType;

@@ -6,10 +6,13 @@
 #include "setup/base/xstring.h"
 #include "setup/base/xsys_utils.h"
 #include "setup/classes/language_texts.h"
+#include "setup/classes/language_wizard.h"
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <cstdio>
+#include <vector>
 
 namespace XInstall {
 
@@ -22,23 +25,42 @@ TXInstallMessageHook& MessageHook() {
     return hook;
 }
 
-TXLanguageSwitch& LanguageHook() {
-    static TXLanguageSwitch hook;
-    return hook;
+// The buttons of a row: language text and result, the default first.
+std::vector<std::pair<QString, int>> ButtonsOf(TXMessageButtons buttons) {
+    const auto text = [](const char* key) { return LgText(QLatin1String(key)); };
+    switch (buttons) {
+    case TXMessageButtons::OKCancel:
+        return {{text("ycuwlbrdgkyh"), 1}, {text("ycmrxtrdrmcs"), 2}};
+    case TXMessageButtons::InstallNoThanks:
+        return {{text("ycroxbeupujq"), 1}, {text("ycurhiyinvua"), 2}};
+    case TXMessageButtons::OK:
+        break;
+    }
+    return {{text("ycuwlbrdgkyh"), 1}};
 }
 
-int DefaultMessage(const QString& text, const QString& caption, int icon) {
+int DefaultMessage(const QString& text, const QString& caption, int icon,
+                   TXMessageButtons buttons) {
+    const auto row = ButtonsOf(buttons);
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
         std::fprintf(stderr, "%s: %s\n", qPrintable(caption), qPrintable(text));
-        return 1;
+        return row.front().second;
     }
     QMessageBox box(icon == miError     ? QMessageBox::Critical
                     : icon == miWarning ? QMessageBox::Warning
                                         : QMessageBox::Question,
-                    caption, text, QMessageBox::Ok);
+                    caption, text);
     box.setTextFormat(Qt::PlainText);
+    std::vector<std::pair<QAbstractButton*, int>> made;
+    for (const auto& [caption, result] : row)
+        made.emplace_back(box.addButton(caption, QMessageBox::AcceptRole), result);
+    box.setDefaultButton(static_cast<QPushButton*>(made.front().first));
+    box.setEscapeButton(made.back().first);
     box.exec();
-    return 1;
+    for (const auto& [button, result] : made)
+        if (box.clickedButton() == button)
+            return result;
+    return row.back().second;
 }
 
 int32_t NumberOr(const QString& text, int32_t fallback) {
@@ -53,12 +75,10 @@ void SetInstallMessageHook(TXInstallMessageHook hook) {
     MessageHook() = std::move(hook);
 }
 
-int ShowInstallMessage(const QString& text, const QString& caption, int icon) {
-    return MessageHook() ? MessageHook()(text, caption, icon) : DefaultMessage(text, caption, icon);
-}
-
-void SetLanguageSwitch(TXLanguageSwitch hook) {
-    LanguageHook() = std::move(hook);
+int ShowInstallMessage(const QString& text, const QString& caption, int icon,
+                       TXMessageButtons buttons) {
+    return MessageHook() ? MessageHook()(text, caption, icon, buttons)
+                         : DefaultMessage(text, caption, icon, buttons);
 }
 
 TXInstallMacros::TXInstallMacros() {
@@ -122,8 +142,8 @@ void TXCustomUIEngine::LoadLanguage() {
     if (!handled)
         DoLoadLanguage();
     const int32_t wanted = InstallRunState().LanguageID;
-    if (GlobalLg().LgID() != wanted && LanguageHook())
-        LanguageHook()(wanted);
+    if (GlobalLg().LgID() != wanted)
+        InstallerLgWizard().SwitchTo(wanted);
 }
 
 void TXCustomUIEngine::Abort() {

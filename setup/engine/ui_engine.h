@@ -2,7 +2,8 @@
 // The base of the installer's engines: the steps every run takes (Init, Load, LoadLanguage)
 // with their events, the progress callback the wizard sets, the texts shown when the
 // payload or log cannot be loaded, and the install macros that stand for the run's folders
-// while a run lasts. Message boxes and the language switch go through replaceable hooks.
+// while a run lasts. Message boxes go through a replaceable hook; the language switches
+// through the installer's language wizard.
 #include "setup/base/command_components.h"
 #include "setup/script/script_types.h"
 
@@ -14,17 +15,23 @@ namespace XInstall {
 // Icons of the installer's message boxes (the system's icon numbers).
 enum TXMessageIcon : int { miError = 32513, miQuestion = 32514, miWarning = 32515 };
 
-// Shows a message box: Text under Caption with Icon and an OK button (result 1). The default
-// shows a skinless message box when the process has windows and writes the text to the
-// error output otherwise.
-using TXInstallMessageHook =
-    std::function<int(const QString& text, const QString& caption, int icon)>;
-void SetInstallMessageHook(TXInstallMessageHook hook);
-int ShowInstallMessage(const QString& text, const QString& caption, int icon);
+// The button rows of the engines' message boxes, with the result of each button; the
+// first button is the default one.
+enum class TXMessageButtons {
+    OK,              // OK 1
+    OKCancel,        // OK 1, Cancel 2
+    InstallNoThanks, // Install 1, No thanks 2
+};
 
-// Switches the installer's texts to language LgID (no language switch is made by default).
-using TXLanguageSwitch = std::function<void(int32_t lgID)>;
-void SetLanguageSwitch(TXLanguageSwitch hook);
+// Shows a message box: Text under Caption with Icon and Buttons, answering the result of
+// the button chosen (closing the box chooses the last one). The default shows a message box
+// with the buttons' language texts when the process has windows, and otherwise writes the
+// text to the error output and answers the default button.
+using TXInstallMessageHook = std::function<int(const QString& text, const QString& caption,
+                                               int icon, TXMessageButtons buttons)>;
+void SetInstallMessageHook(TXInstallMessageHook hook);
+int ShowInstallMessage(const QString& text, const QString& caption, int icon,
+                       TXMessageButtons buttons = TXMessageButtons::OK);
 
 // "<install>", "<group>", "<old>" and "<ui>" (exact case) as the run's InstallFolder,
 // GroupFolder, OldFolder and UIFolder, for the life of the object.

@@ -6,6 +6,7 @@
 #include "setup/base/xerrors.h"
 #include "setup/base/xsys_utils.h"
 #include "setup/classes/language_texts.h"
+#include "setup/engine/log_guard.h"
 #include "setup/engine/uninstall_log.h"
 #include "setup/script/file_items.h"
 
@@ -13,6 +14,7 @@
 #include <QFileDialog>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace XInstall {
 
@@ -104,13 +106,22 @@ bool TXCustomUninstallEngine::Run() {
 void TXCustomUninstallEngine::Uninstall(bool standalone) {
     uninstalled_ = true;
     TXUIItemList& items = log_->Items();
+    // A log read from a file is checked item by item; the temporary engine's log is the
+    // running installation's own.
+    std::optional<TXLogGuard> guard;
+    if (standalone)
+        guard.emplace(*log_);
+    const auto accepted = [&](const TXUICustomItem& item) {
+        return !guard || guard->Accepts(item);
+    };
     if (standalone) {
         try {
             Progress(isReg, 0, QString());
             QStringList files;
             for (int i = 0; i < items.Count(); ++i)
                 if (auto* del = dynamic_cast<TXUIDelFileItem*>(items.Items(i)))
-                    files << ApplyStringFunctions(del->FileName);
+                    if (accepted(*del))
+                        files << ApplyStringFunctions(del->FileName);
             RemoveRunEntries(files);
         } catch (...) {
         }
@@ -125,12 +136,11 @@ void TXCustomUninstallEngine::Uninstall(bool standalone) {
             const int n = items.Count();
             const int percent = std::max(2, int(std::lround(double(n - index) / n * 100)));
             Progress(item->Section, percent, text);
+            if (!accepted(*item))
+                continue;
             item->SaveUndo = false;
-            TXUICustomItem* undo = nullptr;
-            const bool done = item->Execute(undo);
-            if (undo)
-                undo->Free();
-            if (done)
+            TXUIItemList undo;
+            if (item->Execute(undo))
                 items.Delete(index);
         } catch (...) {
         }

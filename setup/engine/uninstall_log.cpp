@@ -4,6 +4,7 @@
 #include "setup/base/string_functions.h"
 #include "setup/base/xfiler.h"
 #include "setup/classes/language_texts.h"
+#include "setup/engine/log_guard.h"
 #include "setup/script/file_items.h"
 #include "setup/script/script_filers.h"
 #include "setup/script/system_items.h"
@@ -94,18 +95,21 @@ bool SaveUninstallLog(TXUndo& log) {
     if (QFile::exists(path)) {
         host::Owned<TXUndo> old(host::Construct<TXUndo>());
         if (LoadUninstallLog(path, *old)) {
+            // The earlier log is a file anyone who could write there may have made: it adds
+            // only undo steps on what this installation's own log covers.
+            const TXLogGuard guard(log);
             ReverseItemList(&old->Items());
             TXUIItemList& items = log.Items();
             while (old->Items().Count() > 0) {
                 TXUICustomItem* item = old->Items().Items(0);
                 old->Items().Extract(item);
-                bool repeated = false;
-                for (int i = 0; i < items.Count() && !repeated; ++i)
-                    repeated = SameItemProperties(item, items.Items(i));
-                if (repeated)
-                    item->Free();
-                else
+                bool keep = guard.Accepts(*item);
+                for (int i = 0; i < items.Count() && keep; ++i)
+                    keep = !SameItemProperties(item, items.Items(i));
+                if (keep)
                     items.Insert(0, item);
+                else
+                    item->Free();
             }
         }
     }

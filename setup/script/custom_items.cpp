@@ -27,8 +27,7 @@ void TXUICustomItem::DescribeProperties(host::PropertyList& list) {
     AddField(list, "UpgToVer", &C::UpgToVer);
 }
 
-bool TXUICustomItem::Execute(TXUICustomItem*& undoItem) {
-    undoItem = nullptr;
+bool TXUICustomItem::Execute(TXUIItemList& /*undo*/) {
     XError().Clear();
     return true;
 }

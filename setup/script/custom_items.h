@@ -7,6 +7,8 @@
 
 namespace XInstall {
 
+class TXUIItemList;
+
 class TXBasePersistent : public TXPersistent {
     X_OBJECT(TXBasePersistent, TXPersistent)
 protected:
@@ -43,10 +45,10 @@ public:
     // Expands the item's text fields with the installer's string functions, in place. Runs
     // once, immediately before Execute.
     virtual void Prepare() {}
-    // Runs the item. UndoItem receives a new item (owned by the caller) that undoes the run
-    // when SaveUndo is set and the run succeeded. This class clears the error record and
-    // answers True.
-    virtual bool Execute(TXUICustomItem*& undoItem);
+    // Runs the item. When SaveUndo is set and the run succeeded, the items that undo it are
+    // added to Undo (which owns them), in the order they were made: one for most items, one
+    // per copied file for a files copy. This class clears the error record and answers True.
+    virtual bool Execute(TXUIItemList& undo);
     // The progress text shown while the item runs.
     virtual void Describe(QString& text) const { text.clear(); }
     // Whether the item runs in the current installer run (InstallRunState).

@@ -41,7 +41,7 @@ class TXUIFolderItem : public TXUICustomItem {
     X_OBJECT(TXUIFolderItem, TXUICustomItem)
 public:
     // Runs the item on the action layer (setup/script/item_actions.cpp).
-    bool Execute(TXUICustomItem*& undoItem) override;
+    bool Execute(TXUIItemList& undo) override;
 
 public:
     static void DescribeProperties(host::PropertyList& list);
@@ -59,7 +59,7 @@ class TXUIDelFolderItem : public TXUIFolderItem {
     X_OBJECT(TXUIDelFolderItem, TXUIFolderItem)
 public:
     // Runs the item on the action layer (setup/script/item_actions.cpp).
-    bool Execute(TXUICustomItem*& undoItem) override;
+    bool Execute(TXUIItemList& undo) override;
 
 protected:
     TXUIDelFolderItem() = default;
@@ -85,7 +85,7 @@ class TXUIFileItem : public TXUICustomFileItem, public virtual XCore::IXDataStor
     X_OBJECT(TXUIFileItem, TXUICustomFileItem)
 public:
     // Runs the item on the action layer (setup/script/item_actions.cpp).
-    bool Execute(TXUICustomItem*& undoItem) override;
+    bool Execute(TXUIItemList& undo) override;
 
 public:
     ~TXUIFileItem() override;
@@ -114,7 +114,7 @@ class TXUITextFileItem : public TXUICustomFileItem {
     X_OBJECT(TXUITextFileItem, TXUICustomFileItem)
 public:
     // Runs the item on the action layer (setup/script/item_actions.cpp).
-    bool Execute(TXUICustomItem*& undoItem) override;
+    bool Execute(TXUIItemList& undo) override;
 
 public:
     static void DescribeProperties(host::PropertyList& list);
@@ -131,7 +131,7 @@ class TXUICopyFileItem : public TXUICustomFileItem {
     X_OBJECT(TXUICopyFileItem, TXUICustomFileItem)
 public:
     // Runs the item on the action layer (setup/script/item_actions.cpp).
-    bool Execute(TXUICustomItem*& undoItem) override;
+    bool Execute(TXUIItemList& undo) override;
 
 public:
     static void DescribeProperties(host::PropertyList& list);
@@ -149,7 +149,7 @@ class TXUIDelFileItem : public TXUICustomFileItem {
     X_OBJECT(TXUIDelFileItem, TXUICustomFileItem)
 public:
     // Runs the item on the action layer (setup/script/item_actions.cpp).
-    bool Execute(TXUICustomItem*& undoItem) override;
+    bool Execute(TXUIItemList& undo) override;
 
 protected:
     TXUIDelFileItem() = default;
@@ -159,7 +159,7 @@ class TXUIRenameFileItem : public TXUICustomFileItem {
     X_OBJECT(TXUIRenameFileItem, TXUICustomFileItem)
 public:
     // Runs the item on the action layer (setup/script/item_actions.cpp).
-    bool Execute(TXUICustomItem*& undoItem) override;
+    bool Execute(TXUIItemList& undo) override;
 
 public:
     static void DescribeProperties(host::PropertyList& list);
@@ -194,7 +194,7 @@ class TXUICopyFilesItem : public TXUICustomFilesItem {
     X_OBJECT(TXUICopyFilesItem, TXUICustomFilesItem)
 public:
     // Runs the item on the action layer (setup/script/item_actions.cpp).
-    bool Execute(TXUICustomItem*& undoItem) override;
+    bool Execute(TXUIItemList& undo) override;
 
 public:
     static void DescribeProperties(host::PropertyList& list);
@@ -212,7 +212,7 @@ class TXUIDelFilesItem : public TXUICustomFilesItem {
     X_OBJECT(TXUIDelFilesItem, TXUICustomFilesItem)
 public:
     // Runs the item on the action layer (setup/script/item_actions.cpp).
-    bool Execute(TXUICustomItem*& undoItem) override;
+    bool Execute(TXUIItemList& undo) override;
 
 protected:
     TXUIDelFilesItem() = default;
@@ -222,7 +222,7 @@ class TXUIRenameFilesItem : public TXUICustomFilesItem {
     X_OBJECT(TXUIRenameFilesItem, TXUICustomFilesItem)
 public:
     // Runs the item on the action layer (setup/script/item_actions.cpp).
-    bool Execute(TXUICustomItem*& undoItem) override;
+    bool Execute(TXUIItemList& undo) override;
 
 public:
     static void DescribeProperties(host::PropertyList& list);

@@ -24,18 +24,20 @@ template <typename U> U* UndoFor(const TXUICustomItem& item, bool done) {
     return static_cast<U*>(item.NewUndoItem(U::StaticClass()));
 }
 
-TXUICustomItem* DelFileUndo(const TXUICustomItem& item, bool done, const QString& path) {
-    auto* undo = UndoFor<TXUIDelFileItem>(item, done);
-    if (undo)
-        undo->FileName = path;
-    return undo;
+void AddDelFileUndo(TXUIItemList& undo, const TXUICustomItem& item, bool done,
+                    const QString& path) {
+    if (auto* del = UndoFor<TXUIDelFileItem>(item, done)) {
+        del->FileName = path;
+        undo.Add(del);
+    }
 }
 
-TXUICustomItem* DelFolderUndo(const TXUICustomItem& item, bool done, const QString& path) {
-    auto* undo = UndoFor<TXUIDelFolderItem>(item, done);
-    if (undo)
-        undo->FolderName = path;
-    return undo;
+void AddDelFolderUndo(TXUIItemList& undo, const TXUICustomItem& item, bool done,
+                      const QString& path) {
+    if (auto* del = UndoFor<TXUIDelFolderItem>(item, done)) {
+        del->FolderName = path;
+        undo.Add(del);
+    }
 }
 
 // The root a registry item uses, stored back so that its undo item names the same hive.
@@ -46,137 +48,139 @@ uint32_t UsedRoot(TXUICustomRegItem& item) {
 
 } // namespace
 
-bool TXUIFolderItem::Execute(TXUICustomItem*& undoItem) {
-    TXUICustomItem::Execute(undoItem);
+bool TXUIFolderItem::Execute(TXUIItemList& undo) {
+    TXUICustomItem::Execute(undo);
     const bool done = CreateInstallFolder(FolderName);
-    undoItem = DelFolderUndo(*this, done, FolderName);
+    AddDelFolderUndo(undo, *this, done, FolderName);
     return done;
 }
 
-bool TXUIDelFolderItem::Execute(TXUICustomItem*& undoItem) {
-    TXUICustomItem::Execute(undoItem);
+bool TXUIDelFolderItem::Execute(TXUIItemList& undo) {
+    TXUICustomItem::Execute(undo);
     return RemoveEmptyFolder(FolderName);
 }
 
-bool TXUIFileItem::Execute(TXUICustomItem*& undoItem) {
-    TXUICustomItem::Execute(undoItem);
+bool TXUIFileItem::Execute(TXUIItemList& undo) {
+    TXUICustomItem::Execute(undo);
     QString target = FileName;
     const bool done =
         WriteItemFile(RuleOf(Options), ProtectedRelease, target, Data()->DataStream()->Data(),
                       Data()->Version(), Data()->TimeStamp());
-    undoItem = DelFileUndo(*this, done, target);
+    AddDelFileUndo(undo, *this, done, target);
     return done;
 }
 
-bool TXUITextFileItem::Execute(TXUICustomItem*& undoItem) {
-    TXUICustomItem::Execute(undoItem);
+bool TXUITextFileItem::Execute(TXUIItemList& undo) {
+    TXUICustomItem::Execute(undo);
     QString target = FileName;
     const bool done =
         WriteItemFile(RuleOf(Options), QString(), target, ContentText.toUtf8(), QString(), 0);
-    undoItem = DelFileUndo(*this, done, target);
+    AddDelFileUndo(undo, *this, done, target);
     return done;
 }
 
-bool TXUICopyFileItem::Execute(TXUICustomItem*& undoItem) {
-    TXUICustomItem::Execute(undoItem);
+bool TXUICopyFileItem::Execute(TXUIItemList& undo) {
+    TXUICustomItem::Execute(undo);
     QString target = FileName;
     const bool done = CopyFileChecked(RuleOf(Options), target, SourceName);
-    undoItem = DelFileUndo(*this, done, target);
+    AddDelFileUndo(undo, *this, done, target);
     return done;
 }
 
-bool TXUIDelFileItem::Execute(TXUICustomItem*& undoItem) {
-    TXUICustomItem::Execute(undoItem);
+bool TXUIDelFileItem::Execute(TXUIItemList& undo) {
+    TXUICustomItem::Execute(undo);
     return DeleteInstalledFile(FileName);
 }
 
-bool TXUICopyFilesItem::Execute(TXUICustomItem*& undoItem) {
-    TXUICustomItem::Execute(undoItem);
-    const bool done =
-        CopyFiles(RuleOf(Options), FolderName, SourceFolder, SplitMasks(Filter), IncludeSubFolders);
-    if (auto* undo = UndoFor<TXUIDelFilesItem>(*this, done)) {
-        undo->FolderName = FolderName;
-        undo->Filter = Filter;
-        undo->IncludeSubFolders = IncludeSubFolders;
-        undoItem = undo;
-    }
+bool TXUICopyFilesItem::Execute(TXUIItemList& undo) {
+    TXUICustomItem::Execute(undo);
+    // Each copied file gets an undo of its own: deleting by the masks would also take the
+    // user's own files that match them.
+    QStringList copied;
+    const bool done = CopyFiles(RuleOf(Options), FolderName, SourceFolder, SplitMasks(Filter),
+                                IncludeSubFolders, &copied);
+    for (const QString& file : copied)
+        AddDelFileUndo(undo, *this, done, file);
     return done;
 }
 
-bool TXUIDelFilesItem::Execute(TXUICustomItem*& undoItem) {
-    TXUICustomItem::Execute(undoItem);
+bool TXUIDelFilesItem::Execute(TXUIItemList& undo) {
+    TXUICustomItem::Execute(undo);
     return DeleteFiles(FolderName, SplitMasks(Filter), IncludeSubFolders);
 }
 
-bool TXUIRenameFileItem::Execute(TXUICustomItem*& undoItem) {
-    TXUICustomItem::Execute(undoItem);
+bool TXUIRenameFileItem::Execute(TXUIItemList& undo) {
+    TXUICustomItem::Execute(undo);
     QString target = FileName;
     return RenameFileChecked(RuleOf(Options), target, SourceName);
 }
 
-bool TXUIRenameFilesItem::Execute(TXUICustomItem*& undoItem) {
-    TXUICustomItem::Execute(undoItem);
+bool TXUIRenameFilesItem::Execute(TXUIItemList& undo) {
+    TXUICustomItem::Execute(undo);
     return RenameFiles(RuleOf(Options), FolderName, SplitMasks(Filter), SplitMasks(SourceFilter),
                        IncludeSubFolders);
 }
 
-bool TXUIGroupItem::Execute(TXUICustomItem*& undoItem) {
-    TXUICustomItem::Execute(undoItem);
+bool TXUIGroupItem::Execute(TXUIItemList& undo) {
+    TXUICustomItem::Execute(undo);
     QString path;
     const bool done = CreateGroupFolder(FolderID, GroupName, path);
-    undoItem = DelFolderUndo(*this, done, path);
+    AddDelFolderUndo(undo, *this, done, path);
     return done;
 }
 
-bool TXUIDelGroupItem::Execute(TXUICustomItem*& undoItem) {
-    TXUICustomItem::Execute(undoItem);
+bool TXUIDelGroupItem::Execute(TXUIItemList& undo) {
+    TXUICustomItem::Execute(undo);
     return RemoveGroupFolder(FolderID, GroupName);
 }
 
-bool TXUIIconItem::Execute(TXUICustomItem*& undoItem) {
-    TXUICustomItem::Execute(undoItem);
+bool TXUIIconItem::Execute(TXUIItemList& undo) {
+    TXUICustomItem::Execute(undo);
     if (IsDesktop && !InstallRunState().CreateDesktopShortcut)
         return true;
     QString path;
     const bool done = CreateShortcut(FolderID, LinkName, Description, FileName, Parameters,
                                      WorkingFolder, IconIndex, path);
-    undoItem = DelFileUndo(*this, done, path);
+    AddDelFileUndo(undo, *this, done, path);
     return done;
 }
 
-bool TXUIDelIconItem::Execute(TXUICustomItem*& undoItem) {
-    TXUICustomItem::Execute(undoItem);
+bool TXUIDelIconItem::Execute(TXUIItemList& undo) {
+    TXUICustomItem::Execute(undo);
     return DeleteShortcut(FolderID, LinkName);
 }
 
-bool TXUIXIniItem::Execute(TXUICustomItem*& undoItem) {
-    TXUICustomItem::Execute(undoItem);
+bool TXUIXIniItem::Execute(TXUIItemList& undo) {
+    TXUICustomItem::Execute(undo);
     return false;
 }
 
-bool TXUIRegKeyItem::Execute(TXUICustomItem*& undoItem) {
-    TXUICustomItem::Execute(undoItem);
+bool TXUIRegKeyItem::Execute(TXUIItemList& undo) {
+    TXUICustomItem::Execute(undo);
     if (KeyName.trimmed().isEmpty())
         return false;
-    const bool done = CreateRegKey(UsedRoot(*this), KeyName);
-    if (auto* undo = UndoFor<TXUIDelRegKeyItem>(*this, done)) {
-        undo->KeyName = KeyName;
-        undo->Options = Options;
-        undo->RootID = RootID;
-        undoItem = undo;
+    // A key that was there before the installation is not the installation's to delete.
+    const uint32_t root = UsedRoot(*this);
+    const bool existed = RegKeyExists(root, KeyName);
+    const bool done = CreateRegKey(root, KeyName);
+    if (auto* del = UndoFor<TXUIDelRegKeyItem>(*this, done && !existed)) {
+        del->KeyName = KeyName;
+        del->Options = Options;
+        del->RootID = RootID;
+        undo.Add(del);
     }
     return done;
 }
 
-bool TXUIDelRegKeyItem::Execute(TXUICustomItem*& undoItem) {
-    TXUICustomItem::Execute(undoItem);
+bool TXUIDelRegKeyItem::Execute(TXUIItemList& undo) {
+    TXUICustomItem::Execute(undo);
     if (KeyName.trimmed().isEmpty())
         return false;
     return DeleteRegKey(UsedRoot(*this), KeyName);
 }
 
-bool TXUIRegValItem::Execute(TXUICustomItem*& undoItem) {
-    TXUICustomItem::Execute(undoItem);
+bool TXUIRegValItem::Execute(TXUIItemList& undo) {
+    TXUICustomItem::Execute(undo);
     if (KeyName.trimmed().isEmpty())
         return false;
     bool done = false;
@@ -187,36 +191,36 @@ bool TXUIRegValItem::Execute(TXUICustomItem*& undoItem) {
     } catch (...) {
         done = false;
     }
-    if (auto* undo = UndoFor<TXUIDelRegValItem>(*this, done)) {
-        undo->ValueName = ValueName;
-        undo->KeyName = KeyName;
-        undo->Options = optrNone;
-        undo->RootID = RootID;
-        undoItem = undo;
+    if (auto* del = UndoFor<TXUIDelRegValItem>(*this, done)) {
+        del->ValueName = ValueName;
+        del->KeyName = KeyName;
+        del->Options = optrNone;
+        del->RootID = RootID;
+        undo.Add(del);
     }
     return done;
 }
 
-bool TXUIDelRegValItem::Execute(TXUICustomItem*& undoItem) {
-    TXUICustomItem::Execute(undoItem);
+bool TXUIDelRegValItem::Execute(TXUIItemList& undo) {
+    TXUICustomItem::Execute(undo);
     if (KeyName.trimmed().isEmpty())
         return false;
     return DeleteRegValue(UsedRoot(*this), KeyName, ValueName);
 }
 
-bool TXUIExecuteItem::Execute(TXUICustomItem*& undoItem) {
-    TXUICustomItem::Execute(undoItem);
+bool TXUIExecuteItem::Execute(TXUIItemList& undo) {
+    TXUICustomItem::Execute(undo);
     return RunInstallProgram(FileName, Parameters, WorkingFolder, RunMinimized);
 }
 
-bool TXUISysProfilesItem::Execute(TXUICustomItem*& undoItem) {
-    TXUICustomItem::Execute(undoItem);
+bool TXUISysProfilesItem::Execute(TXUIItemList& undo) {
+    TXUICustomItem::Execute(undo);
     return WriteProfileEntry(static_cast<TXProfileKind>(ProfileType), SectionName, KeyName, Value,
                              FileName);
 }
 
-bool TXUIMessageItem::Execute(TXUICustomItem*& undoItem) {
-    TXUICustomItem::Execute(undoItem);
+bool TXUIMessageItem::Execute(TXUIItemList& undo) {
+    TXUICustomItem::Execute(undo);
     return SendInstallMessage(MsgName, WndMsg, WndClass, WndTitle, uint64_t(int64_t(wParam)),
                               lParam, static_cast<TXMessageMode>(Options), int(Timeout), Broadcast);
 }

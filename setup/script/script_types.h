@@ -99,9 +99,6 @@ constexpr uint32_t HKEY_LOCAL_MACHINE_ID = 0x80000002u;
 // The special folder of the Start menu's programs.
 constexpr int32_t kProgramsFolderID = 2;
 
-// Where the shipped installer's payload starts inside its own file.
-constexpr int64_t kDefaultPayloadOffset = 1169408;
-
 // Members 0..255: chosen applications (AppIdx) and components (Idx).
 using TXComponentSet = std::bitset<256>;
 

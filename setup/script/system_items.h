@@ -21,7 +21,7 @@ class TXUIGroupItem : public TXUICustomGroupItem {
     X_OBJECT(TXUIGroupItem, TXUICustomGroupItem)
 public:
     // Runs the item on the action layer (setup/script/item_actions.cpp).
-    bool Execute(TXUICustomItem*& undoItem) override;
+    bool Execute(TXUIItemList& undo) override;
 
 public:
     static void DescribeProperties(host::PropertyList& list);
@@ -40,7 +40,7 @@ class TXUIDelGroupItem : public TXUIGroupItem {
     X_OBJECT(TXUIDelGroupItem, TXUIGroupItem)
 public:
     // Runs the item on the action layer (setup/script/item_actions.cpp).
-    bool Execute(TXUICustomItem*& undoItem) override;
+    bool Execute(TXUIItemList& undo) override;
 
 protected:
     TXUIDelGroupItem() = default;
@@ -50,7 +50,7 @@ class TXUIIconItem : public TXUICustomGroupItem {
     X_OBJECT(TXUIIconItem, TXUICustomGroupItem)
 public:
     // Runs the item on the action layer (setup/script/item_actions.cpp).
-    bool Execute(TXUICustomItem*& undoItem) override;
+    bool Execute(TXUIItemList& undo) override;
 
 public:
     static void DescribeProperties(host::PropertyList& list);
@@ -75,7 +75,7 @@ class TXUIDelIconItem : public TXUICustomGroupItem {
     X_OBJECT(TXUIDelIconItem, TXUICustomGroupItem)
 public:
     // Runs the item on the action layer (setup/script/item_actions.cpp).
-    bool Execute(TXUICustomItem*& undoItem) override;
+    bool Execute(TXUIItemList& undo) override;
 
 public:
     static void DescribeProperties(host::PropertyList& list);
@@ -111,7 +111,7 @@ class TXUIXIniItem : public TXUICustomXIniItem {
     X_OBJECT(TXUIXIniItem, TXUICustomXIniItem)
 public:
     // Runs the item on the action layer (setup/script/item_actions.cpp).
-    bool Execute(TXUICustomItem*& undoItem) override;
+    bool Execute(TXUIItemList& undo) override;
 
 public:
     static void DescribeProperties(host::PropertyList& list);
@@ -152,7 +152,7 @@ class TXUIRegKeyItem : public TXUICustomRegItem {
     X_OBJECT(TXUIRegKeyItem, TXUICustomRegItem)
 public:
     // Runs the item on the action layer (setup/script/item_actions.cpp).
-    bool Execute(TXUICustomItem*& undoItem) override;
+    bool Execute(TXUIItemList& undo) override;
 
 protected:
     TXUIRegKeyItem() = default;
@@ -163,7 +163,7 @@ class TXUIDelRegKeyItem : public TXUICustomRegItem {
     X_OBJECT(TXUIDelRegKeyItem, TXUICustomRegItem)
 public:
     // Runs the item on the action layer (setup/script/item_actions.cpp).
-    bool Execute(TXUICustomItem*& undoItem) override;
+    bool Execute(TXUIItemList& undo) override;
 
 protected:
     TXUIDelRegKeyItem() = default;
@@ -187,7 +187,7 @@ class TXUIRegValItem : public TXUICustomRegValItem {
     X_OBJECT(TXUIRegValItem, TXUICustomRegValItem)
 public:
     // Runs the item on the action layer (setup/script/item_actions.cpp).
-    bool Execute(TXUICustomItem*& undoItem) override;
+    bool Execute(TXUIItemList& undo) override;
 
 public:
     static void DescribeProperties(host::PropertyList& list);
@@ -206,7 +206,7 @@ class TXUIDelRegValItem : public TXUICustomRegValItem {
     X_OBJECT(TXUIDelRegValItem, TXUICustomRegValItem)
 public:
     // Runs the item on the action layer (setup/script/item_actions.cpp).
-    bool Execute(TXUICustomItem*& undoItem) override;
+    bool Execute(TXUIItemList& undo) override;
 
 protected:
     TXUIDelRegValItem() = default;
@@ -218,7 +218,7 @@ class TXUIExecuteItem : public TXUICustomFileItem {
     X_OBJECT(TXUIExecuteItem, TXUICustomFileItem)
 public:
     // Runs the item on the action layer (setup/script/item_actions.cpp).
-    bool Execute(TXUICustomItem*& undoItem) override;
+    bool Execute(TXUIItemList& undo) override;
 
 public:
     static void DescribeProperties(host::PropertyList& list);
@@ -250,7 +250,7 @@ class TXUISysProfilesItem : public TXUICustomItem {
     X_OBJECT(TXUISysProfilesItem, TXUICustomItem)
 public:
     // Runs the item on the action layer (setup/script/item_actions.cpp).
-    bool Execute(TXUICustomItem*& undoItem) override;
+    bool Execute(TXUIItemList& undo) override;
 
 public:
     static void DescribeProperties(host::PropertyList& list);
@@ -271,7 +271,7 @@ class TXUIMessageItem : public TXUICustomItem {
     X_OBJECT(TXUIMessageItem, TXUICustomItem)
 public:
     // Runs the item on the action layer (setup/script/item_actions.cpp).
-    bool Execute(TXUICustomItem*& undoItem) override;
+    bool Execute(TXUIItemList& undo) override;
 
 public:
     static void DescribeProperties(host::PropertyList& list);

@@ -1,11 +1,13 @@
 // An uninstall log as the uninstaller reads it: a container whose "Data" group holds the log
 // object and one header per undo item. The first byte chooses whether the record checksums
 // are repaired first (bit 0), so the fuzzer reaches the object texts. A log that reads is
-// saved and read again, and must give as many items.
+// saved and read again, and must give as many items; the uninstaller's check of each item
+// runs over it.
 #include "container_reseal.h"
 #include "core/base/class_factory.h"
 #include "core/filers/filer.h"
 #include "setup/base/xfiler.h"
+#include "setup/engine/log_guard.h"
 #include "setup/script/script_filers.h"
 
 #include "host/owned.h"
@@ -32,6 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     host::MemoryStream stream(bytes);
     if (!LoadFilerFromStream(&stream, TXUninstallFiler::StaticClass(), log.get()))
         return 0;
+    const TXLogGuard guard(*log);
+    for (int i = 0; i < log->Items().Count(); ++i)
+        (void)guard.Accepts(*log->Items().Items(i));
     // Saved into memory (a file save would sync the disk on every run) and read again.
     QByteArray saved;
     {

@@ -1,5 +1,6 @@
 // Scripts and logs in containers: the payload builder packs the sample script, and what the
 // installer reads back equals what went in.
+#include "setup/base/payload_trailer.h"
 #include "setup/base/xerrors.h"
 #include "setup/base/xfiler.h"
 #include "setup/script/script_filers.h"
@@ -16,6 +17,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace XInstall;
 
@@ -117,21 +119,24 @@ TEST_F(Payload, BuilderPacksTheSampleAndTheInstallerReadsItBackEqual) {
                       &errors),
               0)
         << errors.toStdString();
-    // A stand-in program, packaged at the shipped offset.
+    // A stand-in program, packaged after its last byte with the trailer naming the offset.
     ASSERT_TRUE(writeFile(path("program"), QByteArray(5000, 'P')));
     ASSERT_EQ(runTool({"pack", path("program"), path("payload.bin"), "-o", path("setup")}), 0);
     const QByteArray packaged = readFile(path("setup"));
-    ASSERT_EQ(packaged.size(), kDefaultPayloadOffset + readFile(path("payload.bin")).size());
+    const QByteArray payloadBytes = readFile(path("payload.bin"));
+    const int64_t offset = 8192;
+    ASSERT_EQ(packaged.size(), offset + payloadBytes.size() + kPayloadTrailerSize);
     EXPECT_EQ(packaged.left(5000), QByteArray(5000, 'P'));
-    EXPECT_EQ(packaged.mid(5000, int(kDefaultPayloadOffset) - 5000).count('\0'),
-              kDefaultPayloadOffset - 5000);
+    EXPECT_EQ(packaged.mid(5000, int(offset) - 5000).count('\0'), offset - 5000);
+    EXPECT_EQ(packaged.mid(offset, payloadBytes.size()), payloadBytes);
+    EXPECT_EQ(PackagedPayloadOffset(path("setup")), offset);
 
-    for (const auto& [container, offset] : {std::pair{path("setup"), kDefaultPayloadOffset},
-                                            std::pair{path("payload.bin"), int64_t(0)}}) {
+    for (const auto& [container, at] :
+         {std::pair{path("setup"), offset}, std::pair{path("payload.bin"), int64_t(0)}}) {
         SCOPED_TRACE(container.toStdString());
         host::Owned<TXInstallPayload> payload(host::Construct<TXInstallPayload>());
         ASSERT_TRUE(
-            LoadFilerFromFileAt(container, TXInstallFiler::StaticClass(), payload.get(), offset))
+            LoadFilerFromFileAt(container, TXInstallFiler::StaticClass(), payload.get(), at))
             << XError().Code;
         TXInstall* loaded = payload->PayloadScript();
         expectSameScript(script_.get(), loaded);
@@ -145,11 +150,13 @@ TEST_F(Payload, BuilderPacksTheSampleAndTheInstallerReadsItBackEqual) {
         EXPECT_TRUE(payload->PayloadLanguages()->Items(0)->Data()->DataStream()->Data() ==
                     readFile(QStringLiteral(SETUP_ENGLISH_LANGUAGE)));
     }
-    // An installer cut short (an incomplete download) is refused, not half installed.
+    // An installer cut short (an incomplete download) has no trailer, and its payload is
+    // refused, not half installed.
     ASSERT_TRUE(writeFile(path("cut"), packaged.left(packaged.size() - 64)));
+    EXPECT_EQ(PackagedPayloadOffset(path("cut")), packaged.size() - 64);
     host::Owned<TXInstallPayload> cut(host::Construct<TXInstallPayload>());
-    EXPECT_FALSE(LoadFilerFromFileAt(path("cut"), TXInstallFiler::StaticClass(), cut.get(),
-                                     kDefaultPayloadOffset));
+    EXPECT_FALSE(
+        LoadFilerFromFileAt(path("cut"), TXInstallFiler::StaticClass(), cut.get(), offset));
     EXPECT_EQ(XError().Code, xieEndRecordMissing);
 }
 
@@ -200,6 +207,42 @@ INSTANTIATE_TEST_SUITE_P(
                      "'missing.bin'\r\nend\r\n",
                      "", "not a file inside"},
         BuildFailure{"language_not_a_container", "", "files/body.bin", "not a language"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+struct TrailerCase {
+    const char* Name;
+    QByteArray Tail;
+    int64_t FileSize;
+    std::optional<int64_t> Offset;
+};
+
+void PrintTo(const TrailerCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class Trailers : public testing::TestWithParam<TrailerCase> {};
+
+TEST_P(Trailers, NameTheOffsetOnlyWhenPayloadAndTrailerFillTheFile) {
+    const TrailerCase& c = GetParam();
+    EXPECT_EQ(ParsePayloadTrailer(c.Tail, c.FileSize), c.Offset);
+}
+
+QByteArray withMark(QByteArray trailer, const char* mark) {
+    return trailer.replace(16, 8, mark);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Trailers,
+    testing::Values(
+        TrailerCase{"fits", PayloadTrailer(4096, 1000), 4096 + 1000 + 24, 4096},
+        TrailerCase{"after_other_bytes", "xyz" + PayloadTrailer(8, 0), 32, 8},
+        TrailerCase{"other_mark", withMark(PayloadTrailer(4096, 1000), "KWPAYLD2"), 5120, {}},
+        TrailerCase{"payload_shorter_than_the_file", PayloadTrailer(4096, 999), 5120, {}},
+        TrailerCase{"payload_beyond_the_file", PayloadTrailer(4096, 1001), 5120, {}},
+        TrailerCase{"negative_offset", PayloadTrailer(-24, 5120), 5120, {}},
+        TrailerCase{"sizes_that_overflow", PayloadTrailer(INT64_MAX, INT64_MAX), 5120, {}},
+        TrailerCase{"cut_trailer", PayloadTrailer(0, 0).mid(1), 23, {}},
+        TrailerCase{"file_smaller_than_a_trailer", PayloadTrailer(0, 0), 10, {}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(Payload, PackagingRefusesAProgramBeyondTheOffset) {

@@ -13,6 +13,7 @@
 #include "setup/script/file_items.h"
 #include "setup/script/script_filers.h"
 #include "setup/script/system_items.h"
+#include "tests/setup/setup_home.h"
 #include "tests/support/test_files.h"
 
 #include <QDir>
@@ -39,46 +40,9 @@ template <typename T> T* Item() {
     return item;
 }
 
-// A temporary home: registry hives, data and config folders, and the run's state.
-class TemporaryHome : public ::testing::Test {
+// A temporary home, and the script items run as the installer runs them.
+class TemporaryHome : public XInstallTests::TemporaryHome {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(home.isValid());
-        for (const char* var : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
-            saved.insert(var, qgetenv(var));
-        qputenv("HOME", QFile::encodeName(home.path()));
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(S(".config"))));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(S(".local/share"))));
-        host::Registry::SetHiveFolder(host::RegistryHive::CurrentUser, QString());
-        host::Registry::ResetHives();
-        RegisterScriptClasses();
-        InstallRunState().Reset();
-        InstallRunState().IsAdmin = false;
-    }
-    void TearDown() override {
-        host::Registry::ResetHives();
-        for (auto it = saved.begin(); it != saved.end(); ++it) {
-            if (it.value().isNull())
-                qunsetenv(it.key().constData());
-            else
-                qputenv(it.key().constData(), it.value());
-        }
-        InstallRunState().Reset();
-    }
-    QString HiveFile() const {
-        return host::Registry::HiveFileName(host::RegistryHive::CurrentUser);
-    }
-    // Every file, link and folder below the home (the registry folder's files included).
-    QStringList Everything() const {
-        QStringList all;
-        QDirIterator it(home.path(),
-                        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext())
-            all << it.next().mid(home.path().size());
-        all.sort();
-        return all;
-    }
     // Runs the items as the installer does: prepare, run, keep the undo items in Log.
     static bool RunItems(TXUIItemList& items, TXUndo& log) {
         bool all = true;
@@ -86,24 +50,23 @@ protected:
             TXUICustomItem* item = items.Items(i);
             item->Prepare();
             XError().Clear();
-            TXUICustomItem* undo = nullptr;
+            TXUIItemList undo;
             bool done = false;
             if (item->IsUndo) {
-                undo = CloneObject(item);
+                undo.Add(CloneObject(item));
                 done = true;
             } else {
                 done = item->Execute(undo) && XError().Code == 0;
             }
             all = all && done;
-            if (undo && done)
-                log.Items().Add(undo);
-            else if (undo)
-                undo->Free();
+            while (done && undo.Count() > 0) {
+                TXUICustomItem* step = undo.Items(0);
+                undo.Extract(step);
+                log.Items().Add(step);
+            }
         }
         return all;
     }
-    QTemporaryDir home;
-    QMap<QByteArray, QByteArray> saved;
 };
 
 // ---------------------------------------------------------------------------------------
@@ -165,27 +128,31 @@ TEST_F(TemporaryHome, RegistryAndProfileItemsAndTheirUndoItemsRestoreTheStore) {
 
 TEST_F(TemporaryHome, AnOldLogsExtraStepsStayBeforeTheNewOnes) {
     const QString path = home.filePath(S("app.xui"));
+    const QString folder = home.filePath(S("Programs/App/"));
     auto makeLog = [&](std::initializer_list<const char*> folders) {
         host::Owned<TXUndo> log(host::Construct<TXUndo>());
         auto* app = static_cast<TXUIAppItem*>(log->AppItems()->Add());
         app->UILog = path;
-        for (const char* folder : folders) {
+        app->Folder = folder;
+        for (const char* name : folders) {
             auto* undo = host::Construct<TXUIDelFolderItem>();
-            undo->FolderName = S(folder);
+            undo->FolderName = name[0] == '/' ? S(name) : folder + S(name);
             undo->IsUndo = true;
             log->Items().Add(undo);
         }
         return log;
     };
-    ASSERT_TRUE(SaveUninstallLog(*makeLog({"/a/", "/old1/", "/b/", "/old2/"})));
-    auto fresh = makeLog({"/a/", "/b/", "/c/"});
+    // The old log's step outside the folders of the new one is not taken over.
+    ASSERT_TRUE(SaveUninstallLog(*makeLog({"a/", "old1/", "b/", "old2/", "/etc/"})));
+    auto fresh = makeLog({"a/", "b/", "c/"});
     ASSERT_TRUE(SaveUninstallLog(*fresh));
     host::Owned<TXUndo> read(host::Construct<TXUndo>());
     ASSERT_TRUE(LoadUninstallLog(path, *read));
     QStringList order;
     for (int i = 0; i < read->Items().Count(); ++i)
-        order << static_cast<TXUIDelFolderItem*>(read->Items().Items(i))->FolderName;
-    EXPECT_EQ(order, (QStringList{"/old1/", "/old2/", "/a/", "/b/", "/c/"}));
+        order << static_cast<TXUIDelFolderItem*>(read->Items().Items(i))
+                     ->FolderName.mid(folder.size());
+    EXPECT_EQ(order, (QStringList{"old1/", "old2/", "a/", "b/", "c/"}));
 
     // A damaged old log is ignored; the new one is saved as it stands.
     ASSERT_TRUE(WriteWholeFile(path, "not a log"));
@@ -233,11 +200,6 @@ TEST_F(TemporaryHome, UninstallEntryItemsAreAppendedForLoggedApplicationsOnly) {
 }
 
 TEST_F(TemporaryHome, LoadFailuresAndCancelledDialogsEndTheRunQuietly) {
-    QStringList shown;
-    SetInstallMessageHook([&](const QString& text, const QString&, int) {
-        shown << text;
-        return 1;
-    });
     int asked = 0;
     SetOpenLogDialog([&](const QString& filter, const QString&, QString&) {
         ++asked;
@@ -256,7 +218,6 @@ TEST_F(TemporaryHome, LoadFailuresAndCancelledDialogsEndTheRunQuietly) {
     EXPECT_FALSE(engine->Run());
     EXPECT_EQ(shown.size(), 1);
     EXPECT_FALSE(engine->Uninstalled());
-    SetInstallMessageHook({});
     SetOpenLogDialog({});
 }
 

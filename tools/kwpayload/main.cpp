@@ -9,9 +9,12 @@
 // Design.TopImage.FileName, both relative to DIR and inside it, adds each language container
 // (which must be one of the installer's: application 111, version 400) and writes the
 // payload container. pack writes the installer program padded with zeros to the payload
-// offset (1169408 unless given), followed by the payload; it fails when the program is
-// larger than the offset. dump prints the script text of a payload (at the offset inside
-// FILE, 0 unless given), its languages and the size of each file body.
+// offset (the program's size rounded up to 4096 unless given), the payload and the trailer
+// that names the offset (setup/base/payload_trailer.h); it fails when the program is larger
+// than a given offset. dump prints the script text of a payload (at the offset inside FILE:
+// the one given, else the one its trailer names, else 0), its languages and the size of
+// each file body.
+#include "setup/base/payload_trailer.h"
 #include "setup/base/xerrors.h"
 #include "setup/base/xfiler.h"
 #include "setup/classes/language_headers.h"
@@ -163,7 +166,7 @@ bool parseOffset(const QString& text, int64_t& offset) {
 int pack(const QStringList& args) {
     QStringList files;
     QString output;
-    int64_t offset = kDefaultPayloadOffset;
+    int64_t offset = -1;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
         const bool hasValue = i + 1 < args.size();
@@ -183,6 +186,8 @@ int pack(const QStringList& args) {
     QByteArray installer, payload;
     if (!readFile(files[0], installer) || !readFile(files[1], payload))
         return 1;
+    if (offset < 0)
+        offset = PayloadOffsetAfter(installer.size());
     if (installer.size() > offset) {
         err << "kwpayload: the installer " << files[0] << " is " << installer.size()
             << " bytes, more than the payload offset " << offset
@@ -193,7 +198,9 @@ int pack(const QStringList& args) {
     if (!file.open(QIODevice::WriteOnly) || file.write(installer) != installer.size() ||
         file.write(QByteArray(qsizetype(offset - installer.size()), '\0')) !=
             offset - installer.size() ||
-        file.write(payload) != payload.size() || !file.commit()) {
+        file.write(payload) != payload.size() ||
+        file.write(PayloadTrailer(offset, payload.size())) != kPayloadTrailerSize ||
+        !file.commit()) {
         err << "kwpayload: cannot write " << output << ": " << file.errorString() << '\n';
         return 1;
     }
@@ -203,7 +210,7 @@ int pack(const QStringList& args) {
 
 int dump(const QStringList& args) {
     QString input;
-    int64_t offset = 0;
+    int64_t offset = -1;
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--offset") && i + 1 < args.size()) {
             if (!parseOffset(args[++i], offset))
@@ -216,6 +223,13 @@ int dump(const QStringList& args) {
     }
     if (input.isEmpty())
         return usage();
+    if (offset < 0) {
+        QFile file(input);
+        const int64_t size = file.size();
+        offset = file.open(QIODevice::ReadOnly) && file.seek(size - kPayloadTrailerSize)
+                     ? ParsePayloadTrailer(file.read(kPayloadTrailerSize), size).value_or(0)
+                     : 0;
+    }
     host::Owned<TXInstallPayload> payload(host::Construct<TXInstallPayload>());
     if (!LoadFilerFromFileAt(input, TXInstallFiler::StaticClass(), payload.get(), offset)) {
         err << "kwpayload: cannot read a payload from " << input << " (error " << XError().Code

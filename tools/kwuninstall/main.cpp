@@ -5,8 +5,7 @@
 // Without "/file:" an open dialog asks for the log. Exit status: 0 when every step of the
 // log was undone, 1 when no log was loaded (or the dialog was cancelled), 2 when some steps
 // could not be undone (they stay in the loaded log; the log file itself is gone).
-#include "setup/classes/language_headers.h"
-#include "setup/classes/language_texts.h"
+#include "setup/classes/language_wizard.h"
 #include "setup/engine/uninstall_engine.h"
 #include "setup/script/script_filers.h"
 
@@ -21,12 +20,11 @@ using namespace XInstall;
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kwuninstall"));
-    RegisterLanguageClasses();
-    host::Owned<TXLgProject> project(host::Construct<TXLgProject>());
-    project->AppID = 111;
-    project->AppVer = 400;
-    if (ReadLgProject(BuiltInInstallerLanguage(), project.get()))
-        ApplyLgProject(project.get(), GlobalLg());
+    TXLgWizard& languages = InstallerLgWizard();
+    languages.AppID = kSetupLanguageAppID;
+    languages.AppVer = kSetupLanguageAppVer;
+    languages.AddLanguage(BuiltInInstallerLanguage());
+    languages.SelectLanguage(0);
     RegisterScriptClasses();
 
     host::Owned<TXCustomUninstallEngine> engine(host::Construct<TXCustomUninstallEngine>(nullptr));

@@ -1,0 +1,56 @@
+#include "setup/actions/install_folders.h"
+
+#include "setup/actions/file_actions.h"
+#include "setup/base/string_functions.h"
+#include "setup/base/xshell_utils.h"
+
+#include <QStandardPaths>
+#include <algorithm>
+
+namespace XInstall {
+
+namespace {
+
+QString WithSlash(const QString& folder) {
+    return folder.endsWith(u'/') ? folder : folder + u'/';
+}
+
+} // namespace
+
+QStringList SharedFolders() {
+    const TXPathValues& paths = PathValues();
+    QStringList folders{paths.Home,    paths.Desktop, paths.MyDocuments,  paths.MyMusic,
+                        paths.AppData, paths.Temp,    paths.ProgramFiles, paths.UserPrograms};
+    for (const QString& programs : {paths.ProgramFiles, paths.UserPrograms})
+        if (!programs.isEmpty())
+            folders << WithSlash(programs) + QStringLiteral("Uninstall Information/");
+    for (int id : {0, 2, 5, 7, 13, 14, 23, 26, 38, 39, 40})
+        folders << SpecialFolderPath(id);
+    for (auto location : {QStandardPaths::GenericConfigLocation, QStandardPaths::DownloadLocation,
+                          QStandardPaths::GenericDataLocation})
+        folders << QStandardPaths::writableLocation(location);
+    QStringList result;
+    for (const QString& folder : folders)
+        if (!folder.isEmpty() && !result.contains(WithSlash(folder)))
+            result << WithSlash(folder);
+    return result;
+}
+
+bool IsOwnInstallFolder(const QString& folder) {
+    if (!IsInstallPath(folder))
+        return false;
+    const QString own = WithSlash(folder);
+    // The root and every folder directly in it ("/", "/opt/", "/home/" ...).
+    if (own.count(u'/') <= 2)
+        return false;
+    const QStringList shared = SharedFolders();
+    return std::none_of(shared.begin(), shared.end(),
+                        [&](const QString& s) { return s == own || s.startsWith(own); });
+}
+
+bool IsBelowFolder(const QString& path, const QString& folder) {
+    const QString base = WithSlash(folder);
+    return path.size() > base.size() && path.startsWith(base);
+}
+
+} // namespace XInstall

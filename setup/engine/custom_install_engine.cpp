@@ -1,0 +1,393 @@
+#include "setup/engine/custom_install_engine.h"
+
+#include "setup/actions/file_actions.h"
+#include "setup/actions/install_folders.h"
+#include "setup/actions/registry_actions.h"
+#include "setup/actions/uninstall_entry.h"
+#include "setup/base/string_functions.h"
+#include "setup/base/xerrors.h"
+#include "setup/base/xfiler.h"
+#include "setup/base/xstring.h"
+#include "setup/base/xsys_utils.h"
+#include "setup/base/xwin_utils.h"
+#include "setup/classes/language_texts.h"
+#include "setup/classes/language_wizard.h"
+#include "setup/engine/item_runner.h"
+#include "setup/engine/running_apps.h"
+#include "setup/engine/uninstall_engine.h"
+#include "setup/engine/uninstall_log.h"
+#include "setup/engine/version_search.h"
+
+#include "host/owned.h"
+#include "host/system_folders.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QWidget>
+#include <cmath>
+#include <cstdlib>
+
+namespace XInstall {
+
+X_DEFINE_CLASS(TXCustomInstallEngine)
+
+namespace {
+
+const char* const kLoadFailureCaption = "Error Starting Setup - Incomplete Installer File";
+const char* const kLoadFailureMessage =
+    "Error starting setup - Incomplete installer file: %s\r\nIf the problem persists you may "
+    "have to download the file again.";
+
+QString WithSlash(const QString& folder) {
+    return folder.endsWith(u'/') ? folder : folder + u'/';
+}
+
+// The file named like the installer with the extension ".0".
+QString SideFile(const QString& ownFile) {
+    const QFileInfo info(ownFile);
+    const QString name = info.fileName();
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return info.path() + u'/' + (dot > 0 ? name.left(dot) : name) + QStringLiteral(".0");
+}
+
+// A folder name that stays inside the folder it is put in (empty stays there too).
+bool IsRelativeInside(const QString& name) {
+    if (name.startsWith(u'/'))
+        return false;
+    const QStringList parts = name.split(u'/');
+    return !parts.contains(QStringLiteral(".."));
+}
+
+// A new folder that only this user may enter, in the temporary folder; empty when none
+// could be made.
+QString MakePrivateTemporaryFolder() {
+    QByteArray name = QFile::encodeName(PathValues().Temp + QStringLiteral("kwsetup-demo-XXXXXX"));
+    if (!::mkdtemp(name.data()))
+        return {};
+    return WithSlash(QFile::decodeName(name));
+}
+
+QString ErrorCaption() {
+    return LgText(QStringLiteral("yckqpmvtpmwq"));
+}
+
+} // namespace
+
+// While Install or Upgrade runs: the flag, and the windows that were open when the step
+// began refuse to close.
+class TXCustomInstallEngine::BusyScope : public QObject {
+public:
+    explicit BusyScope(TXCustomInstallEngine& engine) : engine_(engine) {
+        engine_.busy_ = true;
+        if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+            return;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->isVisible())
+                windows_ << window;
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~BusyScope() override {
+        if (QCoreApplication::instance())
+            QCoreApplication::instance()->removeEventFilter(this);
+        engine_.busy_ = false;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Close)
+            return false;
+        for (const QPointer<QWidget>& window : windows_)
+            if (window && window.data() == watched) {
+                event->ignore();
+                return true;
+            }
+        return false;
+    }
+
+private:
+    TXCustomInstallEngine& engine_;
+    QList<QPointer<QWidget>> windows_;
+};
+
+TXCustomInstallEngine::TXCustomInstallEngine(host::Component* owner)
+    : TXCustomUIEngine(owner), OwnFile(host::ProgramFilePath()),
+      script_(host::Construct<TXInstall>()), languages_(host::Construct<TXStreamCollection>()) {}
+
+TXCustomInstallEngine::~TXCustomInstallEngine() {
+    languages_->Free();
+    script_->Free();
+}
+
+void TXCustomInstallEngine::DoInit() {
+    SetLoadFailureTexts(QString::fromLatin1(kLoadFailureCaption),
+                        QString::fromLatin1(kLoadFailureMessage));
+    script_->Clear();
+}
+
+void TXCustomInstallEngine::DoLoad() {
+    TXInstallRunState& state = InstallRunState();
+    if (state.PayloadFile == QLatin1String("*"))
+        return;
+    if (state.PayloadFile.isEmpty()) {
+        if (state.PayloadOffset != 0)
+            state.PayloadFile = OwnFile;
+        else if (QFileInfo::exists(SideFile(OwnFile)))
+            state.PayloadFile = SideFile(OwnFile);
+    }
+    const auto fail = [&](const QString& name) {
+        languages_->Clear();
+        script_->Clear();
+        ShowInstallMessage(SafeFormat(LoadFailureMessage(), {name}), LoadFailureCaption(), miError);
+        Abort();
+    };
+    if (state.PayloadFile.isEmpty())
+        fail(QString());
+    languages_->Clear();
+    script_->Clear();
+    if (state.PayloadOffset < 0 ||
+        !LoadFilerFromFileAt(state.PayloadFile, TXInstallFiler::StaticClass(), this,
+                             state.PayloadOffset))
+        fail(QFileInfo(state.PayloadFile).fileName());
+    defaultFolders();
+}
+
+void TXCustomInstallEngine::DoLoadLanguage() {
+    TXLgWizard& wizard = InstallerLgWizard();
+    for (int i = 0; i < languages_->Count(); ++i)
+        wizard.AddLanguage(languages_->Items(i)->Data()->DataStream()->Data());
+    wizard.DefaultLgID = int32_t(script_->LgIDs()->DefaultLgID());
+    wizard.Locales = script_->LgIDs()->Lines;
+    wizard.RefreshLanguages();
+    TXInstallRunState& state = InstallRunState();
+    // Both dialogs leave the language the user chose loaded.
+    const auto takeLanguage = [&] {
+        if (GlobalLg().LgID() >= 0)
+            state.LanguageID = GlobalLg().LgID();
+    };
+    if (script_->optAppDemo) {
+        const int answer = ShowStartDialog(script_->Title);
+        takeLanguage();
+        if (answer == 6)
+            state.RunFlags |= ConditionBit(cdDemo);
+        else if (answer != 1)
+            stop();
+    } else if (wizard.VisibleLanguages().Count() > 1) {
+        const int answer = ShowLanguageDialog(script_->Title);
+        takeLanguage();
+        if (answer != 1)
+            stop();
+    }
+}
+
+bool TXCustomInstallEngine::Run() {
+    TXLgWizard& wizard = InstallerLgWizard();
+    const QStringList locales = wizard.Locales;
+    const int32_t defaultLgID = wizard.DefaultLgID;
+    const int32_t language = GlobalLg().LgID();
+    bool result = false;
+    {
+        TXInstallMacros macros;
+        try {
+            Init();
+            Load();
+            LoadLanguage();
+            script_->Prepare();
+            if (HasCondition(InstallRunState().RunFlags, cdDemo)) {
+                result = DemoRun();
+                if (AskInstallAfterDemo(script_->Title)) {
+                    // The demo's folders are gone: install where the script says.
+                    defaultFolders();
+                    InstallRunState().UIFolder.clear();
+                    result = ShowInstallDialog();
+                }
+            } else {
+                result = ShowInstallDialog();
+            }
+        } catch (...) {
+            result = false;
+        }
+    }
+    wizard.Locales = locales;
+    wizard.DefaultLgID = defaultLgID;
+    wizard.RefreshLanguages();
+    if (language >= 0 && GlobalLg().LgID() != language)
+        wizard.SwitchTo(language);
+    if (optStandalone && QCoreApplication::instance())
+        QCoreApplication::exit(result ? 0 : 1);
+    return result;
+}
+
+bool TXCustomInstallEngine::CheckRunningApps() {
+    return XInstall::CheckRunningApps(*script_->AppItems(),
+                                      [this](TXUISection kind, int percent, const QString& text) {
+                                          Progress(kind, percent, text);
+                                      });
+}
+
+bool TXCustomInstallEngine::SearchVersion(const QString& folder, TXUISearchOptions find) {
+    return XInstall::SearchVersion(*script_, folder, find);
+}
+
+bool TXCustomInstallEngine::Install() {
+    if (busy_)
+        return false;
+    BusyScope busy(*this);
+    TXInstallRunState& state = InstallRunState();
+    const bool allUsers = HasCondition(state.RunFlags, cdAllUsers);
+    const QString uninstallFolder = script_->optAdminRequired || allUsers
+                                        ? QStringLiteral("<pf>Uninstall Information/")
+                                        : QStringLiteral("<wpf>Uninstall Information/");
+    state.UIFolder = WithSlash(ApplyStringFunctions(uninstallFolder + script_->UIExt));
+    if (!acceptInstallFolder() || !CheckRunningApps())
+        return false;
+
+    host::Owned<TXCustomUninstallEngine> temporary(
+        host::Construct<TXCustomUninstallEngine>(nullptr));
+    XCore::TXObjectList<TXUndo> logs;
+    const uint32_t root = allUsers ? kHKeyLocalMachine : kHKeyCurrentUser;
+    const QStringList keyNames = GetUninstallKeyNames(root);
+    TXUIAppCollection* apps = script_->AppItems();
+    for (int i = 0; i < apps->Count(); ++i) {
+        TXUIAppItem* app = apps->Items(i);
+        if (!app->optSaveLog)
+            continue;
+        auto* log = host::Construct<TXUndo>();
+        log->SetLgID(state.LanguageID);
+        auto* logApp = static_cast<TXUIAppItem*>(log->AppItems()->Add());
+        logApp->Assign(app);
+        logApp->ExpandMacros();
+        log->optAdminRequired = script_->optAdminRequired || allUsers;
+        log->optRestart = script_->optRestart;
+        log->Design()->Assign(script_->Design());
+        logs.Add(log);
+        AddUninstallRegistration(*script_, *app, *log, root, keyNames);
+    }
+    script_->Prepare();
+
+    if (FindInstalledVersion(ApplyStringFunctions(QStringLiteral("<install>"))))
+        state.RunFlags |= ConditionBit(cdReinstall);
+    if (!state.OldFolder.isEmpty())
+        state.RunFlags |= ConditionBit(cdOld);
+    if (state.SelectedComponents.none())
+        state.SelectedComponents.set(0);
+
+    QList<TXUndo*> logList;
+    for (int i = 0; i < logs.Count(); ++i)
+        logList << logs.Items(i);
+    TXItemRunner runner(logList, *temporary->Log(), false,
+                        [this](TXUISection kind, int percent, const QString& text) {
+                            Progress(kind, percent, text);
+                        });
+    const bool result = runner.Run(script_->InstallItems());
+    if (result)
+        for (TXUndo* log : logList)
+            if (!SaveUninstallLog(*log))
+                ShowInstallMessage(LgText(QStringLiteral("ymxueqqcarub")), ErrorCaption(),
+                                   miWarning);
+    temporary->Uninstall(false);
+    return result;
+}
+
+bool TXCustomInstallEngine::DemoRun() {
+    TXInstallRunState& state = InstallRunState();
+    if (!IsRelativeInside(script_->DefaultFolderExt)) {
+        ShowInstallMessage(
+            SafeFormat(LgText(QStringLiteral("ymhqlrtwdxzo")), {script_->DefaultFolderExt}),
+            ErrorCaption(), miError);
+        return false;
+    }
+    const QString privateFolder = MakePrivateTemporaryFolder();
+    if (privateFolder.isEmpty()) {
+        ShowInstallMessage(SafeFormat(LgText(QStringLiteral("ymhqlrtwdxzo")), {PathValues().Temp}),
+                           ErrorCaption(), miError);
+        return false;
+    }
+    // The run expands the script's texts in place with the demo's folders; an installation
+    // after the demo starts from the script as it was.
+    host::Owned<TXInstall> saved(host::Construct<TXInstall>());
+    saved->Assign(script_);
+    state.UIFolder = privateFolder;
+    state.InstallFolder = WithSlash(privateFolder + script_->DefaultFolderExt);
+    bool result = CheckRunningApps();
+    if (result) {
+        host::Owned<TXCustomUninstallEngine> temporary(
+            host::Construct<TXCustomUninstallEngine>(nullptr));
+        if (state.SelectedComponents.none())
+            state.SelectedComponents.set(0);
+        TXItemRunner runner({}, *temporary->Log(), true,
+                            [this](TXUISection kind, int percent, const QString& text) {
+                                Progress(kind, percent, text);
+                            });
+        result = runner.Run(script_->InstallItems());
+        if (result && script_->AppItems()->Count() > 0) {
+            const TXUIAppItem* app = script_->AppItems()->Items(0);
+            int error = 0;
+            RunProgram(app->Launch, QStringLiteral("/demo ") + app->LaunchParams,
+                       state.InstallFolder, true, false, false, error);
+        }
+        temporary->Uninstall(false);
+    }
+    DeleteFolder(privateFolder, true);
+    script_->Assign(saved.get());
+    return result;
+}
+
+void TXCustomInstallEngine::Upgrade() {
+    if (busy_)
+        return;
+    BusyScope busy(*this);
+    script_->Prepare();
+    const TXUIItemList& items = script_->UpgradeItems();
+    const int count = items.Count();
+    for (int i = 0; i < count; ++i) {
+        TXUICustomItem* item = items.Items(i);
+        QString text;
+        XError().Clear();
+        try {
+            item->Prepare();
+            if (!VersionInRange(QString(), item->UpgFromVer, item->UpgToVer))
+                continue;
+            item->Describe(text);
+            Progress(item->Section, int(std::lround(double(i) / count * 100)), text);
+            XError().Clear();
+            TXUIItemList undo;
+            item->Execute(undo);
+        } catch (...) {
+            XError().SetIfEmpty(xieUnspecified, 0, text);
+        }
+        if (XError().Code != 0)
+            ShowInstallMessage(ItemFailureMessage(text), ErrorCaption(), miError);
+    }
+}
+
+bool TXCustomInstallEngine::AskInstallAfterDemo(const QString& title) {
+    InstallRunState().RunFlags = 0;
+    return ShowInstallMessage(SafeFormat(LgText(QStringLiteral("ymeeajwbmmyn")), {title}), title,
+                              miQuestion, TXMessageButtons::InstallNoThanks) == 1;
+}
+
+bool TXCustomInstallEngine::acceptInstallFolder() {
+    const QString folder = InstallRunState().InstallFolder;
+    if (IsOwnInstallFolder(folder))
+        return true;
+    ShowInstallMessage(SafeFormat(LgText(QStringLiteral("ymhqlrtwdxzo")), {folder}), ErrorCaption(),
+                       miError);
+    return false;
+}
+
+void TXCustomInstallEngine::defaultFolders() {
+    TXInstallRunState& state = InstallRunState();
+    const QString folder = ApplyStringFunctions(script_->DefaultFolderName);
+    state.InstallFolder = folder.isEmpty() ? QString() : WithSlash(folder);
+    state.GroupFolder = script_->DefaultGroupName;
+}
+
+void TXCustomInstallEngine::stop() {
+    XError().Set(xieStopped);
+    XError().Raise();
+}
+
+} // namespace XInstall

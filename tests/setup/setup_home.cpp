@@ -1,0 +1,114 @@
+#include "tests/setup/setup_home.h"
+
+#include "setup/base/string_functions.h"
+#include "setup/classes/language_wizard.h"
+#include "setup/script/script_filers.h"
+#include "tests/support/test_files.h"
+
+#include "host/registry.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <cstring>
+#include <elf.h>
+
+namespace XInstallTests {
+
+using namespace XInstall;
+
+void TemporaryHome::SetUp() {
+    ASSERT_TRUE(home.isValid());
+    for (const char* var : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
+        saved_.insert(var, qgetenv(var));
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(Path(QStringLiteral(".config"))));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(Path(QStringLiteral(".local/share"))));
+    runtime_ = std::make_unique<testing_support::PrivateRuntimeFolder>();
+    host::Registry::SetHiveFolder(host::RegistryHive::CurrentUser, QString());
+    host::Registry::ResetHives();
+    ResetPathValues();
+    RegisterScriptClasses();
+    InstallRunState().Reset();
+    InstallRunState().IsAdmin = false;
+
+    TXLgWizard& wizard = InstallerLgWizard();
+    wizard.Clear();
+    wizard.Locales.clear();
+    wizard.DefaultLgID = 9;
+    wizard.AppID = kSetupLanguageAppID;
+    wizard.AppVer = kSetupLanguageAppVer;
+    ASSERT_TRUE(wizard.AddLanguage(testing_support::ReadWholeFile(SETUP_ENGLISH_LANGUAGE)));
+    ASSERT_TRUE(wizard.SelectLanguage(0));
+
+    SetInstallMessageHook(
+        [this](const QString& text, const QString& caption, int icon, TXMessageButtons buttons) {
+            shown << ShownMessage{text, caption, icon, buttons};
+            return answer ? answer(shown.back()) : 1;
+        });
+}
+
+void TemporaryHome::TearDown() {
+    SetInstallMessageHook({});
+    host::Registry::ResetHives();
+    for (auto it = saved_.begin(); it != saved_.end(); ++it) {
+        if (it.value().isNull())
+            qunsetenv(it.key().constData());
+        else
+            qputenv(it.key().constData(), it.value());
+    }
+    runtime_.reset();
+    ResetPathValues();
+    InstallRunState().Reset();
+}
+
+QString TemporaryHome::HiveFile() const {
+    return host::Registry::HiveFileName(host::RegistryHive::CurrentUser);
+}
+
+QStringList TemporaryHome::Everything() const {
+    QStringList all;
+    QDirIterator it(home.path(),
+                    QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        all << it.next().mid(home.path().size());
+    all.sort();
+    return all;
+}
+
+bool WriteVersionedFile(const QString& path, const std::array<uint32_t, 4>& version) {
+    // An ELF header, one note section holding the "Corvello" note, and its section header.
+    constexpr char kName[] = "Corvello";
+    QByteArray note;
+    const uint32_t header[3] = {sizeof kName, sizeof version, 1};
+    note.append(reinterpret_cast<const char*>(header), sizeof header);
+    note.append(kName, sizeof kName);
+    note.append(QByteArray(12 - int(sizeof kName), '\0'));
+    note.append(reinterpret_cast<const char*>(version.data()), sizeof version);
+
+    Elf64_Ehdr eh{};
+    std::memcpy(eh.e_ident, ELFMAG, SELFMAG);
+    eh.e_ident[EI_CLASS] = ELFCLASS64;
+    eh.e_ident[EI_DATA] = ELFDATA2LSB;
+    eh.e_ident[EI_VERSION] = EV_CURRENT;
+    eh.e_type = ET_EXEC;
+    eh.e_machine = EM_X86_64;
+    eh.e_version = EV_CURRENT;
+    eh.e_ehsize = sizeof eh;
+    eh.e_shentsize = sizeof(Elf64_Shdr);
+    eh.e_shnum = 1;
+    eh.e_shoff = sizeof eh + uint64_t(note.size());
+    Elf64_Shdr sh{};
+    sh.sh_type = SHT_NOTE;
+    sh.sh_offset = sizeof eh;
+    sh.sh_size = uint64_t(note.size());
+    sh.sh_addralign = 4;
+
+    QByteArray file(reinterpret_cast<const char*>(&eh), sizeof eh);
+    file += note;
+    file.append(reinterpret_cast<const char*>(&sh), sizeof sh);
+    return testing_support::WriteWholeFile(path, file);
+}
+
+} // namespace XInstallTests

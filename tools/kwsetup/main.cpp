@@ -1,0 +1,31 @@
+// kwsetup: the installer. Its payload (the install script, the program's files and the
+// languages) follows the program in its own file, where the trailer says.
+//
+//   kwsetup [/file:"PAYLOAD"] [/start:OFFSET] [/lg:ID] [/admin]
+//
+// "/file:" reads the payload from another file (at the same offset unless "/start:" gives
+// one; "*" reads none), "/start:0" without "/file:" reads the file beside the installer
+// named like it with the extension ".0", "/lg:" chooses the language. Exit status: 0 when
+// the run installed (or the demo ran), 1 otherwise.
+#include "setup/base/payload_trailer.h"
+#include "setup/engine/start_setup.h"
+#include "setup/script/script_filers.h"
+
+#include "core/base/component.h"
+#include "host/owned.h"
+
+#include <QApplication>
+
+QByteArray BuiltInInstallerLanguage();
+
+using namespace XInstall;
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationDisplayName(QStringLiteral("Setup"));
+    RegisterScriptClasses();
+    host::Owned<XCore::TXComponent> application(host::Construct<XCore::TXComponent>(nullptr));
+    TXInstallEngine* engine = StartSetup(application.get(), BuiltInInstallerLanguage());
+    InstallRunState().PayloadOffset = PackagedPayloadOffset(engine->OwnFile);
+    return QApplication::exec();
+}
