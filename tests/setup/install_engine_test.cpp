@@ -10,8 +10,11 @@
 #include "setup/base/xstring.h"
 #include "setup/base/xsys_utils.h"
 #include "setup/base/xwin_utils.h"
+#include "setup/classes/language_headers.h"
 #include "setup/classes/language_texts.h"
+#include "setup/classes/language_wizard.h"
 #include "setup/engine/running_apps.h"
+#include "setup/engine/start_setup.h"
 #include "setup/engine/uninstall_log.h"
 #include "setup/script/file_items.h"
 #include "setup/script/system_items.h"
@@ -25,10 +28,13 @@
 #include "host/owned.h"
 #include "host/registered_messages.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
@@ -156,9 +162,7 @@ TEST_P(PayloadLocation, IsFoundOrTheLoadFailureIsTold) {
     ASSERT_TRUE(SaveFilerToFile(bare, TXInstallFiler::StaticClass(), payload.get()));
     const QByteArray payloadBytes = ReadWholeFile(bare);
     const QByteArray program(5000, 'P');
-    const int64_t offset = PayloadOffsetAfter(program.size());
-    const QByteArray packaged = program + QByteArray(offset - program.size(), '\0') + payloadBytes +
-                                PayloadTrailer(offset, payloadBytes.size());
+    const QByteArray packaged = XInstallTests::PackagedInstaller(program, payloadBytes);
     QByteArray own;
     switch (c.Own) {
     case OwnFile::Packaged:
@@ -239,6 +243,28 @@ INSTANTIATE_TEST_SUITE_P(
         LocationCase{"negative_start", OwnFile::Packaged, false, {"/start:-8192"}, "kwsetup"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+TEST_F(Engine, StartSetupRunsTheEngineFromATimerInTheBuiltInLanguage) {
+    TXLgWizard& wizard = InstallerLgWizard();
+    wizard.Clear();
+    GlobalLg().Clear();
+    wizard.AppID = wizard.AppVer = 0;
+    host::Owned<XCore::TXComponent> application(host::Construct<XCore::TXComponent>(nullptr));
+    TXInstallEngine* engine =
+        StartSetup(application.get(), ReadWholeFile(S(SETUP_ENGLISH_LANGUAGE)));
+    EXPECT_TRUE(engine->optStandalone);
+    EXPECT_FALSE(qApp->quitOnLastWindowClosed());
+    qApp->setQuitOnLastWindowClosed(true);
+    // The run ends the test's event loop only when it is stand-alone.
+    engine->optStandalone = false;
+    GetParameters().Items = {engine_->OwnFile, S("/file:*")};
+    EXPECT_EQ(wizard.AppID, kSetupLanguageAppID);
+    EXPECT_EQ(wizard.AppVer, kSetupLanguageAppVer);
+    EXPECT_EQ(LgText(S("ycuczlxbovcc")), S("Setup"));
+    EXPECT_TRUE(dialogs.isEmpty());
+    ASSERT_TRUE(PumpUntil([&] { return !dialogs.isEmpty(); }));
+    EXPECT_EQ(dialogs, QStringList{S("install ")});
+}
+
 TEST_F(Engine, CommandLineSetsTheLanguageAndTheAdminSwitch) {
     GetParameters().Items = {engine_->OwnFile, S("/lg:1031"), S("/admin")};
     engine_->Init();
@@ -248,6 +274,117 @@ TEST_F(Engine, CommandLineSetsTheLanguageAndTheAdminSwitch) {
     engine_->Init();
     EXPECT_EQ(InstallRunState().LanguageID, 9);
     EXPECT_FALSE(engine_->AdminSwitch());
+}
+
+// ---------------------------------------------------------------------------------------
+// The language.
+
+// A German language container of the installer (or of another program).
+QByteArray GermanContainer(quint32 appID) {
+    host::Owned<TXLgProject> project(host::Construct<TXLgProject>());
+    project->SetName(S("Deutsch"));
+    project->SetLgID(1031);
+    project->AppID = appID;
+    project->AppVer = kSetupLanguageAppVer;
+    const QByteArray words =
+        "LangID=1031\r\nycuczlxbovcc=" + EncodeLgValue(S("Installation")) + "\r\n";
+    project->Words()->WriteBuffer(words.constData(), words.size());
+    QByteArray container;
+    EXPECT_TRUE(WriteLgProject(project.get(), container));
+    return container;
+}
+
+struct LanguageCase {
+    const char* Name;
+    QStringList LgIDs;
+    quint32 GermanAppID;
+    QStringList Args;
+    int DialogAnswer; // 0: the dialog must not show; else its answer, German chosen
+    bool Result;
+    const char* Language; // the caption text while the wizard shows
+};
+
+void PrintTo(const LanguageCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class LanguageChoice : public Engine, public testing::WithParamInterface<LanguageCase> {};
+
+TEST_P(LanguageChoice, OffersThePayloadsLanguagesAndKeepsTheChosenOne) {
+    const LanguageCase& c = GetParam();
+    host::Owned<TXInstallPayload> payload(host::Construct<TXInstallPayload>());
+    payload->PayloadScript()->Title = S("Corvel");
+    payload->PayloadScript()->LgIDs()->Lines = c.LgIDs;
+    auto* language = static_cast<TXStreamItem*>(payload->PayloadLanguages()->Add());
+    const QByteArray german = GermanContainer(c.GermanAppID);
+    language->Data()->DataStream()->WriteBuffer(german.constData(), german.size());
+    ASSERT_TRUE(
+        SaveFilerToFile(Path(S("dist/kwsetup.0")), TXInstallFiler::StaticClass(), payload.get()));
+    SetInstallDialogs({[&](TXInstallEngine&, const QString& caption) {
+                           dialogs << S("language ") + caption;
+                           InstallerLgWizard().SwitchTo(1031);
+                           return c.DialogAnswer;
+                       },
+                       {},
+                       [&](TXInstallEngine&) {
+                           dialogs << S("install ") + LgText(S("ycuczlxbovcc")) + u' ' +
+                                          QString::number(InstallRunState().LanguageID);
+                           return true;
+                       }});
+    EXPECT_EQ(RunWith(QStringList{S("/start:0")} + c.Args), c.Result);
+    QStringList expected;
+    if (c.DialogAnswer)
+        expected << S("language Corvel");
+    if (c.Result)
+        expected << S("install ") + S(c.Language);
+    EXPECT_EQ(dialogs, expected);
+    // The run leaves the installer's own language as it found it.
+    EXPECT_EQ(LgText(S("ycuczlxbovcc")), S("Setup"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LanguageChoice,
+    testing::Values(
+        LanguageCase{"two_languages_ask", {"9", "1031"}, 111, {}, 1, true, "Installation 1031"},
+        LanguageCase{"cancelled", {"9", "1031"}, 111, {}, 2, false, ""},
+        LanguageCase{"one_language_switches_without_asking",
+                     {"1031"},
+                     111,
+                     {"/lg:1031"},
+                     0,
+                     true,
+                     "Installation 1031"},
+        LanguageCase{"another_programs_language_is_not_offered",
+                     {"9", "1031"},
+                     7000,
+                     {},
+                     0,
+                     true,
+                     "Setup 9"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(Engine, TheInstallerProgramFindsThePayloadAfterItsOwnImage) {
+    // The installer as it is built, far larger than a fixed offset would allow for.
+    host::Owned<TXInstallPayload> payload(host::Construct<TXInstallPayload>());
+    payload->PayloadScript()->Title = S("Packaged");
+    ASSERT_TRUE(
+        SaveFilerToFile(Path(S("payload.bin")), TXInstallFiler::StaticClass(), payload.get()));
+    const QString setup = Path(S("dist/kwsetup"));
+    ASSERT_TRUE(WriteWholeFile(
+        setup, XInstallTests::PackagedInstaller(ReadWholeFile(S(KWSETUP_PATH)),
+                                                ReadWholeFile(Path(S("payload.bin"))))));
+    ASSERT_TRUE(QFile::setPermissions(setup, QFile::ReadOwner | QFile::ExeOwner));
+    // Without a wizard nothing is installed (status 1); a payload it could not find would
+    // keep it waiting at the load-failure message instead.
+    QProcess installer;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(S("QT_QPA_PLATFORM"), S("offscreen"));
+    installer.setProcessEnvironment(env);
+    installer.start(setup, {});
+    ASSERT_TRUE(installer.waitForFinished(30000));
+    EXPECT_EQ(installer.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(installer.exitCode(), 1);
+    installer.kill();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -360,6 +497,19 @@ TEST_F(Engine, UndoItemsGoToTheirLogOrToTheTemporaryEngine) {
     EXPECT_FALSE(second.join(u'\n').contains(S("nowhere")));
 }
 
+TEST_F(Engine, ALogThatCannotBeSavedIsToldAndTheInstallationCounts) {
+    TXInstall& script = *engine_->Script();
+    AddApp(script, "Corvel")->UILog = S("<install>missing/Corvel.xui");
+    AddFolder(script, S("<install>"));
+    script.Prepare();
+    InstallInto("Programs/Corvel/");
+    TXInstallMacros macros;
+    EXPECT_TRUE(engine_->Install());
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].Text, LgText(S("ymxueqqcarub")));
+    EXPECT_EQ(shown[0].Icon, miWarning);
+}
+
 TEST_F(Engine, AnInstallFolderThatIsNotTheProgramsOwnIsRefused) {
     TXInstall& script = *engine_->Script();
     AddFolder(script, S("<install>"));
@@ -421,6 +571,19 @@ CHILD_ROLE(stubborn_program) {
     return QCoreApplication::exec();
 }
 
+// Starts this test program in Role as the running program; False when it did not get ready.
+bool StartProgram(QProcess& child, const char* role) {
+    StartChild(child, S(role), {kTitle});
+    QByteArray output;
+    return PumpUntil(
+               [&] {
+                   output += child.readAllStandardOutput();
+                   return output.contains("ready") || child.state() == QProcess::NotRunning;
+               },
+               10000) &&
+           child.state() == QProcess::Running;
+}
+
 struct RunningCase {
     const char* Name;
     const char* Role;  // running_program quits when asked, stubborn_program does not
@@ -439,15 +602,7 @@ class RunningPrograms : public Engine, public testing::WithParamInterface<Runnin
 TEST_P(RunningPrograms, AreAskedToCloseThenTheUserDecides) {
     const RunningCase& c = GetParam();
     QProcess child;
-    StartChild(child, S(c.Role), {kTitle});
-    QByteArray output;
-    ASSERT_TRUE(PumpUntil(
-        [&] {
-            output += child.readAllStandardOutput();
-            return output.contains("ready") || child.state() == QProcess::NotRunning;
-        },
-        10000));
-    ASSERT_EQ(child.state(), QProcess::Running);
+    ASSERT_TRUE(StartProgram(child, c.Role));
     const QString mutex = S("Local\\") + kTitle;
     // The program that ignores the request is not waited for the whole six seconds.
     const bool polite = QLatin1String(c.Role) == QLatin1String("running_program");
@@ -494,12 +649,7 @@ INSTANTIATE_TEST_SUITE_P(Table, RunningPrograms,
 
 TEST_F(Engine, NothingIsInstalledWhileAProgramKeepsRunning) {
     QProcess child;
-    StartChild(child, S("stubborn_program"), {kTitle});
-    QByteArray output;
-    ASSERT_TRUE(PumpUntil([&] {
-        output += child.readAllStandardOutput();
-        return output.contains("ready") || child.state() == QProcess::NotRunning;
-    }));
+    ASSERT_TRUE(StartProgram(child, "stubborn_program"));
     SetProgramCloseWait([](int) {});
     answer = [](const ShownMessage&) { return 2; };
     TXUIAppItem* app = AddApp(*engine_->Script(), "Corvel");

@@ -1,5 +1,6 @@
 #include "tests/setup/setup_home.h"
 
+#include "setup/base/payload_trailer.h"
 #include "setup/base/string_functions.h"
 #include "setup/classes/language_wizard.h"
 #include "setup/script/script_filers.h"
@@ -75,6 +76,12 @@ QStringList TemporaryHome::Everything() const {
         all << it.next().mid(home.path().size());
     all.sort();
     return all;
+}
+
+QByteArray PackagedInstaller(const QByteArray& program, const QByteArray& payload) {
+    const int64_t offset = PayloadOffsetAfter(program.size());
+    return program + QByteArray(offset - program.size(), '\0') + payload +
+           PayloadTrailer(offset, payload.size());
 }
 
 bool WriteVersionedFile(const QString& path, const std::array<uint32_t, 4>& version) {

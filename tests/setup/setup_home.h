@@ -46,6 +46,10 @@ private:
     std::unique_ptr<testing_support::PrivateRuntimeFolder> runtime_;
 };
 
+// A packaged installer: Program, zeros up to the next 4,096-byte boundary, Payload and the
+// trailer that names its offset.
+QByteArray PackagedInstaller(const QByteArray& program, const QByteArray& payload);
+
 // Writes a file that carries a version as our program files do (an ELF note).
 bool WriteVersionedFile(const QString& path, const std::array<uint32_t, 4>& version);
 

@@ -360,8 +360,8 @@ TEST_F(InstalledPayload, IsRemovedWithTheUsersOwnFilesAndKeysLeft) {
     ASSERT_TRUE(SaveFilerToFile(bare, TXInstallFiler::StaticClass(), payload.get()));
     const QByteArray payloadBytes = ReadWholeFile(bare);
     const QString own = Path(S("dist/kwsetup"));
-    ASSERT_TRUE(WriteWholeFile(own, QByteArray(4096, 'P') + payloadBytes +
-                                        PayloadTrailer(4096, payloadBytes.size())));
+    ASSERT_TRUE(
+        WriteWholeFile(own, XInstallTests::PackagedInstaller(QByteArray(4096, 'P'), payloadBytes)));
     ASSERT_TRUE(QFile::remove(bare));
     const QStringList before = Everything();
     const QByteArray hiveBefore = ReadWholeFile(HiveFile());
