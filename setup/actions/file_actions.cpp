@@ -35,10 +35,6 @@ bool Exists(const QString& path) {
     return LStat(path, st);
 }
 
-QString WithSlash(const QString& folder) {
-    return folder.endsWith(u'/') ? folder : folder + u'/';
-}
-
 bool WriteAll(int fd, const char* data, qint64 size) {
     while (size > 0) {
         const ssize_t n = ::write(fd, data, size_t(std::min<qint64>(size, 1 << 20)));
@@ -104,11 +100,8 @@ struct Entry {
 // link. No entries when Folder is missing; nothing at all when it is a link or cannot be
 // read.
 std::optional<std::vector<Entry>> ListFolder(const QString& folder) {
-    QString path = folder;
-    while (path.size() > 1 && path.endsWith(u'/'))
-        path.chop(1);
-    const int fd =
-        ::open(Native(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = ::open(Native(WithoutTrailingSlash(folder)).constData(),
+                          O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0 && errno == ENOENT)
         return std::vector<Entry>();
     if (fd < 0)
@@ -139,11 +132,8 @@ std::optional<std::vector<Entry>> ListFolder(const QString& folder) {
 
 // Whether Folder is a link (a copy never writes into a linked target folder).
 bool IsLink(const QString& folder) {
-    QString path = folder;
-    while (path.size() > 1 && path.endsWith(u'/'))
-        path.chop(1);
     struct stat st {};
-    return LStat(path, st) && S_ISLNK(st.st_mode);
+    return LStat(WithoutTrailingSlash(folder), st) && S_ISLNK(st.st_mode);
 }
 
 // The regular files of Entries that match Mask.
@@ -312,7 +302,8 @@ bool CopyFiles(TXOverwriteRule rule, const QString& targetFolder, const QString&
                const QStringList& masks, bool subFolders, QStringList* copied) {
     if (!IsInstallPath(targetFolder) || sourceFolder.isEmpty() || IsLink(targetFolder))
         return false;
-    const QString target = WithSlash(targetFolder), source = WithSlash(sourceFolder);
+    const QString target = WithTrailingSlash(targetFolder),
+                  source = WithTrailingSlash(sourceFolder);
     const auto entries = ListFolder(source);
     if (!entries)
         return false;
@@ -344,7 +335,7 @@ bool CopyFiles(TXOverwriteRule rule, const QString& targetFolder, const QString&
 bool DeleteFiles(const QString& folder, const QStringList& masks, bool subFolders) {
     if (!IsInstallPath(folder))
         return false;
-    const QString base = WithSlash(folder);
+    const QString base = WithTrailingSlash(folder);
     const auto entries = ListFolder(base);
     if (!entries)
         return false;
@@ -364,7 +355,7 @@ bool RenameFiles(TXOverwriteRule rule, const QString& folder, const QStringList&
                  const QStringList& sourceMasks, bool subFolders) {
     if (!IsInstallPath(folder))
         return false;
-    const QString base = WithSlash(folder);
+    const QString base = WithTrailingSlash(folder);
     const auto entries = ListFolder(base);
     if (!entries)
         return false;

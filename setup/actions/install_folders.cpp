@@ -3,19 +3,12 @@
 #include "setup/actions/file_actions.h"
 #include "setup/base/string_functions.h"
 #include "setup/base/xshell_utils.h"
+#include "setup/base/xsys_utils.h"
 
 #include <QStandardPaths>
 #include <algorithm>
 
 namespace XInstall {
-
-namespace {
-
-QString WithSlash(const QString& folder) {
-    return folder.endsWith(u'/') ? folder : folder + u'/';
-}
-
-} // namespace
 
 QStringList SharedFolders() {
     const TXPathValues& paths = PathValues();
@@ -23,7 +16,7 @@ QStringList SharedFolders() {
                         paths.AppData, paths.Temp,    paths.ProgramFiles, paths.UserPrograms};
     for (const QString& programs : {paths.ProgramFiles, paths.UserPrograms})
         if (!programs.isEmpty())
-            folders << WithSlash(programs) + QStringLiteral("Uninstall Information/");
+            folders << WithTrailingSlash(programs) + QStringLiteral("Uninstall Information/");
     for (int id : {0, 2, 5, 7, 13, 14, 23, 26, 38, 39, 40})
         folders << SpecialFolderPath(id);
     for (auto location : {QStandardPaths::GenericConfigLocation, QStandardPaths::DownloadLocation,
@@ -31,15 +24,15 @@ QStringList SharedFolders() {
         folders << QStandardPaths::writableLocation(location);
     QStringList result;
     for (const QString& folder : folders)
-        if (!folder.isEmpty() && !result.contains(WithSlash(folder)))
-            result << WithSlash(folder);
+        if (!folder.isEmpty() && !result.contains(WithTrailingSlash(folder)))
+            result << WithTrailingSlash(folder);
     return result;
 }
 
 bool IsOwnInstallFolder(const QString& folder) {
     if (!IsInstallPath(folder))
         return false;
-    const QString own = WithSlash(folder);
+    const QString own = WithTrailingSlash(folder);
     // The root and every folder directly in it ("/", "/opt/", "/home/" ...).
     if (own.count(u'/') <= 2)
         return false;
@@ -49,7 +42,7 @@ bool IsOwnInstallFolder(const QString& folder) {
 }
 
 bool IsBelowFolder(const QString& path, const QString& folder) {
-    const QString base = WithSlash(folder);
+    const QString base = WithTrailingSlash(folder);
     return path.size() > base.size() && path.startsWith(base);
 }
 

@@ -3,6 +3,7 @@
 #include "setup/actions/file_actions.h"
 #include "setup/base/xerrors.h"
 #include "setup/base/xshell_utils.h"
+#include "setup/base/xsys_utils.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,12 +25,6 @@ bool ExistsAsItself(const QString& path) {
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
 }
 
-QString WithoutSlash(QString path) {
-    while (path.size() > 1 && path.endsWith(u'/'))
-        path.chop(1);
-    return path;
-}
-
 } // namespace
 
 bool CreateInstallFolder(const QString& folder) {
@@ -46,7 +41,7 @@ bool CreateInstallFolder(const QString& folder) {
 
 bool RemoveEmptyFolder(const QString& folder) {
     return IsInstallPath(folder) &&
-           ::rmdir(QFile::encodeName(WithoutSlash(folder)).constData()) == 0;
+           ::rmdir(QFile::encodeName(WithoutTrailingSlash(folder)).constData()) == 0;
 }
 
 QString SpecialFolderChild(int folderId, const QString& name) {
@@ -70,7 +65,7 @@ bool RemoveGroupFolder(int folderId, const QString& groupName) {
     const QString path = SpecialFolderChild(folderId, groupName);
     if (path.isEmpty())
         return false;
-    return IsFolder(WithoutSlash(path)) ? RemoveEmptyFolder(path) : true;
+    return IsFolder(WithoutTrailingSlash(path)) ? RemoveEmptyFolder(path) : true;
 }
 
 bool CreateShortcut(int folderId, const QString& linkName, const QString& description,

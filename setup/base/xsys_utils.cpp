@@ -77,6 +77,17 @@ XCore::TXDateTimeValue FileDateOf(const QString& path) {
     return day + XCore::EncodeTime(tm.hour(), tm.minute(), tm.second(), tm.msec());
 }
 
+QString WithTrailingSlash(const QString& folder) {
+    return folder.endsWith(u'/') ? folder : folder + u'/';
+}
+
+QString WithoutTrailingSlash(const QString& path) {
+    QString p = path;
+    while (p.size() > 1 && p.endsWith(u'/'))
+        p.chop(1);
+    return p;
+}
+
 QString ParentFolder(const QString& path) {
     QString p = path;
     while (p.size() > 1 && p.endsWith(u'/'))

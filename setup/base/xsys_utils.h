@@ -22,6 +22,10 @@ double MinorAsFraction(int n);
 qint64 FileSizeOf(const QString& path);
 // The modification time of a regular file as a local date-time value; 0 when unreadable.
 XCore::TXDateTimeValue FileDateOf(const QString& path);
+// Folder followed by "/" unless it ends with one.
+QString WithTrailingSlash(const QString& folder);
+// Path without its trailing "/"s ("/" itself stays).
+QString WithoutTrailingSlash(const QString& path);
 // The folder that holds Path, with a trailing "/"; empty when there is none.
 QString ParentFolder(const QString& path);
 // Path when nothing exists there, else the first free of name1, name2, ... before the

@@ -41,10 +41,6 @@ const char* const kLoadFailureMessage =
     "Error starting setup - Incomplete installer file: %s\r\nIf the problem persists you may "
     "have to download the file again.";
 
-QString WithSlash(const QString& folder) {
-    return folder.endsWith(u'/') ? folder : folder + u'/';
-}
-
 // The file named like the installer with the extension ".0".
 QString SideFile(const QString& ownFile) {
     const QFileInfo info(ownFile);
@@ -67,7 +63,7 @@ QString MakePrivateTemporaryFolder() {
     QByteArray name = QFile::encodeName(PathValues().Temp + QStringLiteral("kwsetup-demo-XXXXXX"));
     if (!::mkdtemp(name.data()))
         return {};
-    return WithSlash(QFile::decodeName(name));
+    return WithTrailingSlash(QFile::decodeName(name));
 }
 
 QString ErrorCaption() {
@@ -240,7 +236,7 @@ bool TXCustomInstallEngine::Install() {
     const QString uninstallFolder = script_->optAdminRequired || allUsers
                                         ? QStringLiteral("<pf>Uninstall Information/")
                                         : QStringLiteral("<wpf>Uninstall Information/");
-    state.UIFolder = WithSlash(ApplyStringFunctions(uninstallFolder + script_->UIExt));
+    state.UIFolder = WithTrailingSlash(ApplyStringFunctions(uninstallFolder + script_->UIExt));
     if (!acceptInstallFolder() || !CheckRunningApps())
         return false;
 
@@ -310,7 +306,7 @@ bool TXCustomInstallEngine::DemoRun() {
     host::Owned<TXInstall> saved(host::Construct<TXInstall>());
     saved->Assign(script_);
     state.UIFolder = privateFolder;
-    state.InstallFolder = WithSlash(privateFolder + script_->DefaultFolderExt);
+    state.InstallFolder = WithTrailingSlash(privateFolder + script_->DefaultFolderExt);
     bool result = CheckRunningApps();
     if (result) {
         host::Owned<TXCustomUninstallEngine> temporary(
@@ -381,7 +377,7 @@ bool TXCustomInstallEngine::acceptInstallFolder() {
 void TXCustomInstallEngine::defaultFolders() {
     TXInstallRunState& state = InstallRunState();
     const QString folder = ApplyStringFunctions(script_->DefaultFolderName);
-    state.InstallFolder = folder.isEmpty() ? QString() : WithSlash(folder);
+    state.InstallFolder = folder.isEmpty() ? QString() : WithTrailingSlash(folder);
     state.GroupFolder = script_->DefaultGroupName;
 }
 

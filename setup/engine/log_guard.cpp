@@ -19,10 +19,6 @@ namespace XInstall {
 
 namespace {
 
-QString WithSlash(const QString& folder) {
-    return folder.endsWith(u'/') ? folder : folder + u'/';
-}
-
 template <typename T> bool IsExactly(const TXUICustomItem& item) {
     return &item.ClassType() == &T::StaticClass();
 }
@@ -35,11 +31,11 @@ bool IsLink(const QString& path) {
 // No link at Folder itself or on the way down from it to Path (Path included); parts that
 // are not there lead nowhere.
 bool NoLinkFrom(const QString& folder, const QString& path) {
-    QString current = WithSlash(folder);
-    current.chop(1);
+    QString current = WithoutTrailingSlash(folder);
     if (IsLink(current))
         return false;
-    for (const QString& part : path.mid(WithSlash(folder).size()).split(u'/', Qt::SkipEmptyParts)) {
+    for (const QString& part :
+         path.mid(WithTrailingSlash(folder).size()).split(u'/', Qt::SkipEmptyParts)) {
         current += u'/' + part;
         if (IsLink(current))
             return false;
@@ -100,8 +96,8 @@ TXLogGuard::TXLogGuard(const TXUndo& log) {
         }
     }
     for (const QString& folder : candidates)
-        if (IsOwnInstallFolder(folder) && !folders_.contains(WithSlash(folder)))
-            folders_ << WithSlash(folder);
+        if (IsOwnInstallFolder(folder) && !folders_.contains(WithTrailingSlash(folder)))
+            folders_ << WithTrailingSlash(folder);
 }
 
 bool TXLogGuard::IsUndoClass(const TXUICustomItem& item) {
@@ -121,13 +117,12 @@ bool TXLogGuard::acceptsFile(const QString& path) const {
     });
 }
 
-bool TXLogGuard::acceptsFolder(const QString& folder, bool ownFolderToo) const {
+bool TXLogGuard::acceptsFolder(const QString& folder) const {
     if (!IsInstallPath(folder))
         return false;
-    const QString target = WithSlash(folder);
+    const QString target = WithTrailingSlash(folder);
     return std::any_of(folders_.begin(), folders_.end(), [&](const QString& own) {
-        return ((ownFolderToo && own == target) || IsBelowFolder(target, own)) &&
-               NoLinkFrom(own, target);
+        return (own == target || IsBelowFolder(target, own)) && NoLinkFrom(own, target);
     });
 }
 
@@ -137,11 +132,11 @@ bool TXLogGuard::Accepts(const TXUICustomItem& item) const {
     if (auto* file = dynamic_cast<const TXUIDelFileItem*>(&item))
         return acceptsFile(file->FileName);
     if (auto* files = dynamic_cast<const TXUIDelFilesItem*>(&item))
-        return acceptsFolder(files->FolderName, true);
+        return acceptsFolder(files->FolderName);
     if (auto* folder = dynamic_cast<const TXUIDelFolderItem*>(&item))
-        return acceptsFolder(folder->FolderName, true);
+        return acceptsFolder(folder->FolderName);
     if (auto* group = dynamic_cast<const TXUIDelGroupItem*>(&item))
-        return acceptsFolder(GroupPath(*group, group->GroupName), true);
+        return acceptsFolder(GroupPath(*group, group->GroupName));
     if (auto* icon = dynamic_cast<const TXUIDelIconItem*>(&item)) {
         const QString link = SpecialFolderChild(icon->FolderID, icon->LinkName);
         return !link.isEmpty() && acceptsFile(DesktopEntryPath(link));

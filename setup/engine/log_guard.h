@@ -30,7 +30,8 @@ public:
 
 private:
     bool acceptsFile(const QString& path) const;
-    bool acceptsFolder(const QString& folder, bool ownFolderToo) const;
+    // Folder is one of the log's own folders or lies below one.
+    bool acceptsFolder(const QString& folder) const;
 
     QStringList folders_;
 };

@@ -52,8 +52,8 @@ int DefaultMessage(const QString& text, const QString& caption, int icon,
                     caption, text);
     box.setTextFormat(Qt::PlainText);
     std::vector<std::pair<QAbstractButton*, int>> made;
-    for (const auto& [caption, result] : row)
-        made.emplace_back(box.addButton(caption, QMessageBox::AcceptRole), result);
+    for (const auto& [label, result] : row)
+        made.emplace_back(box.addButton(label, QMessageBox::AcceptRole), result);
     box.setDefaultButton(static_cast<QPushButton*>(made.front().first));
     box.setEscapeButton(made.back().first);
     box.exec();

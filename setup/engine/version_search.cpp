@@ -12,7 +12,7 @@ namespace XInstall {
 bool SearchVersion(TXInstall& script, const QString& folder, TXUISearchOptions find) {
     try {
         script.Prepare();
-        const QString base = folder.endsWith(u'/') ? folder : folder + u'/';
+        const QString base = WithTrailingSlash(folder);
         const TXUIItemList& items = script.SearchItems();
         for (int i = 0; i < items.Count(); ++i) {
             auto* item = dynamic_cast<TXUICustomSearchVersionItem*>(items.Items(i));

@@ -441,6 +441,30 @@ TEST_F(FileWalks, RenameChangesExtensionsByMaskPairs) {
                             {QStringLiteral("*.x"), QStringLiteral("*.none")}, false));
 }
 
+TEST_F(FileWalks, AWalkWhoseOwnFolderIsALinkDoesNothing) {
+    // src/linked leads to the folder outside; so does a target folder that is a link.
+    const QString linked = src + QStringLiteral("/linked");
+    const QString target = dir.filePath(QStringLiteral("target"));
+    ASSERT_TRUE(QFile::link(outside.path(), target));
+    EXPECT_FALSE(DeleteFiles(linked, {QStringLiteral("*")}, true));
+    EXPECT_FALSE(DeleteFiles(linked + u'/', {QStringLiteral("*")}, true));
+    EXPECT_FALSE(
+        RenameFiles(R::None, linked, {QStringLiteral("*.x")}, {QStringLiteral("*.txt")}, false));
+    EXPECT_FALSE(CopyFiles(R::None, dst, linked, {QStringLiteral("*")}, false));
+    EXPECT_FALSE(CopyFiles(R::None, target, src, {QStringLiteral("*")}, false));
+    EXPECT_EQ(QDir(outside.path()).entryList(QDir::Files), QStringList{"f.txt"});
+    EXPECT_FALSE(QFileInfo::exists(dst));
+    // A folder that is not there has nothing to delete.
+    EXPECT_TRUE(DeleteFiles(dir.filePath(QStringLiteral("missing")), {QStringLiteral("*")}, true));
+}
+
+TEST_F(FileWalks, CopyNamesEveryFileItWrote) {
+    QStringList copied;
+    EXPECT_TRUE(CopyFiles(R::None, dst, src, {QStringLiteral("*.txt")}, true, &copied));
+    EXPECT_EQ(copied,
+              (QStringList{dst + QStringLiteral("/sub/d.txt"), dst + QStringLiteral("/a.txt")}));
+}
+
 struct MaskCase {
     const char* name;
     const char* mask;
