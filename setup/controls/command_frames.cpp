@@ -4,6 +4,7 @@
 
 namespace XInstall {
 
+X_DEFINE_CLASS(TXCmdOK)
 X_DEFINE_CLASS(TXCmd2ButtonFrame)
 X_DEFINE_CLASS(TXCmd3ButtonFrame)
 X_DEFINE_CLASS(TXCmdOKCancel)
@@ -21,6 +22,15 @@ void LabelCommandButtons(TXCommandFrame* frame, std::initializer_list<TXCommandB
         }
     }
     frame->ArrangeButtons();
+}
+
+void TXCmdOK::AfterCreate() {
+    XLoom::TXCmdOK::AfterCreate();
+    language_ = std::make_unique<TXLgSubscription>([this] { InitializeLg(); });
+}
+
+void TXCmdOK::InitializeLg() {
+    LabelCommandButtons(this, {{"ycuwlbrdgkyh", 1}});
 }
 
 void TXCmd2ButtonFrame::AfterCreate() {

@@ -3,6 +3,7 @@
 // Tag is the result it gives, and its caption is an installer text, taken again whenever the
 // installer's language changes.
 //
+//   TXCmdOK                     OK 1
 //   TXCmdOKCancel               OK 1, Cancel 2 (Escape)
 //   TXCmdYesNo                  Yes 6, No 7 (Escape)
 //   TXCmdInstallNoThanks        Install 1, No thanks 2 (Escape)
@@ -27,6 +28,18 @@ struct TXCommandButtonText {
 // Captions and Tags of Frame's buttons in their order, then one width for all that fits
 // the longest caption.
 void LabelCommandButtons(TXCommandFrame* frame, std::initializer_list<TXCommandButtonText> texts);
+
+// The row of one OK button, which follows the installer's language.
+class TXCmdOK : public XLoom::TXCmdOK {
+    X_OBJECT(TXCmdOK, XLoom::TXCmdOK)
+protected:
+    using XLoom::TXCmdOK::TXCmdOK;
+    void AfterCreate() override;
+    void InitializeLg() override;
+
+private:
+    std::unique_ptr<TXLgSubscription> language_;
+};
 
 // The rows of two and three buttons (75 x 23, 6 pixels from the top, their left edges 162
 // and 81, or 243, 162 and 81, pixels from the right edge), which follow the installer's

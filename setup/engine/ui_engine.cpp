@@ -7,12 +7,12 @@
 #include "setup/base/xsys_utils.h"
 #include "setup/classes/language_texts.h"
 #include "setup/classes/language_wizard.h"
+#include "setup/controls/command_frames.h"
+
+#include "appframe/forms/message_box.h"
 
 #include <QApplication>
-#include <QMessageBox>
-#include <QPushButton>
 #include <cstdio>
-#include <vector>
 
 namespace XInstall {
 
@@ -25,42 +25,26 @@ TXInstallMessageHook& MessageHook() {
     return hook;
 }
 
-// The buttons of a row: language text and result, the default first.
-std::vector<std::pair<QString, int>> ButtonsOf(TXMessageButtons buttons) {
-    const auto text = [](const char* key) { return LgText(QLatin1String(key)); };
+// The installer's row of Buttons; its first button is the default one and gives 1.
+XLoom::TXCommandFrameClass RowOf(TXMessageButtons buttons) {
     switch (buttons) {
     case TXMessageButtons::OKCancel:
-        return {{text("ycuwlbrdgkyh"), 1}, {text("ycmrxtrdrmcs"), 2}};
+        return XLoom::MakeCommandFrame<TXCmdOKCancel>;
     case TXMessageButtons::InstallNoThanks:
-        return {{text("ycroxbeupujq"), 1}, {text("ycurhiyinvua"), 2}};
+        return XLoom::MakeCommandFrame<TXCmdInstallNoThanks>;
     case TXMessageButtons::OK:
         break;
     }
-    return {{text("ycuwlbrdgkyh"), 1}};
+    return XLoom::MakeCommandFrame<TXCmdOK>;
 }
 
 int DefaultMessage(const QString& text, const QString& caption, int icon,
                    TXMessageButtons buttons) {
-    const auto row = ButtonsOf(buttons);
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
         std::fprintf(stderr, "%s: %s\n", qPrintable(caption), qPrintable(text));
-        return row.front().second;
+        return 1;
     }
-    QMessageBox box(icon == miError     ? QMessageBox::Critical
-                    : icon == miWarning ? QMessageBox::Warning
-                                        : QMessageBox::Question,
-                    caption, text);
-    box.setTextFormat(Qt::PlainText);
-    std::vector<std::pair<QAbstractButton*, int>> made;
-    for (const auto& [label, result] : row)
-        made.emplace_back(box.addButton(label, QMessageBox::AcceptRole), result);
-    box.setDefaultButton(static_cast<QPushButton*>(made.front().first));
-    box.setEscapeButton(made.back().first);
-    box.exec();
-    for (const auto& [button, result] : made)
-        if (box.clickedButton() == button)
-            return result;
-    return row.back().second;
+    return XLoom::MessageBoxHook(text, caption, icon, 1, RowOf(buttons));
 }
 
 int32_t NumberOr(const QString& text, int32_t fallback) {

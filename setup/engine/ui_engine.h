@@ -24,9 +24,10 @@ enum class TXMessageButtons {
 };
 
 // Shows a message box: Text under Caption with Icon and Buttons, answering the result of
-// the button chosen (closing the box chooses the last one). The default shows a message box
-// with the buttons' language texts when the process has windows, and otherwise writes the
-// text to the error output and answers the default button.
+// the button chosen (closing the box chooses the last one). The default shows the program's
+// message box (MessageBoxHook) with the installer's row of those buttons when the process
+// has windows, and otherwise writes the text to the error output and answers the default
+// button.
 using TXInstallMessageHook = std::function<int(const QString& text, const QString& caption,
                                                int icon, TXMessageButtons buttons)>;
 void SetInstallMessageHook(TXInstallMessageHook hook);

@@ -58,6 +58,7 @@ TEST_P(CommandRows, ShowTheInstallerTextsAndGiveTheirResults) {
 INSTANTIATE_TEST_SUITE_P(
     Table, CommandRows,
     testing::Values(
+        RowCase{"OK", XLoom::MakeCommandFrame<TXCmdOK>, {"OK"}, {1}, 0},
         RowCase{"OKCancel", XLoom::MakeCommandFrame<TXCmdOKCancel>, {"OK", "Cancel"}, {1, 2}, 2},
         RowCase{"YesNo", XLoom::MakeCommandFrame<TXCmdYesNo>, {"Yes", "No"}, {6, 7}, 7},
         RowCase{"InstallNoThanks",

@@ -165,14 +165,16 @@ TEST_F(SetupScreens, EveryControlInBothSkins) {
                      .isEmpty());
 }
 
-// The five rows one under another, each on the bottom panel of a message box (a line over
+// The rows one under another, each on the bottom panel of a message box (a line over
 // the row).
 QImage RenderRows(const QString& skin) {
     ui_testing::SkinnedTestForm form(skin);
     form.setWindowTitle(QStringLiteral("Installer command rows"));
     XLoom::TXClientArea* client = XLoom::ClientAreaOf(&form);
     const QList<XLoom::TXCommandFrameClass> rows = {
-        XLoom::MakeCommandFrame<TXCmdOKCancel>, XLoom::MakeCommandFrame<TXCmdYesNo>,
+        XLoom::MakeCommandFrame<TXCmdOK>,
+        XLoom::MakeCommandFrame<TXCmdOKCancel>,
+        XLoom::MakeCommandFrame<TXCmdYesNo>,
         XLoom::MakeCommandFrame<TXCmdInstallNoThanks>,
         XLoom::MakeCommandFrame<TXCmdResumeExitSetup>,
         XLoom::MakeCommandFrame<TXCmdRenameOverwriteCancel>};
