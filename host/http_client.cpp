@@ -136,7 +136,9 @@ HttpResult HttpClient::Request(HttpMethod method, const QString& url, const Sink
     const QByteArray caFile = routes.CaFile.toUtf8();
     curl_easy_setopt(h, CURLOPT_URL, address.constData());
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // A secure request stays secure: its redirects may lead to https addresses only.
+    const bool secure = url.startsWith(QLatin1String("https:"), Qt::CaseInsensitive);
+    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
     curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, long(HandleRedirects ? 1 : 0));
     curl_easy_setopt(h, CURLOPT_MAXREDIRS, 10L);
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);

@@ -49,7 +49,7 @@ public:
     // byte per interval).
     int ReadTimeoutMs = 30000;
     // Off: a redirect is refused and the request fails. On: up to ten redirects are
-    // followed, to http or https only.
+    // followed, to http or https only, and from an https address to https only.
     bool HandleRedirects = false;
     QString UserAgent;
     QString Referer;

@@ -1,5 +1,6 @@
 #include "online/net_dialog.h"
 
+#include "core/components/start_timers.h"
 #include "online/net_engine.h"
 
 namespace XLoom {
@@ -16,8 +17,27 @@ void TXCustomNetDialog::SetWrapper(TXNetWrapper* wrapper) {
         FreeNotification(wrapper_);
 }
 
+void TXCustomNetDialog::Cancel() {
+    if (wrapper_)
+        wrapper_->ExecuteIntCommand(this, 0, XCore::xhtNone, QString(), ncTerminate, QString());
+    TXCustomCancelDialog::Cancel();
+}
+
+bool TXCustomNetDialog::Close(int32_t result) {
+    const bool closed = TXCustomCancelDialog::Close(result);
+    if (!freeing_ && wrapper_)
+        XCore::XEngine::PostGearIntCommand(wrapper_, nullptr, 0, XCore::xhtNone, QString(),
+                                           ncFreeWhenFinished, QString());
+    return closed;
+}
+
+void TXCustomNetDialog::BeforeDestruction() {
+    freeing_ = true;
+    TXCustomCancelDialog::BeforeDestruction();
+}
+
 void TXCustomNetDialog::Notification(host::Component* component, host::Operation operation) {
-    TXComponent::Notification(component, operation);
+    TXCustomCancelDialog::Notification(component, operation);
     if (operation == host::Operation::Remove && component == wrapper_)
         wrapper_ = nullptr;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // What a network job asks of its progress dialog. The dialog belongs to the job's wrapper
 // and is told, on the main thread, when the job starts, what it is doing and how it ended.
-#include "core/base/component.h"
+// Cancelling it stops the job; closing it lets the engine free the finished job.
+#include "appframe/dialogs/cancel_dialog.h"
 
 namespace XLoom {
 
@@ -17,11 +18,9 @@ enum TXNetJobFlags : uint32_t {
     njOfferOpen = 0x20,
 };
 
-class TXCustomNetDialog : public XCore::TXComponent {
-    X_OBJECT(TXCustomNetDialog, XCore::TXComponent)
+class TXCustomNetDialog : public TXCustomCancelDialog {
+    X_OBJECT(TXCustomNetDialog, TXCustomCancelDialog)
 public:
-    explicit TXCustomNetDialog(host::Component* owner = nullptr) : XCore::TXComponent(owner) {}
-
     TXNetWrapper* Wrapper() const { return wrapper_; }
     void SetWrapper(TXNetWrapper* wrapper);
 
@@ -32,14 +31,21 @@ public:
     virtual void SetSpeedText(const QString& /*text*/) {}
     virtual void SetPosition(int /*position*/) {} // 0-1000
     virtual void SetProgressStyle(bool /*marquee*/) {}
-    // True while the dialog is on the screen.
-    virtual bool Visible() const { return false; }
+
+    // Asks the job to stop (gear command 102), then closes with 2.
+    void Cancel() override;
+    // Closes; then, unless the dialog is being freed, the wrapper hears the delayed command
+    // -3, so that a finished job is freed.
+    bool Close(int32_t result) override;
 
 protected:
+    using TXCustomCancelDialog::TXCustomCancelDialog;
+    void BeforeDestruction() override;
     void Notification(host::Component* component, host::Operation operation) override;
 
 private:
     TXNetWrapper* wrapper_ = nullptr;
+    bool freeing_ = false;
 };
 
 } // namespace XLoom

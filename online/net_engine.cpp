@@ -140,7 +140,7 @@ void TXNetWrapper::DoIntCommand(host::Object* sender, int32_t monitor, TXHitType
 
 void TXNetWrapper::threadTerminated() {
     finished_ = true;
-    if (engine_ && !(dialog_ && dialog_->Visible()))
+    if (engine_ && !(dialog_ && dialog_->IsVisible()))
         engine_->postJobDone();
 }
 
@@ -215,14 +215,16 @@ void TXNetEngine::DownloadFileRaising(TXNetWrapperEvent onDone, const QString& u
                                       const QString& fileName, const QString& params,
                                       uint8_t dataFlags, uint32_t flags) {
     QString target;
+    // A name from a server never chooses the folder, and never replaces a file there.
+    const QString wanted = fileName.isEmpty() ? QString()
+                                              : AddPathDelimiter(DownloadFolder()) +
+                                                    DownloadBaseName(ExpandPathMacros(fileName));
     if (flags & njAskFileName) {
-        target = fileName;
+        // What the user picks is taken as picked; the dialog asked before replacing a file.
+        target = wanted.isEmpty() ? AddPathDelimiter(DownloadFolder()) : wanted;
         if (!AskSaveFileName(target))
             return;
-    } else if (!fileName.isEmpty()) {
-        // A name from a server never chooses the folder, and never replaces a file there.
-        const QString wanted =
-            AddPathDelimiter(DownloadFolder()) + DownloadBaseName(ExpandPathMacros(fileName));
+    } else if (!wanted.isEmpty()) {
         target = MakeUniqueFileName(wanted);
         if (target.isEmpty())
             throw host::EFCreateError(wanted);
@@ -232,7 +234,8 @@ void TXNetEngine::DownloadFileRaising(TXNetWrapperEvent onDone, const QString& u
     TXNetWrapper* wrapper =
         NewWrapper(TXSimpleNetFilerThread::StaticClass(),
                    (flags & njHasDialog) ? DownloadDialogClass : nullptr, onDone, dataFlags);
-    wrapper->Data()->Files()->AddFile(url, target, params);
+    TXNetFileItem* item = wrapper->Data()->Files()->AddFile(url, target, params);
+    item->NoReplace = !target.isEmpty() && !(flags & njAskFileName);
     wrapper->Start();
     if (wrapper->Dialog() && !wrapper->Finished())
         wrapper->Dialog()->Start(flags);
@@ -285,7 +288,7 @@ void TXNetEngine::freeFinishedWrappers() {
         TXNetWrapper* wrapper = wrappers_.GetItem(i);
         if (!wrapper->Finished())
             continue;
-        if (!IsAppTerminated() && wrapper->Dialog() && wrapper->Dialog()->Visible())
+        if (!IsAppTerminated() && wrapper->Dialog() && wrapper->Dialog()->IsVisible())
             continue;
         wrapper->Free();
     }

@@ -96,12 +96,16 @@ public:
                              TXNetWrapperEvent onDone, uint8_t dataFlags);
     // One file fetched by a download job, into memory when FileName is empty. A file named
     // by the caller goes into DownloadFolder under its cleaned base name, beside any file
-    // already there; with flag 0x10 the user picks the file instead.
-    void DownloadFile(TXNetWrapperEvent onDone, const QString& url, const QString& fileName,
-                      const QString& params, uint8_t dataFlags, uint32_t flags);
-    void DownloadFileRaising(TXNetWrapperEvent onDone, const QString& url, const QString& fileName,
-                             const QString& params, uint8_t dataFlags, uint32_t flags);
-    // A save dialog for FileName; False with an empty name when the user declines.
+    // already there; with flag 0x10 the user picks the file instead, starting from that
+    // name in DownloadFolder. DownloadFile swallows every error, DownloadFileRaising lets it
+    // pass.
+    virtual void DownloadFile(TXNetWrapperEvent onDone, const QString& url, const QString& fileName,
+                              const QString& params, uint8_t dataFlags, uint32_t flags);
+    virtual void DownloadFileRaising(TXNetWrapperEvent onDone, const QString& url,
+                                     const QString& fileName, const QString& params,
+                                     uint8_t dataFlags, uint32_t flags);
+    // A save dialog that starts at FileName and asks before replacing a file; False with an
+    // empty name when the user declines.
     virtual bool AskSaveFileName(QString& fileName);
 
     int WrapperCount() const { return wrappers_.Count(); }

@@ -20,6 +20,7 @@ bool TXNetFileItem::AssignFrom(host::Persistent* source) {
         Data = other->Data;
         Size = other->Size;
         Done = other->Done;
+        NoReplace = other->NoReplace;
     }
     return XCore::TXCollectionItem::AssignFrom(source);
 }

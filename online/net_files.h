@@ -24,6 +24,9 @@ public:
     QByteArray Data;  // the content fetched into memory
     qint64 Size = -1; // -1: unknown
     bool Done = false;
+    // The target never replaces a file: a name taken meanwhile gives the next free one
+    // (FileName then says which).
+    bool NoReplace = false;
 
 protected:
     TXNetFileItem() = default;

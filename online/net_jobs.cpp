@@ -2,6 +2,7 @@
 
 #include "core/errors/error_codes.h"
 #include "core/errors/thread_errors.h"
+#include "core/files/file_routines.h"
 #include "core/text/radix_codec.h"
 #include "core/xml/xml_document.h"
 #include "online/net_data_filer.h"
@@ -18,6 +19,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace XLoom {
@@ -87,6 +90,31 @@ private:
     bool created_ = false;
     bool kept_ = false;
 };
+
+// Names a download that must not replace a file tries before it gives up.
+constexpr int kMaxNameTries = 1000;
+
+// Renames From to To unless something of that name exists (errno EEXIST then). A file
+// system without such a rename gets a hard link, which fails on a taken name as well; one
+// without hard links gets a check before a plain rename.
+bool MoveWithoutReplacing(const QByteArray& from, const QByteArray& to) {
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    if (::link(from.constData(), to.constData()) == 0) {
+        ::unlink(from.constData());
+        return true;
+    }
+    if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS)
+        return false;
+    struct stat st {};
+    if (::lstat(to.constData(), &st) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(from.constData(), to.constData()) == 0;
+}
 
 bool HasParams(const TXNetFileItem* item) {
     return !item->Params.isEmpty();
@@ -239,38 +267,63 @@ void TXSimpleNetFilerThread::transferToMemory(TXNetFileItem* item) {
 }
 
 void TXSimpleNetFilerThread::transferToFile(TXNetFileItem* item) {
-    const QString target = item->FileName;
+    const QString wanted = item->FileName;
+    QString target = wanted;
     const auto fail = [&target]() {
         SetThreadError(xecDownloadWrite, errno, target);
         RaiseThreadError();
     };
     if (!QDir().mkpath(QFileInfo(target).absolutePath()))
         fail();
-    ShowCurrentFile(target);
-    const QString partName = target + QStringLiteral(".~tmp");
-    PartFile part(partName);
-    if (!part.Open()) {
-        errno = part.Error();
+    // A target that must not replace anything moves on to the next free name while its
+    // name (or another job's partial file of it) is taken.
+    std::unique_ptr<PartFile> part;
+    for (int counter = 1;; ++counter) {
+        part = std::make_unique<PartFile>(target + QStringLiteral(".~tmp"));
+        const bool taken = part->Open() ? FileOrDirExists(target) : part->Error() == EEXIST;
+        if (!item->NoReplace || !taken || counter > kMaxNameTries)
+            break;
+        part.reset();
+        target = NumberedFileName(wanted, counter);
+    }
+    if (!part->Open()) {
+        errno = part->Error();
         fail();
     }
-    const auto sink = [&part](const char* bytes, qint64 size) { return part.Write(bytes, size); };
+    item->FileName = target;
+    ShowCurrentFile(target);
+    const auto sink = [&part](const char* bytes, qint64 size) { return part->Write(bytes, size); };
     Client().Referer.clear();
     const host::HttpResult reply = HasParams(item)
                                        ? Client().Request(host::HttpMethod::Post, item->URL, sink,
                                                           EncodeFormFields(item->Params))
                                        : Client().Request(host::HttpMethod::Get, item->URL, sink);
-    const bool written = part.Close();
+    const bool written = part->Close();
     CheckCancel(); // the partial file goes with Part
     if (!reply.Ok() || !written) {
-        errno = part.Error();
+        errno = part->Error();
         fail();
     }
     item->Done = true;
-    // One step replaces the old file by the new one, so the target is never half written.
-    if (::rename(QFile::encodeName(partName).constData(), QFile::encodeName(target).constData()) !=
-        0)
-        fail();
-    part.Keep();
+    // One step puts the new file in place, so the target is never half written.
+    const QByteArray from = QFile::encodeName(target + QStringLiteral(".~tmp"));
+    if (!item->NoReplace) {
+        if (::rename(from.constData(), QFile::encodeName(target).constData()) != 0)
+            fail();
+    } else {
+        // A file that took the name meanwhile stays; the download takes the next free one.
+        QString final = target;
+        for (int counter = 1; !MoveWithoutReplacing(from, QFile::encodeName(final)); ++counter) {
+            if (errno != EEXIST || counter > kMaxNameTries)
+                fail();
+            final = NumberedFileName(wanted, counter);
+        }
+        if (final != target) {
+            item->FileName = final;
+            ShowCurrentFile(final);
+        }
+    }
+    part->Keep();
 }
 
 void TXSimpleTagCgiNetFilerThread::Request() {
@@ -322,7 +375,10 @@ bool TXSimpleTagCgiNetFilerThread::PostScript(const QString& base) {
             if (reply->Status == nsNothing) {
                 ok = true; // -1 stays recorded
             } else if (TXTocItemTagFiler* filer = Data()->TagFiler()) {
+                // An entry that could not be read stays with its defaults; the list stands.
                 ok = filer->LoadFromRawString(reply->Data);
+                if (ok)
+                    ClearThreadError();
             } else {
                 ok = true;
             }

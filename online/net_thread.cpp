@@ -16,6 +16,7 @@
 #include "online/toc_filers.h"
 #include "online/toc_items.h"
 
+#include <QPointer>
 #include <algorithm>
 #include <cmath>
 #include <thread>
@@ -207,10 +208,12 @@ void TXCustomNetThread::Finish() {
     // after this call has returned, so the thread is not held while they are open.
     const bool completed = completed_;
     const QString text = resultText_;
-    wrapper->later([wrapper, completed, text] {
+    const QPointer<QObject> alive = wrapper->context_.get();
+    wrapper->later([wrapper, alive, completed, text] {
         if (TXCustomNetDialog* dialog = wrapper->Dialog())
             dialog->Done(completed, text);
-        if (wrapper->OnDone)
+        // The wrapper goes with the engine, which may end while Done's message is up.
+        if (alive && wrapper->OnDone)
             wrapper->OnDone(nullptr, wrapper);
     });
 }

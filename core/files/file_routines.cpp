@@ -144,6 +144,12 @@ QString MakeUniqueFileName(const QString& fileName) {
     return QString();
 }
 
+QString NumberedFileName(const QString& fileName, int counter) {
+    QString stem, extension;
+    SplitExtension(fileName, stem, extension);
+    return Candidate(stem, extension, counter);
+}
+
 host::FileStream* CreateUniqueFile(const QString& fileName, QString& createdName) {
     int error = 0;
     host::FileStream* stream = CreateFirstFree(fileName, createdName, error);

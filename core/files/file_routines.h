@@ -25,6 +25,8 @@ QString MakeUniqueDir(const QString& dir, const QString& name);
 // the first free of name1.ext, name2.ext, ... (the counter before the extension); empty
 // when all are taken. The name is not reserved: a caller that writes uses CreateUniqueFile.
 QString MakeUniqueFileName(const QString& fileName);
+// The candidate of the unique-name rule for Counter: FileName for 0, else name<Counter>.ext.
+QString NumberedFileName(const QString& fileName, int counter);
 // Creates the file of the same naming rule exclusively (never opening an existing file or
 // following a link), retrying with the next counter while the name is taken, and returns it
 // open for writing with its name in CreatedName. On failure returns nullptr and records the

@@ -9,30 +9,38 @@
 #include "core/errors/error_codes.h"
 #include "core/errors/thread_errors.h"
 #include "core/filers/data_index.h"
+#include "core/files/path_macros.h"
 #include "core/xml/xml_document.h"
 #include "host/http_client.h"
 #include "host/owned.h"
 #include "host/thread_id.h"
+#include "online/client_service.h"
 #include "online/net_dialog.h"
 #include "online/net_engine.h"
 #include "online/net_files.h"
 #include "online/net_jobs.h"
+#include "online/panels/toc_actions.h"
 #include "online/servers.h"
 #include "online/toc_filers.h"
 #include "online/toc_items.h"
+#include "online/toc_request.h"
+#include "tests/online/loopback_https.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/thread_rule_watch.h"
 
 #include <QDir>
 #include <QFile>
-#include <QJsonDocument>
+#include <QFileInfo>
 #include <QJsonObject>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
+#include <curl/curl.h>
 #include <gtest/gtest.h>
 
 using namespace XLoom;
+using testing_online::LoopbackHttps;
+using testing_online::NewsReply;
+using testing_online::RawRoute;
+using testing_online::Route;
+using testing_online::ScriptReply;
 using testing_support::PumpUntil;
 using XLoom::GlobalLg;
 
@@ -48,6 +56,8 @@ public:
     QString DoneText;
     QString CurrentFile;
     std::vector<uint32_t> CalledOn; // the threads of the progress calls
+    QList<uint32_t> Starts;
+    void Start(uint32_t flags) override { Starts << flags; }
     void Done(bool success, const QString& text) override {
         ++DoneCalls;
         DoneSuccess = success;
@@ -58,7 +68,7 @@ public:
         CurrentFile = path;
     }
     void SetPosition(int) override { CalledOn.push_back(host::CurrentThreadId()); }
-    bool Visible() const override { return Shown; }
+    bool IsVisible() const override { return Shown; }
 
 protected:
     TXRecordingNetDialog() = default;
@@ -83,32 +93,7 @@ class NetJobs : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         XCore::StartupErrorRegistry();
-        dir_ = new QTemporaryDir;
-        const QString cert = dir_->filePath("cert.pem"), key = dir_->filePath("key.pem");
-        QStringList names;
-        for (const QString& host : kHosts)
-            names << "DNS:www." + host + ".test";
-        const int made = QProcess::execute(
-            "openssl", {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
-                        "-nodes", "-keyout", key, "-out", cert, "-days", "2", "-subj",
-                        "/CN=www.one.test", "-addext", "subjectAltName=" + names.join(',')});
-        ASSERT_EQ(made, 0) << "openssl could not make the certificate";
-        SetRoutes({});
-        server_ = new QProcess;
-        server_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        server_->start(
-            QStandardPaths::findExecutable("python3"),
-            {QStringLiteral(CORVELLO_SOURCE_DIR) + "/tests/online/scripted_https_server.py", cert,
-             key, dir_->filePath("routes.json"), dir_->filePath("log.txt")});
-        ASSERT_TRUE(server_->waitForStarted(5000));
-        ASSERT_TRUE(server_->waitForReadyRead(10000)) << "the test server did not start";
-        port_ = server_->readLine().trimmed().toInt();
-        ASSERT_GT(port_, 0);
-        host::HttpTestRoutes routes;
-        for (const QString& host : kHosts)
-            routes.Resolve << QStringLiteral("www.%1.test:%2:127.0.0.1").arg(host).arg(port_);
-        routes.CaFile = cert;
-        host::SetHttpTestRoutes(routes);
+        ASSERT_TRUE(LoopbackHttps::Start(kHosts)) << "the test server did not start";
         // The built-in server list is the loopback "list" server alone.
         qputenv("CORVELLO_SERVERS", Domain("list").toUtf8());
         ShutdownDefaultServers();
@@ -123,47 +108,30 @@ protected:
     static void TearDownTestSuite() {
         ShutdownTocFilers();
         XMedia::ShutdownImageItemFiler();
-        host::SetHttpTestRoutes({});
         qunsetenv("CORVELLO_SERVERS");
         ShutdownDefaultServers();
-        if (server_) {
-            server_->kill();
-            server_->waitForFinished(5000);
-        }
-        delete server_;
-        server_ = nullptr;
-        delete dir_;
-        dir_ = nullptr;
+        LoopbackHttps::Stop();
     }
     void SetUp() override {
-        ASSERT_GT(port_, 0);
-        QFile::remove(dir_->filePath("log.txt"));
-        downloads_ = dir_->filePath(QStringLiteral("downloads-%1").arg(++testNumber_));
+        ASSERT_GT(LoopbackHttps::Port(), 0);
+        LoopbackHttps::ClearLog();
+        downloads_ = LoopbackHttps::Folder() + QStringLiteral("/downloads-%1").arg(++testNumber_);
         QDir().mkpath(downloads_);
         engine_.reset(host::Construct<TXNetEngine>());
         engine_->SetDownloadFolder(downloads_);
+        engine_->DownloadDialogClass = &TXRecordingNetDialog::StaticClass();
         engine_->OnActivate = host::NotifyEvent(&events_, &Events::Activated);
         engine_->OnDeactivate = host::NotifyEvent(&events_, &Events::Deactivated);
+        engine_->OnDownloadComplete = TXNetWrapperEvent(&events_, &Events::Done);
     }
     void TearDown() override { engine_.reset(); }
 
-    static QString Domain(const QString& host) {
-        return QStringLiteral("%1.test:%2").arg(host).arg(port_);
-    }
+    static QString Domain(const QString& host) { return LoopbackHttps::Domain(host); }
     static QString Url(const QString& host, const QString& path) {
-        return "https://www." + Domain(host) + path;
+        return LoopbackHttps::Url(host, path);
     }
-    static void SetRoutes(const QJsonObject& routes) {
-        QFile file(dir_->filePath("routes.json"));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(QJsonDocument(routes).toJson());
-    }
-    static QStringList Log() {
-        QFile file(dir_->filePath("log.txt"));
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
-    }
+    static void SetRoutes(const QJsonObject& routes) { LoopbackHttps::SetRoutes(routes); }
+    static QStringList Log() { return LoopbackHttps::Log(); }
     static QByteArray Contents(const QString& name) {
         QFile file(name);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
@@ -205,28 +173,13 @@ protected:
         return PumpUntil([&] { return events_.done > before; }, timeoutMs);
     }
 
-    static QTemporaryDir* dir_;
-    static QProcess* server_;
-    static int port_;
     static int testNumber_;
     QString downloads_;
     Events events_;
     host::Owned<TXNetEngine> engine_;
 };
 
-QTemporaryDir* NetJobs::dir_ = nullptr;
-QProcess* NetJobs::server_ = nullptr;
-int NetJobs::port_ = 0;
 int NetJobs::testNumber_ = 0;
-
-QJsonObject Route(int status, const QString& body = QString()) {
-    return QJsonObject{{"status", status}, {"body", body}};
-}
-
-QByteArray ScriptReply(int code, const QByteArray& data = QByteArray()) {
-    return "<cgi_status><code>" + QByteArray::number(code) +
-           "</code><format>0</format></cgi_status><cgi_data>" + data + "</cgi_data>";
-}
 
 // Size queries and transfers into memory.
 
@@ -330,8 +283,28 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RedirectCase{"sizeQueryRefuses", 302, "https://%1/good", 1000, ""},
                       RedirectCase{"transferFollowsHttps", 200, "https://%1/good", 0, "hello"},
                       RedirectCase{"transferRefusesFtp", 200, "ftp://%1/good", 1000, ""},
-                      RedirectCase{"transferRefusesFile", 200, "file:///etc/passwd", 1000, ""}),
+                      RedirectCase{"transferRefusesFile", 200, "file:///etc/passwd", 1000, ""},
+                      RedirectCase{"transferRefusesPlainHttp", 200, "http://%1/good", 1000, ""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(NetJobs, ASecureTransferIsNeverRedirectedToPlainHttp) {
+    const QString files = "www." + Domain("files");
+    SetRoutes({{"www.files.test/moved",
+                QJsonObject{{"status", 302}, {"location", "http://" + files + "/good"}}},
+               {"www.files.test/good", Route(200, "hello")}});
+    host::HttpClient client;
+    client.HandleRedirects = true;
+    QByteArray body;
+    const host::HttpResult result = client.Request(host::HttpMethod::Get, Url("files", "/moved"),
+                                                   [&body](const char* bytes, qint64 size) {
+                                                       body.append(bytes, size);
+                                                       return true;
+                                                   });
+    // Refused before any connection is made, not failed on the way.
+    EXPECT_EQ(result.CurlCode, CURLE_UNSUPPORTED_PROTOCOL);
+    EXPECT_TRUE(body.isEmpty());
+    EXPECT_EQ(Log(), QStringList({"GET www.files.test/moved"}));
+}
 
 // Transfers into files.
 
@@ -426,7 +399,24 @@ TEST_F(NetJobs, ADownloadGoesIntoTheDownloadFolderBesideAFileOfTheSameName) {
     EXPECT_EQ(events_.lastResult, 0);
     EXPECT_EQ(Contents(downloads_ + "/report.txt"), "mine");
     EXPECT_EQ(Contents(downloads_ + "/report1.txt"), "fresh");
-    EXPECT_FALSE(QDir(dir_->filePath("elsewhere")).exists());
+    EXPECT_FALSE(QDir(LoopbackHttps::Folder() + "/elsewhere").exists());
+}
+
+TEST_F(NetJobs, AFileThatAppearsDuringADownloadIsNotReplaced) {
+    SetRoutes({{"www.files.test/late.txt", QJsonObject{{"status", 200}, {"slow", 20}}}});
+    engine_->DownloadFile(TXNetWrapperEvent(&events_, &Events::Done), Url("files", "/late.txt"),
+                          "late.txt", QString(), 0, 0);
+    ASSERT_TRUE(PumpUntil([&] { return QFile::exists(downloads_ + "/late.txt.~tmp"); }, 10000));
+    {
+        QFile mine(downloads_ + "/late.txt");
+        ASSERT_TRUE(mine.open(QIODevice::WriteOnly));
+        mine.write("mine");
+    }
+    ASSERT_TRUE(PumpUntil([&] { return events_.done == 1; }, 15000));
+    EXPECT_EQ(events_.lastResult, 0);
+    EXPECT_EQ(Contents(downloads_ + "/late.txt"), "mine");
+    EXPECT_EQ(QFileInfo(downloads_ + "/late1.txt").size(), 20 * 1024);
+    EXPECT_FALSE(QFile::exists(downloads_ + "/late.txt.~tmp"));
 }
 
 // Script jobs.
@@ -476,6 +466,104 @@ TEST_F(NetJobs, AFetchedServerListIsTriedAndServesTheCallerAfterwards) {
     EXPECT_TRUE(servers->Changed());
     ASSERT_EQ(job->Data()->Toc()->Count(), 1);
     EXPECT_EQ(job->Data()->CurrentServer, "https://www." + Domain("three"));
+}
+
+// The news request.
+
+TEST_F(NetJobs, TheNewsRequestPostsTheProgramsFieldsToTheNewsScriptAndReadsTheList) {
+    host::Owned<TXTocCollection> served(host::Construct<TXTocCollection>());
+    served->Add()->SetName("first");
+    served->Add()->SetName("second");
+    SetRoutes({{"www.two.test/kvt/news.cgi", RawRoute(200, NewsReply(served.get()))}});
+    host::Owned<TXServerCollection> servers(host::Construct<TXServerCollection>());
+    servers->AddServer(Domain("one"));
+    servers->AddServer(Domain("two"));
+    host::Owned<TXAppClientService> client(host::Construct<TXAppClientService>());
+    client->AppKey = "kvt";
+    client->ReleaseKey = "kw";
+    TXNetWrapper* job = StartTocRequest(engine_.get(), servers.get(), client.get(),
+                                        TXNetWrapperEvent(&events_, &Events::Done), "w7",
+                                        njHasDialog | njCloseWhenDone);
+    ASSERT_NE(job, nullptr);
+    auto* dialog = static_cast<TXRecordingNetDialog*>(job->Dialog());
+    ASSERT_NE(dialog, nullptr);
+    dialog->Shown = true;
+    EXPECT_EQ(dialog->Starts, QList<uint32_t>{njHasDialog | njCloseWhenDone});
+    ASSERT_TRUE(PumpUntil([&] { return events_.done == 1; }, 15000));
+    EXPECT_EQ(job->ResultCode, 0);
+    EXPECT_EQ(Log(),
+              QStringList({"POST www.one.test/kvt/news.cgi", "POST www.two.test/kvt/news.cgi"}));
+    TXInternetDataFiler* data = job->Data();
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->DataFlags, dfIntoMemory | dfScriptMode);
+    ASSERT_NE(data->Toc(), nullptr);
+    ASSERT_EQ(data->Toc()->Count(), 2);
+    EXPECT_EQ(data->Toc()->Items(1)->GetName(), "second");
+    EXPECT_EQ(data->FirstFields.mid(0, 3), QStringList({"app=kvt", "release=kw", "cgi=toc"}));
+    EXPECT_EQ(data->SecondFields.mid(0, 3), QStringList({"app=kvt", "release=kw", "ids=xx"}));
+    EXPECT_EQ(data->SecondFields.last(), "idw=w7");
+}
+
+TEST_F(NetJobs, AnEntryThatCannotBeReadLeavesTheRestOfTheList) {
+    host::Owned<TXTocCollection> served(host::Construct<TXTocCollection>());
+    served->Add()->SetName("good");
+    QByteArray reply = NewsReply(served.get());
+    const QByteArray broken =
+        "<toc_item name=\"broken\">\r\n<bin>XXFQY broken</bin>\r\n</toc_item>";
+    reply.insert(reply.indexOf("<toc_item"), broken);
+    SetRoutes({{"www.one.test/kvt/news.cgi", RawRoute(200, reply)}});
+    host::Owned<TXServerCollection> servers(host::Construct<TXServerCollection>());
+    servers->AddServer(Domain("one"));
+    TXNetWrapper* job =
+        StartTocRequest(engine_.get(), servers.get(), nullptr,
+                        TXNetWrapperEvent(&events_, &Events::Done), QString(), njHasDialog);
+    ASSERT_NE(job, nullptr);
+    static_cast<TXRecordingNetDialog*>(job->Dialog())->Shown = true;
+    ASSERT_TRUE(PumpUntil([&] { return events_.done == 1; }, 15000));
+    EXPECT_EQ(job->ResultCode, 0);
+    ASSERT_EQ(job->Data()->Toc()->Count(), 2);
+    EXPECT_EQ(job->Data()->Toc()->Items(1)->GetName(), "good");
+}
+
+TEST_F(NetJobs, ANewsRequestWithoutServersOrDialogAsksTheBuiltInServerList) {
+    SetRoutes({});
+    TXNetWrapper* job = StartTocRequest(engine_.get(), nullptr, nullptr,
+                                        TXNetWrapperEvent(&events_, &Events::Done), QString(), 0);
+    ASSERT_NE(job, nullptr);
+    EXPECT_EQ(job->Dialog(), nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return events_.done == 1; }, 15000));
+    EXPECT_EQ(events_.lastResult, XCore::xecNetwork);
+    EXPECT_EQ(Log(), QStringList({"POST www.list.test/kvt/servers.cgi"}));
+}
+
+// Downloads of news entries.
+
+struct ExeFolder {
+    QString Expand(const QString& text) {
+        return QString(text).replace("<exe>", "/usr/lib/corvello");
+    }
+};
+
+TEST_F(NetJobs, AServerNamedTargetLandsInTheDownloadFolderBesideWhatIsThere) {
+    SetRoutes({{"www.files.test/x.txt", Route(200, "fresh")}});
+    ExeFolder exe;
+    const XCore::TXPathMacroFunction macro(&exe, &ExeFolder::Expand);
+    XCore::RegisterPathMacro(macro);
+    host::Owned<TXTocCollection> entries(host::Construct<TXTocCollection>());
+    TXTocItem* entry = entries->Add();
+    for (const QString& file : {QStringLiteral("<exe>/x.txt"), QStringLiteral("../x.txt")}) {
+        TXTocActionItem* action = entry->Actions()->Add();
+        action->SetHit(XCore::xhtDownload);
+        action->Argument()->SetText(9, "<url>" + Url("files", "/x.txt") + "</url><file>" + file +
+                                           "</file>");
+        RunTocAction(action, 9);
+        ASSERT_TRUE(StartTocDownload(engine_.get(), action, CurrentRequestFacts()));
+    }
+    XCore::UnregisterPathMacro(macro);
+    ASSERT_TRUE(PumpUntil([&] { return events_.done == 2; }, 15000));
+    EXPECT_EQ(events_.lastResult, 0);
+    EXPECT_EQ(QDir(downloads_).entryList(QDir::Files), QStringList({"x.txt", "x1.txt"}));
+    EXPECT_EQ(Contents(downloads_ + "/x1.txt"), "fresh");
 }
 
 // The engine.

@@ -10,6 +10,7 @@ port) and its values say how to answer:
     status       HTTP status (200)
     head_status  status of a HEAD request (status)
     body         the body text ("")
+    body64       the body's bytes in base64 (in place of body)
     length       the Content-Length to declare (the body's length)
     slow         send the body in 1 KiB pieces, 50 ms apart, this many pieces
     location     a Location header
@@ -17,6 +18,7 @@ port) and its values say how to answer:
 An unknown key answers 404. Every request is logged as "METHOD host/path" on its own line
 in LOG before it is answered.
 """
+import base64
 import http.server
 import json
 import os
@@ -52,7 +54,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
         status = route.get("status", 200)
         if method == "HEAD":
             status = route.get("head_status", status)
-        body = route.get("body", "").encode()
+        if "body64" in route:
+            body = base64.b64decode(route["body64"])
+        else:
+            body = route.get("body", "").encode()
         slow = route.get("slow", 0)
         declared = route.get("length", 1024 * slow if slow else len(body))
         self.send_response(status)
