@@ -6,6 +6,7 @@
 #include "core/files/path_macros.h"
 #include "core/text/text_fill.h"
 #include "host/exceptions.h"
+#include "online/dialogs/net_download_dialog.h"
 #include "online/net_dialog.h"
 #include "online/net_files.h"
 #include "online/net_jobs.h"
@@ -152,6 +153,7 @@ TXNetEngine::~TXNetEngine() = default;
 
 void TXNetEngine::AfterConstruction() {
     TXEngineBox::AfterConstruction();
+    DownloadDialogClass = &TXNetDownloadDialog::StaticClass();
 }
 
 void TXNetEngine::BeforeDestruction() {

@@ -115,7 +115,8 @@ public:
     // Where downloads go; the user's download folder unless set.
     QString DownloadFolder() const;
     void SetDownloadFolder(const QString& folder) { downloadFolder_ = folder; }
-    // The dialog class of downloads with flag 0x01 (a TXCustomNetDialog); none when unset.
+    // The dialog class of downloads and news requests with flag 0x01 (a TXCustomNetDialog);
+    // the download window unless set otherwise.
     const host::MetaClass* DownloadDialogClass = nullptr;
 
     void DoIntCommand(host::Object* sender, int32_t monitor, XCore::TXHitType hit,

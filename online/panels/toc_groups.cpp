@@ -48,7 +48,9 @@ QList<TXTocShownGroup> ArrangeTocGroups(TXTocCollection* entries, TXTocGroupColl
         TXTocShownGroup all;
         for (int i = 0; i < entries->Count(); ++i)
             all.Entries << entries->Items(i);
-        shown << all;
+        // An empty list is no group, so that the window can say there is nothing.
+        if (!all.Entries.isEmpty())
+            shown << all;
         return shown;
     }
     if (groups->Count() == 0)

@@ -20,7 +20,8 @@ struct TXTocShownGroup {
 // Groups the entries for the screen, in the language LgID:
 // - when Groups is empty, the entries named as groups become the groups (and leave the
 //   entries); the entries are sorted by date;
-// - without ShowGroups: one group of every entry, in order (hidden ones too);
+// - without ShowGroups: one group of every entry, in order (hidden ones too), none without
+//   entries;
 // - with ShowGroups: when Groups is still empty, one group per distinct GroupName of the
 //   entries (in entry order) is added to it; each entry that is not hidden goes into the
 //   group whose name equals its GroupName (A-Z folded); an entry without such a group is

@@ -9,41 +9,17 @@
 #include "online/net_files.h"
 #include "online/panels/toc_actions.h"
 #include "online/toc_items.h"
+#include "tests/online/recording_engine.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace XLoom;
 using host::Owned;
+using testing_online::DownloadCall;
+using testing_online::TXRecordingNetEngine;
 
 namespace {
-
-struct DownloadCall {
-    bool raising = false;
-    QString url, file, params;
-    uint8_t dataFlags = 0;
-    uint32_t flags = 0;
-};
-
-// An engine that records the downloads it is asked for and starts none.
-class TXRecordingNetEngine : public TXNetEngine {
-    X_OBJECT(TXRecordingNetEngine, TXNetEngine)
-public:
-    QList<DownloadCall> Calls;
-    void DownloadFile(TXNetWrapperEvent, const QString& url, const QString& fileName,
-                      const QString& params, uint8_t dataFlags, uint32_t flags) override {
-        Calls << DownloadCall{false, url, fileName, params, dataFlags, flags};
-    }
-    void DownloadFileRaising(TXNetWrapperEvent, const QString& url, const QString& fileName,
-                             const QString& params, uint8_t dataFlags, uint32_t flags) override {
-        Calls << DownloadCall{true, url, fileName, params, dataFlags, flags};
-    }
-
-protected:
-    TXRecordingNetEngine() = default;
-};
-
-X_DEFINE_CLASS(TXRecordingNetEngine)
 
 // An engine whose save question records where it starts and is declined.
 class TXDecliningNetEngine : public TXNetEngine {

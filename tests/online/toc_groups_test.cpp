@@ -85,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
                      true,
                      {"tips: a c", "news: b"}},
         GroupingCase{"everythingHidden", {{"a", "news", 1, ""}}, {"a"}, true, {}},
-        GroupingCase{"noEntries", {}, {}, true, {}}),
+        GroupingCase{"noEntries", {}, {}, true, {}},
+        GroupingCase{"noEntriesWithoutGroups", {}, {}, false, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TocGroupCaptions, TheCurrentLanguageThenTheFallbackThenTheName) {

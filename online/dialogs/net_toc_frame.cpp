@@ -1,0 +1,34 @@
+#include "online/dialogs/net_toc_frame.h"
+
+#include "online/panels/toc_panels.h"
+
+namespace XLoom {
+
+X_DEFINE_CLASS(TXNetTocFre)
+
+namespace {
+
+// The frame and its box, at 96 dots per inch.
+constexpr QSize kFrameSize(500, 362);
+constexpr QRect kBoxBounds(6, 6, 488, 350);
+
+} // namespace
+
+void TXNetTocFre::InitializeFrame() {
+    resize(kFrameSize);
+    tocBox_ = host::Construct<TXINetTocPanelsBox>(this, this);
+    tocBox_->SetName(QStringLiteral("TocBox"));
+    tocBox_->setObjectName(QStringLiteral("TocBox"));
+    tocBox_->SetBounds(kBoxBounds);
+    tocBox_->SetAnchors(akLeft | akTop | akRight | akBottom);
+    tocBox_->SetColor(Qt::white);
+    TXINetTocPanels* groups = tocBox_->Groups();
+    groups->SetColumns(0);
+    groups->SetFullWidth(true);
+    groups->MultiSelect = false;
+    groups->Themed = false;
+    groups->LinkAlign = talText;
+    tocBox_->show();
+}
+
+} // namespace XLoom
