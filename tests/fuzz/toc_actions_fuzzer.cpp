@@ -10,6 +10,7 @@
 #include "core/files/path_macros.h"
 #include "host/owned.h"
 #include "online/net_engine.h"
+#include "online/net_files.h"
 #include "online/panels/toc_download.h"
 #include "online/panels/toc_groups.h"
 #include "online/toc_filers.h"
