@@ -1,5 +1,7 @@
 #include "online/dialogs/net_toc_frame.h"
 
+#include "appframe/controls/align_layout.h"
+#include "appframe/window/control_maker.h"
 #include "online/panels/toc_panels.h"
 
 namespace XLoom {
@@ -15,10 +17,11 @@ constexpr QRect kBoxBounds(6, 6, 488, 350);
 } // namespace
 
 void TXNetTocFre::InitializeFrame() {
+    TXCustomFrame::InitializeFrame();
+    if (!layout())
+        new TXAlignLayout(this);
     resize(kFrameSize);
-    tocBox_ = host::Construct<TXINetTocPanelsBox>(this, this);
-    tocBox_->SetName(QStringLiteral("TocBox"));
-    tocBox_->setObjectName(QStringLiteral("TocBox"));
+    tocBox_ = MakeControl<TXINetTocPanelsBox>(this, this, QStringLiteral("TocBox"));
     tocBox_->SetBounds(kBoxBounds);
     tocBox_->SetAnchors(akLeft | akTop | akRight | akBottom);
     tocBox_->SetColor(Qt::white);
@@ -28,7 +31,6 @@ void TXNetTocFre::InitializeFrame() {
     groups->MultiSelect = false;
     groups->Themed = false;
     groups->LinkAlign = talText;
-    tocBox_->show();
 }
 
 } // namespace XLoom

@@ -1,6 +1,6 @@
 #include "online/panels/item_panels.h"
 
-#include "core/errors/exception_report.h"
+#include "appframe/window/event_path.h"
 #include "online/panels/panel_layout.h"
 
 #include <QLayout>
@@ -19,11 +19,6 @@ namespace {
 
 // The light blue of a selected panel and of a hot group title.
 const QColor kSelectedColor(0xE3, 0xEF, 0xF5);
-
-template <typename H, typename... A> void Fire(const H& handler, A&&... args) {
-    if (handler)
-        XCore::RunGuarded([&] { handler(std::forward<A>(args)...); });
-}
 
 } // namespace
 
@@ -154,14 +149,12 @@ TXIPanel* TXIPanelList::AddItem(host::Object* data) {
     TXCustomGroupPanel* group = groupPanel_.data();
     if (!group)
         return nullptr;
-    TXIPanel* panel = panels_->ItemPanelClass(group, nullptr);
+    TXIPanel* panel = panels_->ItemPanelClass(group, group, QStringLiteral("Panel%1").arg(++made_));
     panel->bind(this, data);
     panel->InitItem();
     panel->Resize();
     panel->UpdateColor();
     items_.Add(panel);
-    panel->setParent(group);
-    panel->show();
     Arrange(Count() - 1);
     panel->Rearrange();
     return panel;
@@ -299,7 +292,8 @@ int TXICustomPanels::ClientWidth() const {
 
 TXIPanelList* TXICustomPanels::AddGroup(const QString& caption) {
     QWidget* page = box_ ? box_->Page() : nullptr;
-    TXCustomGroupPanel* group = GroupPanelClass(this, page);
+    TXCustomGroupPanel* group =
+        GroupPanelClass(this, page, QStringLiteral("Group%1").arg(++groupsMade_));
     group->SetColor(box_ ? box_->BackgroundColor() : GroupColor);
     group->TitleBar()->SetCaption(caption);
     group->TitleBar()->SetAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -353,7 +347,7 @@ void TXICustomPanels::WndProc(host::WindowMessage& message) {
         TXMessageGear::WndProc(message);
         return;
     }
-    XCore::RunGuarded([this] { freeHiddenPanels(); });
+    Guarded([this] { freeHiddenPanels(); });
 }
 
 void TXICustomPanels::freeHiddenPanels() {

@@ -6,6 +6,7 @@
 // below their title.
 #include "appframe/controls/panels.h"
 #include "appframe/controls/skin_panels.h"
+#include "appframe/window/control_maker.h"
 #include "core/components/gear_box.h"
 #include "host/application.h"
 
@@ -72,14 +73,17 @@ private:
     bool selected_ = false;
 };
 
-// Makes an item panel or a group panel of the panels' class.
-using TXIPanelClass = TXIPanel* (*)(host::Component* owner, QWidget* parent);
-using TXIGroupPanelClass = TXCustomGroupPanel* (*)(host::Component* owner, QWidget* parent);
-template <typename T> TXIPanel* MakeItemPanel(host::Component* owner, QWidget* parent) {
-    return host::Construct<T>(owner, parent);
+// Makes an item panel or a group panel of the panels' class, named Name.
+using TXIPanelClass = TXIPanel* (*)(host::Component* owner, QWidget* parent, const QString& name);
+using TXIGroupPanelClass = TXCustomGroupPanel* (*)(host::Component* owner, QWidget* parent,
+                                                   const QString& name);
+template <typename T>
+TXIPanel* MakeItemPanel(host::Component* owner, QWidget* parent, const QString& name) {
+    return MakeControl<T>(owner, parent, name);
 }
-template <typename T> TXCustomGroupPanel* MakeGroupPanel(host::Component* owner, QWidget* parent) {
-    return host::Construct<T>(owner, parent);
+template <typename T>
+TXCustomGroupPanel* MakeGroupPanel(host::Component* owner, QWidget* parent, const QString& name) {
+    return MakeControl<T>(owner, parent, name);
 }
 
 // The panels of one group, owned by its group panel.
@@ -118,7 +122,8 @@ private:
     QPointer<TXCustomGroupPanel> groupPanel_;
     XCore::TXComponentList<TXIPanel> items_;
     int selectedIndex_ = -1;
-    int columns_ = 0;
+    // Numbers the panels' names.
+    int made_ = 0;
 };
 
 class TXICustomPanels : public XCore::XEngine::TXMessageGear {
@@ -186,6 +191,8 @@ private:
     int columns_ = 0;
     bool fullWidth_ = false;
     QList<QPointer<TXIPanel>> hiding_;
+    // Numbers the group panels' names.
+    int groupsMade_ = 0;
 };
 
 // The scroll box that shows the panels; it arranges them again whenever its size changes.

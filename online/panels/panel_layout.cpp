@@ -1,12 +1,21 @@
 #include "online/panels/panel_layout.h"
 
-#include "core/files/screen_metrics.h"
+#include "appframe/window/form_metrics.h"
 
 #include <algorithm>
 
 namespace XLoom {
 
-using XCore::ScaleDPI;
+namespace {
+
+// The distances of a news panel at 96 dots per inch: its margin, the least width of the
+// picture's column, the room right of the text, and below the last action control.
+constexpr int kPanelMargin = 10;
+constexpr int kPictureColumn = 120;
+constexpr int kTextRightRoom = 12;
+constexpr int kBelowControls = 2;
+
+} // namespace
 
 int EffectivePanelColumns(int columns, int clientWidth, int firstPanelWidth) {
     if (columns > 0)
@@ -40,17 +49,17 @@ int GroupFullHeight(const QList<QRect>& places) {
 
 int TocLeftColumnWidth(QSize picture) {
     if (picture.isEmpty())
-        return ScaleDPI(10);
-    return std::max(ScaleDPI(120), picture.width() + 2 * ScaleDPI(10));
+        return Scaled(kPanelMargin);
+    return std::max(Scaled(kPictureColumn), picture.width() + 2 * Scaled(kPanelMargin));
 }
 
 int TocTextWidth(int panelWidth, QSize picture) {
-    return panelWidth - TocLeftColumnWidth(picture) - ScaleDPI(12);
+    return panelWidth - TocLeftColumnWidth(picture) - Scaled(kTextRightRoom);
 }
 
 TXTocPanelPlaces ArrangeTocPanel(const TXTocPanelParts& parts) {
     TXTocPanelPlaces places;
-    const int margin = ScaleDPI(10);
+    const int margin = Scaled(kPanelMargin);
     const int column = TocLeftColumnWidth(parts.Picture);
     const bool hasPicture = !parts.Picture.isEmpty();
     const bool hasText = !parts.Text.isEmpty();
@@ -76,9 +85,9 @@ TXTocPanelPlaces ArrangeTocPanel(const TXTocPanelParts& parts) {
         top = margin;
     for (int height : parts.ControlHeights) {
         places.Controls << QRect(left, top, parts.PanelWidth - left, height);
-        top += height + ScaleDPI(6);
+        top += height + Scaled(kControlGap);
     }
-    places.Height = std::max(top + ScaleDPI(2), below(places.Picture));
+    places.Height = std::max(top + Scaled(kBelowControls), below(places.Picture));
     return places;
 }
 

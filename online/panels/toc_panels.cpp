@@ -5,8 +5,9 @@
 #include "appframe/controls/labels.h"
 #include "appframe/language/language.h"
 #include "appframe/richedit/rich_edit.h"
-#include "core/errors/exception_report.h"
-#include "core/files/screen_metrics.h"
+#include "appframe/window/control_maker.h"
+#include "appframe/window/event_path.h"
+#include "appframe/window/form_metrics.h"
 #include "online/net_engine.h"
 #include "online/panels/toc_actions.h"
 #include "online/panels/toc_groups.h"
@@ -28,6 +29,8 @@ namespace {
 const QString kControlSkin = QStringLiteral("Windows");
 // Rich text is rendered at most this high.
 constexpr int kMaxTextHeight = 600;
+// The place of an entry's picture at 96 dots per inch; a larger picture is scaled into it.
+constexpr QSize kPictureRoom(100, 75);
 
 QString TextIn(const XCore::TXStringCollection* texts) {
     QString text;
@@ -111,7 +114,7 @@ void TXINetTocPanels::ExecuteAction(TXIPanel* panel, TXTocItem* entry, TXTocActi
 // The panel of one entry.
 
 TXITocPanel::TXITocPanel(host::Component* owner, QWidget* parent) : TXIPanel(owner, parent) {
-    resize(width(), XCore::ScaleDPI(97));
+    resize(width(), Scaled(97));
     SetColor(Qt::white);
 }
 
@@ -128,16 +131,14 @@ void TXITocPanel::InitItem() {
     if (!entry)
         return;
     rtf_ = TextIn(entry->Rtf());
-    textImage_ = new QLabel(this);
-    textImage_->setObjectName(QStringLiteral("TextImage"));
+    textImage_ = MakeControl<QLabel>(this, this, QStringLiteral("TextImage"));
     textImage_->setVisible(!rtf_.isEmpty());
     if (!entry->Data()->IsEmpty()) {
-        picture_ = host::Construct<TXImage>(this, this);
-        picture_->SetName(QStringLiteral("Picture"));
+        picture_ = MakeControl<TXImage>(this, this, QStringLiteral("Picture"));
         picture_->SetImageItem(entry);
         // The picture's own size; a larger one is shown scaled down into the place designed
         // for it.
-        const QSize room(XCore::ScaleDPI(100), XCore::ScaleDPI(75));
+        const QSize room = Scaled(kPictureRoom);
         QSize size(entry->Data()->Width(), entry->Data()->Height());
         if (size.width() > room.width() || size.height() > room.height()) {
             picture_->SetPosition(ipDownScaledBestFit);
@@ -151,30 +152,27 @@ void TXITocPanel::InitItem() {
             picture_->setToolTip(PlainToolTip(TextIn(action->Hint())));
             picture_->OnClick = [this](TXImage* image) { pictureClicked(image); };
         }
-        picture_->show();
     }
     for (int i = 0; i < entry->Actions()->Count(); ++i) {
         TXTocActionItem* action = entry->Actions()->Items(i);
         const QString caption = TextIn(action->Caption());
+        const QString name = QStringLiteral("Action%1").arg(i + 1);
         QWidget* control = nullptr;
         if (action->ControlType() == 1) {
-            auto* box = host::Construct<TXCheckBox>(this, this);
+            auto* box = MakeControl<TXCheckBox>(this, this, name);
             box->Skin()->SetSkinName(kControlSkin);
             box->SetCaption(caption);
             box->SetChecked(action->Checked());
-            QObject::connect(box, &QCheckBox::clicked, this,
-                             [this, box] { XCore::RunGuarded([&] { ControlClicked(box); }); });
+            ConnectGuarded(box, &QCheckBox::clicked, this, [this, box] { ControlClicked(box); });
             control = box;
         } else {
-            auto* link = host::Construct<TXLinkLabel>(this, this);
+            auto* link = MakeControl<TXLinkLabel>(this, this, name);
             link->Skin()->SetSkinName(kControlSkin);
             link->SetCaption(caption);
             link->setCursor(Qt::PointingHandCursor);
             link->OnClick = TXNotifyEventHandler(this, &TXITocPanel::linkClicked);
             control = link;
         }
-        control->setObjectName(QStringLiteral("Action%1").arg(i));
-        control->show();
         controls_ << control;
         actions_.insert(control, action);
     }

@@ -37,13 +37,13 @@ QString SkinLabel(const QString& skin) {
                                      : "Project skin \"" + skin + "\"";
 }
 
-// The window shown, without focus marks, painted into a picture.
+// The window shown, without focus marks, painted into a picture; its layout is checked.
 QImage Render(QWidget* form) {
     QApplication::processEvents();
     if (QWidget* focus = QApplication::focusWidget())
         focus->clearFocus();
     QApplication::processEvents();
-    return ui_testing::RenderWidget(form);
+    return ui_testing::RenderPicture(form);
 }
 
 const SampleAction kMore{"more", XCore::xhtWeb, 0, "Read more on our web site",
