@@ -30,15 +30,6 @@ class DownloadDialog : public testing_online::OnlineUiTest {
 protected:
     void SetUp() override {
         OnlineUiTest::SetUp();
-        savedHook_ = MessageBoxHook;
-        MessageBoxHook = [this](const QString& text, const QString&, const TXMessageIcon& icon, int,
-                                TXCommandFrameClass) {
-            messages_ << text;
-            icons_ << icon.Id;
-            if (duringMessage_)
-                duringMessage_();
-            return 1;
-        };
         host::SetShellLauncher([this](const host::ShellLaunch& launch) {
             opened_ << launch.Target;
             return true;
@@ -56,7 +47,6 @@ protected:
     void TearDown() override {
         dialog_.reset();
         host::SetShellLauncher({});
-        MessageBoxHook = savedHook_;
         OnlineUiTest::TearDown();
     }
     TXNetDownloadDlg* Form() const { return dialog_->DownloadForm(); }
@@ -75,11 +65,8 @@ protected:
         return shown;
     }
 
-    TXMessageBoxRoutine savedHook_;
     Owned<TXNetDownloadDialog> dialog_;
-    QStringList messages_, opened_;
-    QList<int> icons_;
-    std::function<void()> duringMessage_;
+    QStringList opened_;
     QTemporaryDir folder_;
     QString document_, program_;
 };
@@ -140,9 +127,9 @@ TEST_P(DoneFlags, TheEndOfTheJob) {
     if (!file.isEmpty())
         dialog_->SetCurrentFile(file);
     dialog_->Done(c.success, c.text);
-    EXPECT_EQ(messages_, c.text.isEmpty() ? QStringList() : QStringList{c.text});
+    EXPECT_EQ(Messages, c.text.isEmpty() ? QStringList() : QStringList{c.text});
     if (!c.text.isEmpty())
-        EXPECT_EQ(icons_, QList<int>{kIconWarning});
+        EXPECT_EQ(MessageIcons, QList<int>{kIconWarning});
     EXPECT_EQ(dialog_->IsVisible(), c.visible);
     EXPECT_EQ(dialog_->JobDone(), c.success);
     if (!c.visible) {
@@ -256,11 +243,11 @@ TEST_F(DownloadDialog, AModalStartRunsUntilTheJobEnds) {
 
 TEST_F(DownloadDialog, TheWindowMayGoWhileItsMessageIsUp) {
     dialog_->Start(kFile | njCloseWhenDone);
-    duringMessage_ = [this] { dialog_.reset(); };
+    DuringMessage = [this] { dialog_.reset(); };
     TXNetDownloadDialog* dialog = dialog_.get();
     dialog->Done(false, "No server answered.");
     EXPECT_EQ(dialog_.get(), nullptr);
-    EXPECT_EQ(messages_, QStringList({"No server answered."}));
+    EXPECT_EQ(Messages, QStringList({"No server answered."}));
 }
 
 } // namespace

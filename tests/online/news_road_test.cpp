@@ -66,14 +66,6 @@ protected:
         OnlineUiTest::SetUp();
         ASSERT_GT(LoopbackHttps::Port(), 0);
         LoopbackHttps::ClearLog();
-        savedHook_ = MessageBoxHook;
-        MessageBoxHook = [this](const QString& text, const QString&, const TXMessageIcon&, int,
-                                TXCommandFrameClass) {
-            messages_ << text;
-            if (duringMessage_)
-                duringMessage_();
-            return 1;
-        };
         engine_.reset(host::Construct<TXNetEngine>());
         engine_->SetDownloadFolder(downloads_.path());
         servers_.reset(host::Construct<TXServerCollection>());
@@ -87,7 +79,6 @@ protected:
     void TearDown() override {
         dialog_.reset();
         engine_.reset();
-        MessageBoxHook = savedHook_;
         OnlineUiTest::TearDown();
     }
     // Serves Entries as the news list.
@@ -105,9 +96,6 @@ protected:
                    : nullptr;
     }
 
-    TXMessageBoxRoutine savedHook_;
-    QStringList messages_;
-    std::function<void()> duringMessage_;
     QTemporaryDir downloads_;
     Owned<TXNetEngine> engine_;
     Owned<TXServerCollection> servers_;
@@ -163,7 +151,7 @@ TEST_F(NewsRoad, TheListShowsWhatIsMeantForThisVersionAndADownloadLandsInTheDown
     QFile file(downloads_.filePath("guide.pdf"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), kGuide);
-    EXPECT_TRUE(messages_.isEmpty());
+    EXPECT_TRUE(Messages.isEmpty());
     EXPECT_EQ(LoopbackHttps::Log(),
               QStringList({"POST www.news.test/kvt/news.cgi", "HEAD www.files.test/guide.pdf",
                            "GET www.files.test/guide.pdf"}));
@@ -175,24 +163,24 @@ TEST_F(NewsRoad, AListWhoseUpdatesAreAllFilteredShowsTheEmptyText) {
         ->SetTocData("<version>" CORVELLO_VERSION "</version>");
     Serve(served.get());
     dialog_->DownloadToc(servers_.get(), client_.get(), QString());
-    ASSERT_TRUE(PumpUntil([&] { return !messages_.isEmpty(); }, 15000));
-    EXPECT_EQ(messages_, QStringList({"There is no news for you at the moment."}));
+    ASSERT_TRUE(PumpUntil([&] { return !Messages.isEmpty(); }, 15000));
+    EXPECT_EQ(Messages, QStringList({"There is no news for you at the moment."}));
     EXPECT_FALSE(dialog_->IsVisible());
 }
 
 TEST_F(NewsRoad, TheProgramMayEndWhileTheFailuresMessageIsUp) {
     LoopbackHttps::SetRoutes({});
-    duringMessage_ = [this] {
+    DuringMessage = [this] {
         dialog_.reset();
         engine_.reset();
     };
     // The news window goes first, then the engine with the job and its download window.
     TXNetTocDialog* dialog = dialog_.get();
     dialog->DownloadToc(servers_.get(), client_.get(), QString());
-    ASSERT_TRUE(PumpUntil([&] { return !messages_.isEmpty(); }, 15000));
+    ASSERT_TRUE(PumpUntil([&] { return !Messages.isEmpty(); }, 15000));
     PumpUntil([] { return false; }, 100);
-    EXPECT_EQ(messages_.size(), 1);
-    EXPECT_TRUE(messages_[0].startsWith("The server could not be reached"));
+    EXPECT_EQ(Messages.size(), 1);
+    EXPECT_TRUE(Messages[0].startsWith("The server could not be reached"));
     EXPECT_EQ(engine_.get(), nullptr);
 }
 

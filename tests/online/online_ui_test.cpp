@@ -11,11 +11,22 @@ void OnlineUiTest::SetUp() {
     savedTitle_ = host::Application::Instance()->Title();
     host::Application::Instance()->SetTitle(QStringLiteral("Velmora Corvello"));
     LoadEnglishTexts(language_);
+    savedHook_ = XLoom::MessageBoxHook;
+    XLoom::MessageBoxHook = [this](const QString& text, const QString&,
+                                   const XLoom::TXMessageIcon& icon, int,
+                                   XLoom::TXCommandFrameClass) {
+        Messages << text;
+        MessageIcons << icon.Id;
+        if (DuringMessage)
+            DuringMessage();
+        return 1;
+    };
 }
 
 void OnlineUiTest::TearDown() {
     // Released windows go once the event loop turns.
     testing_support::PumpUntil([] { return false; }, 20);
+    XLoom::MessageBoxHook = savedHook_;
     host::Application::Instance()->SetTitle(savedTitle_);
     AppUiTest::TearDown();
 }

@@ -37,13 +37,6 @@ class TocDialog : public testing_online::OnlineUiTest {
 protected:
     void SetUp() override {
         OnlineUiTest::SetUp();
-        savedHook_ = MessageBoxHook;
-        MessageBoxHook = [this](const QString& text, const QString&, const TXMessageIcon& icon, int,
-                                TXCommandFrameClass) {
-            messages_ << text;
-            icons_ << icon.Id;
-            return 1;
-        };
         engine_.reset(host::Construct<testing_online::TXRecordingNetEngine>());
         dialog_.reset(host::Construct<TXNetTocDialog>());
         dialog_->SetEngine(engine_.get());
@@ -53,17 +46,13 @@ protected:
     void TearDown() override {
         dialog_.reset();
         engine_.reset();
-        MessageBoxHook = savedHook_;
         OnlineUiTest::TearDown();
     }
     TXNetTocFre* Frame() const { return dynamic_cast<TXNetTocFre*>(dialog_->ContentFrame()); }
 
-    TXMessageBoxRoutine savedHook_;
     Owned<testing_online::TXRecordingNetEngine> engine_;
     Owned<TXNetTocDialog> dialog_;
     Heard heard_;
-    QStringList messages_;
-    QList<int> icons_;
 };
 
 const SampleAction kHide{"hide", XCore::xhtNone, 0, "Do not show this again", ""};
@@ -96,7 +85,7 @@ TEST_F(TocDialog, TheListShowsOnPanelsAboveTheCloseRow) {
     EXPECT_EQ(heard_.hidden, 1);
     EXPECT_EQ(heard_.actions, QStringList({"guide/get", "tip/hide"}));
     EXPECT_TRUE(dialog_->Entries()->IsHidden("tip"));
-    EXPECT_TRUE(messages_.isEmpty());
+    EXPECT_TRUE(Messages.isEmpty());
 }
 
 TEST_F(TocDialog, AnEmptyListIsToldInsteadOfShown) {
@@ -104,8 +93,8 @@ TEST_F(TocDialog, AnEmptyListIsToldInsteadOfShown) {
     dialog_->Entries()->AddHiddenName("tip");
     dialog_->SetOptShowGroups(true);
     EXPECT_EQ(dialog_->Execute(), 2);
-    EXPECT_EQ(messages_, QStringList({"There is no news for you at the moment."}));
-    EXPECT_EQ(icons_, QList<int>{kIconApplication});
+    EXPECT_EQ(Messages, QStringList({"There is no news for you at the moment."}));
+    EXPECT_EQ(MessageIcons, QList<int>{kIconApplication});
     EXPECT_FALSE(dialog_->IsVisible());
 }
 
@@ -113,7 +102,7 @@ TEST_F(TocDialog, WithShowEmptyAnEmptyListStillShows) {
     dialog_->SetOptShowEmpty(true);
     dialog_testing::WhenModal(dialog_.get(), [&] { dialog_->Close(1); });
     EXPECT_EQ(dialog_->Execute(), 1);
-    EXPECT_TRUE(messages_.isEmpty());
+    EXPECT_TRUE(Messages.isEmpty());
 }
 
 TEST_F(TocDialog, NoRequestWhileTheWindowShows) {
