@@ -128,8 +128,9 @@ TEST_P(DoneFlags, TheEndOfTheJob) {
         dialog_->SetCurrentFile(file);
     dialog_->Done(c.success, c.text);
     EXPECT_EQ(Messages, c.text.isEmpty() ? QStringList() : QStringList{c.text});
-    if (!c.text.isEmpty())
+    if (!c.text.isEmpty()) {
         EXPECT_EQ(MessageIcons, QList<int>{kIconWarning});
+    }
     EXPECT_EQ(dialog_->IsVisible(), c.visible);
     EXPECT_EQ(dialog_->JobDone(), c.success);
     if (!c.visible) {

@@ -31,7 +31,7 @@ struct SampleEntry {
     QString Rtf;   // empty: no text
     QSize Picture; // empty: no picture
     QList<SampleAction> Actions;
-    QString ImageAction;
+    QString ImageAction = {};
     QColor Color = QColor(0x3d, 0x7e, 0xc4);
 };
 
