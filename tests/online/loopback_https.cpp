@@ -40,7 +40,8 @@ bool LoopbackHttps::Start(const QStringList& hosts) {
     server->start(QStandardPaths::findExecutable("python3"),
                   {QStringLiteral(CORVELLO_SOURCE_DIR) + "/tests/online/scripted_https_server.py",
                    cert, key, folder->filePath("routes.json"), folder->filePath("log.txt")});
-    if (!server->waitForStarted(5000) || !server->waitForReadyRead(10000))
+    // A loaded machine may take long to start the interpreter; the wait ends once it is ready.
+    if (!server->waitForStarted(30000) || !server->waitForReadyRead(60000))
         return false;
     port = server->readLine().trimmed().toInt();
     if (port <= 0)
