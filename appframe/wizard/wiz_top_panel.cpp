@@ -8,6 +8,7 @@
 
 #include <QPainter>
 #include <QResizeEvent>
+#include <algorithm>
 
 namespace XLoom {
 
@@ -17,6 +18,8 @@ constexpr int kProgressLeft = 220;
 constexpr int kProgressTop = 21;
 constexpr int kProgressHeight = 17;
 constexpr int kProgressRightGap = 8;
+// Between a long caption and the bar.
+constexpr int kCaptionGap = 12;
 
 int ScaledWidth(const XMedia::TXImageObject* picture, int pixelsPerInch) {
     return picture ? picture->Width() * pixelsPerInch / 96 : 0;
@@ -69,7 +72,15 @@ TXWizTopPanel::TXWizTopPanel(QWidget* parent) : QWidget(parent), TXControlProps(
     progress_->hide();
     resize(480, 60);
     SetAlign(alTop);
-    progress_->setGeometry(kProgressLeft, kProgressTop, width() - kProgressLeft - kProgressRightGap,
+    placeProgress();
+}
+
+void TXWizTopPanel::placeProgress() {
+    const int ppi = XCore::ScreenMetrics().PixelsPerInchX;
+    // A long caption keeps the bar at its right, so the bar never covers its words.
+    const int left = std::max(kProgressLeft, label_->geometry().right() + 1 + kCaptionGap);
+    progress_->setGeometry(left, kProgressTop,
+                           std::max(0, width() - left - kProgressRightGap * ppi / 96),
                            kProgressHeight);
 }
 
@@ -80,6 +91,7 @@ QString TXWizTopPanel::PageCaption() const {
 void TXWizTopPanel::SetPageCaption(const QString& value) {
     label_->SetCaption(value);
     label_->adjustSize();
+    placeProgress();
 }
 
 bool TXWizTopPanel::ShowProgress() const {
@@ -101,8 +113,7 @@ void TXWizTopPanel::SetProgress(int value) {
 void TXWizTopPanel::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     const int ppi = XCore::ScreenMetrics().PixelsPerInchX;
-    progress_->setGeometry(kProgressLeft, kProgressTop,
-                           width() - kProgressLeft - kProgressRightGap * ppi / 96, kProgressHeight);
+    placeProgress();
     QImage background = BuildWizardHeaderBackground(size(), TilePicture, TopPicture,
                                                     palette().color(backgroundRole()), ppi);
     if (!background.isNull())

@@ -47,6 +47,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The bar from its place (or right of a longer caption) to the right edge.
+    void placeProgress();
+
     TXEffectLabel* label_ = nullptr;
     TXProgressBar* progress_ = nullptr;
     QImage background_;

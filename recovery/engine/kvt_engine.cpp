@@ -2,14 +2,10 @@
 
 namespace XQV {
 
-X_DEFINE_CLASS(TXKVTEngine)
+X_DEFINE_CLASS(TXKVTHeadlessEngine)
 
-TXKVTEngine* CreateKVTEngine(IXQVIni* ini, IXQVSkin* skin) {
-    auto* engine = host::Construct<TXKVTEngine>();
-    engine->DataGear()->Ini = ini;
-    engine->ViewGear()->Skin = skin;
-    engine->Assemble();
-    return engine;
+TXKVTHeadlessEngine* CreateHeadlessKVTEngine(IXQVIni* ini, IXQVSkin* skin) {
+    return CreateEngineOf<TXKVTHeadlessEngine>(ini, skin);
 }
 
 } // namespace XQV

@@ -131,3 +131,16 @@ TEST_F(HeaderPanel, Renders) {
 }
 
 } // namespace
+
+// A caption longer than the room before the bar pushes the bar to its right.
+TEST_F(HeaderPanel, ALongCaptionKeepsTheBarClearOfIt) {
+    TXWizTopPanel panel;
+    panel.show();
+    panel.resize(640, 60);
+    panel.SetShowProgress(true);
+    panel.SetPageCaption(QStringLiteral("Short"));
+    EXPECT_EQ(panel.SubProgress()->x(), 220);
+    panel.SetPageCaption(QStringLiteral("Reading, please wait..."));
+    EXPECT_GT(panel.SubProgress()->x(), panel.SubLabel()->geometry().right());
+    EXPECT_EQ(panel.SubProgress()->geometry().right(), 640 - 8 - 1);
+}

@@ -29,7 +29,7 @@ namespace {
 
 struct EngineScope {
     host::Owned<TXKVTIni> ini{Construct<TXKVTIni>(nullptr)};
-    TXKVTEngine* engine = CreateKVTEngine(ini.get(), nullptr);
+    TXKVTHeadlessEngine* engine = CreateHeadlessKVTEngine(ini.get(), nullptr);
     ~EngineScope() {
         if (engine)
             engine->Free();

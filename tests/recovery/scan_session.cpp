@@ -75,7 +75,7 @@ namespace {
 class Rig {
 public:
     explicit Rig(const QStringList& wanted) {
-        engine_ = CreateKVTEngine(ini_.get(), nullptr);
+        engine_ = CreateHeadlessKVTEngine(ini_.get(), nullptr);
         gear_ = dynamic_cast<TXQVWorkerGear*>(engine_->WorkerGear());
         files_ = engine_->DataGear()->FoundFiles();
         if (wanted.isEmpty())

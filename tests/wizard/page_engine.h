@@ -1,6 +1,7 @@
 #pragma once
 // The recovery engine that the wizard's pages are built on, over the product's settings
-// (freshly reset) and an optional skin; freed with the scope.
+// (freshly reset) and an optional skin: the wizard's view gear with its type icons, without
+// the window; freed with the scope.
 #include "host/owned.h"
 #include "recovery/engine/kvt_engine.h"
 #include "recovery/engine/qv_ini.h"
@@ -12,10 +13,10 @@ public:
     PageEngine(const PageEngine&) = delete;
     PageEngine& operator=(const PageEngine&) = delete;
 
-    XQV::TXKVTEngine* Engine() const { return engine_; }
+    XQV::TXQVEngine* Engine() const { return engine_; }
     XQV::TXKVTIni* Ini() const { return ini_.get(); }
 
 private:
     host::Owned<XQV::TXKVTIni> ini_;
-    XQV::TXKVTEngine* engine_ = nullptr;
+    XQV::TXQVEngine* engine_ = nullptr;
 };

@@ -208,12 +208,12 @@ private:
 
 // The product's engine, keeping besides the settings' file types the extensions they do
 // not know that the command line asked for.
-class ToolEngine : public TXKVTEngine {
+class ToolEngine : public TXKVTHeadlessEngine {
 public:
     ToolEngine() = default;
     QStringList ExtraTypes;
     QStringList GetWantedFileTypes() override {
-        return TXKVTEngine::GetWantedFileTypes() + ExtraTypes;
+        return TXKVTHeadlessEngine::GetWantedFileTypes() + ExtraTypes;
     }
 };
 

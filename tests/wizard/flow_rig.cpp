@@ -1,0 +1,177 @@
+#include "tests/wizard/flow_rig.h"
+
+#include "core/messaging/notification.h"
+#include "recovery/files/file_item.h"
+#include "recovery/files/recovery_messages.h"
+#include "recovery/sources/disk_message.h"
+#include "wizard/flow/kvt_page_gear.h"
+#include "wizard/flow/kvt_page_states.h"
+#include "wizard/pages/custom_qv_frame.h"
+
+using namespace XQV;
+using XCore::IXNotification;
+
+namespace {
+
+// Every page on a plain frame.
+class FlowViewGear : public TXKVTViewGear {
+    X_OBJECT(FlowViewGear, TXKVTViewGear)
+protected:
+    using TXKVTViewGear::TXKVTViewGear;
+    TXKVTPageFrames CreateFrames() override {
+        const auto plain = [this] { return host::Construct<TXCustomQVFrame>(nullptr, Engine()); };
+        return {plain(), plain(), plain(), plain(), plain(), plain(), plain(), plain()};
+    }
+};
+X_DEFINE_CLASS(FlowViewGear)
+
+} // namespace
+
+// Records the work asked of it.
+class FlowEngine : public TXKVTWizardEngineOver<FlowViewGear> {
+    X_OBJECT(FlowEngine, TXQVEngine)
+public:
+    QStringList Actions;
+    void ActionRequested(TXQVAction* action) override {
+        Actions << action->ClassType().ClassName();
+    }
+
+protected:
+    FlowEngine() = default;
+};
+X_DEFINE_CLASS(FlowEngine)
+
+FlowRig::FlowRig(IXQVSkin* skin)
+    : ini_(host::Construct<TXKVTIni>(nullptr)), savedHooks_(ViewHooks()),
+      savedBox_(XLoom::MessageBoxHook), savedCheckBox_(XLoom::MessageBoxCheckHook) {
+    const auto answer = [this] {
+        const int value = Answers.empty() ? 1 : Answers.front();
+        if (!Answers.empty())
+            Answers.pop_front();
+        return value;
+    };
+    XLoom::MessageBoxHook = [this, answer](const QString& text, const QString&,
+                                           const XLoom::TXMessageIcon&, int,
+                                           XLoom::TXCommandFrameClass) {
+        Told << text;
+        return answer();
+    };
+    XLoom::MessageBoxCheckHook = [this, answer](const QString& text, const QString&, const QString&,
+                                                const XLoom::TXMessageIcon&, int, int,
+                                                XLoom::TXCommandFrameClass, bool& checked) {
+        Told << text;
+        checked = !Ticks.empty() && Ticks.front();
+        if (!Ticks.empty())
+            Ticks.pop_front();
+        return answer();
+    };
+    ViewHooks().FileDialog = [this](TXQVFileDialogRequest& request) {
+        request.FileName = ChosenFile;
+        return !ChosenFile.isEmpty();
+    };
+    ViewHooks().FolderDialog = [this](const QString&, const QString&, const QString&,
+                                      QString& folder) {
+        folder = ChosenFolder;
+        return !ChosenFolder.isEmpty();
+    };
+    ViewHooks().DriveSpace = [](const QString& folder) {
+        return TXQVDriveSpace{folder, int64_t(1) << 40};
+    };
+    ViewHooks().OnSourceDisk = [this](const QString& folder, const QString& source) {
+        SourcesAsked << source;
+        for (const QString& source : SourceFolders)
+            if (folder.startsWith(source))
+                return true;
+        return false;
+    };
+
+    engine_ = CreateEngineOf<FlowEngine>(ini_.get(), skin);
+    engine_->NoFilesHook = XCore::Ref<IXQVHook>(this);
+    keepers_.push_back(Gear()->AddKeptObserver(XLoom::TXWizardPageChangedAspect::StaticClass(),
+                                               XCore::TXNotifyEvent(this, &FlowRig::pageChanged),
+                                               XCore::TXObservableGoneEvent()));
+    keepers_.push_back(View()->AddKeptObserver(XCore::TXActionCancelAspect::StaticClass(),
+                                               XCore::TXNotifyEvent(this, &FlowRig::cancelled),
+                                               XCore::TXObservableGoneEvent()));
+}
+
+void FlowRig::pageChanged(IXNotification* notification) {
+    if (auto* changed =
+            XCore::AspectOf<XLoom::TXWizardPageIDChangedAspect<TXKVTPageID>>(notification))
+        PagesShown.push_back(changed->PageID);
+}
+
+void FlowRig::cancelled(IXNotification*) {
+    ++Cancels;
+}
+
+FlowRig::~FlowRig() {
+    keepers_.clear();
+    engine_->Free();
+    ViewHooks() = savedHooks_;
+    XLoom::MessageBoxHook = savedBox_;
+    XLoom::MessageBoxCheckHook = savedCheckBox_;
+}
+
+TXQVEngine* FlowRig::Engine() const {
+    return engine_;
+}
+
+TXQVDataGear* FlowRig::Data() const {
+    return engine_->DataGear();
+}
+
+TXKVTViewGear* FlowRig::View() const {
+    return dynamic_cast<TXKVTViewGear*>(engine_->ViewGear());
+}
+
+TXKVTWizardPageGear* FlowRig::Gear() const {
+    return View()->PageGear();
+}
+
+TXKVTFrm* FlowRig::Window() const {
+    return View()->MainWindow();
+}
+
+TXKVTWizardPageState* FlowRig::State(TXKVTPageID page) const {
+    const int index = Gear()->IndexOfPage(page);
+    return index < 0 ? nullptr
+                     : dynamic_cast<TXKVTWizardPageState*>(Gear()->States()[size_t(index)]);
+}
+
+TXKVTPageID FlowRig::Page() const {
+    return Gear()->Current() ? Gear()->Current()->PageID : wpNone;
+}
+
+void FlowRig::SelectAction(uint8_t action) {
+    State(wpAction)->Notify(
+        XCore::CreateNotification(host::Construct<TXQVSelectedActionAspect>(action), nullptr)
+            .get());
+}
+
+void FlowRig::SelectDisk(const QString& name, bool notReady) {
+    auto* disk = host::Construct<TXDiskAspect>();
+    disk->Name = name;
+    disk->Size = 1 << 20;
+    disk->NotReady = notReady;
+    State(Page())->Notify(XCore::CreateNotification(disk, nullptr).get());
+}
+
+void FlowRig::EndWork(const QString& operation, int code) {
+    XCore::TXErrorData error;
+    error.Code = code;
+    const XCore::Ref<IXNotification> end = XCore::CreateNotification(
+        host::Construct<XCore::TXOperationThreadTerminatedAspect>(operation, error), nullptr);
+    Data()->KeepOperationError(end.get());
+    View()->PageGearThreadTerminated(end.get());
+}
+
+void FlowRig::AddFoundFile(int64_t size, bool checked) {
+    TXQVFileItem* item = Data()->FoundFiles()->Add();
+    item->Blocks().Add(0, size);
+    item->Checked = checked;
+}
+
+QStringList FlowRig::Actions() const {
+    return engine_->Actions;
+}

@@ -1,0 +1,89 @@
+#pragma once
+// The whole wizard over plain page frames and an engine that records the work asked of it
+// instead of starting it: message boxes, file and folder dialogs answered from scripts, the
+// pages shown and the cancels sent counted. The flow is tested without the pages' content
+// and without a disk.
+#include "appframe/forms/message_box.h"
+#include "host/owned.h"
+#include "recovery/engine/data_gear.h"
+#include "recovery/engine/qv_ini.h"
+#include "recovery/view/view_hooks.h"
+#include "wizard/flow/page_ids.h"
+#include "wizard/view/kvt_engine.h"
+
+#include <QStringList>
+#include <deque>
+#include <vector>
+
+namespace XQV {
+class TXKVTFrm;
+class TXKVTWizardPageGear;
+class TXKVTWizardPageState;
+} // namespace XQV
+
+class FlowEngine;
+
+// The no-files message of the program is counted (NoFilesShown); the rig is not counted by
+// references.
+class FlowRig : public XQV::IXQVHook {
+public:
+    // Skin: the view gear's skin (not owned), none when nullptr.
+    explicit FlowRig(XQV::IXQVSkin* skin = nullptr);
+    ~FlowRig();
+    FlowRig(const FlowRig&) = delete;
+    FlowRig& operator=(const FlowRig&) = delete;
+
+    XQV::TXQVEngine* Engine() const;
+    XQV::TXQVDataGear* Data() const;
+    XQV::TXKVTViewGear* View() const;
+    XQV::TXKVTWizardPageGear* Gear() const;
+    XQV::TXKVTFrm* Window() const;
+    XQV::TXKVTWizardPageState* State(XQV::TXKVTPageID page) const;
+    XQV::TXKVTPageID Page() const;
+
+    // The action page announces the user's choice.
+    void SelectAction(uint8_t action);
+    // The disk page announces a disk.
+    void SelectDisk(const QString& name, bool notReady);
+    // A work thread ended: its error record is kept and the end reaches the view gear.
+    void EndWork(const QString& operation, int code);
+    // One found file of Size bytes, checked or not.
+    void AddFoundFile(int64_t size, bool checked);
+
+    // The work the wizard asked of the engine (the request classes' names).
+    QStringList Actions() const;
+    // The pages announced, in order.
+    std::vector<int> PagesShown;
+    // The texts of the message boxes shown.
+    QStringList Told;
+    // The answers the message boxes give, in order; 1 when none is left. A question with a
+    // check box takes its tick from Ticks likewise (unticked when none is left).
+    std::deque<int> Answers;
+    std::deque<bool> Ticks;
+    // The cancels that reached the engine's gears.
+    int Cancels = 0;
+    // The file chosen in the file dialogs (none chosen when empty), the folder chosen in the
+    // folder dialog, and the folders that lie on the source.
+    QString ChosenFile;
+    QString ChosenFolder;
+    QStringList SourceFolders;
+    // The sources the folders were checked against.
+    QStringList SourcesAsked;
+    // Runs of the no-files message.
+    int NoFilesShown = 0;
+
+    void Execute() override { ++NoFilesShown; }
+    int32_t _AddRef() override { return -1; }
+    int32_t _Release() override { return -1; }
+
+private:
+    void pageChanged(XCore::IXNotification* notification);
+    void cancelled(XCore::IXNotification*);
+
+    host::Owned<XQV::TXKVTIni> ini_;
+    FlowEngine* engine_ = nullptr;
+    XQV::TXQVViewHooks savedHooks_;
+    XLoom::TXMessageBoxRoutine savedBox_;
+    XLoom::TXMessageBoxCheckRoutine savedCheckBox_;
+    std::vector<host::Ref<XCore::IXObserverKeeper>> keepers_;
+};

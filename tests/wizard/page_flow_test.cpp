@@ -1,0 +1,352 @@
+// How the wizard moves: the page each button leads to on every page and in both modes, what
+// the end of the work does, the pages that ask before the window closes, and the found-files
+// page's Next and exit question. Over plain page frames and an engine that starts no work.
+#include "appframe/controls/buttons.h"
+#include "appframe/language/language.h"
+#include "appframe/wizard/page_gear.h"
+#include "appframe/wizard/wiz_top_panel.h"
+#include "core/errors/error_codes.h"
+#include "recovery/files/file_item.h"
+#include "recovery/view/view_texts.h"
+#include "tests/appframe/ui_harness.h"
+#include "tests/wizard/english_texts.h"
+#include "tests/wizard/flow_rig.h"
+#include "wizard/flow/flow_texts.h"
+#include "wizard/flow/kvt_page_gear.h"
+#include "wizard/flow/kvt_page_states.h"
+#include "wizard/window/kvt_frm.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace XQV;
+
+namespace {
+
+class PageFlow : public ui_testing::AppUiTest {
+protected:
+    void SetUp() override {
+        AppUiTest::SetUp();
+        language_ = std::make_unique<ui_testing::FakeLanguage>();
+        LoadEnglishTexts(*language_);
+    }
+    void TearDown() override {
+        language_.reset();
+        AppUiTest::TearDown();
+    }
+    static QString Text(uint32_t id) { return XLoom::LgText(id); }
+
+    std::unique_ptr<ui_testing::FakeLanguage> language_;
+};
+
+enum class Press { Next, Back, Cancel };
+
+struct MoveRow {
+    const char* name;
+    uint8_t mode;
+    int action; // chosen on the action page first; -1 none
+    TXKVTPageID from;
+    TXKVTPageID enteredFrom; // the page the wizard comes from, when it matters
+    Press press;
+    TXKVTPageID expected;
+    bool fileChosen = true;
+    bool diskNotReady = false;
+};
+
+// clang-format off
+const MoveRow kMoves[] = {
+    {"WelcomeTypicalGoesToTheDisk",       qvModeTypical,  -1, wpWelcome, wpNone, Press::Next, wpDisk},
+    {"WelcomeAdvancedGoesToTheActions",   qvModeAdvanced, -1, wpWelcome, wpNone, Press::Next, wpAction},
+    {"ActionDiskGoesToTheDisk",           qvModeAdvanced, 0, wpAction, wpWelcome, Press::Next, wpDisk},
+    {"ActionMakeImageAsksForTheFile",     qvModeAdvanced, 1, wpAction, wpWelcome, Press::Next, wpImageFileDisk},
+    {"ActionMakeImageWithoutAFileStays",  qvModeAdvanced, 1, wpAction, wpWelcome, Press::Next, wpAction, false},
+    {"ActionScanImageGoesToTheFileTypes", qvModeAdvanced, 2, wpAction, wpWelcome, Press::Next, wpFileTypes},
+    {"ActionScanImageWithoutAFileStays",  qvModeAdvanced, 2, wpAction, wpWelcome, Press::Next, wpAction, false},
+    {"ActionBack",                        qvModeAdvanced, -1, wpAction, wpWelcome, Press::Back, wpWelcome},
+    {"ActionCancel",                      qvModeAdvanced, -1, wpAction, wpWelcome, Press::Cancel, wpWelcome},
+    {"DiskTypicalStartsTheScan",          qvModeTypical,  -1, wpDisk, wpWelcome, Press::Next, wpScanning},
+    {"DiskAdvancedGoesToTheFileTypes",    qvModeAdvanced, -1, wpDisk, wpAction, Press::Next, wpFileTypes},
+    {"DiskNotReadyStillGoesOn",           qvModeAdvanced, -1, wpDisk, wpAction, Press::Next, wpFileTypes, true, true},
+    {"DiskTypicalBack",                   qvModeTypical,  -1, wpDisk, wpWelcome, Press::Back, wpWelcome},
+    {"DiskAdvancedBack",                  qvModeAdvanced, -1, wpDisk, wpAction, Press::Back, wpAction},
+    {"DiskCancel",                        qvModeAdvanced, -1, wpDisk, wpAction, Press::Cancel, wpWelcome},
+    {"ImageFileDiskGoesToTheCopy",        qvModeAdvanced, -1, wpImageFileDisk, wpAction, Press::Next, wpImageFile},
+    {"ImageFileDiskNotReadyStays",        qvModeAdvanced, -1, wpImageFileDisk, wpAction, Press::Next, wpImageFileDisk, true, true},
+    {"ImageFileDiskBack",                 qvModeAdvanced, -1, wpImageFileDisk, wpAction, Press::Back, wpAction},
+    {"ImageFileDiskCancel",               qvModeAdvanced, -1, wpImageFileDisk, wpAction, Press::Cancel, wpWelcome},
+    {"FileTypesBackToTheDisk",            qvModeAdvanced, -1, wpFileTypes, wpDisk, Press::Back, wpDisk},
+    {"FileTypesBackToTheActions",         qvModeAdvanced, -1, wpFileTypes, wpAction, Press::Back, wpAction},
+    {"FileTypesStartsTheScan",            qvModeAdvanced, -1, wpFileTypes, wpDisk, Press::Next, wpScanning},
+    {"FileTypesCancel",                   qvModeAdvanced, -1, wpFileTypes, wpDisk, Press::Cancel, wpWelcome},
+    {"ImageFinishCancel",                 qvModeAdvanced, -1, wpImageFileFinish, wpImageFile, Press::Cancel, wpWelcome},
+    {"FinishCancel",                      qvModeTypical,  -1, wpFinish, wpRestoring, Press::Cancel, wpWelcome},
+};
+// clang-format on
+
+class PageMoves : public PageFlow, public testing::WithParamInterface<MoveRow> {};
+
+} // namespace
+
+TEST_P(PageMoves, LeadToTheirPage) {
+    const MoveRow& row = GetParam();
+    FlowRig rig;
+    QTemporaryDir dir;
+    rig.ChosenFile = row.fileChosen ? dir.filePath("card.img") : QString();
+    rig.Data()->Mode = row.mode;
+    if (row.enteredFrom != wpNone)
+        rig.Gear()->GoToPage(row.enteredFrom);
+    rig.Gear()->GoToPage(row.from);
+    ASSERT_EQ(rig.Page(), row.from);
+    if (row.action >= 0)
+        rig.SelectAction(uint8_t(row.action));
+    if (row.from == wpDisk || row.from == wpImageFileDisk)
+        rig.SelectDisk(QStringLiteral("/dev/sdz"), row.diskNotReady);
+    switch (row.press) {
+    case Press::Next:
+        rig.Window()->NextBtn()->click();
+        break;
+    case Press::Back:
+        rig.Window()->BackBtn()->click();
+        break;
+    case Press::Cancel:
+        rig.Window()->CancelBtn()->click();
+        break;
+    }
+    EXPECT_EQ(rig.Page(), row.expected);
+    EXPECT_EQ(rig.PagesShown.back(), row.expected);
+    if (row.action >= 0 && row.fileChosen && row.press == Press::Next) {
+        EXPECT_EQ(rig.Data()->SourceKind, row.action);
+        if (row.action > 0)
+            EXPECT_EQ(rig.Data()->ImagePath, rig.ChosenFile);
+    }
+    if (row.from == wpWelcome && row.mode == qvModeTypical)
+        EXPECT_EQ(rig.Data()->SourceKind, qvSourceDisk);
+    EXPECT_EQ(rig.Told.isEmpty(), !row.diskNotReady || row.from != wpImageFileDisk);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PageMoves, testing::ValuesIn(kMoves),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The end of the work moves the wizard on, or back with the reason told.
+TEST_F(PageFlow, TheEndOfTheWorkMovesTheWizard) {
+    struct Row {
+        const char* operation;
+        int code;
+        TXKVTPageID from;
+        TXKVTPageID expected;
+        uint32_t header; // 0: not checked
+        const char* told;
+    };
+    const Row rows[] = {
+        {"DeepScan", 0, wpScanning, wpImages, ftScanDoneHeader, nullptr},
+        {"DeepScan", 1, wpScanning, wpImages, ftScanStoppedHeader, nullptr},
+        {"Scan", 0, wpScanning, wpImages, ftScanDoneHeader, nullptr},
+        {"DeepScan", 11, wpScanning, wpDisk, 0, "8600EAFD"},
+        {"DeepScan", 10, wpScanning, wpDisk, 0, "8600A3C1"},
+        {"DeepScan", 44, wpScanning, wpDisk, 0, "8600A3C3"},
+        {"Restore", 0, wpRestoring, wpFinish, ftRestoredHeader, nullptr},
+        {"Restore", 11, wpRestoring, wpImages, 0, "8600EAFD"},
+        {"ImageFile", 0, wpImageFile, wpImageFileFinish, ftImageDoneHeader, nullptr},
+        {"ImageFile", 1, wpImageFile, wpImageFileFinish, ftImageStoppedHeader, nullptr},
+        {"ImageFile", 5, wpImageFile, wpImageFileFinish, ftImageFailedHeader, nullptr},
+        {"Other", 11, wpScanning, wpScanning, 0, nullptr},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(row.operation).arg(row.code).toStdString());
+        FlowRig rig;
+        rig.AddFoundFile(100, true);
+        rig.Gear()->GoToPage(row.from);
+        rig.EndWork(QString::fromLatin1(row.operation), row.code);
+        EXPECT_EQ(rig.Page(), row.expected);
+        EXPECT_EQ(rig.PagesShown.back(), row.expected);
+        if (row.header)
+            EXPECT_TRUE(rig.Window()->TopPanel()->PageCaption().startsWith(Text(row.header)));
+        const QStringList told =
+            row.told ? QStringList{Text(QString::fromLatin1(row.told).toUInt(nullptr, 16))}
+                     : QStringList{};
+        if (row.code == 10 && row.told)
+            EXPECT_TRUE(rig.Told.value(0).startsWith(told[0]));
+        else
+            EXPECT_EQ(rig.Told, told);
+    }
+}
+
+// A scan that found nothing tells so once and goes back to the action page, and the last
+// page announced is the page really shown.
+TEST_F(PageFlow, NoFilesFoundGoesBackToTheActions) {
+    FlowRig rig;
+    rig.Gear()->GoToPage(wpScanning);
+    rig.PagesShown.clear();
+    rig.EndWork(QStringLiteral("DeepScan"), 0);
+    EXPECT_EQ(rig.NoFilesShown, 1);
+    EXPECT_EQ(rig.Page(), wpAction);
+    EXPECT_EQ(rig.PagesShown, std::vector<int>{wpAction});
+    EXPECT_TRUE(rig.State(wpAction)->Active());
+    EXPECT_FALSE(rig.State(wpImages)->Active());
+}
+
+// The pages that start work ask for it once, after they are entered.
+TEST_F(PageFlow, WorkPagesAskForTheirWork) {
+    const std::pair<TXKVTPageID, const char*> rows[] = {
+        {wpScanning, "TXQVActionDeepScan"},
+        {wpRestoring, "TXQVActionRestoreFiles"},
+        {wpImageFile, "TXQVActionImageFile"},
+    };
+    for (const auto& [page, action] : rows) {
+        SCOPED_TRACE(action);
+        FlowRig rig;
+        rig.Gear()->GoToPage(page);
+        EXPECT_EQ(rig.Actions(), QStringList{QString::fromLatin1(action)});
+        EXPECT_FALSE(rig.Window()->NextBtn()->isVisibleTo(rig.Window()));
+        EXPECT_FALSE(rig.Window()->BackBtn()->isVisibleTo(rig.Window()));
+    }
+}
+
+// Closing the window: the source pages close at once; the pages of running work ask
+// whether to stop it, and only Stop cancels it, once.
+TEST_F(PageFlow, ClosingTheWindow) {
+    struct Row {
+        TXKVTPageID page;
+        int answer; // 0: no question
+        bool closes;
+    };
+    const Row rows[] = {
+        {wpWelcome, 0, true},   {wpAction, 0, true},    {wpDisk, 0, true},
+        {wpScanning, 7, false}, {wpScanning, 6, true},  {wpRestoring, 7, false},
+        {wpRestoring, 6, true}, {wpImageFile, 6, true}, {wpImageFile, 2, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(
+            QStringLiteral("page %1 answer %2").arg(row.page).arg(row.answer).toStdString());
+        FlowRig rig;
+        rig.Gear()->GoToPage(row.page);
+        rig.Window()->show();
+        if (row.answer)
+            rig.Answers = {row.answer};
+        rig.Window()->close();
+        EXPECT_EQ(rig.Told.size(), row.answer ? 1 : 0);
+        EXPECT_EQ(rig.Window()->isVisible(), !row.closes);
+        EXPECT_EQ(rig.Cancels, row.closes ? 1 : 0);
+    }
+}
+
+// Leaving the found files loses them: only a ticked box and Exit end the program.
+TEST_F(PageFlow, LeavingTheFoundFilesNeedsTheBoxAndExit) {
+    struct Row {
+        int answer;
+        bool ticked;
+        bool leaves;
+    };
+    for (const Row& row : {Row{1, true, false}, Row{2, false, false}, Row{2, true, true}}) {
+        SCOPED_TRACE(row.answer * 10 + row.ticked);
+        FlowRig rig;
+        rig.AddFoundFile(100, true);
+        rig.Gear()->GoToPage(wpImages);
+        rig.Window()->show();
+        rig.Answers = {row.answer};
+        rig.Ticks = {row.ticked};
+        rig.Window()->CancelBtn()->click();
+        EXPECT_EQ(rig.Told, QStringList{Text(ftLeaveQuestion)});
+        EXPECT_EQ(rig.Page(), wpImages);
+        EXPECT_EQ(rig.Cancels, row.leaves ? 1 : 0);
+    }
+}
+
+// The found-files page's Next: something checked, a folder chosen, and the folder not on
+// the source.
+TEST_F(PageFlow, RestoringNeedsACheckedFileAndAFolderOffTheSource) {
+    QTemporaryDir dir;
+    struct Row {
+        const char* name;
+        bool checked;
+        QString folder;
+        uint8_t sourceKind;
+        TXKVTPageID expected;
+        bool told;
+    };
+    const QString card = dir.filePath("card");
+    const Row rows[] = {
+        {"NothingChecked", false, dir.filePath("out"), qvSourceDisk, wpImages, true},
+        {"NoFolder", true, QString(), qvSourceDisk, wpImages, false},
+        {"OnTheSource", true, card + "/out", qvSourceDisk, wpImages, true},
+        {"Elsewhere", true, dir.filePath("out"), qvSourceDisk, wpRestoring, false},
+        {"ImageOnTheSource", true, card + "/out", qvSourceImageFile, wpImages, true},
+        {"BesideTheImage", true, dir.filePath("beside"), qvSourceImageFile, wpRestoring, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        FlowRig rig;
+        rig.SourceFolders = {card};
+        rig.ChosenFolder = row.folder;
+        rig.Data()->SourceKind = row.sourceKind;
+        rig.Data()->ImagePath = dir.filePath("card.img");
+        rig.AddFoundFile(100, row.checked);
+        rig.Gear()->GoToPage(wpDisk);
+        rig.SelectDisk(QStringLiteral("/dev/sdz"), false);
+        rig.Gear()->GoToPage(wpImages);
+        rig.Window()->NextBtn()->click();
+        if (!row.folder.isEmpty() && row.checked)
+            EXPECT_EQ(rig.SourcesAsked.value(0), row.sourceKind == qvSourceImageFile
+                                                     ? rig.Data()->ImagePath
+                                                     : QStringLiteral("/dev/sdz"));
+        EXPECT_EQ(rig.Page(), row.expected);
+        EXPECT_EQ(!rig.Told.isEmpty(), row.told);
+        if (!row.checked)
+            EXPECT_EQ(rig.Told, QStringList{"Please select at least one file to restore!"});
+        if (row.expected == wpRestoring)
+            EXPECT_EQ(rig.Data()->RestoreFolder, row.folder + "/");
+        // Nothing is made on the source, not even the folder.
+        EXPECT_FALSE(QFileInfo::exists(card));
+    }
+}
+
+// Cancel while work runs asks the same question; Stop cancels the work once and the page
+// stays until the work has ended.
+TEST_F(PageFlow, CancelWhileWorkRuns) {
+    for (int answer : {6, 7}) {
+        SCOPED_TRACE(answer);
+        FlowRig rig;
+        rig.Gear()->GoToPage(wpScanning);
+        rig.Answers = {answer};
+        rig.Window()->CancelBtn()->click();
+        EXPECT_EQ(rig.Told, QStringList{Text(ftStopScanQuestion)});
+        EXPECT_EQ(rig.Cancels, answer == 6 ? 1 : 0);
+        EXPECT_EQ(rig.Page(), wpScanning);
+    }
+}
+
+// Cancel on the welcome page ends the program without a question.
+TEST_F(PageFlow, CancelOnTheWelcomePageCloses) {
+    FlowRig rig;
+    rig.Window()->show();
+    rig.Window()->CancelBtn()->click();
+    EXPECT_FALSE(rig.Window()->isVisible());
+    EXPECT_TRUE(rig.Told.isEmpty());
+}
+
+// The copy of a disk is never written onto that disk.
+TEST_F(PageFlow, TheImageFileMayNotLieOnTheDiskItCopies) {
+    QTemporaryDir dir;
+    for (bool onSource : {true, false}) {
+        SCOPED_TRACE(onSource);
+        FlowRig rig;
+        rig.SourceFolders = {dir.filePath("card")};
+        rig.Data()->ImagePath = dir.filePath(onSource ? "card/copy.img" : "copy.img");
+        rig.Gear()->GoToPage(wpImageFileDisk);
+        rig.SelectDisk(QStringLiteral("/dev/sdz"), false);
+        rig.Window()->NextBtn()->click();
+        EXPECT_EQ(rig.Page(), onSource ? wpImageFileDisk : wpImageFile);
+        EXPECT_EQ(rig.SourcesAsked, QStringList{"/dev/sdz"});
+        EXPECT_EQ(rig.Told.size(), onSource ? 1 : 0);
+        if (onSource)
+            EXPECT_TRUE(rig.Told[0].startsWith(Text(vtSameDiskAsSource)));
+    }
+}
+
+TEST(WelcomeHeader, ShortensTheVersion) {
+    const std::pair<const char*, const char*> rows[] = {
+        {"5.0.2.100", "Corvello 5"}, {"5.1.0.7", "Corvello 5.1"}, {"7", "Corvello 7"}};
+    for (const auto& [version, header] : rows)
+        EXPECT_EQ(WelcomeHeader(QStringLiteral("Corvello"), QString::fromLatin1(version)),
+                  QString::fromLatin1(header));
+}
