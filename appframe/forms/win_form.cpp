@@ -187,6 +187,14 @@ void FitToWorkArea(QWidget* form, QScreen* monitor) {
         form->move(form->pos() + (fitted.topLeft() - frame.topLeft()));
 }
 
+void SetChildrenParentFont(QWidget* groupBox, bool value) {
+    if (!groupBox)
+        return;
+    for (QWidget* child : groupBox->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (TXControlProps* props = ControlPropsOf(child))
+            props->SetParentFont(value);
+}
+
 int CaptionButtonWidth() {
     return ScaleDPI(36);
 }

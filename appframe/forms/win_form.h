@@ -81,6 +81,9 @@ QPoint AnchoredTopLeft(QPoint topLeft, QSize size, QPoint anchor, TXAnchors anch
 QRect FitRectToWorkArea(const QRect& form, const QRect& work);
 // Moves the form inside the work area of Monitor (the form's own when nullptr).
 void FitToWorkArea(QWidget* form, QScreen* monitor = nullptr);
+// Sets ParentFont of every control directly inside GroupBox to Value: False lets them keep
+// their own font when the box takes another.
+void SetChildrenParentFont(QWidget* groupBox, bool value);
 
 // The width of one caption button, for the least width of a caption.
 int CaptionButtonWidth();

@@ -10,6 +10,7 @@
 #include <QAbstractItemView>
 #include <QFileIconProvider>
 #include <QLocale>
+#include <QScrollBar>
 
 namespace XLoom {
 
@@ -144,6 +145,9 @@ void TXDriveComboBox::showPopup() {
         popup->setPalette(colours);
         view()->setPalette(colours);
     }
+    // The list is as wide as its longest caption, so that every drive can be told apart.
+    view()->setMinimumWidth(view()->sizeHintForColumn(0) + 2 * view()->frameWidth() +
+                            view()->verticalScrollBar()->sizeHint().width());
     QComboBox::showPopup();
 }
 

@@ -67,7 +67,7 @@ public:
     void SetSource(host::DriveListSource source);
 
     // The list opens in the box's own style and colours (it is a window of its own, which a
-    // form's skin does not reach).
+    // form's skin does not reach), as wide as its longest caption.
     void showPopup() override;
 
 private:

@@ -1,0 +1,112 @@
+// The file-types page against the product's settings: each extension's check and the three
+// kinds' switches come from the settings and go back on leaving the page, the kinds' switches
+// apart from the extensions' checks; a page left without the page-update request writes
+// nothing.
+#include "appframe/controls/buttons.h"
+#include "appframe/forms/dialog_data_notices.h"
+#include "appframe/lists/grouped_icon_view.h"
+#include "appframe/lists/list_view.h"
+#include "core/messaging/notification.h"
+#include "host/owned.h"
+#include "recovery/files/file_types.h"
+#include "tests/appframe/ui_harness.h"
+#include "tests/wizard/page_engine.h"
+#include "wizard/pages/file_types_frame.h"
+
+#include <QApplication>
+#include <QScrollBar>
+#include <gtest/gtest.h>
+
+using namespace XQV;
+using XLoom::TXListItem;
+using XLoom::TXListView;
+
+namespace {
+
+class FileTypesFrame : public ui_testing::AppUiTest {};
+
+template <typename A> void Tell(XLoom::TXCustomFrame* page, bool init) {
+    auto notification = XCore::CreateNotification(host::Construct<A>());
+    if (init)
+        page->InitData(notification.get());
+    else
+        page->UpdateData(notification.get());
+}
+
+// The item of Extension in View; nullptr when it is not listed.
+TXListItem* ItemOf(TXListView* view, const QString& extension) {
+    for (int i = 0; i < view->Items()->Count(); ++i)
+        if (view->Items()->Item(i)->Caption() == extension)
+            return view->Items()->Item(i);
+    return nullptr;
+}
+
+TEST_F(FileTypesFrame, ListsEveryExtensionWithTheCommonOnesFirst) {
+    host::Owned<TXQVFileTypesFrm> page(host::Construct<TXQVFileTypesFrm>());
+    struct Case {
+        TXListView* view;
+        size_t count;
+        int common;
+    };
+    for (const Case& c : {Case{page->ImageTypesView(), PictureExtensions.size(), 10},
+                          Case{page->VideoTypesView(), VideoExtensions.size(), 4},
+                          Case{page->AudioTypesView(), AudioExtensions.size(), 2}}) {
+        SCOPED_TRACE(c.view->objectName().toStdString());
+        ASSERT_EQ(c.view->Items()->Count(), int(c.count));
+        for (int i = 0; i < c.view->Items()->Count(); ++i)
+            EXPECT_EQ(c.view->Items()->Item(i)->GroupID(),
+                      i < c.common ? TXQVFileTypesFrm::CommonGroup : TXQVFileTypesFrm::OtherGroup);
+    }
+    EXPECT_EQ(page->ImageTypesView()->Items()->Item(0)->Caption(), QStringLiteral(".jpg"));
+    EXPECT_EQ(page->AudioTypesView()->Items()->Item(9)->Caption(), QStringLiteral(".wav"));
+    // The picture types do not fit their list: it scrolls to the last one.
+    page->show();
+    // The list lays out when first painted; its bar follows the new range a turn later.
+    QApplication::processEvents();
+    QApplication::processEvents();
+    QScrollBar* bar = page->ImageTypesView()->IconView()->verticalScrollBar();
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_GT(bar->maximum(), 0);
+}
+
+TEST_F(FileTypesFrame, ChecksComeFromTheSettingsAndGoBackOnLeaving) {
+    PageEngine engine;
+    TXQVFileTypes* types = engine.Ini()->GetFileTypes();
+    types->SetWanted(QStringLiteral(".png"), true);
+    types->SetVideo(false);
+    host::Owned<TXQVFileTypesFrm> page(
+        host::Construct<TXQVFileTypesFrm>(nullptr, static_cast<XCore::IXEngine*>(engine.Engine())));
+    Tell<XLoom::TXDialogInitDataAspect>(page.get(), true);
+    TXListItem* png = ItemOf(page->ImageTypesView(), QStringLiteral(".png"));
+    TXListItem* bmp = ItemOf(page->ImageTypesView(), QStringLiteral(".bmp"));
+    TXListItem* mov = ItemOf(page->VideoTypesView(), QStringLiteral(".mov"));
+    ASSERT_TRUE(png && bmp && mov);
+    EXPECT_TRUE(png->Checked());
+    EXPECT_FALSE(bmp->Checked());
+    EXPECT_TRUE(mov->Checked());
+    EXPECT_TRUE(page->ImagesChk()->Checked());
+    EXPECT_FALSE(page->VideoChk()->Checked());
+
+    png->SetChecked(false);
+    bmp->SetChecked(true);
+    // The kind's switch goes off while its extensions stay checked, and the other way round.
+    page->ImagesChk()->SetChecked(false);
+    page->VideoChk()->SetChecked(true);
+    // Only the page-update request writes.
+    Tell<XLoom::TXDialogUpdateDataAspect>(page.get(), false);
+    EXPECT_TRUE(types->Wanted(QStringLiteral(".png")));
+    Tell<XLoom::TXDialogUpdatePageDataAspect>(page.get(), false);
+    EXPECT_FALSE(types->Wanted(QStringLiteral(".png")));
+    EXPECT_TRUE(types->Wanted(QStringLiteral(".bmp")));
+    EXPECT_TRUE(types->Wanted(QStringLiteral(".jpg")));
+    EXPECT_TRUE(types->Wanted(QStringLiteral(".mov")));
+    EXPECT_FALSE(types->Images());
+    EXPECT_TRUE(types->Video());
+    EXPECT_TRUE(types->Audio());
+    QStringList chosen;
+    types->ListChosen(chosen);
+    EXPECT_FALSE(chosen.contains(QStringLiteral(".jpg"))) << "the pictures are switched off";
+    EXPECT_TRUE(chosen.contains(QStringLiteral(".mov")));
+}
+
+} // namespace

@@ -1,0 +1,50 @@
+#pragma once
+// The action page: restore from a card, make an image file of a card, or scan an image file
+// made before, each with a word on when to choose it. The choice is announced to the page's
+// subscribers as a TXQVSelectedActionAspect (0, 1 or 2) whenever it changes and on leaving.
+#include "appframe/controls/buttons.h"
+#include "appframe/controls/image_control.h"
+#include "appframe/controls/labels.h"
+#include "appframe/controls/panels.h"
+#include "wizard/pages/custom_qv_frame.h"
+#include "wizard/pages/page_rows.h"
+
+#include <QPointer>
+
+namespace XQV {
+
+class TXQVActionFrm : public TXCustomQVFrame {
+    X_OBJECT(TXQVActionFrm, TXCustomQVFrame)
+public:
+    static std::span<const TXPageRow> Rows();
+
+    XLoom::TXRadioButton* RecoverDiskBtn() const { return recoverDiskBtn_; }
+    XLoom::TXRadioButton* CreateDiskImageBtn() const { return createDiskImageBtn_; }
+    XLoom::TXRadioButton* RecoverDiskImageBtn() const { return recoverDiskImageBtn_; }
+
+    // The chosen action: 1 make an image file, 2 scan an image file, else 0.
+    uint8_t SelectedAction() const;
+    // Announces the chosen action.
+    void NotifySelectedAction();
+    void UpdateData(XCore::IXNotification* notification) override;
+    void ActionBtnClick();
+
+protected:
+    using TXCustomQVFrame::TXCustomQVFrame;
+    void InitializeFrame() override;
+    void InitializeLg() override;
+    // The first explanation in bold; the skin's info pictures beside the explanations.
+    void DoShow() override;
+
+private:
+    // The explanations stand right of the widest choice, so that no choice is cut; an
+    // explanation longer than its room pushes the options below it down.
+    void arrange();
+
+    QPointer<XLoom::TXRadioButton> recoverDiskBtn_;
+    QPointer<XLoom::TXRadioButton> createDiskImageBtn_;
+    QPointer<XLoom::TXRadioButton> recoverDiskImageBtn_;
+    QPointer<XLoom::TXLabel> label1_;
+};
+
+} // namespace XQV
