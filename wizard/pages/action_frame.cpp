@@ -62,7 +62,7 @@ constexpr int kColumnGap = 8;
 // From a picture to its explanation, and from the explanations to the box's edge.
 constexpr int kPictureToText = 44;
 constexpr int kRightGap = 12;
-// Between an option's last line and the next option.
+// At least this between an option's last line and the next option.
 constexpr int kOptionGap = 12;
 
 struct TXOption {
@@ -123,30 +123,48 @@ void TXQVActionFrm::arrange() {
     const int textLeft = column + Scaled(kPictureToText);
     const auto* box = RowControl<TXGroupBox>(this, kGroup);
     const int textWidth = box->width() - textLeft - Scaled(kRightGap);
-    int free = 0;
+    const QRect notePlace = Scaled(kRows[4].Place);
+    const int noteWidth = column - notePlace.left() - Scaled(kColumnGap);
+
+    // Each option's height: its choice (with the note below it), its picture, its words.
+    struct TXBlock {
+        int ButtonHeight, NoteHeight, LabelHeight, Height;
+    };
+    TXBlock blocks[std::size(kOptions)];
+    int used = 0;
     for (size_t i = 0; i < std::size(kOptions); ++i) {
         const TXOption& option = kOptions[i];
-        const int top = std::max(Scaled(designed[i].top()), free);
-        auto* button = RowControl<TXRadioButton>(this, option.Button);
-        const int buttonHeight =
-            std::max(Scaled(designed[i].height()), button->sizeHint().height());
-        button->SetBounds(QRect(left, top, column - left - Scaled(kColumnGap), buttonHeight));
-        int bottom = top + buttonHeight;
-        if (option.Note) {
-            auto* note = RowControl<TXLabel>(this, option.Note);
-            const QRect place = Scaled(kRows[4].Place);
-            const int height = TextHeight(note, column - place.left() - Scaled(kColumnGap));
-            note->SetBounds(QRect(place.left(), bottom + Scaled(3),
-                                  column - place.left() - Scaled(kColumnGap), height));
-            bottom = note->geometry().bottom() + 1;
-        }
-        auto* image = RowControl<TXImage>(this, option.Image);
-        image->SetBounds(QRect(column, top, Scaled(kInfoImageSize), Scaled(kInfoImageSize)));
-        auto* label = RowControl<TXLabel>(this, option.Label);
-        const int labelHeight = TextHeight(label, textWidth);
-        label->SetBounds(QRect(textLeft, top, textWidth, labelHeight));
-        bottom = std::max({bottom, top + Scaled(kInfoImageSize), top + labelHeight});
-        free = bottom + Scaled(kOptionGap);
+        TXBlock& block = blocks[i];
+        block.ButtonHeight =
+            std::max(Scaled(designed[i].height()),
+                     RowControl<TXRadioButton>(this, option.Button)->sizeHint().height());
+        block.NoteHeight =
+            option.Note ? TextHeight(RowControl<TXLabel>(this, option.Note), noteWidth) : 0;
+        block.LabelHeight = TextHeight(RowControl<TXLabel>(this, option.Label), textWidth);
+        const int choice = block.ButtonHeight + (option.Note ? Scaled(3) + block.NoteHeight : 0);
+        block.Height = std::max({choice, Scaled(kInfoImageSize), block.LabelHeight});
+        used += block.Height;
+    }
+    // The room left in the box is shared out evenly below each option, so the options stand
+    // at even distances however long their words are.
+    const int first = Scaled(designed[0].top());
+    const int room = box->height() - first - Scaled(kRightGap) - used;
+    const int gap = std::max(Scaled(kOptionGap), room / int(std::size(kOptions)));
+    int top = first;
+    for (size_t i = 0; i < std::size(kOptions); ++i) {
+        const TXOption& option = kOptions[i];
+        const TXBlock& block = blocks[i];
+        RowControl<TXRadioButton>(this, option.Button)
+            ->SetBounds(QRect(left, top, column - left - Scaled(kColumnGap), block.ButtonHeight));
+        if (option.Note)
+            RowControl<TXLabel>(this, option.Note)
+                ->SetBounds(QRect(notePlace.left(), top + block.ButtonHeight + Scaled(3), noteWidth,
+                                  block.NoteHeight));
+        RowControl<TXImage>(this, option.Image)
+            ->SetBounds(QRect(column, top, Scaled(kInfoImageSize), Scaled(kInfoImageSize)));
+        RowControl<TXLabel>(this, option.Label)
+            ->SetBounds(QRect(textLeft, top, textWidth, block.LabelHeight));
+        top += block.Height + gap;
     }
 }
 

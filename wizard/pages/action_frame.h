@@ -37,8 +37,8 @@ protected:
     void DoShow() override;
 
 private:
-    // The explanations stand right of the widest choice, so that no choice is cut; an
-    // explanation longer than its room pushes the options below it down.
+    // The explanations stand right of the widest choice, so that no choice is cut; the
+    // options stand one below the other at even distances, each as high as its words.
     void arrange();
 
     QPointer<XLoom::TXRadioButton> recoverDiskBtn_;
