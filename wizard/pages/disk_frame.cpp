@@ -85,8 +85,11 @@ void TXQVDiskFrm::InitializeFrame() {
     mbgbComboBox_ = RowControl<QComboBox>(this, "MBGBComboBox");
     composablePanel_ = RowControl<TXPanel>(this, "ComposablePanel");
 
-    RowControl<TXLabel>(this, "Label1")->SetWordWrap(true);
-    RowControl<TXLabel>(this, "Label2")->SetWordWrap(true);
+    // The explanations keep their designed boxes: the empty labels would shrink to nothing.
+    for (const char* name : {"Label1", "Label2"}) {
+        RowControl<TXLabel>(this, name)->SetAutoSize(false);
+        RowControl<TXLabel>(this, name)->SetWordWrap(true);
+    }
     sizeGroupBox_->SetMargins({0, Scaled(kSizeGroupGap), 0, 0});
     sizeGroupBox_->SetAlignWithMargins(true);
     fixedSizeBtn_->SetChecked(true);

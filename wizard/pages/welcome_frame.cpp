@@ -55,8 +55,9 @@ void TXQVWelcomeFrm::InitializeFrame() {
     startImage_ = RowControl<TXImage>(this, "StartImage");
 
     aboutGroupBox_->SetFrameStyle(xfsGroupBox);
-    aboutLabel_->SetWordWrap(true);
+    // Fixed before it wraps, so that the empty label keeps its designed width.
     aboutLabel_->SetAutoSize(false);
+    aboutLabel_->SetWordWrap(true);
     // The box takes the interface font in bold for its caption; its words keep their own.
     aboutGroupBox_->setFont(UIFont());
     SetChildrenParentFont(aboutGroupBox_, false);
