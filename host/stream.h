@@ -50,8 +50,9 @@ public:
     const QByteArray& Data() const { return data_; }
     char* Memory() { return data_.data(); }
     // Room for Capacity bytes, allocated now and not filled: writes up to it do not move or
-    // zero the memory.
+    // zero the memory. Emptying the stream (SetSize(0)) keeps the room.
     void Reserve(qint64 capacity);
+    qint64 Capacity() const { return data_.capacity(); }
     // Reads Count bytes of Source from its position straight into the memory at this
     // stream's position (no buffer between, nothing zero-filled); raises as ReadBuffer does.
     void ReadFrom(Stream* source, qint64 count);

@@ -9,6 +9,7 @@
 #include <array>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -35,10 +36,27 @@ const JOCTET kFakeEndOfImage[2] = {0xFF, JPEG_EOI};
 // a 12 MP photo is most of its thumbnail. What the decodes hold and what waits here stays
 // within the decode budget's limit: new memory is taken only after dropping cached buffers
 // beyond it.
+struct FreeBlocks {
+    void operator()(JBLOCK* blocks) const { std::free(blocks); }
+};
+
 struct CoefficientBuffer {
-    std::unique_ptr<JBLOCK[]> Blocks;
+    std::unique_ptr<JBLOCK[], FreeBlocks> Blocks;
     size_t Count = 0;
     int64_t Bytes() const { return int64_t(Count) * int64_t(sizeof(JBLOCK)); }
+
+    // Makes the buffer Count blocks long keeping the pages it has: a large block is moved or
+    // cut by the system without copying, so only what it grows by is fresh memory. False
+    // (the buffer as it was) when memory ran out.
+    bool Reshape(size_t count) {
+        void* moved = std::realloc(Blocks.get(), count * sizeof(JBLOCK));
+        if (!moved)
+            return false;
+        (void)Blocks.release();
+        Blocks.reset(static_cast<JBLOCK*>(moved));
+        Count = count;
+        return true;
+    }
 };
 
 class CoefficientCache {
@@ -48,31 +66,43 @@ public:
         return cache;
     }
 
-    // A buffer of at least Count blocks, not zeroed; empty when memory ran out. A cached
-    // buffer larger than asked is lent only when the budget has room for its excess beside
-    // the decode's reservation, which then holds it: what the decodes hold is never more than
-    // the budget granted, and what waits here is dropped while the two exceed its limit.
+    // A buffer of at least Count blocks, not zeroed; empty when memory ran out. The cached
+    // buffer nearest in size is reused: one larger than asked is lent whole when the budget
+    // has room for its excess beside the decode's reservation (which then holds it), and is
+    // cut to Count otherwise; a smaller one grows to Count. So what the decodes hold is never
+    // more than the budget granted, and what waits here is dropped while the two exceed its
+    // limit.
     CoefficientBuffer Take(size_t count, TXDecodeReservation& reservation,
                            const TXDecodeBudget* budget) {
         std::lock_guard lock(mutex_);
         const int64_t wanted = int64_t(count) * int64_t(sizeof(JBLOCK));
         auto best = free_.end();
-        for (auto it = free_.begin(); it != free_.end(); ++it)
-            if (it->Count >= count && (best == free_.end() || it->Count < best->Count))
+        for (auto it = free_.begin(); it != free_.end(); ++it) {
+            if (best == free_.end()) {
                 best = it;
+                continue;
+            }
+            const bool fits = it->Count >= count, bestFits = best->Count >= count;
+            if (fits ? !bestFits || it->Count < best->Count : !bestFits && it->Count > best->Count)
+                best = it;
+        }
         CoefficientBuffer buffer;
-        if (best != free_.end() &&
-            (best->Bytes() == wanted || reservation.TryGrow(best->Bytes() - wanted))) {
+        if (best != free_.end()) {
             buffer = std::move(*best);
             free_.erase(best);
             cachedBytes_ -= buffer.Bytes();
+            const bool lentWhole =
+                buffer.Count >= count &&
+                (buffer.Bytes() == wanted || reservation.TryGrow(buffer.Bytes() - wanted));
+            if (!lentWhole && !buffer.Reshape(count))
+                buffer = CoefficientBuffer{};
         }
         while (!free_.empty() && cachedBytes_ + budget->InUse() > budget->Limit()) {
             cachedBytes_ -= free_.front().Bytes();
             free_.erase(free_.begin());
         }
         if (!buffer.Blocks) {
-            buffer.Blocks.reset(new (std::nothrow) JBLOCK[count]);
+            buffer.Blocks.reset(static_cast<JBLOCK*>(std::malloc(count * sizeof(JBLOCK))));
             buffer.Count = buffer.Blocks ? count : 0;
         }
         lentBytes_ += buffer.Bytes();
@@ -118,6 +148,20 @@ struct CoefficientArray {
     std::vector<JBLOCKROW> RowPointers;
 };
 
+// A picture whose components are all drawn from their DC coefficients alone, with only the
+// scans that send them read, never has another coefficient of a block written or read. Its rows are
+// laid out interleaved: the rows of a stripe of 64 share one row of blocks, each row offset
+// by one coefficient, so that every block's DC has a place of its own and the array takes a
+// 64th of the memory. One block more at the end takes what a stray write past a block's DC
+// (a scan of unusual order in a damaged file) could reach.
+constexpr JDIMENSION kDcRowsPerStripe = DCTSIZE2;
+
+size_t ArrayBlocks(JDIMENSION blocksPerRow, JDIMENSION rows, bool dcOnly) {
+    if (!dcOnly)
+        return size_t(blocksPerRow) * rows;
+    return size_t((rows + kDcRowsPerStripe - 1) / kDcRowsPerStripe) * blocksPerRow + 1;
+}
+
 // Everything the decoder touches lives here, outside the frame that calls setjmp, so that
 // a jump back leaves no object half-destroyed. libjpeg's default error exit ends the
 // process; ours jumps back instead.
@@ -145,9 +189,9 @@ struct DecodeJob {
     std::array<CoefficientArray, MAX_COMPONENTS> Arrays;
     int ArrayCount = 0;
     CoefficientBuffer Coefficients;
-    // How many coefficients of each block (in natural order) start as zero: all of them
-    // unless only the first scans are read and only the first coefficients drawn.
-    int ZeroedCoefficients = DCTSIZE2;
+    // The components (in the order the decoder asks for their arrays) drawn from their DC
+    // coefficients alone.
+    std::array<bool, MAX_COMPONENTS> DcOnly{};
     void (*RealizeOwnArrays)(j_common_ptr) = nullptr;
 };
 
@@ -173,8 +217,10 @@ void OnRealizeArrays(j_common_ptr info) {
     if (job->ArrayCount == 0)
         return;
     size_t total = 0;
-    for (int i = 0; i < job->ArrayCount; ++i)
-        total += size_t(job->Arrays[size_t(i)].BlocksPerRow) * job->Arrays[size_t(i)].Rows;
+    for (int i = 0; i < job->ArrayCount; ++i) {
+        const CoefficientArray& array = job->Arrays[size_t(i)];
+        total += ArrayBlocks(array.BlocksPerRow, array.Rows, job->DcOnly[size_t(i)]);
+    }
     // Never more than the budget granted.
     if (int64_t(total) * int64_t(sizeof(JBLOCK)) > job->CoefficientBytes)
         ERREXIT1(info, JERR_OUT_OF_MEMORY, 1);
@@ -191,19 +237,22 @@ void OnRealizeArrays(j_common_ptr info) {
     if (!listed)
         ERREXIT1(info, JERR_OUT_OF_MEMORY, 3);
     JBLOCKROW next = job->Coefficients.Blocks.get();
-    const size_t zeroed = size_t(job->ZeroedCoefficients) * sizeof(JCOEF);
     for (int i = 0; i < job->ArrayCount; ++i) {
         CoefficientArray& array = job->Arrays[size_t(i)];
-        for (JDIMENSION row = 0; row < array.Rows; ++row, next += array.BlocksPerRow) {
-            array.RowPointers[row] = next;
-            if (!array.PreZero)
+        const bool dcOnly = job->DcOnly[size_t(i)];
+        const size_t blocks = ArrayBlocks(array.BlocksPerRow, array.Rows, dcOnly);
+        for (JDIMENSION row = 0; row < array.Rows; ++row) {
+            if (!dcOnly) {
+                array.RowPointers[row] = next + size_t(row) * array.BlocksPerRow;
                 continue;
-            if (zeroed == sizeof(JBLOCK))
-                std::memset(next, 0, size_t(array.BlocksPerRow) * sizeof(JBLOCK));
-            else
-                for (JDIMENSION b = 0; b < array.BlocksPerRow; ++b)
-                    std::memset(next[b], 0, zeroed);
+            }
+            JBLOCKROW stripe = next + size_t(row / kDcRowsPerStripe) * array.BlocksPerRow;
+            array.RowPointers[row] = reinterpret_cast<JBLOCKROW>(reinterpret_cast<JCOEF*>(stripe) +
+                                                                 row % kDcRowsPerStripe);
         }
+        if (array.PreZero || dcOnly)
+            std::memset(next, 0, blocks * sizeof(JBLOCK));
+        next += blocks;
     }
 }
 
@@ -310,14 +359,18 @@ int64_t RoundUp(int64_t value, int64_t step) {
 constexpr int64_t kDecoderOverhead = int64_t(1) << 20;
 
 // What a picture in several scans keeps: the coefficients of all its blocks, as the
-// decoder lays them out per component (from the header read).
-int64_t CoefficientMemory(jpeg_decompress_struct* info) {
+// decoder lays them out per component (from the header read), a component drawn from its DC
+// coefficients alone in its interleaved layout.
+int64_t CoefficientMemory(jpeg_decompress_struct* info,
+                          const std::array<bool, MAX_COMPONENTS>& dcOnly) {
     int64_t bytes = 0;
     if (jpeg_has_multiple_scans(info) || info->buffered_image)
         for (int c = 0; c < info->num_components; ++c) {
             const jpeg_component_info& component = info->comp_info[c];
-            bytes += RoundUp(component.width_in_blocks, component.h_samp_factor) *
-                     RoundUp(component.height_in_blocks, component.v_samp_factor) *
+            bytes += int64_t(ArrayBlocks(
+                         JDIMENSION(RoundUp(component.width_in_blocks, component.h_samp_factor)),
+                         JDIMENSION(RoundUp(component.height_in_blocks, component.v_samp_factor)),
+                         dcOnly[size_t(c)])) *
                      int64_t(sizeof(JBLOCK));
         }
     return bytes;
@@ -438,17 +491,18 @@ bool RunDecode(DecodeJob* job) {
         info->do_block_smoothing = FALSE;
     }
     jpeg_calc_output_dimensions(info);
-    if (firstScans) {
-        int side = 1;
-        for (int c = 0; c < info->num_components; ++c)
-            side = std::max(side, DrawnSide(info->comp_info[c]));
-        // Blocks drawn from their DC coefficient alone need nothing else zeroed.
-        job->ZeroedCoefficients = side == 1 ? 1 : DCTSIZE2;
-    }
+    // Only when every component is drawn from its DC coefficients do the first scans (the
+    // DC of all components) hold all that is read: a subsampled component's coefficients
+    // come after scans that carry the others' AC coefficients too.
+    bool dcOnly = firstScans;
+    for (int c = 0; c < info->num_components; ++c)
+        dcOnly = dcOnly && DrawnSide(info->comp_info[c]) == 1;
+    for (int c = 0; c < info->num_components && c < MAX_COMPONENTS; ++c)
+        job->DcOnly[size_t(c)] = dcOnly;
 
     // The whole working memory is reserved before the decoder allocates it, and the decoder
     // is held to it.
-    job->CoefficientBytes = CoefficientMemory(info);
+    job->CoefficientBytes = CoefficientMemory(info, job->DcOnly);
     const int64_t memory =
         job->CoefficientBytes +
         DecodeMemory(info, int64_t(info->output_width) * int64_t(info->output_height));

@@ -64,8 +64,11 @@ qint64 TXCustomBufStream::Read(void* buffer, qint64 count) {
     auto* out = static_cast<uint8_t*>(buffer);
     qint64 done = 0;
     while (done < count) {
-        if (!InWindow(position_))
+        if (!InWindow(position_)) {
+            if (readWindowsDirect(out + done, count - done, done))
+                continue;
             FillBuffer();
+        }
         const int64_t n = std::min<int64_t>(count - done, WindowEnd() - position_);
         if (n <= 0)
             break;
@@ -124,8 +127,31 @@ int64_t TXCustomBufStream::ReadAt(int64_t offset, uint8_t* buffer, int64_t count
     return got;
 }
 
+bool TXCustomBufStream::readWindowsDirect(uint8_t* out, int64_t wanted, qint64& done) {
+    // A read of several windows seldom fails; the span stays short enough that a slow medium
+    // still reports its pace and a scan its progress.
+    constexpr int64_t kMaxDirectWindows = 16;
+    if (position_ % bufferSize_ != 0)
+        return false;
+    const int64_t span = std::min({wanted, size_ - position_, kMaxDirectWindows * bufferSize_}) /
+                         bufferSize_ * bufferSize_;
+    if (span <= 0)
+        return false;
+    int error = 0;
+    // What a failed or short read left is read again through the window, which reads a
+    // failing window sector by sector.
+    if (ReadAt(position_, out, span, error) != span)
+        return false;
+    const int64_t start = position_;
+    done += span;
+    Seek(position_ + span, host::SeekOrigin::Beginning);
+    if (onFill_)
+        for (int64_t window = start; window < start + span; window += bufferSize_)
+            onFill_(this, window);
+    return true;
+}
+
 void TXCustomBufStream::FillBuffer() {
-    std::fill(buffer_.begin(), buffer_.end(), uint8_t(0));
     unreadable_.Clear();
     valid_ = 0;
     windowStart_ = position_ - position_ % bufferSize_;
@@ -141,8 +167,12 @@ void TXCustomBufStream::FillBuffer() {
             deviceGone(error);
         rereadBySectors(count, code, error);
     }
-    if (valid_ < 1)
+    // Only a window that gave no bytes at all is handed out as zeros; what a read filled is
+    // not zeroed before.
+    if (valid_ < 1) {
+        std::fill(buffer_.begin(), buffer_.end(), uint8_t(0));
         valid_ = bufferSize_;
+    }
     if (onFill_)
         onFill_(this, windowStart_);
 }
@@ -155,8 +185,11 @@ void TXCustomBufStream::rereadBySectors(int64_t count, int32_t code, int error) 
         const int64_t n = std::min(sector, count - at);
         int sectorError = 0;
         const int64_t got = RereadAt(windowStart_ + at, buffer_.data() + at, n, sectorError);
-        if (got >= 0)
+        if (got >= 0) {
+            // A sector cut short at the end of the data ends in zeros.
+            std::memset(buffer_.data() + at + got, 0, size_t(n - std::min(got, n)));
             continue;
+        }
         const int32_t sectorCode = FaultCode(sectorError);
         if (sectorCode == xecDeviceNotReady)
             deviceGone(sectorError);

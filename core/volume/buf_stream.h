@@ -72,6 +72,10 @@ protected:
     virtual bool CanWrite() const { return Inner() != nullptr; }
 
 private:
+    // Reads whole windows from the current (window-aligned) position straight into Out, at
+    // most Wanted bytes, and adds them to Done; False (nothing taken) when no whole window
+    // fits or the read fell short.
+    bool readWindowsDirect(uint8_t* out, int64_t wanted, qint64& done);
     void rereadBySectors(int64_t count, int32_t code, int error);
     [[noreturn]] void deviceGone(int error);
 

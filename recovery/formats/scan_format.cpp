@@ -10,6 +10,7 @@
 #include "recovery/formats/format_reader.h"
 #include "recovery/search/search.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace XQV {
@@ -162,6 +163,10 @@ TXQVScanFormat::TXThumbnailRead TXQVScanFormat::ReadThumbnailBytes(host::Stream*
                                                                    const XCore::TXBlocks& blocks,
                                                                    host::MemoryStream* bytes) {
     return readPreviewBytes(source, blocks, bytes);
+}
+
+int64_t TXQVScanFormat::ThumbnailByteCount(const XCore::TXBlocks& blocks) const {
+    return CanPreview() ? std::max<int64_t>(PreviewExtent(blocks.Total()).Count, 0) : 0;
 }
 
 bool TXQVScanFormat::DrawThumbnail(XMedia::TXSize& info, XMedia::TXImageObject* image,

@@ -67,6 +67,8 @@ public:
     enum TXThumbnailRead : uint8_t { tpRead, tpNoPicture, tpFailed };
     TXThumbnailRead ReadThumbnailBytes(host::Stream* source, const XCore::TXBlocks& blocks,
                                        host::MemoryStream* bytes);
+    // How many bytes ReadThumbnailBytes reads for a file held in Blocks.
+    int64_t ThumbnailByteCount(const XCore::TXBlocks& blocks) const;
     // The second draws the thumbnail from Bytes (as read by ReadThumbnailBytes).
     bool DrawThumbnail(XMedia::TXSize& info, XMedia::TXImageObject* image,
                        host::MemoryStream* bytes);

@@ -13,7 +13,8 @@ namespace XQV {
 
 namespace {
 
-// Bounds on what waits to be drawn: the copies of the pictures' bytes are the memory cost.
+// Bounds on the memory of the pictures' bytes: those waiting to be drawn or announced and
+// the spare buffers kept for the next pictures together.
 constexpr int64_t kMaxQueuedBytes = 64 << 20;
 
 using host::Owned;
@@ -41,7 +42,6 @@ struct TXThumbnailPipeline::Job {
         } catch (...) {
             Made = false;
         }
-        Bytes.reset();
     }
 };
 
@@ -67,7 +67,7 @@ void TXThumbnailPipeline::Add(const TXFoundFile& notification, TXQVScanFormat* f
     job->Format.reset(format);
     if (format) {
         job->Drawn = true;
-        job->Bytes.reset(host::Construct<host::MemoryStream>());
+        job->Bytes = takeBuffer(format->ThumbnailByteCount(notification->Aspect()->Item->Blocks()));
         switch (format->ReadThumbnailBytes(source, notification->Aspect()->Item->Blocks(),
                                            job->Bytes.get())) {
         case TXQVScanFormat::tpRead:
@@ -81,10 +81,10 @@ void TXThumbnailPipeline::Add(const TXFoundFile& notification, TXQVScanFormat* f
         }
     }
     if (!job->Pending) {
-        job->Bytes.reset();
+        giveBack(std::move(job->Bytes));
         job->Done.set_value();
     } else {
-        job->QueuedBytes = job->Bytes->GetSize();
+        job->QueuedBytes = job->Bytes->Capacity();
         bytesQueued_ += job->QueuedBytes;
         Pool().start([job] {
             job->Draw();
@@ -115,9 +115,48 @@ void TXThumbnailPipeline::announceFront() {
     queue_.pop_front();
     job->Ready.wait();
     bytesQueued_ -= job->QueuedBytes;
+    giveBack(std::move(job->Bytes));
     if (job->Drawn)
         SetItemThumbnail(job->Notification->Aspect()->Item, job->Made, job->Thumbnail);
     announce_(job->Notification, job->Info, job->Made);
+}
+
+Owned<host::MemoryStream> TXThumbnailPipeline::takeBuffer(int64_t bytes) {
+    // The smallest spare that holds the picture, else the largest, which grows in place.
+    auto best = spare_.end();
+    for (auto it = spare_.begin(); it != spare_.end(); ++it) {
+        if (best == spare_.end()) {
+            best = it;
+            continue;
+        }
+        const qint64 room = (*it)->Capacity(), bestRoom = (*best)->Capacity();
+        if (room >= bytes ? bestRoom < bytes || room < bestRoom
+                          : bestRoom < bytes && room > bestRoom)
+            best = it;
+    }
+    if (best == spare_.end())
+        return Owned<host::MemoryStream>(host::Construct<host::MemoryStream>());
+    Owned<host::MemoryStream> buffer = std::move(*best);
+    spare_.erase(best);
+    spareBytes_ -= buffer->Capacity();
+    return buffer;
+}
+
+void TXThumbnailPipeline::giveBack(Owned<host::MemoryStream> buffer) {
+    if (!buffer)
+        return;
+    buffer->SetSize(0);
+    spareBytes_ += buffer->Capacity();
+    spare_.push_back(std::move(buffer));
+    // The smallest spares go first: the large ones hold any picture.
+    while (!spare_.empty() && spareBytes_ + bytesQueued_ > kMaxQueuedBytes) {
+        auto smallest =
+            std::min_element(spare_.begin(), spare_.end(), [](const auto& a, const auto& b) {
+                return a->Capacity() < b->Capacity();
+            });
+        spareBytes_ -= (*smallest)->Capacity();
+        spare_.erase(smallest);
+    }
 }
 
 } // namespace XQV

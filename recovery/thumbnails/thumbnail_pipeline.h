@@ -5,6 +5,7 @@
 // shared decode budget. The files are announced in the order they were added.
 #include "appframe/images/media_types.h"
 #include "core/messaging/notification.h"
+#include "host/owned.h"
 #include "recovery/files/recovery_messages.h"
 
 #include <QImage>
@@ -13,6 +14,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <vector>
 
 namespace host {
 class MemoryStream;
@@ -53,10 +55,17 @@ private:
     struct Job;
     void announceFront();
     void announceReady();
+    // A buffer for a picture of Bytes bytes: a spare one where there is one (emptied), so
+    // that its memory is not taken fresh from the system, zeroed and faulted in again.
+    host::Owned<host::MemoryStream> takeBuffer(int64_t bytes);
+    // Keeps a drawn picture's buffer as a spare while the bound allows.
+    void giveBack(host::Owned<host::MemoryStream> buffer);
 
     Announce announce_;
     std::deque<std::shared_ptr<Job>> queue_;
-    int64_t bytesQueued_ = 0;
+    int64_t bytesQueued_ = 0; // the room of the queued pictures' buffers
+    std::vector<host::Owned<host::MemoryStream>> spare_;
+    int64_t spareBytes_ = 0;
 };
 
 } // namespace XQV

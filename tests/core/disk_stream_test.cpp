@@ -111,7 +111,8 @@ TEST_F(DiskStreamTest, BadSectorRaisesWhenRaiseErrorsIsOn) {
 }
 
 TEST_F(DiskStreamTest, VanishedDeviceEndsTheReadWith11WhateverRaiseErrorsSays) {
-    card->VanishAfter = 2;
+    // The first read takes the whole windows at once; the card is gone before the last one.
+    card->VanishAfter = 1;
     auto s = open();
     s->SetRaiseErrors(false);
     card->Reads = 0;

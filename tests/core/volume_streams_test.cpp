@@ -202,6 +202,22 @@ TEST(BufferedWrite, OnlyTheCallersBytesReachTheInnerStreamNeverAZeroedBadSector)
     ClearThreadError();
 }
 
+// Reads of many windows go past the window, but a failing one is read again window by window
+// and sector by sector: only the unreadable sector becomes zeros.
+TEST(BufferedRead, AReadOfManyWindowsOverABadSectorKeepsTheReadableBytes) {
+    BadSectorMedium inner(QByteArray(64 * 512, 'a'), 20 * 512, 21 * 512);
+    Owned<TXBufFileStream> s(host::Construct<TXBufFileStream>(&inner, false, 512));
+    s->SetRaiseErrors(false);
+    ClearThreadError();
+    QByteArray out(64 * 512, 'x');
+    ASSERT_EQ(s->Read(out.data(), out.size()), out.size());
+    QByteArray expected(64 * 512, 'a');
+    expected.replace(20 * 512, 512, QByteArray(512, '\0'));
+    EXPECT_EQ(out, expected);
+    EXPECT_EQ(GetThreadErrorCode(), xecRead);
+    ClearThreadError();
+}
+
 struct SeekCase {
     const char* name;
     int64_t offset;
