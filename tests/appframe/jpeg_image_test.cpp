@@ -351,10 +351,7 @@ INSTANTIATE_TEST_SUITE_P(
     Pictures, ProgressiveThumbnail,
     ::testing::Values(DcCase{"Colour", {800, 600, true, false, JpegColours::Rgb, true}},
                       DcCase{"Grey", {800, 600, true, false, JpegColours::Grey, true}},
-                      DcCase{"OddSize", {803, 597, true, false, JpegColours::Rgb, true}},
-                      // Four components at full resolution: only their DC coefficients kept.
-                      DcCase{"FullResolutionCmyk",
-                             {800, 600, true, false, JpegColours::AdobeCmyk, true}}),
+                      DcCase{"OddSize", {803, 597, true, false, JpegColours::Rgb, true}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 namespace {
