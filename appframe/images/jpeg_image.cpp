@@ -192,6 +192,10 @@ struct DecodeJob {
     // The components (in the order the decoder asks for their arrays) drawn from their DC
     // coefficients alone.
     std::array<bool, MAX_COMPONENTS> DcOnly{};
+    // Whether that layout may be used, and whether a scan came that it cannot hold (detail
+    // before every DC is in): the decode is then run again with whole blocks.
+    bool DcLayoutAllowed = true;
+    bool DcLayoutOutgrown = false;
     void (*RealizeOwnArrays)(j_common_ptr) = nullptr;
 };
 
@@ -431,10 +435,18 @@ bool DrawnCoefficientsComplete(const jpeg_decompress_struct* info) {
 }
 
 // Reads the scans of a progressive picture up to the one that completes what the drawing
-// reads, and no further. False when the picture ends before.
+// reads, and no further. False when the picture ends before, or when a scan of detail comes
+// first while only the DC coefficients have room (its header is read before its data).
 bool ConsumeDrawnScans(jpeg_decompress_struct* info) {
+    DecodeJob* job = JobOf(reinterpret_cast<j_common_ptr>(info));
     for (;;) {
         switch (jpeg_consume_input(info)) {
+        case JPEG_REACHED_SOS:
+            if (job->DcOnly[0] && info->Se > 0) {
+                job->DcLayoutOutgrown = true;
+                return false;
+            }
+            break;
         case JPEG_SCAN_COMPLETED:
             if (DrawnCoefficientsComplete(info))
                 return true;
@@ -493,8 +505,9 @@ bool RunDecode(DecodeJob* job) {
     jpeg_calc_output_dimensions(info);
     // Only when every component is drawn from its DC coefficients do the first scans (the
     // DC of all components) hold all that is read: a subsampled component's coefficients
-    // come after scans that carry the others' AC coefficients too.
-    bool dcOnly = firstScans;
+    // come after scans that carry the others' AC coefficients too. The first scan's header
+    // is read already: it must bring DC coefficients alone.
+    bool dcOnly = firstScans && job->DcLayoutAllowed && info->Se == 0;
     for (int c = 0; c < info->num_components; ++c)
         dcOnly = dcOnly && DrawnSide(info->comp_info[c]) == 1;
     for (int c = 0; c < info->num_components && c < MAX_COMPONENTS; ++c)
@@ -567,35 +580,44 @@ bool TXJPEGImage::LoadFromStream(host::Stream* stream, const TXSize& box, qint64
     Clear();
     if (!stream || limit <= 0)
         return false;
-    DecodeJob job;
-    job.Info.err = jpeg_std_error(&job.Errors);
-    job.Errors.error_exit = &OnErrorExit;
-    job.Errors.emit_message = &OnEmitMessage;
-    job.Errors.output_message = &OnOutputMessage;
-    job.Source.init_source = &OnInitSource;
-    job.Source.fill_input_buffer = &OnFillInput;
-    job.Source.skip_input_data = &OnSkipInput;
-    job.Source.resync_to_restart = &jpeg_resync_to_restart;
-    job.Source.term_source = &OnTermSource;
-    job.Stream = stream;
-    job.Remaining = std::min(limit, MaxCompressedBytes);
-    job.Buffer.resize(kReadChunk);
-    job.Box = box;
-    job.Budget = budget_;
-    QImage decoded;
-    job.Bitmap = &decoded;
+    const qint64 start = stream->Position();
+    for (const bool dcLayoutAllowed : {true, false}) {
+        DecodeJob job;
+        job.Info.err = jpeg_std_error(&job.Errors);
+        job.Errors.error_exit = &OnErrorExit;
+        job.Errors.emit_message = &OnEmitMessage;
+        job.Errors.output_message = &OnOutputMessage;
+        job.Source.init_source = &OnInitSource;
+        job.Source.fill_input_buffer = &OnFillInput;
+        job.Source.skip_input_data = &OnSkipInput;
+        job.Source.resync_to_restart = &jpeg_resync_to_restart;
+        job.Source.term_source = &OnTermSource;
+        job.Stream = stream;
+        job.Remaining = std::min(limit, MaxCompressedBytes);
+        job.Buffer.resize(kReadChunk);
+        job.Box = box;
+        job.Budget = budget_;
+        job.DcLayoutAllowed = dcLayoutAllowed;
+        QImage decoded;
+        job.Bitmap = &decoded;
 
-    const bool ok = RunDecode(&job);
-    CoefficientCache::Shared().Give(std::move(job.Coefficients));
-    job.Reservation.Release();
-    if (job.StreamFailure)
-        std::rethrow_exception(job.StreamFailure);
-    if (!ok)
-        return false;
-    bitmap_ = std::move(decoded);
-    imageSize_ = job.ImageSize;
-    scale_ = TXJPEGScale(job.Denominator);
-    return true;
+        const bool ok = RunDecode(&job);
+        CoefficientCache::Shared().Give(std::move(job.Coefficients));
+        job.Reservation.Release();
+        if (job.StreamFailure)
+            std::rethrow_exception(job.StreamFailure);
+        if (job.DcLayoutOutgrown) {
+            stream->SetPosition(start);
+            continue;
+        }
+        if (!ok)
+            return false;
+        bitmap_ = std::move(decoded);
+        imageSize_ = job.ImageSize;
+        scale_ = TXJPEGScale(job.Denominator);
+        return true;
+    }
+    return false;
 }
 
 bool TXJPEGImage::LoadFromData(const QByteArray& data, const TXSize& box) {

@@ -36,6 +36,8 @@ public:
     // (empty Box: full size); a picture above MaxDecodedPixels is reduced further, or
     // refused at 1/8. At 1/8 a progressive picture is drawn from its first scans alone (the
     // ones that bring the coefficients drawn), so a file cut short after them still decodes.
+    // One whose scans send detail before every DC coefficient is in is read a second time
+    // from the stream's starting position, keeping whole blocks.
     // Waits while the budget is held by others.
     // False (and empty) when the data is not a JPEG, is damaged beyond decoding, or ends
     // before its last row; corrupt entropy data that the decoder steps over still decodes.

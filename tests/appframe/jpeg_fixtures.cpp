@@ -45,6 +45,8 @@ QByteArray WriteJpeg(const JpegRecipe& recipe) {
     picture.Colours = recipe.Colours;
     if (recipe.Textured)
         picture.Pattern = JpegPattern::Texture;
+    picture.FullChroma = recipe.FullChroma;
+    picture.Scans = recipe.Scans;
     if (recipe.ExifThumbnail)
         picture.App1 = ExifBlock(WriteJpeg(JpegRecipe{16, 16, false, false, JpegColours::Rgb}));
     return CompressJpeg(picture);

@@ -13,6 +13,10 @@ struct JpegRecipe {
     JpegColours Colours = JpegColours::Rgb;
     // A pattern that differs from block to block in place of the flat halves (RGB and grey).
     bool Textured = false;
+    // Every component at full resolution (4:4:4) in place of half-resolution chroma.
+    bool FullChroma = false;
+    // The progressive scans in their order (empty: libjpeg's simple progression).
+    std::vector<JpegScan> Scans{};
 };
 
 // The left half red, the right half blue (grey: mid grey; CMYK: pure cyan), or the texture.

@@ -324,6 +324,9 @@ std::vector<qsizetype> ScanStarts(const QByteArray& jpeg) {
 struct DcCase {
     const char* name;
     JpegRecipe recipe;
+    // Whether the coefficients kept are the DC ones alone: every component is drawn from its
+    // DC and the scans send every DC before any detail.
+    bool dcOnly;
 };
 void PrintTo(const DcCase& c, std::ostream* os) {
     *os << c.name;
@@ -334,9 +337,12 @@ class ProgressiveThumbnail : public ::testing::TestWithParam<DcCase> {};
 } // namespace
 
 // At 1/8 a progressive picture comes from its first scans: the same picture as the decode
-// of every scan, within the low bits that the refinement scans add.
+// of every scan, within the low bits that the refinement scans add, whether it kept only
+// the DC coefficients or whole blocks.
 TEST_P(ProgressiveThumbnail, FirstScansGiveTheWholeDecodesEighth) {
-    const QByteArray jpeg = WriteJpeg(GetParam().recipe);
+    const DcCase& c = GetParam();
+    const QByteArray jpeg = WriteJpeg(c.recipe);
+    DropCachedDecoderMemory();
     auto picture = MakePicture();
     ASSERT_TRUE(picture->LoadFromData(jpeg, {72, 72}));
     ASSERT_EQ(picture->Scale(), TXJPEGScale::Eighth);
@@ -345,13 +351,33 @@ TEST_P(ProgressiveThumbnail, FirstScansGiveTheWholeDecodesEighth) {
     const Difference d = ChannelDifference(picture->Bitmap(), whole);
     EXPECT_LE(d.Mean, 2.0);
     EXPECT_LE(d.Largest, 12);
+    // Whole blocks of every component at full resolution, against what the decode kept.
+    const int64_t components = c.recipe.Colours == JpegColours::Grey ? 1 : 3;
+    const int64_t wholeBlocks = int64_t((c.recipe.Width + 7) / 8) * ((c.recipe.Height + 7) / 8) *
+                                components * int64_t(sizeof(JBLOCK));
+    EXPECT_EQ(PeakCoefficientMemory() < wholeBlocks / 16, c.dcOnly);
+    DropCachedDecoderMemory();
 }
+
+// Detail first: the luma's AC coefficients come before the chroma's DC, so the decode
+// keeps whole blocks.
+const std::vector<fixtures::JpegScan> kDetailBeforeChromaDc = {{{0}, 0, 0, 0, 0},
+                                                               {{0}, 1, 63, 0, 0},
+                                                               {{1, 2}, 0, 0, 0, 0},
+                                                               {{1}, 1, 63, 0, 0},
+                                                               {{2}, 1, 63, 0, 0}};
 
 INSTANTIATE_TEST_SUITE_P(
     Pictures, ProgressiveThumbnail,
-    ::testing::Values(DcCase{"Colour", {800, 600, true, false, JpegColours::Rgb, true}},
-                      DcCase{"Grey", {800, 600, true, false, JpegColours::Grey, true}},
-                      DcCase{"OddSize", {803, 597, true, false, JpegColours::Rgb, true}}),
+    ::testing::Values(
+        DcCase{"Colour", {800, 600, true, false, JpegColours::Rgb, true}, false},
+        DcCase{"Grey", {800, 600, true, false, JpegColours::Grey, true}, true},
+        DcCase{"OddSize", {803, 597, true, false, JpegColours::Rgb, true}, false},
+        DcCase{"FullChroma", {800, 600, true, false, JpegColours::Rgb, true, true}, true},
+        DcCase{"FullChromaOddSize", {803, 597, true, false, JpegColours::Rgb, true, true}, true},
+        DcCase{"FullChromaDetailBeforeChromaDc",
+               {800, 600, true, false, JpegColours::Rgb, true, true, kDetailBeforeChromaDc},
+               false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 namespace {

@@ -71,8 +71,28 @@ QByteArray CompressJpeg(const JpegPicture& picture) {
     jpeg_set_quality(&info, picture.Quality, TRUE);
     if (!picture.Jfif)
         info.write_JFIF_header = FALSE;
-    if (picture.Progressive)
+    if (picture.FullChroma)
+        for (int c = 0; c < info.num_components; ++c)
+            info.comp_info[c].h_samp_factor = info.comp_info[c].v_samp_factor = 1;
+    // The script is read while the scans are written, up to the end of the compression.
+    std::vector<jpeg_scan_info> scans;
+    for (const JpegScan& scan : picture.Scans) {
+        jpeg_scan_info written{};
+        written.comps_in_scan = int(scan.Components.size());
+        for (size_t i = 0; i < scan.Components.size() && i < MAX_COMPS_IN_SCAN; ++i)
+            written.component_index[i] = scan.Components[i];
+        written.Ss = scan.Ss;
+        written.Se = scan.Se;
+        written.Ah = scan.Ah;
+        written.Al = scan.Al;
+        scans.push_back(written);
+    }
+    if (picture.Progressive && scans.empty())
         jpeg_simple_progression(&info);
+    if (!scans.empty()) {
+        info.scan_info = scans.data();
+        info.num_scans = int(scans.size());
+    }
     jpeg_start_compress(&info, TRUE);
     if (!picture.App1.isEmpty())
         jpeg_write_marker(&info, JPEG_APP0 + 1,

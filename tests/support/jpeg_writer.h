@@ -1,6 +1,7 @@
 #pragma once
 // JPEG pictures compressed with libjpeg at test time, for the fixtures of every subsystem.
 #include <QByteArray>
+#include <vector>
 
 namespace fixtures {
 
@@ -11,12 +12,27 @@ enum class JpegColours { Rgb, Grey, AdobeCmyk };
 // Texture: every component differing from block to block, with sharp edges.
 enum class JpegPattern { Halves, Gradient, Texture };
 
+// One scan of a progressive picture: the components it carries (by index), the band of
+// coefficients it sends (zigzag order, 0 the DC) and its successive approximation bits.
+struct JpegScan {
+    std::vector<int> Components;
+    int Ss = 0;
+    int Se = 0;
+    int Ah = 0;
+    int Al = 0;
+};
+
 struct JpegPicture {
     int Width = 64;
     int Height = 48;
     bool Progressive = false;
     JpegColours Colours = JpegColours::Rgb;
     JpegPattern Pattern = JpegPattern::Halves;
+    // Every component at the picture's resolution (4:4:4) in place of half-resolution chroma.
+    bool FullChroma = false;
+    // The scans of a progressive picture in the order written; empty: libjpeg's simple
+    // progression.
+    std::vector<JpegScan> Scans{};
     int Quality = 90;
     // False drops the JFIF APP0 segment that libjpeg writes first by default (RGB, grey).
     bool Jfif = true;
