@@ -7,6 +7,9 @@ namespace host {
 // their own that goes back to the system when they are freed. By default the C library
 // raises that threshold as large blocks are freed and then keeps them in its per-thread
 // heaps, where a scan that draws pictures on many threads left hundreds of megabytes.
+// Smaller blocks stay in the heaps: up to 4 MiB free at the top of each is kept for the
+// next ones rather than handed back and faulted in afresh (a thumbnail's rows, a search's
+// window, for picture after picture).
 void ReturnLargeBlocksOnFree();
 
 } // namespace host

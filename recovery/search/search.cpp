@@ -38,10 +38,16 @@ bool readRange(host::Stream* source, int64_t offset, uint8_t* buffer, int64_t co
 
 std::atomic<int64_t> g_totalReads{0};
 
+// The window of the last search that ended on this thread: checking file after file reuses
+// it instead of taking and zeroing fresh memory for each.
+thread_local std::vector<uint8_t> t_spareWindow;
+
 } // namespace
 
 TXSearch::~TXSearch() {
     flushReads();
+    if (own_.capacity() > t_spareWindow.capacity())
+        t_spareWindow.swap(own_);
 }
 
 void TXSearch::flushReads() {
@@ -101,6 +107,8 @@ void TXSearch::fillOwnWindow(int64_t position) {
     const int64_t start = position - position % kOwnWindow;
     const int64_t count = std::min(kOwnWindow, size_ - start);
     // Only as much as the source holds: a small source gets a small window.
+    if (own_.empty())
+        own_.swap(t_spareWindow);
     if (own_.size() < size_t(count))
         own_.resize(size_t(count));
     if (!readRange(source_, start, own_.data(), count)) {
