@@ -12,7 +12,7 @@ using host::Owned;
 
 namespace {
 
-struct EntrySpec {
+struct SampleEntry {
     QString name, group;
     double date;
     QString caption; // of a group entry
@@ -20,7 +20,7 @@ struct EntrySpec {
 
 struct GroupingCase {
     const char* name;
-    QList<EntrySpec> entries;
+    QList<SampleEntry> entries;
     QStringList hidden;
     bool showGroups;
     // "Caption: entry entry ..." per shown group.
@@ -47,13 +47,13 @@ QStringList Describe(const QList<TXTocShownGroup>& groups) {
 TEST_P(TocGrouping, ShownGroupsAndEntries) {
     const GroupingCase& c = GetParam();
     Owned<TXTocCollection> entries(host::Construct<TXTocCollection>());
-    for (const EntrySpec& spec : c.entries) {
+    for (const SampleEntry& given : c.entries) {
         TXTocItem* entry = entries->Add();
-        entry->SetName(spec.name);
-        entry->SetGroupName(spec.group);
-        entry->SetTocDate(spec.date);
-        if (!spec.caption.isEmpty())
-            entry->Caption()->SetText(9, spec.caption);
+        entry->SetName(given.name);
+        entry->SetGroupName(given.group);
+        entry->SetTocDate(given.date);
+        if (!given.caption.isEmpty())
+            entry->Caption()->SetText(9, given.caption);
     }
     for (const QString& name : c.hidden)
         entries->AddHiddenName(name);
@@ -63,7 +63,7 @@ TEST_P(TocGrouping, ShownGroupsAndEntries) {
     EXPECT_EQ(Describe(ArrangeTocGroups(entries.get(), groups.get(), c.showGroups, 9)), c.shown);
 }
 
-const QList<EntrySpec> kWithGroupEntries = {
+const QList<SampleEntry> kWithGroupEntries = {
     {"news", "group", 45000, "News"},   {"tips", "group", 44000, "Tips"},
     {"empty", "group", 43000, "Empty"}, {"a", "news", 45100, ""},
     {"b", "TIPS", 45200, ""},           {"c", "news", 45300, ""},

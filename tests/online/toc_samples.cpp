@@ -49,14 +49,14 @@ TXTocItem* AddSampleEntry(TXTocCollection* collection, const SampleEntry& sample
     if (!sample.Picture.isEmpty())
         entry->Data()->LoadFromData(XMedia::TXImageObject::PngClass,
                                     SamplePicture(sample.Picture, sample.Color));
-    for (const SampleAction& spec : sample.Actions) {
+    for (const SampleAction& given : sample.Actions) {
         TXTocActionItem* action = entry->Actions()->Add();
-        action->SetName(spec.Name);
-        action->SetHit(spec.Hit);
-        action->SetControlType(spec.ControlType);
-        action->Caption()->SetText(9, spec.Caption);
-        action->Argument()->SetText(9, spec.Argument);
-        action->Hint()->SetText(9, spec.Caption);
+        action->SetName(given.Name);
+        action->SetHit(given.Hit);
+        action->SetControlType(given.ControlType);
+        action->Caption()->SetText(9, given.Caption);
+        action->Argument()->SetText(9, given.Argument);
+        action->Hint()->SetText(9, given.Caption);
     }
     return entry;
 }
