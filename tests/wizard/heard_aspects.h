@@ -1,7 +1,6 @@
 #pragma once
-// The aspects of one class that an observable (a page frame) delivers, each kept as a copy
-// in the order heard; the subscription ends with the log, which must go before the
-// observable.
+// Test helper: keeps a copy of every notification of one kind that a page frame sends, in
+// the order sent. It stops listening when it goes, so it must go before the frame.
 #include "core/messaging/notification.h"
 #include "core/messaging/observable_interfaces.h"
 #include "host/owned.h"
