@@ -1,9 +1,11 @@
 #include "tests/wizard/flow_rig.h"
 
+#include "appframe/language/language.h"
 #include "core/messaging/notification.h"
 #include "recovery/files/file_item.h"
 #include "recovery/files/recovery_messages.h"
 #include "recovery/sources/disk_message.h"
+#include "tests/wizard/english_texts.h"
 #include "wizard/flow/kvt_page_gear.h"
 #include "wizard/flow/kvt_page_states.h"
 #include "wizard/pages/custom_qv_frame.h"
@@ -13,12 +15,17 @@ using XCore::IXNotification;
 
 namespace {
 
-// Every page on a plain frame.
+// Every page on a plain frame, unless the program's frames are asked for.
 class FlowViewGear : public TXKVTViewGear {
     X_OBJECT(FlowViewGear, TXKVTViewGear)
+public:
+    bool RealPages = false;
+
 protected:
     using TXKVTViewGear::TXKVTViewGear;
     TXKVTPageFrames CreateFrames() override {
+        if (RealPages)
+            return TXKVTViewGear::CreateFrames();
         const auto plain = [this] { return host::Construct<TXCustomQVFrame>(nullptr, Engine()); };
         return {plain(), plain(), plain(), plain(), plain(), plain(), plain(), plain()};
     }
@@ -27,13 +34,31 @@ X_DEFINE_CLASS(FlowViewGear)
 
 } // namespace
 
-// Records the work asked of it.
+void EnglishWizardTest::SetUp() {
+    AppUiTest::SetUp();
+    language_ = std::make_unique<ui_testing::FakeLanguage>();
+    LoadEnglishTexts(*language_);
+}
+
+void EnglishWizardTest::TearDown() {
+    language_.reset();
+    AppUiTest::TearDown();
+}
+
+QString EnglishWizardTest::Text(uint32_t id) {
+    return XLoom::LgText(id);
+}
+
+// Records the work asked of it, and runs it when asked to.
 class FlowEngine : public TXKVTWizardEngineOver<FlowViewGear> {
     X_OBJECT(FlowEngine, TXQVEngine)
 public:
     QStringList Actions;
+    bool RunWork = false;
     void ActionRequested(TXQVAction* action) override {
         Actions << action->ClassType().ClassName();
+        if (RunWork)
+            TXKVTWizardEngineOver<FlowViewGear>::ActionRequested(action);
     }
 
 protected:
@@ -41,7 +66,7 @@ protected:
 };
 X_DEFINE_CLASS(FlowEngine)
 
-FlowRig::FlowRig(IXQVSkin* skin)
+FlowRig::FlowRig(FlowParts parts)
     : ini_(host::Construct<TXKVTIni>(nullptr)), savedHooks_(ViewHooks()),
       savedBox_(XLoom::MessageBoxHook), savedCheckBox_(XLoom::MessageBoxCheckHook) {
     const auto answer = [this] {
@@ -85,7 +110,12 @@ FlowRig::FlowRig(IXQVSkin* skin)
         return false;
     };
 
-    engine_ = CreateEngineOf<FlowEngine>(ini_.get(), skin);
+    engine_ = host::Construct<FlowEngine>();
+    engine_->RunWork = parts.RunWork;
+    static_cast<FlowViewGear*>(engine_->ViewGear())->RealPages = parts.RealPages;
+    engine_->DataGear()->Ini = ini_.get();
+    engine_->ViewGear()->Skin = parts.Skin;
+    engine_->Assemble();
     engine_->NoFilesHook = XCore::Ref<IXQVHook>(this);
     keepers_.push_back(Gear()->AddKeptObserver(XLoom::TXWizardPageChangedAspect::StaticClass(),
                                                XCore::TXNotifyEvent(this, &FlowRig::pageChanged),

@@ -1,18 +1,21 @@
 #pragma once
-// The whole wizard over plain page frames and an engine that records the work asked of it
-// instead of starting it: message boxes, file and folder dialogs answered from scripts, the
-// pages shown and the cancels sent counted. The flow is tested without the pages' content
-// and without a disk.
+// The whole wizard with an engine that records the work asked of it: message boxes, file and
+// folder dialogs answered from scripts, the pages shown and the cancels sent counted. By
+// default over plain page frames, with the work recorded instead of started, so that the flow
+// is tested without the pages' content and without a disk; or with the program's frames, and
+// the work run, for a road driven as a user would.
 #include "appframe/forms/message_box.h"
 #include "host/owned.h"
 #include "recovery/engine/data_gear.h"
 #include "recovery/engine/qv_ini.h"
 #include "recovery/view/view_hooks.h"
+#include "tests/appframe/ui_harness.h"
 #include "wizard/flow/page_ids.h"
 #include "wizard/view/kvt_engine.h"
 
 #include <QStringList>
 #include <deque>
+#include <memory>
 #include <vector>
 
 namespace XQV {
@@ -23,17 +26,35 @@ class TXKVTWizardPageState;
 
 class FlowEngine;
 
+// A test of the wizard with the program's English texts.
+class EnglishWizardTest : public ui_testing::AppUiTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    static QString Text(uint32_t id);
+
+private:
+    std::unique_ptr<ui_testing::FakeLanguage> language_;
+};
+
+// What the rig's wizard is made of.
+struct FlowParts {
+    XQV::IXQVSkin* Skin = nullptr; // the view gear's skin (not owned), none when nullptr
+    bool RealPages = false;        // the program's page frames, else plain ones
+    bool RunWork = false;          // the engine runs the work it is asked, else only records it
+};
+
 // The no-files message of the program is counted (NoFilesShown); the rig is not counted by
 // references.
 class FlowRig : public XQV::IXQVHook {
 public:
-    // Skin: the view gear's skin (not owned), none when nullptr.
-    explicit FlowRig(XQV::IXQVSkin* skin = nullptr);
+    explicit FlowRig(FlowParts parts = {});
     ~FlowRig();
     FlowRig(const FlowRig&) = delete;
     FlowRig& operator=(const FlowRig&) = delete;
 
     XQV::TXQVEngine* Engine() const;
+    XQV::TXKVTIni* Ini() const { return ini_.get(); }
     XQV::TXQVDataGear* Data() const;
     XQV::TXKVTViewGear* View() const;
     XQV::TXKVTWizardPageGear* Gear() const;

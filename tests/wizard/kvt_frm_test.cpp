@@ -6,7 +6,6 @@
 #include "core/messaging/notification.h"
 #include "tests/appframe/ui_harness.h"
 #include "tests/support/layout_check.h"
-#include "tests/wizard/english_texts.h"
 #include "tests/wizard/flow_rig.h"
 #include "wizard/flow/kvt_page_gear.h"
 #include "wizard/skin/orange_kvt_skin_data.h"
@@ -25,19 +24,7 @@ using namespace XQV;
 
 namespace {
 
-class KVTFrm : public ui_testing::AppUiTest {
-protected:
-    void SetUp() override {
-        AppUiTest::SetUp();
-        language_ = std::make_unique<ui_testing::FakeLanguage>();
-        LoadEnglishTexts(*language_);
-    }
-    void TearDown() override {
-        language_.reset();
-        AppUiTest::TearDown();
-    }
-    std::unique_ptr<ui_testing::FakeLanguage> language_;
-};
+class KVTFrm : public EnglishWizardTest {};
 
 // Counts the actions that reach the application engine.
 class ActionCounter {
@@ -130,7 +117,7 @@ TEST_F(KVTFrm, Pictures) {
     for (const QString& skin : {XLoom::SystemStyleName(), XLoom::ProjectStyleName()}) {
         ASSERT_TRUE(XLoom::SelectSkin(skin));
         host::Owned<TXOrangeKVTSkinData> skinData(host::Construct<TXOrangeKVTSkinData>(nullptr));
-        FlowRig rig(skinData.get());
+        FlowRig rig({skinData.get()});
         EXPECT_NE(rig.Window()->TopPanel()->TilePicture, nullptr);
         EXPECT_NE(rig.Window()->TopPanel()->TopPicture, nullptr);
         rig.Window()->show();

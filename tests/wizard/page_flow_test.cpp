@@ -2,14 +2,11 @@
 // the end of the work does, the pages that ask before the window closes, and the found-files
 // page's Next and exit question. Over plain page frames and an engine that starts no work.
 #include "appframe/controls/buttons.h"
-#include "appframe/language/language.h"
 #include "appframe/wizard/page_gear.h"
 #include "appframe/wizard/wiz_top_panel.h"
 #include "core/errors/error_codes.h"
 #include "recovery/files/file_item.h"
 #include "recovery/view/view_texts.h"
-#include "tests/appframe/ui_harness.h"
-#include "tests/wizard/english_texts.h"
 #include "tests/wizard/flow_rig.h"
 #include "wizard/flow/flow_texts.h"
 #include "wizard/flow/kvt_page_gear.h"
@@ -23,21 +20,7 @@ using namespace XQV;
 
 namespace {
 
-class PageFlow : public ui_testing::AppUiTest {
-protected:
-    void SetUp() override {
-        AppUiTest::SetUp();
-        language_ = std::make_unique<ui_testing::FakeLanguage>();
-        LoadEnglishTexts(*language_);
-    }
-    void TearDown() override {
-        language_.reset();
-        AppUiTest::TearDown();
-    }
-    static QString Text(uint32_t id) { return XLoom::LgText(id); }
-
-    std::unique_ptr<ui_testing::FakeLanguage> language_;
-};
+class PageFlow : public EnglishWizardTest {};
 
 enum class Press { Next, Back, Cancel };
 

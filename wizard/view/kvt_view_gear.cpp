@@ -8,7 +8,13 @@
 #include "recovery/view/restore_folder_commands.h"
 #include "wizard/flow/kvt_page_gear.h"
 #include "wizard/flow/kvt_page_states.h"
+#include "wizard/pages/action_frame.h"
 #include "wizard/pages/custom_qv_frame.h"
+#include "wizard/pages/disk_frame.h"
+#include "wizard/pages/file_types_frame.h"
+#include "wizard/pages/finish_frame.h"
+#include "wizard/pages/image_file_frame.h"
+#include "wizard/pages/welcome_frame.h"
 #include "wizard/window/kvt_dialog.h"
 
 namespace XQV {
@@ -23,7 +29,7 @@ namespace {
 constexpr QSize kSmallTypeIcon(22, 16);
 constexpr QSize kLargeTypeIcon(72, 72);
 
-template <typename T> XLoom::TXCustomFrame* MakeFrame(IXEngine* engine) {
+template <typename T> T* MakeFrame(IXEngine* engine) {
     return host::Construct<T>(nullptr, engine);
 }
 
@@ -101,9 +107,21 @@ void TXKVTViewGear::wire() {
 }
 
 TXKVTPageFrames TXKVTViewGear::CreateFrames() {
+    IXEngine* engine = Engine();
     TXKVTPageFrames frames;
+    frames.Welcome = MakeFrame<TXQVWelcomeFrm>(engine);
+    frames.Action = MakeFrame<TXQVActionFrm>(engine);
+    frames.Disk = MakeFrame<TXQVDiskFrm>(engine);
+    auto* imageFile = MakeFrame<TXQVImageFileFrm>(engine);
+    // The copy's log lines come from the work, through this gear.
+    for (const host::MetaClass* aspect :
+         {&TXLogClearAspect::StaticClass(), &TXLogStringAspect::StaticClass()})
+        Keep(this, *aspect, TXNotifyEvent(imageFile, &TXQVImageFileFrm::LogNotification));
+    frames.ImageFile = imageFile;
+    frames.FileTypes = MakeFrame<TXQVFileTypesFrm>(engine);
     // The restoring page shows nothing but the header's progress.
-    frames.Restoring = MakeFrame<TXCustomQVFrame>(Engine());
+    frames.Restoring = MakeFrame<TXCustomQVFrame>(engine);
+    frames.Finish = MakeFrame<TXQVFinishFrm>(engine);
     return frames;
 }
 
