@@ -32,6 +32,8 @@ XLoom::TXCommandFrameClass RowOf(TXMessageButtons buttons) {
         return XLoom::MakeCommandFrame<TXCmdOKCancel>;
     case TXMessageButtons::InstallNoThanks:
         return XLoom::MakeCommandFrame<TXCmdInstallNoThanks>;
+    case TXMessageButtons::ResumeExitSetup:
+        return XLoom::MakeCommandFrame<TXCmdResumeExitSetup>;
     case TXMessageButtons::OK:
         break;
     }

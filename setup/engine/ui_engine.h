@@ -21,6 +21,7 @@ enum class TXMessageButtons {
     OK,              // OK 1
     OKCancel,        // OK 1, Cancel 2
     InstallNoThanks, // Install 1, No thanks 2
+    ResumeExitSetup, // Resume 1, Exit Setup 2
 };
 
 // Shows a message box: Text under Caption with Icon and Buttons, answering the result of

@@ -8,8 +8,10 @@
 // named like it with the extension ".0", "/lg:" chooses the language. Exit status: 0 when
 // the run installed (or the demo ran), 1 otherwise.
 #include "setup/base/payload_trailer.h"
+#include "setup/controls/win_data.h"
 #include "setup/engine/start_setup.h"
 #include "setup/script/script_filers.h"
+#include "setup/wizard/install_dialogs.h"
 
 #include "core/base/component.h"
 #include "host/owned.h"
@@ -24,8 +26,12 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("Setup"));
     RegisterScriptClasses();
+    StartupWinData();
+    SetInstallDialogs(InstallWizardDialogs());
     host::Owned<XCore::TXComponent> application(host::Construct<XCore::TXComponent>(nullptr));
     TXInstallEngine* engine = StartSetup(application.get(), BuiltInInstallerLanguage());
     InstallRunState().PayloadOffset = PackagedPayloadOffset(engine->OwnFile);
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    ShutdownWinData();
+    return status;
 }

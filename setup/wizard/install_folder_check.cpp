@@ -1,0 +1,70 @@
+#include "setup/wizard/install_folder_check.h"
+
+#include "setup/actions/install_folders.h"
+
+#include <QDir>
+#include <QFile>
+#include <algorithm>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace XInstall {
+
+namespace {
+
+bool IsLink(const QString& path) {
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+bool Exists(const QString& path) {
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
+}
+
+// Path and each folder above it, the root last.
+QStringList PathAndParents(const QString& path) {
+    QStringList paths;
+    QString p = QDir::cleanPath(path);
+    while (!p.isEmpty()) {
+        paths << p;
+        if (p == QLatin1String("/"))
+            break;
+        const qsizetype slash = p.lastIndexOf(u'/');
+        p = slash <= 0 ? QStringLiteral("/") : p.left(slash);
+    }
+    return paths;
+}
+
+// The folders of the system and its packages: nothing of ours goes below them.
+bool IsSystemFolder(const QString& folder) {
+    static const QStringList roots = {
+        QStringLiteral("/bin/"),   QStringLiteral("/boot/"),   QStringLiteral("/dev/"),
+        QStringLiteral("/etc/"),   QStringLiteral("/lib/"),    QStringLiteral("/lib32/"),
+        QStringLiteral("/lib64/"), QStringLiteral("/libx32/"), QStringLiteral("/proc/"),
+        QStringLiteral("/run/"),   QStringLiteral("/sbin/"),   QStringLiteral("/snap/"),
+        QStringLiteral("/srv/"),   QStringLiteral("/sys/"),    QStringLiteral("/usr/"),
+        QStringLiteral("/var/")};
+    const QString own = folder.endsWith(u'/') ? folder : folder + u'/';
+    return std::any_of(roots.begin(), roots.end(),
+                       [&](const QString& root) { return own.startsWith(root); });
+}
+
+} // namespace
+
+TXFolderVerdict CheckInstallFolder(const QString& folder) {
+    if (!IsOwnInstallFolder(folder) || IsSystemFolder(folder))
+        return TXFolderVerdict::Shared;
+    const QStringList home = PathAndParents(QDir::homePath());
+    for (const QString& part : PathAndParents(folder))
+        if (!home.contains(part) && IsLink(part))
+            return TXFolderVerdict::Link;
+    for (const QString& part : PathAndParents(folder))
+        if (Exists(part))
+            return ::access(QFile::encodeName(part).constData(), W_OK | X_OK) == 0
+                       ? TXFolderVerdict::Usable
+                       : TXFolderVerdict::NotWritable;
+    return TXFolderVerdict::NotWritable;
+}
+
+} // namespace XInstall
