@@ -25,14 +25,15 @@
 #include "appframe/window/event_path.h"
 #include "appframe/window/form_metrics.h"
 
-#include <QApplication>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QTextCursor>
 #include <QTextList>
 
@@ -160,13 +161,17 @@ void SetDocumentText(TXRichEdit* edit, const QString& text) {
         edit->setPlainText(text);
 }
 
-// The components panel spans the scroll box's page and the page takes the panel's height.
+// The components panel spans the scroll box's page (less the vertical bar when the rows need
+// it) and the page takes the panel's height. Worked out from the box's own size: a hidden
+// box's viewport is sized only when it shows.
 void FitComponents(TXScrollBox* scroll, TXComponentsPanel* panel) {
-    for (int pass = 0; pass < 2; ++pass) {
-        const int width = scroll->viewport()->width();
-        panel->resize(width, panel->height());
-        scroll->widget()->resize(width, panel->height());
-    }
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const int inside = scroll->contentsRect().width();
+    panel->resize(inside, panel->height());
+    const bool bar = panel->height() > scroll->contentsRect().height();
+    const int width = bar ? inside - scroll->verticalScrollBar()->sizeHint().width() : inside;
+    panel->resize(width, panel->height());
+    scroll->widget()->resize(width, panel->height());
 }
 
 } // namespace
