@@ -63,6 +63,30 @@ bool DeleteRegKey(uint32_t root, const QString& key) {
     return reg.DeleteKey(key) && reg.Flush();
 }
 
+bool DeleteEmptyRegKey(uint32_t root, const QString& key) {
+    if (!Usable(root, key))
+        return false;
+    host::Registry reg(*HiveOf(root));
+    if (!reg.OpenKeyReadOnly(key) || reg.HasSubKeys() || !reg.GetValueNames().isEmpty())
+        return false;
+    reg.CloseKey();
+    return reg.DeleteKey(key) && reg.Flush();
+}
+
+QStringList MissingRegKeys(uint32_t root, const QString& key) {
+    QStringList missing;
+    if (!Usable(root, key))
+        return missing;
+    host::Registry reg(*HiveOf(root));
+    QString path;
+    for (const QString& part : key.split(u'\\', Qt::SkipEmptyParts)) {
+        path += (path.isEmpty() ? QString() : QStringLiteral("\\")) + part;
+        if (!missing.isEmpty() || !reg.KeyExists(path))
+            missing << path;
+    }
+    return missing;
+}
+
 bool WriteRegValue(uint32_t root, const QString& key, const QString& name, TXRegValueKind kind,
                    const QString& text, bool failIfExists) {
     if (!Usable(root, key))

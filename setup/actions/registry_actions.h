@@ -23,6 +23,12 @@ bool CreateRegKey(uint32_t root, const QString& key);
 // Whether the key is there (read-only).
 bool RegKeyExists(uint32_t root, const QString& key);
 bool DeleteRegKey(uint32_t root, const QString& key);
+// Deletes the key only when it holds no key and no value; False when it holds any or is not
+// there.
+bool DeleteEmptyRegKey(uint32_t root, const QString& key);
+// Key and those above it that are not there yet, the outermost first: what creating Key
+// makes.
+QStringList MissingRegKeys(uint32_t root, const QString& key);
 // Writes Text as a value of Kind, making the key when missing. With FailIfExists an existing
 // value stays and the result is False. Numbers are read as C-locale decimals (0 when the text
 // is none); a date is a day number, a time a fraction of a day written as its digits.

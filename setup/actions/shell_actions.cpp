@@ -39,6 +39,19 @@ bool CreateInstallFolder(const QString& folder) {
     return ok;
 }
 
+QStringList MissingFolders(const QString& folder) {
+    QStringList missing;
+    if (!IsInstallPath(folder))
+        return missing;
+    QString path = WithoutTrailingSlash(QDir::cleanPath(folder));
+    while (!path.isEmpty() && !ExistsAsItself(path)) {
+        missing.prepend(WithTrailingSlash(path));
+        const qsizetype slash = path.lastIndexOf(u'/');
+        path = slash > 0 ? path.left(slash) : QString();
+    }
+    return missing;
+}
+
 bool RemoveEmptyFolder(const QString& folder) {
     return IsInstallPath(folder) &&
            ::rmdir(QFile::encodeName(WithoutTrailingSlash(folder)).constData()) == 0;

@@ -3,11 +3,15 @@
 // the special folders; a shortcut is a desktop entry there. A special folder that does not
 // exist here, or a name that would lead out of its folder, makes the step fail.
 #include <QString>
+#include <QStringList>
 
 namespace XInstall {
 
 // Creates Folder with every missing parent; failure records 20 with the folder.
 bool CreateInstallFolder(const QString& folder);
+// Folder and those above it that are not there yet, the outermost first, each with a
+// trailing "/": what creating Folder makes, so that its undo removes exactly that.
+QStringList MissingFolders(const QString& folder);
 // Removes Folder when it is empty; False when it is not, or is not there.
 bool RemoveEmptyFolder(const QString& folder);
 

@@ -4,6 +4,7 @@
 #include "setup/actions/install_folders.h"
 #include "setup/actions/shell_actions.h"
 #include "setup/actions/uninstall_entry.h"
+#include "setup/base/string_functions.h"
 #include "setup/base/xshell_utils.h"
 #include "setup/base/xsys_utils.h"
 #include "setup/script/file_items.h"
@@ -98,6 +99,13 @@ TXLogGuard::TXLogGuard(const TXUndo& log) {
     for (const QString& folder : candidates)
         if (IsOwnInstallFolder(folder) && !folders_.contains(WithTrailingSlash(folder)))
             folders_ << WithTrailingSlash(folder);
+    reached_ = folders_;
+    for (int i = 0; i < items.Count(); ++i)
+        if (IsExactly<TXUIDelFileItem>(*items.Items(i))) {
+            const QString& file = static_cast<const TXUIDelFileItem*>(items.Items(i))->FileName;
+            if (IsInstallPath(file) && IsDesktopEntry(file))
+                reached_ << ParentFolder(file);
+        }
 }
 
 bool TXLogGuard::IsUndoClass(const TXUICustomItem& item) {
@@ -126,6 +134,18 @@ bool TXLogGuard::acceptsFolder(const QString& folder) const {
     });
 }
 
+bool TXLogGuard::acceptsFolderOnTheWay(const QString& folder) const {
+    if (!IsInstallPath(folder))
+        return false;
+    const QString target = WithTrailingSlash(folder);
+    const QString home = WithTrailingSlash(PathValues().Home);
+    if (home.size() <= 1 || !IsBelowFolder(target, home) || !NoLinkFrom(home, target))
+        return false;
+    return std::any_of(reached_.begin(), reached_.end(), [&](const QString& place) {
+        return WithTrailingSlash(place) == target || IsBelowFolder(place, target);
+    });
+}
+
 bool TXLogGuard::Accepts(const TXUICustomItem& item) const {
     if (!IsUndoClass(item))
         return false;
@@ -134,7 +154,7 @@ bool TXLogGuard::Accepts(const TXUICustomItem& item) const {
     if (auto* files = dynamic_cast<const TXUIDelFilesItem*>(&item))
         return acceptsFolder(files->FolderName);
     if (auto* folder = dynamic_cast<const TXUIDelFolderItem*>(&item))
-        return acceptsFolder(folder->FolderName);
+        return acceptsFolder(folder->FolderName) || acceptsFolderOnTheWay(folder->FolderName);
     if (auto* group = dynamic_cast<const TXUIDelGroupItem*>(&item))
         return acceptsFolder(GroupPath(*group, group->GroupName));
     if (auto* icon = dynamic_cast<const TXUIDelIconItem*>(&item)) {
@@ -142,7 +162,8 @@ bool TXLogGuard::Accepts(const TXUICustomItem& item) const {
         return !link.isEmpty() && acceptsFile(DesktopEntryPath(link));
     }
     if (auto* key = dynamic_cast<const TXUIDelRegKeyItem*>(&item))
-        return IsDeletableKey(key->KeyName);
+        return IsDeletableKey(key->KeyName) ||
+               (key->Options == optrFailIfExists && !KeyParts(key->KeyName).isEmpty());
     if (auto* value = dynamic_cast<const TXUIDelRegValItem*>(&item))
         return !value->KeyName.trimmed().isEmpty();
     return IsExactly<TXUIDelXIniItem>(item);

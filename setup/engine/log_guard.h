@@ -10,6 +10,9 @@
 //    folder; a key to delete lies at least two levels deep and is neither the list of
 //    installed programs nor the start-up list nor above them, and
 //  - no link lies between that folder and the target when it is undone.
+// Emptied places made on the way there go too, as nothing is lost with them: an empty
+// folder below the home folder on the way to one of the log's own folders or desktop
+// entries, and a key to delete only when it holds nothing (optrFailIfExists).
 #include "setup/script/script.h"
 
 #include <QStringList>
@@ -32,8 +35,12 @@ private:
     bool acceptsFile(const QString& path) const;
     // Folder is one of the log's own folders or lies below one.
     bool acceptsFolder(const QString& folder) const;
+    // Folder lies below the home folder and holds one of the places the log reaches.
+    bool acceptsFolderOnTheWay(const QString& folder) const;
 
     QStringList folders_;
+    // The log's own folders and the folders of the desktop entries it deletes.
+    QStringList reached_;
 };
 
 } // namespace XInstall

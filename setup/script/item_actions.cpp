@@ -40,6 +40,27 @@ void AddDelFolderUndo(TXUIItemList& undo, const TXUICustomItem& item, bool done,
     }
 }
 
+// Undo items for the folders a step made, the outermost first, so that undoing the log
+// backwards removes the innermost first; a folder that was there before stays.
+void AddDelFoldersUndo(TXUIItemList& undo, const TXUICustomItem& item, bool done,
+                       const QStringList& made) {
+    for (const QString& folder : made)
+        AddDelFolderUndo(undo, item, done, folder);
+}
+
+// Undo items for the keys a registry step made on the way to its own, outermost first:
+// each goes only when it holds nothing by then.
+void AddDelMadeKeysUndo(TXUIItemList& undo, const TXUICustomRegItem& item, bool done,
+                        const QStringList& made) {
+    for (const QString& key : made)
+        if (auto* del = UndoFor<TXUIDelRegKeyItem>(item, done)) {
+            del->KeyName = key;
+            del->Options = optrFailIfExists;
+            del->RootID = item.RootID;
+            undo.Add(del);
+        }
+}
+
 // The root a registry item uses, stored back so that its undo item names the same hive.
 uint32_t UsedRoot(TXUICustomRegItem& item) {
     item.RootID = EffectiveRegRoot(item.RootID, InstallRunState().IsAdmin);
@@ -50,8 +71,9 @@ uint32_t UsedRoot(TXUICustomRegItem& item) {
 
 bool TXUIFolderItem::Execute(TXUIItemList& undo) {
     TXUICustomItem::Execute(undo);
+    const QStringList made = MissingFolders(FolderName);
     const bool done = CreateInstallFolder(FolderName);
-    AddDelFolderUndo(undo, *this, done, FolderName);
+    AddDelFoldersUndo(undo, *this, done, made);
     return done;
 }
 
@@ -123,9 +145,10 @@ bool TXUIRenameFilesItem::Execute(TXUIItemList& undo) {
 
 bool TXUIGroupItem::Execute(TXUIItemList& undo) {
     TXUICustomItem::Execute(undo);
+    const QStringList made = MissingFolders(SpecialFolderChild(FolderID, GroupName));
     QString path;
     const bool done = CreateGroupFolder(FolderID, GroupName, path);
-    AddDelFolderUndo(undo, *this, done, path);
+    AddDelFoldersUndo(undo, *this, done, made);
     return done;
 }
 
@@ -161,8 +184,12 @@ bool TXUIRegKeyItem::Execute(TXUIItemList& undo) {
         return false;
     // A key that was there before the installation is not the installation's to delete.
     const uint32_t root = UsedRoot(*this);
-    const bool existed = RegKeyExists(root, KeyName);
+    QStringList made = MissingRegKeys(root, KeyName);
+    const bool existed = made.isEmpty();
+    if (!existed)
+        made.removeLast();
     const bool done = CreateRegKey(root, KeyName);
+    AddDelMadeKeysUndo(undo, *this, done, made);
     if (auto* del = UndoFor<TXUIDelRegKeyItem>(*this, done && !existed)) {
         del->KeyName = KeyName;
         del->Options = Options;
@@ -176,6 +203,9 @@ bool TXUIDelRegKeyItem::Execute(TXUIItemList& undo) {
     TXUICustomItem::Execute(undo);
     if (KeyName.trimmed().isEmpty())
         return false;
+    // A key made on the way to the installation's own goes only when nothing is left in it.
+    if (Options == optrFailIfExists)
+        return DeleteEmptyRegKey(UsedRoot(*this), KeyName);
     return DeleteRegKey(UsedRoot(*this), KeyName);
 }
 
@@ -183,14 +213,16 @@ bool TXUIRegValItem::Execute(TXUIItemList& undo) {
     TXUICustomItem::Execute(undo);
     if (KeyName.trimmed().isEmpty())
         return false;
+    const uint32_t root = UsedRoot(*this);
+    const QStringList made = MissingRegKeys(root, KeyName);
     bool done = false;
     try {
-        done = WriteRegValue(UsedRoot(*this), KeyName, ValueName,
-                             static_cast<TXRegValueKind>(ValueType), Value,
-                             Options == optrFailIfExists);
+        done = WriteRegValue(root, KeyName, ValueName, static_cast<TXRegValueKind>(ValueType),
+                             Value, Options == optrFailIfExists);
     } catch (...) {
         done = false;
     }
+    AddDelMadeKeysUndo(undo, *this, done, made);
     if (auto* del = UndoFor<TXUIDelRegValItem>(*this, done)) {
         del->ValueName = ValueName;
         del->KeyName = KeyName;

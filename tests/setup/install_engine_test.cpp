@@ -34,7 +34,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
@@ -362,30 +361,6 @@ INSTANTIATE_TEST_SUITE_P(
                      true,
                      "Setup 9"}),
     [](const auto& info) { return std::string(info.param.Name); });
-
-TEST_F(Engine, TheInstallerProgramFindsThePayloadAfterItsOwnImage) {
-    // The installer as it is built, far larger than a fixed offset would allow for.
-    host::Owned<TXInstallPayload> payload(host::Construct<TXInstallPayload>());
-    payload->PayloadScript()->Title = S("Packaged");
-    ASSERT_TRUE(
-        SaveFilerToFile(Path(S("payload.bin")), TXInstallFiler::StaticClass(), payload.get()));
-    const QString setup = Path(S("dist/kwsetup"));
-    ASSERT_TRUE(WriteWholeFile(
-        setup, XInstallTests::PackagedInstaller(ReadWholeFile(S(KWSETUP_PATH)),
-                                                ReadWholeFile(Path(S("payload.bin"))))));
-    ASSERT_TRUE(QFile::setPermissions(setup, QFile::ReadOwner | QFile::ExeOwner));
-    // Without a wizard nothing is installed (status 1); a payload it could not find would
-    // keep it waiting at the load-failure message instead.
-    QProcess installer;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(S("QT_QPA_PLATFORM"), S("offscreen"));
-    installer.setProcessEnvironment(env);
-    installer.start(setup, {});
-    ASSERT_TRUE(installer.waitForFinished(30000));
-    EXPECT_EQ(installer.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(installer.exitCode(), 1);
-    installer.kill();
-}
 
 // ---------------------------------------------------------------------------------------
 // The item loop.

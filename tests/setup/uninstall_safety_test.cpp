@@ -205,6 +205,22 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     {S("TXUIDelRegKeyItem")},
                     true},
+        CraftedCase{"a_key_above_the_programs_own_to_delete_when_empty",
+                    [](CraftedLog& t) {
+                        auto* key = t.add<TXUIDelRegKeyItem>();
+                        key->RootID = kHKeyCurrentUser;
+                        key->KeyName = S("Software");
+                        key->Options = optrFailIfExists;
+                    },
+                    {S("TXUIDelRegKeyItem")},
+                    true},
+        CraftedCase{"an_empty_folder_off_the_way_to_its_own",
+                    [](CraftedLog& t) {
+                        ASSERT_TRUE(QDir().mkpath(t.Path(S("Music"))));
+                        t.add<TXUIDelFolderItem>()->FolderName = t.Path(S("Music/"));
+                    },
+                    {S("TXUIDelFolderItem")},
+                    true},
         CraftedCase{"the_list_of_installed_programs",
                     [](CraftedLog& t) {
                         auto* key = t.add<TXUIDelRegKeyItem>();

@@ -224,10 +224,13 @@ TEST_F(TemporaryHome, LoadFailuresAndCancelledDialogsEndTheRunQuietly) {
 // ---------------------------------------------------------------------------------------
 
 TEST_F(TemporaryHome, AnInstallationIsRemovedByKwuninstallWithNothingLeft) {
-    // A home as a desktop has it: the menu and programs folders are there already.
-    ASSERT_TRUE(QDir().mkpath(SpecialFolderPath(2)));
-    ASSERT_TRUE(QDir().mkpath(home.filePath(S("Programs/Uninstall Information"))));
+    // A fresh home: no menu or programs folder yet, and the registry store holds only a
+    // value of someone else's.
+    ASSERT_TRUE(WriteRegValue(kHKeyCurrentUser, S("Software\\Other"), S("v"),
+                              TXRegValueKind::String, S("x"), false));
+    host::Registry::ResetHives();
     const QStringList before = Everything();
+    const QByteArray storeBefore = ReadWholeFile(HiveFile());
     const QString install = home.filePath(S("Programs/Corvel/"));
     InstallRunState().InstallFolder = install;
     InstallRunState().UIFolder = home.filePath(S("Programs/Uninstall Information/Corvel/"));
@@ -311,10 +314,6 @@ TEST_F(TemporaryHome, AnInstallationIsRemovedByKwuninstallWithNothingLeft) {
     EXPECT_EQ(ReadRegString(kHKeyCurrentUser, S("Software\\Velmora\\Corvel"), S("Folder")),
               install);
     EXPECT_EQ(GetUninstallKeyNames(kHKeyCurrentUser), QStringList{S("Corvel")});
-    // Something left in the store that is not ours keeps the hive file.
-    ASSERT_TRUE(WriteRegValue(kHKeyCurrentUser, S("Software\\Other"), S("v"),
-                              TXRegValueKind::String, S("x"), false));
-    host::Registry::ResetHives();
 
     QProcess uninstall;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -325,14 +324,10 @@ TEST_F(TemporaryHome, AnInstallationIsRemovedByKwuninstallWithNothingLeft) {
     EXPECT_EQ(uninstall.exitCode(), 0) << uninstall.readAllStandardError().constData();
     host::Registry::ResetHives();
 
-    // Nothing of the installation is left: no file, folder, menu entry, key or log; the
-    // registry's own file holds only what was there besides.
-    QStringList after = Everything();
-    after.removeIf([](const QString& p) { return p.startsWith(S("/.config")); });
-    EXPECT_EQ(after.join(u'\n').toStdString(), before.join(u'\n').toStdString());
-    EXPECT_TRUE(GetUninstallKeyNames(kHKeyCurrentUser).isEmpty());
-    EXPECT_TRUE(RegSubKeyNames(kHKeyCurrentUser, S("Software\\Velmora")).isEmpty());
-    EXPECT_EQ(ReadRegString(kHKeyCurrentUser, S("Software\\Other"), S("v")), S("x"));
+    // The home and the store are as before: no file, no folder made on the way (programs,
+    // menu, data), no menu entry, no key (nor the keys above the uninstall entry), no log.
+    EXPECT_EQ(Everything().join(u'\n').toStdString(), before.join(u'\n').toStdString());
+    EXPECT_EQ(ReadWholeFile(HiveFile()).toStdString(), storeBefore.toStdString());
 }
 
 } // namespace

@@ -1,0 +1,182 @@
+// The installer as a user runs it, under a real X server with real keys: kwsetup finds the
+// payload after its own image and opens its wizard; the installer of Corvello installs the
+// program and its menu entry into a fresh home through the wizard's pages, and kwuninstall
+// then leaves the home and the registry store as they were. Skips when no X server can be
+// started.
+#include "setup/actions/registry_actions.h"
+#include "setup/actions/uninstall_entry.h"
+#include "setup/base/xfiler.h"
+#include "setup/script/script_filers.h"
+#include "tests/appframe/xvfb_harness.h"
+#include "tests/setup/setup_home.h"
+#include "tests/support/child_process.h"
+#include "tests/support/event_loop.h"
+#include "tests/support/test_files.h"
+
+#include "host/owned.h"
+#include "host/registry.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <gtest/gtest.h>
+
+using namespace XInstall;
+using namespace testing_support;
+
+namespace {
+
+QString S(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+// A test home with an X server and a window manager; the programs started here show their
+// windows there and keep their files in the home.
+class InstallerOnX : public XInstallTests::TemporaryHome {
+protected:
+    void SetUp() override {
+        XInstallTests::TemporaryHome::SetUp();
+        display_ = server_.Start();
+        if (display_.isEmpty())
+            GTEST_SKIP() << "no X server (Xvfb, openbox and xdotool come with scripts/setup)";
+        savedDisplay_ = qgetenv("DISPLAY");
+        qputenv("DISPLAY", display_.toLatin1());
+    }
+    void TearDown() override {
+        if (!display_.isEmpty()) {
+            if (savedDisplay_.isNull())
+                qunsetenv("DISPLAY");
+            else
+                qputenv("DISPLAY", savedDisplay_);
+        }
+        XInstallTests::TemporaryHome::TearDown();
+    }
+
+public:
+    // Starts Program with Args on the X server.
+    void Start(QProcess& process, const QString& program, const QStringList& args) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(S("QT_QPA_PLATFORM"), S("xcb"));
+        env.insert(S("DISPLAY"), display_);
+        process.setProcessEnvironment(env);
+        process.start(program, args);
+        ASSERT_TRUE(process.waitForStarted(10000)) << program.toStdString();
+    }
+    // The shown window whose whole name is Name, once it is there (at most 60 s); empty
+    // when none came.
+    static QString WaitForWindow(const QString& name) {
+        QString window;
+        PumpUntil(
+            [&] {
+                QProcess search;
+                search.start(S("xdotool"),
+                             {S("search"), S("--onlyvisible"), S("--name"), u'^' + name + u'$'});
+                search.waitForFinished(5000);
+                window = QString::fromLatin1(search.readAllStandardOutput()).section(u'\n', 0, 0);
+                return !window.isEmpty();
+            },
+            60000);
+        return window;
+    }
+    // Brings Window to the front and presses Keys (xdotool key names) one after the other.
+    static bool Press(const QString& window, const QStringList& keys) {
+        if (!ui_testing::Xdotool({S("windowactivate"), S("--sync"), window}))
+            return false;
+        for (const QString& key : keys)
+            if (!ui_testing::Xdotool({S("key"), key}))
+                return false;
+        return true;
+    }
+
+private:
+    ui_testing::XServer server_;
+    QString display_;
+    QByteArray savedDisplay_;
+};
+
+TEST_F(InstallerOnX, TheInstallerFindsThePayloadAfterItsOwnImageAndLeavingInstallsNothing) {
+    // The installer as it is built, far larger than a fixed offset would allow for: a payload
+    // it could not find would show the load-failure message in place of the wizard.
+    host::Owned<TXInstallPayload> payload(host::Construct<TXInstallPayload>());
+    payload->PayloadScript()->Title = S("Packaged");
+    ASSERT_TRUE(
+        SaveFilerToFile(Path(S("payload.bin")), TXInstallFiler::StaticClass(), payload.get()));
+    const QString setup = Path(S("kwsetup"));
+    ASSERT_TRUE(WriteWholeFile(
+        setup, XInstallTests::PackagedInstaller(ReadWholeFile(S(KWSETUP_PATH)),
+                                                ReadWholeFile(Path(S("payload.bin"))))));
+    ASSERT_TRUE(QFile::setPermissions(setup, QFile::ReadOwner | QFile::ExeOwner));
+    QProcess installer;
+    Start(installer, setup, {});
+
+    const QString wizard = WaitForWindow(S("Setup"));
+    ASSERT_FALSE(wizard.isEmpty()) << installer.readAllStandardError().constData();
+    ASSERT_TRUE(Press(wizard, {S("Escape")}));
+    // Leaving is asked; Exit Setup is the second button.
+    const QString question = WaitForWindow(S("Exit Setup"));
+    ASSERT_FALSE(question.isEmpty());
+    ASSERT_TRUE(Press(question, {S("Tab"), S("space")}));
+    ASSERT_TRUE(PumpUntilFinished(installer, 30000));
+    EXPECT_EQ(installer.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(installer.exitCode(), 1);
+}
+
+TEST_F(InstallerOnX, CorvelloIsInstalledThroughTheWizardAndUninstalledWithNothingLeft) {
+    // A fresh home: only the registry store is there, with a value of someone else's.
+    ASSERT_TRUE(WriteRegValue(kHKeyCurrentUser, S("Software\\Other"), S("v"),
+                              TXRegValueKind::String, S("x"), false));
+    host::Registry::ResetHives();
+    const QStringList before = Everything();
+    const QByteArray storeBefore = ReadWholeFile(HiveFile());
+
+    QProcess installer;
+    Start(installer, S(KWSETUP_CORVELLO_PATH), {});
+    const QString wizard = WaitForWindow(S("Setup"));
+    ASSERT_FALSE(wizard.isEmpty()) << installer.readAllStandardError().constData();
+    // Welcome, the folder offered, the summary, then Install.
+    ASSERT_TRUE(Press(wizard, {S("Return"), S("Return"), S("Return")}));
+    const QString folder = Path(S("Programs/Corvello/"));
+    const QString entry = Path(S(".local/share/applications/Corvello.desktop"));
+    ASSERT_TRUE(PumpUntil([&] { return QFileInfo::exists(folder + S("Corvello.xui")); }, 60000))
+        << Everything().join(u'\n').toStdString();
+    EXPECT_TRUE(QFileInfo(folder + S("qvscan")).isExecutable());
+    EXPECT_TRUE(QFileInfo(folder + S("kwuninstall")).isExecutable());
+    EXPECT_TRUE(QFileInfo::exists(folder + S("lang/en.lng")));
+    const QString entryText = QString::fromUtf8(ReadWholeFile(entry));
+    EXPECT_TRUE(entryText.contains(S("\nName=Corvello\n"))) << entryText.toStdString();
+    const QString exec = entryText.section(S("\nExec="), 1).section(u'\n', 0, 0);
+    EXPECT_EQ(exec, folder + S("qvscan"));
+
+    // Finish: the wizard ends as installed.
+    ASSERT_TRUE(Press(wizard, {S("Return")}));
+    ASSERT_TRUE(PumpUntilFinished(installer, 30000));
+    EXPECT_EQ(installer.exitCode(), 0) << installer.readAllStandardError().constData();
+
+    // The menu entry's command starts the installed program.
+    QProcess program;
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    const QStringList execWords = QProcess::splitCommand(exec);
+    ASSERT_FALSE(execWords.isEmpty());
+    program.start(execWords[0], execWords.mid(1));
+    ASSERT_TRUE(PumpUntilFinished(program, 30000));
+    EXPECT_TRUE(program.readAll().contains("usage: qvscan"));
+
+    // The list of installed programs names the uninstaller and its log.
+    host::Registry::ResetHives();
+    const QString command = ReadRegString(
+        kHKeyCurrentUser, QLatin1String(kUninstallKey) + S("\\Corvello"), S("UninstallString"));
+    const QStringList words = QProcess::splitCommand(command);
+    ASSERT_EQ(words.size(), 2) << command.toStdString();
+    EXPECT_EQ(words[0], folder + S("kwuninstall"));
+    QProcess uninstaller;
+    Start(uninstaller, words[0], words.mid(1));
+    ASSERT_TRUE(PumpUntilFinished(uninstaller, 60000));
+    EXPECT_EQ(uninstaller.exitCode(), 0) << uninstaller.readAllStandardError().constData();
+    host::Registry::ResetHives();
+
+    EXPECT_EQ(Everything().join(u'\n').toStdString(), before.join(u'\n').toStdString());
+    EXPECT_EQ(ReadWholeFile(HiveFile()).toStdString(), storeBefore.toStdString());
+}
+
+} // namespace
