@@ -41,6 +41,7 @@
 #include <tuple>
 
 using namespace XInstall;
+using XInstallTests::AddItem;
 using namespace testing_support;
 using XInstallTests::ShownMessage;
 
@@ -48,12 +49,6 @@ namespace {
 
 QString S(const char* s) {
     return QString::fromUtf8(s);
-}
-
-template <typename T> T* AddItem(TXInstall& script) {
-    auto* item = host::Construct<T>();
-    script.Items().Add(item);
-    return item;
 }
 
 TXUIFolderItem* AddFolder(TXInstall& script, const QString& name) {
@@ -278,21 +273,6 @@ TEST_F(Engine, CommandLineSetsTheLanguageAndTheAdminSwitch) {
 // ---------------------------------------------------------------------------------------
 // The language.
 
-// A German language container of the installer (or of another program).
-QByteArray GermanContainer(quint32 appID) {
-    host::Owned<TXLgProject> project(host::Construct<TXLgProject>());
-    project->SetName(S("Deutsch"));
-    project->SetLgID(1031);
-    project->AppID = appID;
-    project->AppVer = kSetupLanguageAppVer;
-    const QByteArray words =
-        "LangID=1031\r\nycuczlxbovcc=" + EncodeLgValue(S("Installation")) + "\r\n";
-    project->Words()->WriteBuffer(words.constData(), words.size());
-    QByteArray container;
-    EXPECT_TRUE(WriteLgProject(project.get(), container));
-    return container;
-}
-
 struct LanguageCase {
     const char* Name;
     QStringList LgIDs;
@@ -315,7 +295,7 @@ TEST_P(LanguageChoice, OffersThePayloadsLanguagesAndKeepsTheChosenOne) {
     payload->PayloadScript()->Title = S("Corvel");
     payload->PayloadScript()->LgIDs()->Lines = c.LgIDs;
     auto* language = static_cast<TXStreamItem*>(payload->PayloadLanguages()->Add());
-    const QByteArray german = GermanContainer(c.GermanAppID);
+    const QByteArray german = XInstallTests::GermanInstallerLanguage(c.GermanAppID);
     language->Data()->DataStream()->WriteBuffer(german.constData(), german.size());
     ASSERT_TRUE(
         SaveFilerToFile(Path(S("dist/kwsetup.0")), TXInstallFiler::StaticClass(), payload.get()));

@@ -3,6 +3,7 @@
 // engine, the folder it refuses, the program it starts at the end, and that it does not close
 // while installing; the language and start dialogs.
 #include "setup/base/string_functions.h"
+#include "setup/classes/language_texts.h"
 #include "setup/classes/language_wizard.h"
 #include "setup/controls/components_panel.h"
 #include "setup/controls/labels.h"
@@ -29,17 +30,12 @@
 #include <gtest/gtest.h>
 
 using namespace XInstall;
+using XInstallTests::AddItem;
 
 namespace {
 
 QString S(const char* s) {
     return QString::fromUtf8(s);
-}
-
-template <typename T> T* AddItem(TXInstall& script) {
-    auto* item = host::Construct<T>();
-    script.Items().Add(item);
-    return item;
 }
 
 // The skins and their startup steps, as the widget tests have them.
@@ -416,6 +412,25 @@ TEST_F(InstallWizard, TheStartDialogsShrinkWithOneLanguage) {
     EXPECT_FALSE(
         ui_testing::SaveScreen(ui_testing::SideBySide(pictures, {}), S("setup_start_dialogs"))
             .isEmpty());
+}
+
+TEST_F(InstallWizard, WithTwoLanguagesTheBoxOffersBothAndTheChosenOneSpeaksAtOnce) {
+    ASSERT_TRUE(InstallerLgWizard().AddLanguage(
+        XInstallTests::GermanInstallerLanguage(kSetupLanguageAppID)));
+    host::Owned<TXInstallLgDlg> dialog(host::Construct<TXInstallLgDlg>(nullptr, nullptr));
+    dialog->setWindowTitle(S("Corvello 5"));
+    dialog->FillLanguages();
+    TXLgComboBox* box = dialog->LanguageBox();
+    EXPECT_FALSE(box->isHidden());
+    ASSERT_EQ(box->count(), 2);
+    EXPECT_EQ(box->itemText(1), S("Deutsch"));
+    EXPECT_FALSE(ui_testing::SaveScreen(ui_testing::RenderPicture(dialog.get()),
+                                        S("setup_language_dialog_two_languages"))
+                     .isEmpty());
+
+    emit box->activated(1);
+    EXPECT_EQ(InstallerLgWizard().CurrentIndex(), 1);
+    EXPECT_EQ(LgText(S("ycuczlxbovcc")), S("Installation"));
 }
 
 } // namespace

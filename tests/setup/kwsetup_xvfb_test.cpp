@@ -6,6 +6,7 @@
 #include "setup/actions/registry_actions.h"
 #include "setup/actions/uninstall_entry.h"
 #include "setup/base/xfiler.h"
+#include "setup/script/file_items.h"
 #include "setup/script/script_filers.h"
 #include "tests/appframe/xvfb_harness.h"
 #include "tests/setup/setup_home.h"
@@ -16,10 +17,13 @@
 #include "host/owned.h"
 #include "host/registry.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace XInstall;
@@ -40,6 +44,7 @@ protected:
         display_ = server_.Start();
         if (display_.isEmpty())
             GTEST_SKIP() << "no X server (Xvfb, openbox and xdotool come with scripts/setup)";
+        ASSERT_TRUE(QDir().mkpath(work.filePath(S("tmp"))));
         savedDisplay_ = qgetenv("DISPLAY");
         qputenv("DISPLAY", display_.toLatin1());
     }
@@ -54,11 +59,23 @@ protected:
     }
 
 public:
-    // Starts Program with Args on the X server.
+    // kwsetup with Payload after its image, in a folder outside the home.
+    QString Packaged(TXInstallPayload* payload) {
+        const QString file = work.filePath(S("payload.bin"));
+        const QString setup = work.filePath(S("kwsetup"));
+        EXPECT_TRUE(SaveFilerToFile(file, TXInstallFiler::StaticClass(), payload));
+        EXPECT_TRUE(
+            WriteWholeFile(setup, XInstallTests::PackagedInstaller(ReadWholeFile(S(KWSETUP_PATH)),
+                                                                   ReadWholeFile(file))));
+        EXPECT_TRUE(QFile::setPermissions(setup, QFile::ReadOwner | QFile::ExeOwner));
+        return setup;
+    }
+    // Starts Program with Args on the X server, with the temporary folder in Work.
     void Start(QProcess& process, const QString& program, const QStringList& args) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(S("QT_QPA_PLATFORM"), S("xcb"));
         env.insert(S("DISPLAY"), display_);
+        env.insert(S("TMPDIR"), work.filePath(S("tmp")));
         process.setProcessEnvironment(env);
         process.start(program, args);
         ASSERT_TRUE(process.waitForStarted(10000)) << program.toStdString();
@@ -89,6 +106,9 @@ public:
         return true;
     }
 
+    // The installer, what the programs it starts write, and the temporary folder.
+    QTemporaryDir work;
+
 private:
     ui_testing::XServer server_;
     QString display_;
@@ -100,15 +120,8 @@ TEST_F(InstallerOnX, TheInstallerFindsThePayloadAfterItsOwnImageAndLeavingInstal
     // it could not find would show the load-failure message in place of the wizard.
     host::Owned<TXInstallPayload> payload(host::Construct<TXInstallPayload>());
     payload->PayloadScript()->Title = S("Packaged");
-    ASSERT_TRUE(
-        SaveFilerToFile(Path(S("payload.bin")), TXInstallFiler::StaticClass(), payload.get()));
-    const QString setup = Path(S("kwsetup"));
-    ASSERT_TRUE(WriteWholeFile(
-        setup, XInstallTests::PackagedInstaller(ReadWholeFile(S(KWSETUP_PATH)),
-                                                ReadWholeFile(Path(S("payload.bin"))))));
-    ASSERT_TRUE(QFile::setPermissions(setup, QFile::ReadOwner | QFile::ExeOwner));
     QProcess installer;
-    Start(installer, setup, {});
+    Start(installer, Packaged(payload.get()), {});
 
     const QString wizard = WaitForWindow(S("Setup"));
     ASSERT_FALSE(wizard.isEmpty()) << installer.readAllStandardError().constData();
@@ -123,12 +136,9 @@ TEST_F(InstallerOnX, TheInstallerFindsThePayloadAfterItsOwnImageAndLeavingInstal
 }
 
 TEST_F(InstallerOnX, CorvelloIsInstalledThroughTheWizardAndUninstalledWithNothingLeft) {
-    // A fresh home: only the registry store is there, with a value of someone else's.
-    ASSERT_TRUE(WriteRegValue(kHKeyCurrentUser, S("Software\\Other"), S("v"),
-                              TXRegValueKind::String, S("x"), false));
-    host::Registry::ResetHives();
-    const QStringList before = Everything();
-    const QByteArray storeBefore = ReadWholeFile(HiveFile());
+    // A fresh home: nothing but the registry store.
+    StoreSomeoneElsesValue();
+    const std::string before = HomeAndStore();
 
     QProcess installer;
     Start(installer, S(KWSETUP_CORVELLO_PATH), {});
@@ -175,8 +185,59 @@ TEST_F(InstallerOnX, CorvelloIsInstalledThroughTheWizardAndUninstalledWithNothin
     EXPECT_EQ(uninstaller.exitCode(), 0) << uninstaller.readAllStandardError().constData();
     host::Registry::ResetHives();
 
-    EXPECT_EQ(Everything().join(u'\n').toStdString(), before.join(u'\n').toStdString());
-    EXPECT_EQ(ReadWholeFile(HiveFile()).toStdString(), storeBefore.toStdString());
+    EXPECT_EQ(HomeAndStore(), before);
+}
+
+TEST_F(InstallerOnX, TheDemoRunsFromAPrivateFolderAndLeavesNothing) {
+    // The program of the demo is this test binary in the role that writes its working folder
+    // and arguments to the file named first.
+    host::Owned<TXInstallPayload> payload(host::Construct<TXInstallPayload>());
+    TXInstall& script = *payload->PayloadScript();
+    script.Title = S("Corvel");
+    script.optAppDemo = true;
+    script.DefaultFolderName = S("<wpf>Corvel");
+    script.DefaultFolderExt = S("Corvel");
+    auto* app = static_cast<TXUIAppItem*>(script.AppItems()->Add());
+    app->Title = S("Corvel");
+    app->Folder = S("<install>");
+    app->Launch = QCoreApplication::applicationFilePath();
+    const QString seen = work.filePath(S("seen.txt"));
+    app->LaunchParams = u'"' + seen + S("\" <install>");
+    const TXUIConditions both = ConditionBit(cdAlways) | ConditionBit(cdDemo);
+    auto* folder = XInstallTests::AddItem<TXUIFolderItem>(script);
+    folder->FolderName = S("<install>");
+    folder->Condition = both;
+    auto* readme = XInstallTests::AddItem<TXUITextFileItem>(script);
+    readme->FileName = S("<install>readme.txt");
+    readme->ContentText = S("Read me");
+    readme->Condition = both;
+    const QString setup = Packaged(payload.get());
+    const std::string before = HomeAndStore();
+
+    qputenv("CORVELLO_TEST_CHILD_ROLE", "demo_program");
+    QProcess installer;
+    Start(installer, setup, {});
+    qunsetenv("CORVELLO_TEST_CHILD_ROLE");
+    // The start dialog: Run in DEMO Mode is the second button.
+    const QString start = WaitForWindow(S("Corvel"));
+    ASSERT_FALSE(start.isEmpty()) << installer.readAllStandardError().constData();
+    ASSERT_TRUE(Press(start, {S("Tab"), S("space")}));
+    ASSERT_TRUE(PumpUntil([&] { return QFileInfo::exists(seen); }, 60000));
+    // Asked to install after the demo: No thanks is the second button.
+    const QString question = WaitForWindow(S("Corvel"));
+    ASSERT_FALSE(question.isEmpty());
+    ASSERT_TRUE(Press(question, {S("Tab"), S("space")}));
+    ASSERT_TRUE(PumpUntilFinished(installer, 30000));
+    EXPECT_EQ(installer.exitCode(), 0) << installer.readAllStandardError().constData();
+
+    const QStringList words = QString::fromUtf8(ReadWholeFile(seen)).split(u'|');
+    ASSERT_EQ(words.size(), 4);
+    const QString demoFolder = words[0] + u'/';
+    EXPECT_TRUE(demoFolder.startsWith(work.filePath(S("tmp/kwsetup-demo-"))));
+    EXPECT_TRUE(demoFolder.endsWith(S("/Corvel/")));
+    EXPECT_EQ(words.mid(1), (QStringList{S("/demo"), seen, demoFolder}));
+    EXPECT_TRUE(QDir(work.filePath(S("tmp"))).isEmpty());
+    EXPECT_EQ(HomeAndStore(), before);
 }
 
 } // namespace

@@ -1,7 +1,10 @@
 #include "tests/setup/setup_home.h"
 
+#include "setup/actions/registry_actions.h"
 #include "setup/base/payload_trailer.h"
 #include "setup/base/string_functions.h"
+#include "setup/classes/language_headers.h"
+#include "setup/classes/language_texts.h"
 #include "setup/classes/language_wizard.h"
 #include "setup/script/script_filers.h"
 #include "tests/support/test_files.h"
@@ -76,6 +79,33 @@ QStringList TemporaryHome::Everything() const {
         all << it.next().mid(home.path().size());
     all.sort();
     return all;
+}
+
+void TemporaryHome::StoreSomeoneElsesValue() {
+    ASSERT_TRUE(WriteRegValue(kHKeyCurrentUser, QStringLiteral("Software\\Other"),
+                              QStringLiteral("v"), TXRegValueKind::String, QStringLiteral("x"),
+                              false));
+    host::Registry::ResetHives();
+}
+
+std::string TemporaryHome::HomeAndStore() const {
+    return (Everything().join(u'\n') + QStringLiteral("\n--- registry store ---\n") +
+            QString::fromUtf8(testing_support::ReadWholeFile(HiveFile())))
+        .toStdString();
+}
+
+QByteArray GermanInstallerLanguage(quint32 appID) {
+    host::Owned<TXLgProject> project(host::Construct<TXLgProject>());
+    project->SetName(QStringLiteral("Deutsch"));
+    project->SetLgID(1031);
+    project->AppID = appID;
+    project->AppVer = kSetupLanguageAppVer;
+    const QByteArray words =
+        "LangID=1031\r\nycuczlxbovcc=" + EncodeLgValue(QStringLiteral("Installation")) + "\r\n";
+    project->Words()->WriteBuffer(words.constData(), words.size());
+    QByteArray container;
+    EXPECT_TRUE(WriteLgProject(project.get(), container));
+    return container;
 }
 
 QByteArray PackagedInstaller(const QByteArray& program, const QByteArray& payload) {

@@ -7,11 +7,14 @@
 #include "setup/script/script.h"
 #include "tests/support/runtime_folder.h"
 
+#include "host/owned.h"
+
 #include <QMap>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
 
 namespace XInstallTests {
 
@@ -33,6 +36,12 @@ public:
     // Every file, link and folder below the home (the registry folder's files included),
     // sorted, as paths from the home.
     QStringList Everything() const;
+    // A home as a user has it before anything is installed: the registry store holds only a
+    // value of someone else's.
+    void StoreSomeoneElsesValue();
+    // Everything, then the registry store's text: what an uninstallation must leave as the
+    // installation found it.
+    std::string HomeAndStore() const;
 
     // The messages shown so far; Answer decides each one's result (the default button, 1,
     // unless set).
@@ -45,6 +54,17 @@ private:
     QMap<QByteArray, QByteArray> saved_;
     std::unique_ptr<testing_support::PrivateRuntimeFolder> runtime_;
 };
+
+// A new item of class T at the end of Script's items.
+template <typename T> T* AddItem(XInstall::TXInstall& script) {
+    auto* item = host::Construct<T>();
+    script.Items().Add(item);
+    return item;
+}
+
+// A German language container made for the installer (or, with another AppID, for another
+// program); it names itself "Deutsch" and holds one text, "Installation" for "ycuczlxbovcc".
+QByteArray GermanInstallerLanguage(quint32 appID);
 
 // A packaged installer: Program, zeros up to the next 4,096-byte boundary, Payload and the
 // trailer that names its offset.

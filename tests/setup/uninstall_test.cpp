@@ -224,13 +224,9 @@ TEST_F(TemporaryHome, LoadFailuresAndCancelledDialogsEndTheRunQuietly) {
 // ---------------------------------------------------------------------------------------
 
 TEST_F(TemporaryHome, AnInstallationIsRemovedByKwuninstallWithNothingLeft) {
-    // A fresh home: no menu or programs folder yet, and the registry store holds only a
-    // value of someone else's.
-    ASSERT_TRUE(WriteRegValue(kHKeyCurrentUser, S("Software\\Other"), S("v"),
-                              TXRegValueKind::String, S("x"), false));
-    host::Registry::ResetHives();
-    const QStringList before = Everything();
-    const QByteArray storeBefore = ReadWholeFile(HiveFile());
+    // A fresh home: no menu or programs folder yet.
+    StoreSomeoneElsesValue();
+    const std::string before = HomeAndStore();
     const QString install = home.filePath(S("Programs/Corvel/"));
     InstallRunState().InstallFolder = install;
     InstallRunState().UIFolder = home.filePath(S("Programs/Uninstall Information/Corvel/"));
@@ -326,8 +322,7 @@ TEST_F(TemporaryHome, AnInstallationIsRemovedByKwuninstallWithNothingLeft) {
 
     // The home and the store are as before: no file, no folder made on the way (programs,
     // menu, data), no menu entry, no key (nor the keys above the uninstall entry), no log.
-    EXPECT_EQ(Everything().join(u'\n').toStdString(), before.join(u'\n').toStdString());
-    EXPECT_EQ(ReadWholeFile(HiveFile()).toStdString(), storeBefore.toStdString());
+    EXPECT_EQ(HomeAndStore(), before);
 }
 
 } // namespace
