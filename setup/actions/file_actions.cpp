@@ -30,11 +30,6 @@ bool LStat(const QString& path, struct stat& st) {
     return !path.isEmpty() && ::lstat(Native(path).constData(), &st) == 0;
 }
 
-bool Exists(const QString& path) {
-    struct stat st {};
-    return LStat(path, st);
-}
-
 bool WriteAll(int fd, const char* data, qint64 size) {
     while (size > 0) {
         const ssize_t n = ::write(fd, data, size_t(std::min<qint64>(size, 1 << 20)));
@@ -130,12 +125,6 @@ std::optional<std::vector<Entry>> ListFolder(const QString& folder) {
     return entries;
 }
 
-// Whether Folder is a link (a copy never writes into a linked target folder).
-bool IsLink(const QString& folder) {
-    struct stat st {};
-    return LStat(WithoutTrailingSlash(folder), st) && S_ISLNK(st.st_mode);
-}
-
 // The regular files of Entries that match Mask.
 QStringList MatchingFiles(const std::vector<Entry>& entries, const QString& mask,
                           bool linksToo = false) {
@@ -229,7 +218,7 @@ bool WriteItemFile(TXOverwriteRule rule, const QString& protectedRelease, QStrin
                                            "ELF") ||
                           bytes.startsWith("#!");
     bool ok = IsInstallPath(target);
-    if (ok && Exists(target))
+    if (ok && ExistsAsItself(target))
         ok = DeleteInstalledFile(target);
     ok = ok && ReplaceFile(
                    target, [&](int fd) { return WriteAll(fd, bytes.constData(), bytes.size()); },
@@ -277,7 +266,7 @@ bool RenameFileChecked(TXOverwriteRule rule, QString& target, const QString& sou
     // A file renamed to itself stays; deleting the target first would delete it.
     if (SameFile(source, target))
         return true;
-    if (Exists(target) && !DeleteInstalledFile(target))
+    if (ExistsAsItself(target) && !DeleteInstalledFile(target))
         return false;
     return std::rename(Native(source).constData(), Native(target).constData()) == 0;
 }
@@ -300,7 +289,7 @@ bool MatchesMask(const QString& name, const QString& mask) {
 
 bool CopyFiles(TXOverwriteRule rule, const QString& targetFolder, const QString& sourceFolder,
                const QStringList& masks, bool subFolders, QStringList* copied) {
-    if (!IsInstallPath(targetFolder) || sourceFolder.isEmpty() || IsLink(targetFolder))
+    if (!IsInstallPath(targetFolder) || sourceFolder.isEmpty() || IsSymbolicLink(targetFolder))
         return false;
     const QString target = WithTrailingSlash(targetFolder),
                   source = WithTrailingSlash(sourceFolder);

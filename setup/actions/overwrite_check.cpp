@@ -72,11 +72,6 @@ bool AskName(const QString& caption, const QString& prompt, QString& name) {
     return hook ? hook(caption, prompt, name) : DefaultAskName(caption, prompt, name);
 }
 
-bool Exists(const QString& path) {
-    struct stat st {};
-    return !path.isEmpty() && ::lstat(QFile::encodeName(path).constData(), &st) == 0;
-}
-
 // Lets the owner write a regular file; never touches a link or what it points at, and never
 // widens the rights of anyone else.
 void AllowOwnerWrite(const QString& path) {
@@ -99,7 +94,7 @@ bool AskNewName(QString& target) {
     for (;;) {
         if (!AskName(caption, prompt, name))
             return false;
-        if (IsPlainFileName(name) && !Exists(folder + name))
+        if (IsPlainFileName(name) && !ExistsAsItself(folder + name))
             break;
     }
     target = folder + name;
@@ -157,7 +152,7 @@ QString QuestionDateText(XCore::TXDateTimeValue value) {
 
 bool CanOverwriteFile(TXOverwriteRule rule, QString& target, const QString& protectedRelease,
                       const QString& newVersion, XCore::TXDateTimeValue newDate) {
-    if (!Exists(target))
+    if (!ExistsAsItself(target))
         return true;
     const XCore::TXDateTimeValue oldDate = FileDateOf(target);
     TXVersionParts oldVersion{};
@@ -187,7 +182,7 @@ bool CanOverwriteFile(TXOverwriteRule rule, QString& target, const QString& prot
             result = Ask(rule, target, oldVersion, oldDate, fresh, newDate);
         break;
     }
-    if (result && Exists(target))
+    if (result && ExistsAsItself(target))
         AllowOwnerWrite(target);
     return result;
 }

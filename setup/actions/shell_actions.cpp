@@ -20,11 +20,6 @@ bool IsFolder(const QString& path) {
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool ExistsAsItself(const QString& path) {
-    struct stat st {};
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
-}
-
 } // namespace
 
 bool CreateInstallFolder(const QString& folder) {

@@ -56,6 +56,16 @@ bool LStat(const QString& path, struct stat& st) {
 
 } // namespace
 
+bool ExistsAsItself(const QString& path) {
+    struct stat st {};
+    return LStat(path, st);
+}
+
+bool IsSymbolicLink(const QString& path) {
+    struct stat st {};
+    return LStat(WithoutTrailingSlash(path), st) && S_ISLNK(st.st_mode);
+}
+
 qint64 FileSizeOf(const QString& path) {
     struct stat st {};
     if (!LStat(path, st) || !S_ISREG(st.st_mode))

@@ -22,6 +22,10 @@ double MinorAsFraction(int n);
 qint64 FileSizeOf(const QString& path);
 // The modification time of a regular file as a local date-time value; 0 when unreadable.
 XCore::TXDateTimeValue FileDateOf(const QString& path);
+// Whether something (a link too) is at Path itself.
+bool ExistsAsItself(const QString& path);
+// Whether Path itself (a trailing "/" aside) is a symbolic link.
+bool IsSymbolicLink(const QString& path);
 // Folder followed by "/" unless it ends with one.
 QString WithTrailingSlash(const QString& folder);
 // Path without its trailing "/"s ("/" itself stays).

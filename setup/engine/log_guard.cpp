@@ -12,9 +12,7 @@
 
 #include "host/registry_file.h"
 
-#include <QFile>
 #include <algorithm>
-#include <sys/stat.h>
 
 namespace XInstall {
 
@@ -24,21 +22,16 @@ template <typename T> bool IsExactly(const TXUICustomItem& item) {
     return &item.ClassType() == &T::StaticClass();
 }
 
-bool IsLink(const QString& path) {
-    struct stat st {};
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISLNK(st.st_mode);
-}
-
 // No link at Folder itself or on the way down from it to Path (Path included); parts that
 // are not there lead nowhere.
 bool NoLinkFrom(const QString& folder, const QString& path) {
     QString current = WithoutTrailingSlash(folder);
-    if (IsLink(current))
+    if (IsSymbolicLink(current))
         return false;
     for (const QString& part :
          path.mid(WithTrailingSlash(folder).size()).split(u'/', Qt::SkipEmptyParts)) {
         current += u'/' + part;
-        if (IsLink(current))
+        if (IsSymbolicLink(current))
             return false;
     }
     return true;

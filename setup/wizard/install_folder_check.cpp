@@ -1,26 +1,16 @@
 #include "setup/wizard/install_folder_check.h"
 
 #include "setup/actions/install_folders.h"
+#include "setup/base/xsys_utils.h"
 
 #include <QDir>
 #include <QFile>
 #include <algorithm>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace XInstall {
 
 namespace {
-
-bool IsLink(const QString& path) {
-    struct stat info {};
-    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISLNK(info.st_mode);
-}
-
-bool Exists(const QString& path) {
-    struct stat info {};
-    return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
-}
 
 // Path and each folder above it, the root last.
 QStringList PathAndParents(const QString& path) {
@@ -57,10 +47,10 @@ TXFolderVerdict CheckInstallFolder(const QString& folder) {
         return TXFolderVerdict::Shared;
     const QStringList home = PathAndParents(QDir::homePath());
     for (const QString& part : PathAndParents(folder))
-        if (!home.contains(part) && IsLink(part))
+        if (!home.contains(part) && IsSymbolicLink(part))
             return TXFolderVerdict::Link;
     for (const QString& part : PathAndParents(folder))
-        if (Exists(part))
+        if (ExistsAsItself(part))
             return ::access(QFile::encodeName(part).constData(), W_OK | X_OK) == 0
                        ? TXFolderVerdict::Usable
                        : TXFolderVerdict::NotWritable;
