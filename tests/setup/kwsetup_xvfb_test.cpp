@@ -136,7 +136,9 @@ TEST_F(InstallerOnX, TheInstallerFindsThePayloadAfterItsOwnImageAndLeavingInstal
 }
 
 TEST_F(InstallerOnX, CorvelloIsInstalledThroughTheWizardAndUninstalledWithNothingLeft) {
-    // A fresh home: nothing but the registry store.
+    // A fresh home as a desktop has it: its standard folders and the registry store.
+    for (const char* standard : {"Desktop", "Documents", "Music", "Pictures"})
+        ASSERT_TRUE(QDir().mkpath(Path(S(standard))));
     StoreSomeoneElsesValue();
     const std::string before = HomeAndStore();
 
@@ -163,17 +165,22 @@ TEST_F(InstallerOnX, CorvelloIsInstalledThroughTheWizardAndUninstalledWithNothin
     ASSERT_TRUE(PumpUntilFinished(installer, 30000));
     EXPECT_EQ(installer.exitCode(), 0) << installer.readAllStandardError().constData();
 
-    // The menu entry's command starts the installed program.
+    // The menu entry's command starts the installed program, which keeps the file types
+    // chosen for a scan in its settings.
+    const QString image = work.filePath(S("card.img"));
+    ASSERT_TRUE(WriteWholeFile(image, QByteArray(65536, '\0')));
     QProcess program;
     program.setProcessChannelMode(QProcess::MergedChannels);
     const QStringList execWords = QProcess::splitCommand(exec);
     ASSERT_FALSE(execWords.isEmpty());
-    program.start(execWords[0], execWords.mid(1));
+    program.start(execWords[0],
+                  execWords.mid(1) + QStringList{S("scan"), image, S("--types"), S(".jpg")});
     ASSERT_TRUE(PumpUntilFinished(program, 30000));
-    EXPECT_TRUE(program.readAll().contains("usage: qvscan"));
+    EXPECT_EQ(program.exitCode(), 0) << program.readAll().constData();
+    host::Registry::ResetHives();
+    EXPECT_FALSE(RegSubKeyNames(kHKeyCurrentUser, S("Software\\Velmora\\KVT7")).isEmpty());
 
     // The list of installed programs names the uninstaller and its log.
-    host::Registry::ResetHives();
     const QString command = ReadRegString(
         kHKeyCurrentUser, QLatin1String(kUninstallKey) + S("\\Corvello"), S("UninstallString"));
     const QStringList words = QProcess::splitCommand(command);
