@@ -181,7 +181,7 @@ void TXCustomQVScanThread::Run() {
 
     Worker()->RemoveCallback(found);
     if (IsAppTerminated()) {
-        SetOnTerminate(nullptr);
+        announcesEnd_ = false;
         return;
     }
     Worker()->SetName(OperationName);

@@ -26,6 +26,9 @@ public:
 
     // Asks the thread to stop; a worker that has not ended yet ends with its current record.
     void TerminateThread();
+    // False for a thread that ended because the program ends: its end is not announced to
+    // the windows that are going, though its owner still hears that it has gone.
+    bool AnnouncesEnd() const { return announcesEnd_; }
 
 protected:
     TXCustomQVThread(const XCore::Ref<XCore::IXWorker>& worker, TXQVData* data);
@@ -35,6 +38,8 @@ protected:
     bool OpenSource();
     // Ends the worker by the thread's error code: 0, 13, 39 and 44 count as success.
     void TerminateWorkerByThreadError();
+
+    bool announcesEnd_ = true;
 
 private:
     void workerTerminated(XCore::IXNotification* n);

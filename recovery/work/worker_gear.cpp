@@ -147,8 +147,12 @@ void TXQVWorkerGear::operationTerminated(IXNotification*) {
     watchdogArmed_ = false;
 }
 
-void TXQVWorkerGear::threadTerminated(host::Thread*) {
+void TXQVWorkerGear::threadTerminated(host::Thread* thread) {
+    // The thread frees itself after this call: the gear forgets it even when its end is not
+    // announced.
     thread_ = nullptr;
+    if (auto* work = dynamic_cast<TXCustomQVThread*>(thread); work && !work->AnnouncesEnd())
+        return;
     auto aspect = host::Construct<TXOperationThreadTerminatedAspect>(worker_->GetName(),
                                                                      worker_->GetErrorData());
     NotifyObservers(Ref<IXNotification>(CreateNotification(aspect, this)));
