@@ -32,10 +32,11 @@ namespace {
 
 // The command row and the places in it, at 96 dots per inch.
 constexpr QRect kCommandPanel(0, 416, 624, 32);
-constexpr QRect kComposerPanel(89, 1, 130, 30);
+// The composer's panel stands below the row's two-pixel top line, which it would hide.
+constexpr QRect kComposerPanel(89, 2, 130, 29);
 constexpr QRect kModeComboBox(225, 5, 144, 23);
 // Where the composer starts in its panel.
-constexpr QPoint kComposeStart(1, 3);
+constexpr QPoint kComposeStart(1, 2);
 
 struct ButtonRow {
     const char* Name;

@@ -1,0 +1,102 @@
+// Pictures of the wizard's window on every page of the typical road and of the road that
+// copies a card into an image file, in both skins, with the program's skin pictures and the
+// work held halfway on the pages of running work: build/screens/wizard_page_<page>.png.
+#include "appframe/controls/buttons.h"
+#include "appframe/skin/skins_engine.h"
+#include "appframe/styles/project_style.h"
+#include "appframe/styles/style_registry.h"
+#include "host/owned.h"
+#include "tests/wizard/road_rig.h"
+#include "wizard/pages/action_frame.h"
+#include "wizard/skin/orange_kvt_skin_data.h"
+#include "wizard/window/kvt_frm.h"
+
+#include <QApplication>
+#include <QMap>
+#include <gtest/gtest.h>
+
+using namespace XQV;
+
+namespace {
+
+class RoadPictures : public RoadTest {
+protected:
+    // The window as it stands, under the name of its page and the skin.
+    void Take(FlowRig& rig, const char* page, const QString& skin) {
+        QApplication::processEvents();
+        QApplication::processEvents();
+        pictures_[QString::fromLatin1(page)] << ui_testing::RenderPicture(rig.Window());
+        labels_[QString::fromLatin1(page)] << skin;
+    }
+    // Held at half the card, the page of running work is taken, then the work goes on.
+    void TakeHalfway(FlowRig& rig, ReadGate& gate, TXKVTPageID page, const char* name,
+                     const QString& skin) {
+        ASSERT_TRUE(gate.Reached());
+        ASSERT_EQ(rig.Page(), page);
+        Take(rig, name, skin);
+        gate.Release();
+        ASSERT_TRUE(WorkEnds(rig, page));
+    }
+    void Save() {
+        for (auto it = pictures_.cbegin(); it != pictures_.cend(); ++it)
+            EXPECT_FALSE(
+                ui_testing::SaveScreen(ui_testing::SideBySide(it.value(), labels_[it.key()]),
+                                       QStringLiteral("wizard_page_") + it.key())
+                    .isEmpty());
+    }
+
+private:
+    QMap<QString, QList<QImage>> pictures_;
+    QMap<QString, QStringList> labels_;
+};
+
+} // namespace
+
+TEST_F(RoadPictures, EveryPageOfTheTypicalAndTheImageRoads) {
+    LostCard card(16);
+    ASSERT_TRUE(card.Make());
+    InsertCard(card.Bytes());
+    ReadGate gate;
+    gate.Attach(Medium());
+    const int64_t half = card.Bytes().size() / 2;
+    for (const QString& skin : {XLoom::SystemStyleName(), XLoom::ProjectStyleName()}) {
+        SCOPED_TRACE(skin.toStdString());
+        ASSERT_TRUE(XLoom::SelectSkin(skin));
+        host::Owned<TXOrangeKVTSkinData> skinData(host::Construct<TXOrangeKVTSkinData>(nullptr));
+        {
+            FlowRig rig({skinData.get(), true, true});
+            Start(rig);
+            Take(rig, "welcome", skin);
+            rig.Window()->NextBtn()->click();
+            ChooseCard();
+            Take(rig, "disk", skin);
+            gate.HoldFrom(half);
+            rig.Window()->NextBtn()->click();
+            TakeHalfway(rig, gate, wpScanning, "scanning", skin);
+            ASSERT_EQ(rig.Page(), wpImages);
+            Take(rig, "found_files", skin);
+            rig.ChosenFolder = out_.filePath(skin);
+            gate.HoldFrom(0);
+            rig.Window()->NextBtn()->click();
+            TakeHalfway(rig, gate, wpRestoring, "restoring", skin);
+            ASSERT_EQ(rig.Page(), wpFinish);
+            Take(rig, "finish", skin);
+        }
+        {
+            FlowRig rig({skinData.get(), true, true});
+            Start(rig);
+            ChooseAction(rig, &TXQVActionFrm::CreateDiskImageBtn);
+            Take(rig, "action", skin);
+            rig.ChosenFile = out_.filePath(skin + ".img");
+            rig.Window()->NextBtn()->click();
+            ChooseCard();
+            Take(rig, "image_file_disk", skin);
+            gate.HoldFrom(half);
+            rig.Window()->NextBtn()->click();
+            TakeHalfway(rig, gate, wpImageFile, "image_file", skin);
+            ASSERT_EQ(rig.Page(), wpImageFileFinish);
+            Take(rig, "image_file_finish", skin);
+        }
+    }
+    Save();
+}
