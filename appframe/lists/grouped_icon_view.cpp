@@ -250,6 +250,11 @@ void TXGroupedIconView::SetCurrent(TXListItem* item) {
         OnCurrentChanged(item);
 }
 
+void TXGroupedIconView::ForgetCurrent() {
+    current_ = -1;
+    viewport()->update();
+}
+
 QPixmap TXGroupedIconView::pictureOf(const TXListItem& item) {
     if (pictures_ && pictures_->HasSource() && mode_ == Mode::Icon) {
         const QPixmap drawn = pictures_->Picture(item, pictureSize());

@@ -25,6 +25,8 @@ public:
 
     TXListItem* Current() const;
     void SetCurrent(TXListItem* item);
+    // No current item, without telling anyone (the list was emptied).
+    void ForgetCurrent();
     std::function<void(TXListItem*)> OnCurrentChanged;
     std::function<void(TXListItem*)> OnActivated;
 

@@ -110,6 +110,8 @@ void TXListItems::Clear() {
     order_.clear();
     sectionsValid_ = false;
     endResetModel();
+    if (OnCleared)
+        OnCleared();
 }
 
 void TXListItems::BeginUpdate() {

@@ -121,6 +121,9 @@ public:
     void SetGroupChecked(int groupID, bool value);
     // Called when an item's check changes.
     std::function<void(TXListItem*)> OnItemChecked;
+    // Called when Clear has emptied the list; insertion indices start again at 0, so
+    // whatever a view kept by insertion index belongs to items that are gone.
+    std::function<void()> OnCleared;
 
     // Stable sort of the shown order by Compare; a comparison that throws counts as equal.
     void Sort(const TXListCompareProc& compare, TXSortParam param);

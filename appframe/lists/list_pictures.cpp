@@ -14,6 +14,14 @@ int CostOf(const QPixmap& picture) {
 
 } // namespace
 
+TXImageList ToListImages(const host::ImageList& list) {
+    TXImageList images{{list.Width(), list.Height()}, {}};
+    images.Pictures.reserve(list.Count());
+    for (int i = 0; i < list.Count(); ++i)
+        images.Pictures << QPixmap::fromImage(list.Image(i));
+    return images;
+}
+
 TXItemPictureCache::TXItemPictureCache(qint64 maxBytes) : maxBytes_(maxBytes) {
     cache_.setMaxCost(static_cast<int>(std::max<qint64>(1, maxBytes / 1024)));
 }

@@ -2,6 +2,8 @@
 // Pictures of list items: image lists shared by index, and pictures drawn per item (the
 // thumbnails of found files) on demand, for the items a view shows, kept in a cache of a size
 // the owner chooses, so that memory for pictures stays bounded however long the list is.
+#include "host/image_list.h"
+
 #include <QCache>
 #include <QList>
 #include <QPixmap>
@@ -19,6 +21,9 @@ struct TXImageList {
     QList<QPixmap> Pictures;
     QPixmap Picture(int index) const { return Pictures.value(index); }
 };
+
+// The pictures of an image list as the converters fill it, in the same order and size.
+TXImageList ToListImages(const host::ImageList& list);
 
 // The picture of one item, drawn when a view first shows the item; a null image for none
 // (the item's image-list picture is shown then).

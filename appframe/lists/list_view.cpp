@@ -1,5 +1,7 @@
 #include "appframe/lists/list_view.h"
+
 #include "appframe/window/event_path.h"
+#include "host/property_info.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -8,9 +10,16 @@
 
 namespace XLoom {
 
-TXCustomListView::TXCustomListView(QWidget* parent)
-    : QWidget(parent), TXControlProps(this), items_(new TXListItems(this)),
-      stack_(new QStackedLayout(this)), report_(new QTreeView(this)),
+X_DEFINE_CLASS(TXCustomListView)
+X_DEFINE_CLASS_PROPS(TXListView)
+
+void TXListView::DescribeProperties(host::PropertyList& list) {
+    list.Add("ColumnSort", &TXListView::ColumnSort, &TXListView::SetColumnSort);
+}
+
+TXCustomListView::TXCustomListView(host::Component* owner, QWidget* parent)
+    : QWidget(parent), XCore::TXComponent(owner), TXControlProps(this),
+      items_(new TXListItems(this)), stack_(new QStackedLayout(this)), report_(new QTreeView(this)),
       icons_(new TXGroupedIconView(items_, this)) {
     stack_->setContentsMargins(0, 0, 0, 0);
     stack_->addWidget(icons_);
@@ -23,6 +32,7 @@ TXCustomListView::TXCustomListView(QWidget* parent)
         return picture.isNull() ? QVariant() : QVariant(picture);
     };
     items_->OnItemChecked = [this](TXListItem* item) { Fire(OnItemChecked, item); };
+    items_->OnCleared = [this] { itemsCleared(); };
 
     report_->setModel(items_);
     report_->setUniformRowHeights(true);
@@ -87,6 +97,13 @@ void TXCustomListView::AddColumn(const QString& caption, int width) {
     widths_.push_back(width);
     items_->SetHeaders(headers_);
     refreshReport();
+}
+
+void TXCustomListView::SetColumnCaption(int column, const QString& caption) {
+    if (column < 0 || column >= headers_.size())
+        return;
+    headers_[column] = caption;
+    items_->SetHeaders(headers_);
 }
 
 void TXCustomListView::SetViewStyle(TXViewStyle value) {
@@ -160,6 +177,12 @@ void TXCustomListView::SetSortColumn(int value) {
     ApplySort();
 }
 
+void TXCustomListView::SetSort(int column, uint8_t direction) {
+    sortColumn_ = column;
+    sortDirection_ = direction;
+    ApplySort();
+}
+
 void TXCustomListView::ApplySort() {
     showArrow(-1, sdNone);
     if (sortDirection_ == sdNone) {
@@ -209,6 +232,8 @@ void TXCustomListView::SetSelected(TXListItem* item) {
     if (index.isValid())
         report_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
                                                               QItemSelectionModel::Rows);
+    else
+        report_->selectionModel()->clear();
     selectionChanged(item);
 }
 
@@ -216,10 +241,20 @@ void TXCustomListView::selectionChanged(TXListItem* item) {
     const int now = item ? item->InsertionIndex() : -1;
     if (now == selected_)
         return;
+    TXListItem* before = Selected();
     selected_ = now;
     if (icons_->Current() != item)
         icons_->SetCurrent(item);
-    Fire(OnSelectItem, item);
+    if (before)
+        Fire(OnSelectItem, before, false);
+    if (item)
+        Fire(OnSelectItem, item, true);
+}
+
+void TXCustomListView::itemsCleared() {
+    selected_ = -1;
+    icons_->ForgetCurrent();
+    pictures_.Clear();
 }
 
 } // namespace XLoom

@@ -1,11 +1,13 @@
 #pragma once
 // The list view: one item model shown as a report (columns, groups as parent rows) or as
 // grouped icons or small icons, with check boxes, image lists, per-item pictures and sorting
-// by column clicks through per-column compare procedures.
+// by column clicks through per-column compare procedures. A component: its owner frees it,
+// and it has a Name and a Tag like every control of the forms.
 #include "appframe/controls/control_props.h"
 #include "appframe/lists/grouped_icon_view.h"
 #include "appframe/lists/list_items.h"
 #include "appframe/lists/list_pictures.h"
+#include "core/base/component.h"
 
 #include <QWidget>
 
@@ -41,9 +43,9 @@ private:
     std::vector<TXListViewSortItem> items_;
 };
 
-class TXCustomListView : public QWidget, public TXControlProps {
+class TXCustomListView : public QWidget, public XCore::TXComponent, public TXControlProps {
+    X_OBJECT(TXCustomListView, XCore::TXComponent)
 public:
-    explicit TXCustomListView(QWidget* parent = nullptr);
     ~TXCustomListView() override;
 
     TXListItems* Items() const { return items_; }
@@ -55,6 +57,8 @@ public:
 
     // Columns of the report view, by caption and width.
     void AddColumn(const QString& caption, int width);
+    // A new caption for a column (the language changed); nothing for a column not there.
+    void SetColumnCaption(int column, const QString& caption);
     int ColumnCount() const { return items_->ColumnCount(); }
 
     TXViewStyle ViewStyle() const { return viewStyle_; }
@@ -80,6 +84,8 @@ public:
     void SetSortDirection(uint8_t value);
     int SortColumn() const { return sortColumn_; }
     void SetSortColumn(int value);
+    // Both at once, sorted once.
+    void SetSort(int column, uint8_t direction);
     TXListViewSortCollection& SortItems() { return sortItems_; }
     // Sorts by the sort column and direction (or back to the order of adding).
     void ApplySort();
@@ -96,16 +102,24 @@ public:
 
     std::function<void(int column)> OnColumnClick;
     std::function<void(TXListItem*)> OnItemChecked;
-    std::function<void(TXListItem*)> OnSelectItem;
+    // A change of the selected item: the item that lost the selection with Selected false,
+    // then the item that took it with Selected true. Emptying the list tells nothing (its
+    // items are gone) and leaves no item selected.
+    std::function<void(TXListItem* item, bool selected)> OnSelectItem;
     std::function<void(TXListItem*)> OnDblClick;
 
     QTreeView* ReportView() const { return report_; }
     TXGroupedIconView* IconView() const { return icons_; }
 
+protected:
+    explicit TXCustomListView(host::Component* owner = nullptr, QWidget* parent = nullptr);
+
 private:
     void showArrow(int column, uint8_t direction);
     void refreshReport();
     void selectionChanged(TXListItem* item);
+    // The list was emptied: what was kept by insertion index is forgotten.
+    void itemsCleared();
 
     TXListItems* items_;
     QStackedLayout* stack_;
@@ -126,8 +140,13 @@ private:
     std::vector<int> widths_;
 };
 
+// Publishes ColumnSort.
 class TXListView : public TXCustomListView {
+    X_OBJECT(TXListView, TXCustomListView)
 public:
+    static void DescribeProperties(host::PropertyList& list);
+
+protected:
     using TXCustomListView::TXCustomListView;
 };
 

@@ -3,6 +3,7 @@
 // bytes the picture cache holds. Usage: list_view_bench [items] [cache MiB] [one-by-one]
 // (one-by-one: each item is added as a scan announces it, without an update bracket).
 #include "appframe/lists/list_view.h"
+#include "host/owned.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -44,7 +45,8 @@ int main(int argc, char** argv) {
         painter.fillRect(photo.rect(), gradient);
     }
     int drawn = 0;
-    TXListView view;
+    host::Owned<TXListView> owned(host::Construct<TXListView>());
+    TXListView& view = *owned;
     view.resize(1024, 700);
     view.AddColumn("Name", 200);
     view.AddColumn("Size", 80);

@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     auto* list = MakeControl<TXListView>(nullptr, &parent, "List");
                                     list->setGeometry(0, 0, 200, 100);
                                     TXListItem* item = list->AddItem("IMG_0001.JPG");
-                                    list->OnSelectItem = [](TXListItem*) { Raise(); };
+                                    list->OnSelectItem = [](TXListItem*, bool) { Raise(); };
                                     list->SetSelected(item);
                                 }},
                       ThrowCase{"ImageClick",

@@ -5,11 +5,14 @@
 #include "appframe/lists/list_view.h"
 #include "appframe/styles/project_style.h"
 #include "appframe/styles/style_registry.h"
+#include "host/owned.h"
+#include "host/property_info.h"
 #include "tests/appframe/ui_harness.h"
 
 #include <QApplication>
 #include <QHeaderView>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTest>
 #include <QTreeView>
@@ -55,7 +58,8 @@ class SortCycle : public ui_testing::UiTest, public ::testing::WithParamInterfac
 
 TEST_P(SortCycle, ClicksOnTheSizeColumnStepTheDirection) {
     const ClickCase& c = GetParam();
-    TXListView view;
+    host::Owned<TXListView> owned(host::Construct<TXListView>());
+    TXListView& view = *owned;
     FillSized(view);
     for (int i = 0; i < c.clicks; ++i)
         view.ColumnClick(1);
@@ -79,7 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ListView, TheStepGoesOnFromTheDirectionOfAnotherColumn) {
-    TXListView view;
+    host::Owned<TXListView> owned(host::Construct<TXListView>());
+    TXListView& view = *owned;
     FillSized(view);
     view.ColumnClick(1);
     view.ColumnClick(0);
@@ -89,7 +94,8 @@ TEST_F(ListView, TheStepGoesOnFromTheDirectionOfAnotherColumn) {
 }
 
 TEST_F(ListView, AClickOnAColumnWithoutSortItemOnlyReportsTheClick) {
-    TXListView view;
+    host::Owned<TXListView> owned(host::Construct<TXListView>());
+    TXListView& view = *owned;
     FillSized(view);
     view.AddColumn("Date", 80);
     view.ColumnClick(1);
@@ -104,7 +110,8 @@ TEST_F(ListView, AClickOnAColumnWithoutSortItemOnlyReportsTheClick) {
 }
 
 TEST_F(ListView, ASortColumnBeyondTheSortItemsSortsNothing) {
-    TXListView view;
+    host::Owned<TXListView> owned(host::Construct<TXListView>());
+    TXListView& view = *owned;
     FillSized(view);
     view.SetSortDirection(sdAscending);
     view.SetSortColumn(7);
@@ -113,7 +120,8 @@ TEST_F(ListView, ASortColumnBeyondTheSortItemsSortsNothing) {
 }
 
 TEST_F(ListView, AComparisonThatThrowsCountsAsEqual) {
-    TXListView view;
+    host::Owned<TXListView> owned(host::Construct<TXListView>());
+    TXListView& view = *owned;
     FillSized(view);
     view.SortItems().Clear();
     view.SortItems().AddCompareHandler(
@@ -155,7 +163,8 @@ struct CheckCase {
 class Checks : public ui_testing::UiTest, public ::testing::WithParamInterface<CheckCase> {};
 
 TEST_P(Checks, SetTheChecksOfTheirItems) {
-    TXListView view;
+    host::Owned<TXListView> owned(host::Construct<TXListView>());
+    TXListView& view = *owned;
     FillGrouped(view);
     GetParam().act(view);
     EXPECT_EQ(CheckPattern(view), GetParam().pattern);
@@ -181,7 +190,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ListView, SectionsFollowTheGroupsWithUnknownGroupsLast) {
-    TXListView view;
+    host::Owned<TXListView> owned(host::Construct<TXListView>());
+    TXListView& view = *owned;
     FillGrouped(view);
     const auto& sections = view.Items()->Sections();
     ASSERT_EQ(sections.size(), 3u); // the empty Audio group is not shown
@@ -200,7 +210,8 @@ TEST_F(ListView, SectionsFollowTheGroupsWithUnknownGroupsLast) {
 }
 
 TEST_F(ListView, IconViewTogglesChecksAndCollapsesGroupsByClicks) {
-    TXListView view;
+    host::Owned<TXListView> owned(host::Construct<TXListView>());
+    TXListView& view = *owned;
     FillGrouped(view);
     view.resize(500, 400);
     view.show();
@@ -238,7 +249,8 @@ class IconKeys : public ui_testing::UiTest, public ::testing::WithParamInterface
 // Sections: Videos 1 4, Photos 0 2 5, untitled 3; one row each at this width.
 TEST_P(IconKeys, MoveTheCurrentItemInReadingOrderAcrossGroups) {
     const KeyCase& c = GetParam();
-    TXListView view;
+    host::Owned<TXListView> owned(host::Construct<TXListView>());
+    TXListView& view = *owned;
     FillGrouped(view);
     view.resize(500, 400);
     view.show();
@@ -260,7 +272,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, IconKeys,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ListView, PicturesAreDrawnOnlyForItemsInSight) {
-    TXListView view;
+    host::Owned<TXListView> owned(host::Construct<TXListView>());
+    TXListView& view = *owned;
     view.SetViewStyle(TXViewStyle::vsIcon);
     view.SetLargeImages({{64, 64}, {}});
     std::set<int> asked;
@@ -289,6 +302,93 @@ TEST_F(ListView, PicturesAreDrawnOnlyForItemsInSight) {
     ui_testing::RenderWidget(&view);
     EXPECT_TRUE(asked.count(4999));
     EXPECT_LE(view.Pictures().UsedBytes(), view.Pictures().MaxBytes());
+}
+
+TEST_F(ListView, ASelectionChangeTellsTheItemLeftThenTheItemTaken) {
+    host::Owned<TXListView> owned(host::Construct<TXListView>());
+    TXListView& view = *owned;
+    FillSized(view);
+    QStringList heard;
+    view.OnSelectItem = [&](TXListItem* item, bool selected) {
+        heard << QString("%1 %2").arg(item->Caption(), selected ? "selected" : "deselected");
+    };
+    TXListItems* items = view.Items();
+    view.SetSelected(items->Item(0));
+    view.SetSelected(items->Item(1));
+    view.SetSelected(nullptr);
+    EXPECT_EQ(heard, QStringList({"d selected", "d deselected", "b selected", "b deselected"}));
+    // The report view's current row moves the selection the same way.
+    heard.clear();
+    view.SetViewStyle(TXViewStyle::vsReport);
+    view.ReportView()->setCurrentIndex(items->IndexOf(items->Item(2)));
+    view.ReportView()->setCurrentIndex(items->IndexOf(items->Item(3)));
+    EXPECT_EQ(heard, QStringList({"f selected", "f deselected", "a selected"}));
+}
+
+// After the list was emptied and filled again, nothing of the first list shows: no selected
+// or current item, no kept picture; the first click on an item selects it.
+TEST_F(ListView, ASecondListKeepsNothingOfTheFirst) {
+    host::Owned<TXListView> owned(host::Construct<TXListView>());
+    TXListView& view = *owned;
+    view.SetLargeImages({{64, 64}, {}});
+    QStringList drawn;
+    view.SetPictureSource(
+        [&](const TXListItem& item, QSize size) {
+            drawn << item.Caption();
+            return ui_testing::MakeDiscPicture(size, Qt::darkCyan);
+        },
+        8 << 20);
+    for (const char* name : {"first 0", "first 1", "first 2"})
+        view.AddItem(name);
+    view.resize(500, 300);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    view.SetSelected(view.Items()->Item(1));
+    ui_testing::RenderWidget(&view);
+    QList<TXListItem*> heard;
+    view.OnSelectItem = [&](TXListItem* item, bool selected) {
+        if (selected)
+            heard << item;
+    };
+    view.Items()->Clear();
+    for (const char* name : {"second 0", "second 1", "second 2"})
+        view.AddItem(name);
+    EXPECT_EQ(view.Selected(), nullptr);
+    EXPECT_EQ(view.IconView()->Current(), nullptr);
+    EXPECT_TRUE(heard.isEmpty());
+    drawn.clear();
+    ui_testing::RenderWidget(&view);
+    EXPECT_EQ(drawn, QStringList({"second 0", "second 1", "second 2"}));
+    TXListItem* second1 = view.Items()->Item(1);
+    TXGroupedIconView* icons = view.IconView();
+    QTest::mouseClick(icons->viewport(), Qt::LeftButton, {}, icons->ItemRect(second1).center());
+    EXPECT_EQ(heard, QList<TXListItem*>({second1}));
+}
+
+TEST_F(ListView, IsAComponentWithColumnSortPublished) {
+    host::Owned<XCore::TXComponent> form(host::Construct<XCore::TXComponent>());
+    QPointer<TXListView> view = host::Construct<TXListView>(form.get());
+    view->SetName("RecoveredList");
+    EXPECT_EQ(form->FindComponent("RecoveredList"), view.data());
+    const host::PropertyInfo* columnSort = view->ClassType().FindProperty("ColumnSort");
+    ASSERT_NE(columnSort, nullptr);
+    EXPECT_TRUE(columnSort->SetText(*view, "True"));
+    EXPECT_TRUE(view->ColumnSort());
+    form.reset();
+    EXPECT_TRUE(view.isNull());
+}
+
+TEST_F(ListView, TakesThePicturesOfAConvertedImageList) {
+    host::ImageList converted;
+    converted.Reset(22, 16);
+    for (const QColor& color : {QColor(Qt::red), QColor(Qt::blue)})
+        converted.Add(
+            ui_testing::MakeDiscPicture({22, 16}, color).convertToFormat(QImage::Format_ARGB32));
+    const TXImageList images = ToListImages(converted);
+    EXPECT_EQ(images.Size, QSize(22, 16));
+    ASSERT_EQ(images.Pictures.size(), 2);
+    EXPECT_EQ(images.Picture(1).toImage().pixelColor(11, 8), QColor(Qt::blue));
+    EXPECT_TRUE(images.Picture(2).isNull());
 }
 
 // A thumbnail-like picture: a soft gradient with a disc, coloured by index.
@@ -349,7 +449,7 @@ QImage RenderListForm(const QString& skin, TXViewStyle style) {
     form.setWindowTitle(style == TXViewStyle::vsReport ? "Found files: details" : "Found files");
     auto* layout = new QVBoxLayout(&form);
     layout->setContentsMargins(8, 8, 8, 8);
-    auto* view = new TXListView(&form);
+    auto* view = host::Construct<TXListView>(nullptr, &form);
     layout->addWidget(view);
     FillFoundFiles(*view);
     view->SetViewStyle(style);
