@@ -1,7 +1,10 @@
 #include "appframe/styles/project_style.h"
 
+#include "appframe/styles/marquee_hook.h"
+
 #include <QGroupBox>
 #include <QPainter>
+#include <QProgressBar>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
@@ -16,6 +19,20 @@ public:
     TXProjectStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
 
     QPalette standardPalette() const override { return ProjectStylePalette(); }
+
+    // Every progress bar runs its marquee in our steps.
+    void polish(QWidget* widget) override {
+        QProxyStyle::polish(widget);
+        if (auto* bar = qobject_cast<QProgressBar*>(widget))
+            TXMarqueeHook::Attach(bar);
+    }
+    void unpolish(QWidget* widget) override {
+        if (auto* bar = qobject_cast<QProgressBar*>(widget))
+            TXMarqueeHook::Detach(bar);
+        QProxyStyle::unpolish(widget);
+    }
+    using QProxyStyle::polish;
+    using QProxyStyle::unpolish;
 
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget) const override {

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QProgressBar>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -70,6 +71,35 @@ TEST_F(Indicators, MarqueeTimerRunsOnlyWhileShown) {
     EXPECT_EQ(bar.MarqueeStep(), 0);
 }
 
+// Under the project's style every busy bar (no range) runs the same marquee as ours; the
+// system style takes its hook away again.
+TEST_F(Indicators, ProjectStyleGivesEveryBusyBarTheMarquee) {
+    ASSERT_TRUE(SelectSkin(ProjectStyleName()));
+    QProgressBar bar;
+    bar.setRange(0, 0);
+    bar.resize(200, 20);
+    bar.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+    TXMarqueeHook* hook = TXMarqueeHook::Of(&bar);
+    ASSERT_NE(hook, nullptr);
+    EXPECT_TRUE(hook->Running());
+    hook->Tick();
+    EXPECT_EQ(hook->Step(), 1);
+    // Given a range, the bar shows its value and the timer stops at the next tick.
+    bar.setRange(0, 100);
+    hook->Tick();
+    EXPECT_FALSE(hook->Running());
+    // Losing the range again starts the marquee with the next painting.
+    bar.setRange(0, 0);
+    bar.repaint();
+    EXPECT_TRUE(hook->Running());
+    ASSERT_TRUE(SelectSkin(SystemStyleName()));
+    EXPECT_EQ(TXMarqueeHook::Of(&bar), nullptr);
+    // Our own bar keeps its hook in every style.
+    TXProgressBar own;
+    EXPECT_NE(TXMarqueeHook::Of(&own), nullptr);
+}
+
 TEST_F(Indicators, GlyphGroupForgetsMembersThatAreFreed) {
     TXGlyphGroup group;
     EXPECT_EQ(group.SkinDataName(), "GlyphGroup");
@@ -103,8 +133,12 @@ QImage RenderBars(const QString& skin) {
     auto* marquee = new TXProgressBar;
     marquee->SetStyle(TXProgressBarStyle::pbstMarquee);
     layout->addWidget(marquee);
+    layout->addWidget(new QLabel("Reading the card"));
+    auto* busy = new QProgressBar;
+    busy->setRange(0, 0);
+    layout->addWidget(busy);
     layout->addStretch();
-    form.resize(360, 200);
+    form.resize(360, 240);
     form.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
     for (int i = 0; i < 3; ++i)
