@@ -1,5 +1,7 @@
 #include "host/property_info.h"
 
+#include "host/component.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -27,6 +29,15 @@ qsizetype identifierIndex(const QStringList& names, const QString& text) {
         if (sameIdentifier(names[i], text))
             return i;
     return -1;
+}
+
+// The component named Name among those of From's owners, the nearest owner first.
+Component* referencedComponent(Object& from, const QString& name) {
+    auto* component = dynamic_cast<Component*>(&from);
+    for (Component* owner = component ? component->Owner() : nullptr; owner; owner = owner->Owner())
+        if (Component* found = owner->FindComponent(name))
+            return found;
+    return nullptr;
 }
 
 } // namespace
@@ -80,6 +91,7 @@ bool PropertyInfo::IsDefault(const Object& o) const {
     case PropertyKind::Int64:
         return defaultValue ? v.toLongLong() == defaultValue->toLongLong() : v.toLongLong() == 0;
     case PropertyKind::Object:
+    case PropertyKind::Reference:
         return v.value<Object*>() == nullptr;
     default:
         return defaultValue && v.toLongLong() == defaultValue->toLongLong();
@@ -122,6 +134,10 @@ QString PropertyInfo::Text(const Object& o) const {
     case PropertyKind::Object: {
         const Object* obj = v.value<Object*>();
         return obj ? obj->ClassName() : QString();
+    }
+    case PropertyKind::Reference: {
+        const auto* component = dynamic_cast<const Component*>(v.value<Object*>());
+        return component ? component->Name() : QString();
     }
     }
     return QString();
@@ -198,6 +214,16 @@ bool PropertyInfo::SetText(Object& o, const QString& text) const {
         break;
     case PropertyKind::Object:
         return false;
+    case PropertyKind::Reference: {
+        Object* component = nullptr;
+        if (!text.trimmed().isEmpty()) {
+            component = referencedComponent(o, text.trimmed());
+            if (!component || (objectClass && !component->ClassType().InheritsFrom(*objectClass)))
+                return false;
+        }
+        value = QVariant::fromValue(component);
+        break;
+    }
     }
     if (!ok)
         return false;

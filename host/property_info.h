@@ -23,7 +23,9 @@ enum class PropertyKind {
     DateTime,
     String,
     Bytes,
-    Object
+    Object,
+    // Another component, named rather than held: its text is the component's name.
+    Reference
 };
 
 struct PropertyInfo {
@@ -42,7 +44,9 @@ struct PropertyInfo {
     bool IsDefault(const Object& o) const;
     // The value as text: decimal numbers, True/False, identifiers, "[a,b]" for sets.
     QString Text(const Object& o) const;
-    // Sets the value from text; false when the text does not fit the property.
+    // Sets the value from text; false when the text does not fit the property. A reference
+    // is looked up by name among the components of O's owners, nearest first (an empty name
+    // clears it); a component of another class does not fit.
     bool SetText(Object& o, const QString& text) const;
     Object* ObjectValue(const Object& o) const;
 };
@@ -84,6 +88,15 @@ public:
         PropertyInfo& p = Add(name, getter, setter);
         p.kind = PropertyKind::Enumeration;
         p.names = std::move(names);
+        return p;
+    }
+
+    // A property that refers to another component (held elsewhere, streamed by its name).
+    template <typename C, typename V, typename S>
+    PropertyInfo& AddReference(const char* name, V (C::*getter)() const, S setter) {
+        static_assert(std::is_pointer_v<std::remove_cvref_t<V>>, "a reference is a pointer");
+        PropertyInfo& p = Add(name, getter, setter);
+        p.kind = PropertyKind::Reference;
         return p;
     }
 

@@ -117,6 +117,7 @@ TXSkinData* FindFormSkinData(const QWidget* form, const QString& name, const hos
 
 void TXSkinComponent::DescribeProperties(host::PropertyList& list) {
     list.Add("SkinDataName", &TXSkinComponent::SkinDataName, &TXSkinComponent::SetSkinDataName);
+    list.AddReference("SkinData", &TXSkinComponent::SkinData, &TXSkinComponent::SetSkinData);
 }
 
 TXSkinComponent::~TXSkinComponent() {

@@ -445,6 +445,10 @@ void applyValue(host::Object* obj, const host::PropertyInfo& p, const FormValue&
         if (value.Type == K::Items)
             applyItems(p.ObjectValue(*obj), value.Items);
         return;
+    case host::PropertyKind::Reference:
+        if (value.Type == K::Identifier)
+            p.SetText(*obj, value.Text);
+        return;
     }
 }
 

@@ -146,7 +146,7 @@ private:
         case host::PropertyKind::Bytes:
             binary(indent, name, v.toByteArray());
             return;
-        default: // 64-bit integers, Booleans and enumerations
+        default: // 64-bit integers, Booleans, enumerations and references by name
             text = p.Text(*obj).toLatin1();
         }
         line(indent, name + " = " + text);

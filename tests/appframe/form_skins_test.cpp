@@ -5,6 +5,8 @@
 #include "appframe/window/form_metrics.h"
 #include "appframe/window/message_event.h"
 #include "core/files/screen_metrics.h"
+#include "core/streaming/form_text.h"
+#include "host/property_info.h"
 #include "tests/appframe/ui_harness.h"
 
 #include <QDialog>
@@ -128,6 +130,31 @@ TEST_F(FormSkins, FreedSkinDataLeavesTheComponentWithoutItAndTellsItOnce) {
     component->SetSkinDataName("Form");
     component->SetSkinDataName("Form");
     EXPECT_EQ(component->nameChanges, 1);
+}
+
+// SkinData is written as the name of its component and read back by that name among the
+// components of the owners (here the form that owns both); a name of no skin data leaves it
+// as it was.
+TEST_F(FormSkins, SkinDataIsStreamedByItsName) {
+    host::Owned<XCore::TXComponent> form(host::Construct<XCore::TXComponent>());
+    auto* data = host::Construct<FrameSkinData>(form.get());
+    data->SetName("FrameData");
+    auto* part = host::Construct<CountingSkinComponent>(form.get());
+    part->SetName("Part");
+    part->SetSkinData(data);
+    const QByteArray text = XCore::WriteFormText(part, "Part");
+    EXPECT_TRUE(text.contains("SkinData = FrameData")) << text.constData();
+    part->SetSkinData(nullptr);
+    XCore::ReadFormText(text, part);
+    EXPECT_EQ(part->SkinData(), data);
+
+    const host::PropertyInfo* property = part->ClassType().FindProperty("SkinData");
+    ASSERT_NE(property, nullptr);
+    EXPECT_FALSE(property->SetText(*part, "Missing"));
+    EXPECT_FALSE(property->SetText(*part, "Part")); // not a skin data
+    EXPECT_EQ(part->SkinData(), data);
+    EXPECT_TRUE(property->SetText(*part, ""));
+    EXPECT_EQ(part->SkinData(), nullptr);
 }
 
 TEST_F(FormSkins, ComponentFreedBeforeItsSkinDataLeavesNoWatch) {

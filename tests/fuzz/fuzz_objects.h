@@ -98,6 +98,7 @@ public:
         list.Add("Leaf", &Node::leaf);
         list.Add("Branches", &Node::branches);
         list.Add("Entries", &Node::entries);
+        list.AddReference("Link", &Node::link, &Node::setLink);
     }
     int32_t count() const { return count_; }
     void setCount(int32_t v) { count_ = v; }
@@ -121,6 +122,9 @@ public:
     Leaf* leaf() const { return leaf_; }
     XCore::TXCollection<Branch>* branches() const { return branches_; }
     XCore::TXObjectList<XCore::TXPersistent>* entries() const { return entries_; }
+    // Another object by name: a node owns no components, so only an empty name fits.
+    Leaf* link() const { return link_; }
+    void setLink(Leaf* v) { link_ = v; }
 
 protected:
     Node() = default;
@@ -133,6 +137,7 @@ protected:
     }
 
 private:
+    Leaf* link_ = nullptr;
     int32_t count_ = 3;
     quint32 serial_ = 0;
     qint64 big_ = 0;
