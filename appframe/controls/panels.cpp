@@ -141,6 +141,11 @@ TXCustomPanel::Colors TXCustomPanel::PanelColors() const {
     return colors;
 }
 
+void TXCustomPanel::resizeEvent(QResizeEvent* event) {
+    TXSkinnedContainer::resizeEvent(event);
+    Fire(OnResize, this);
+}
+
 void TXCustomPanel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const TXStyleServices* services = SkinPaintingServices(this);

@@ -4,6 +4,7 @@
 // the scroll box on the style's panel colour.
 #include "appframe/controls/bevel_cut.h"
 #include "appframe/controls/control_props.h"
+#include "appframe/controls/graphic_control.h"
 #include "appframe/skin/control_skin.h"
 #include "appframe/window/form_metrics.h"
 #include "core/base/component.h"
@@ -83,9 +84,13 @@ public:
     };
     Colors PanelColors() const;
 
+    // Called after the panel's size changed, its controls already aligned to it.
+    TXNotifyEventHandler OnResize;
+
 protected:
     explicit TXCustomPanel(host::Component* owner = nullptr, QWidget* parent = nullptr);
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     // The bevels and border narrow the client area the children are aligned in.
     void updateMargins();
 

@@ -396,6 +396,36 @@ TEST_F(Panels, PanelBevelsInTheSystemColours) {
     EXPECT_EQ(picture.pixelColor(10, 10).rgb(), QColor(QColor(0x33, 0x66, 0x99)).rgb());
 }
 
+// Hears a panel's resize: the panel's width, then where its right-aligned control ends.
+struct ResizeListener {
+    TXPanel* side = nullptr;
+    QList<int> heard;
+    void Resized(host::Object* sender) {
+        auto* panel = dynamic_cast<TXPanel*>(sender);
+        ASSERT_NE(panel, nullptr);
+        heard << panel->width() << side->geometry().right() + 1;
+    }
+};
+
+TEST_F(Panels, PanelTellsItsResizeWithItsControlsAlreadyAligned) {
+    // Hidden controls hear no resize and are not aligned: both stand shown on a form.
+    QWidget form;
+    form.resize(400, 200);
+    form.show();
+    Owned<TXPanel> panel = Make<TXPanel>(&form);
+    panel->show();
+    panel->SetBevelOuter(bvNone);
+    ResizeListener listener;
+    listener.side = host::Construct<TXPanel>(panel.get(), panel.get());
+    listener.side->SetAlign(alRight);
+    listener.side->resize(50, 10);
+    listener.side->show();
+    panel->OnResize = TXNotifyEventHandler(&listener, &ResizeListener::Resized);
+    panel->resize(200, 100);
+    panel->resize(300, 100);
+    EXPECT_EQ(listener.heard, QList<int>({200, 200, 300, 300}));
+}
+
 TEST_F(Panels, GroupBoxWithoutFrameFillsTheWindowColour) {
     Owned<TXGroupBox> box = Make<TXGroupBox>();
     box->SetFrameStyle(xfsNone);
