@@ -100,6 +100,22 @@ void DrawGraphicBestFit(QPainter& painter, const QRect& rect, const QImage& grap
         DrawGraphicResampled(painter, BestFitRect(rect, graphic.size()), graphic, kernel);
 }
 
+QRect FramedPictureRect(const QRect& rect, const QSize& source) {
+    return BestFitRect(rect.adjusted(1, 1, -1, -1), source);
+}
+
+void DrawGraphicFramed(QPainter& painter, const QRect& rect, const QImage& graphic, const QColor& a,
+                       const QColor& b, const TXFilterKernel* kernel) {
+    FillWithBrush(painter, rect);
+    if (graphic.isNull())
+        return;
+    const QRect fitted = FramedPictureRect(rect, graphic.size());
+    if (fitted.width() <= 0 || fitted.height() <= 0)
+        return;
+    DrawBevelRect(painter, fitted.adjusted(-1, -1, 1, 1), a, b);
+    DrawGraphicResampled(painter, fitted, graphic, kernel);
+}
+
 namespace {
 
 // Fills Rect, then draws Graphic where Place puts a picture of its size.

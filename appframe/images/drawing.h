@@ -47,6 +47,13 @@ void DrawGraphicBestFit(QPainter& painter, const QRect& rect, const QImage& grap
                         const TXFilterKernel* kernel);
 void DrawGraphicBestFit(QPainter& painter, const QRect& rect, const TXGraphic* graphic,
                         const TXFilterKernel* kernel);
+// Where a framed picture of size Source goes in Rect: fitted into the rectangle less 2 pixels
+// each way and centred; its 1-pixel frame lies just outside it.
+QRect FramedPictureRect(const QRect& rect, const QSize& source);
+// Fills Rect, then draws Graphic at FramedPictureRect inside a 1-pixel bevel (colour A top
+// and left, colour B bottom and right).
+void DrawGraphicFramed(QPainter& painter, const QRect& rect, const QImage& graphic, const QColor& a,
+                       const QColor& b, const TXFilterKernel* kernel);
 // Fills Rect, then draws Graphic at the rectangle's full width (height), centred on the other
 // axis.
 void DrawGraphicFitWidth(QPainter& painter, const QRect& rect, const TXGraphic* graphic,

@@ -77,8 +77,7 @@ void DrawImageObjectFramed(QPainter& painter, const QRect& rect, const TXImageOb
     FillWithBrush(painter, rect);
     if (!Drawable(image))
         return;
-    const QRect inner = rect.adjusted(1, 1, -1, -1);
-    const QRect fitted = BestFitRect(inner, QSize(image->Width(), image->Height()));
+    const QRect fitted = FramedPictureRect(rect, QSize(image->Width(), image->Height()));
     if (fitted.width() <= 0 || fitted.height() <= 0)
         return;
     const host::Owned<TXGraphic> graphic = image->CreateGraphic();
