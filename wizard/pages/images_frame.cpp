@@ -1,0 +1,410 @@
+#include "wizard/pages/images_frame.h"
+
+#include "appframe/forms/dialog_data_notices.h"
+#include "appframe/language/language.h"
+#include "appframe/styles/style_registry.h"
+#include "appframe/styles/style_services.h"
+#include "appframe/window/control_maker.h"
+#include "appframe/window/event_path.h"
+#include "appframe/window/form_metrics.h"
+#include "core/messaging/notification.h"
+#include "core/text/format_safe.h"
+#include "recovery/engine/qv_engine.h"
+#include "recovery/engine/view_gear.h"
+#include "recovery/files/file_item.h"
+#include "recovery/files/file_types.h"
+#include "recovery/files/recovery_messages.h"
+#include "recovery/sources/disk_io.h"
+#include "recovery/work/qv_data.h"
+#include "recovery/work/worker_gear.h"
+#include "wizard/pages/found_file_columns.h"
+#include "wizard/pages/images_texts.h"
+#include "wizard/pages/page_data_aspects.h"
+#include "wizard/pages/quick_preview.h"
+
+#include <algorithm>
+
+namespace XQV {
+
+X_DEFINE_CLASS(TXQVImagesFrm)
+
+using namespace XLoom;
+
+namespace {
+
+// The page as designed at 96 dots per inch, inside the found-files box.
+constexpr QPoint kLabel1(12, 23);
+constexpr QRect kSortComboBox(65, 20, 96, kEditHeight);
+constexpr QRect kCheckAllBtn(167, 19, 96, 23);
+constexpr QRect kUncheckAllBtn(269, 19, 96, 23);
+constexpr QRect kShowThnBtn(371, 22, 126, kCheckHeight);
+constexpr QRect kShowDetailsBtn(503, 22, 95, kCheckHeight);
+constexpr QRect kFilesPanel(6, 48, 596, 279);
+constexpr int kListMinWidth = 200;
+constexpr int kImagePanelWidth = 396;
+constexpr int kLabelPanelHeight = 27;
+constexpr QPoint kPanelLabel(6, 8);
+// The preview panel takes 624 pixels of a box at least 832 wide, else leaves 208 to the list.
+constexpr int kWideBox = 832;
+constexpr int kWidePreview = 624;
+constexpr int kListShare = 208;
+// The size a preview is drawn at most, as the label under it says.
+constexpr const char* kPreviewLimit = "600x600";
+// The thumbnails drawn for the items in sight are kept up to this many bytes.
+constexpr qint64 kThumbnailCacheBytes = 16ll << 20;
+
+enum TXFileGroup { fgImage, fgVideo, fgAudio };
+constexpr int kGroupCount = 3;
+const char* const kGroupHeaders[kGroupCount] = {"Image file types", "Video file types",
+                                                "Audio file types"};
+const char* const kCheckActions[kGroupCount] = {"Check Image Files", "Check Video Files",
+                                                "Check Audio Files"};
+const char* const kUncheckActions[kGroupCount] = {"Uncheck Image Files", "Uncheck Video Files",
+                                                  "Uncheck Audio Files"};
+
+TXQVFileItem* FileOf(const TXListItem* item) {
+    return item ? dynamic_cast<TXQVFileItem*>(item->Data()) : nullptr;
+}
+
+int GroupOf(const TXQVFileItem& file) {
+    switch (ClassifyFileExtension(file.Extension)) {
+    case 2:
+        return fgVideo;
+    case 3:
+        return fgAudio;
+    default:
+        return fgImage;
+    }
+}
+
+// The stream of the source the last scan read (the disk or the image file), nullptr when
+// none is open.
+host::Stream* OpenSource(TXQVEngine* engine) {
+    auto* worker = engine ? dynamic_cast<TXQVWorkerGear*>(engine->WorkerGear()) : nullptr;
+    TXCustomDiskIO* io = worker && worker->Data() ? worker->Data()->CurrentIO() : nullptr;
+    return io ? io->GetStream() : nullptr;
+}
+
+} // namespace
+
+int PreviewPanelWidth(int groupWidth) {
+    if (groupWidth >= Scaled(kWideBox))
+        return Scaled(kWidePreview);
+    return std::max(0, groupWidth - Scaled(kListShare));
+}
+
+TXQVImagesFrm::~TXQVImagesFrm() {
+    if (previewBuffer_)
+        previewBuffer_->Free();
+}
+
+void TXQVImagesFrm::InitializeFrame() {
+    TXCustomQVFrame::InitializeFrame();
+    previewBuffer_ = host::Construct<XMedia::TXImageObject>();
+    foundGroupBox_ = MakeControl<TXGroupBox>(this, this, QStringLiteral("FoundGroupBox"));
+    foundGroupBox_->SetAlign(alClient);
+    makeToolRow();
+    makeFilesPanel();
+    makeMenus();
+    takeStyleColors();
+}
+
+void TXQVImagesFrm::makeToolRow() {
+    label1_ = MakeControl<TXLabel>(this, foundGroupBox_, QStringLiteral("Label1"));
+    label1_->SetBounds(Scaled(QRect(kLabel1, QSize(50, kLabelHeight))));
+    label1_->SetAutoSize(true);
+
+    sortComboBox_ = MakeControl<QComboBox>(this, foundGroupBox_, QStringLiteral("SortComboBox"));
+    sortComboBox_->setGeometry(Scaled(kSortComboBox));
+    ConnectGuarded(sortComboBox_.data(), &QComboBox::activated, this,
+                   [this](int index) { sortComboBoxChange(index); });
+
+    checkAllBtn_ = MakeControl<TXButton>(this, foundGroupBox_, QStringLiteral("CheckAllBtn"));
+    checkAllBtn_->SetBounds(Scaled(kCheckAllBtn));
+    ConnectGuarded(checkAllBtn_.data(), &QPushButton::clicked, this,
+                   [this] { recoveredList_->CheckAll(); });
+    uncheckAllBtn_ = MakeControl<TXButton>(this, foundGroupBox_, QStringLiteral("UncheckAllBtn"));
+    uncheckAllBtn_->SetBounds(Scaled(kUncheckAllBtn));
+    ConnectGuarded(uncheckAllBtn_.data(), &QPushButton::clicked, this,
+                   [this] { recoveredList_->UncheckAll(); });
+
+    showThnBtn_ = MakeControl<TXRadioButton>(this, foundGroupBox_, QStringLiteral("ShowThnBtn"));
+    showThnBtn_->SetBounds(Scaled(kShowThnBtn));
+    showThnBtn_->setChecked(true);
+    showDetailsBtn_ =
+        MakeControl<TXRadioButton>(this, foundGroupBox_, QStringLiteral("ShowDetailsBtn"));
+    showDetailsBtn_->SetBounds(Scaled(kShowDetailsBtn));
+    for (TXRadioButton* button : {showThnBtn_.data(), showDetailsBtn_.data()})
+        ConnectGuarded(button, &QAbstractButton::clicked, this, [this] { showThnClick(); });
+}
+
+void TXQVImagesFrm::makeFilesPanel() {
+    filesPanel_ = MakeControl<TXPanel>(this, foundGroupBox_, QStringLiteral("FilesPanel"));
+    filesPanel_->SetBevelOuter(bvNone);
+    filesPanel_->SetShowCaption(false);
+    filesPanel_->SetBounds(Scaled(kFilesPanel));
+    filesPanel_->SetAnchors(akLeft | akTop | akRight | akBottom);
+    filesPanel_->OnResize = TXNotifyEventHandler(this, &TXQVImagesFrm::FilesPanelResize);
+
+    imagePanel_ = MakeControl<TXPanel>(this, filesPanel_, QStringLiteral("ImagePanel"));
+    imagePanel_->SetBevelOuter(bvNone);
+    imagePanel_->SetShowCaption(false);
+    imagePanel_->SetBounds(QRect(0, 0, Scaled(kImagePanelWidth), filesPanel_->height()));
+    imagePanel_->SetAlign(alRight);
+    imagePanel_->OnResize = TXNotifyEventHandler(this, &TXQVImagesFrm::ImagePanelResize);
+
+    imageTopPanel_ = MakeControl<TXPanel>(this, imagePanel_, QStringLiteral("ImageTopPanel"));
+    panel1_ = MakeControl<TXPanel>(this, imagePanel_, QStringLiteral("Panel1"));
+    for (TXPanel* panel : {imageTopPanel_.data(), panel1_.data()}) {
+        panel->SetBevelOuter(bvNone);
+        panel->SetShowCaption(false);
+        panel->SetBounds(QRect(0, 0, imagePanel_->width(), Scaled(kLabelPanelHeight)));
+    }
+    imageTopPanel_->SetAlign(alTop);
+    panel1_->SetAlign(alBottom);
+    imageLabel_ = MakeControl<TXLabel>(this, imageTopPanel_, QStringLiteral("ImageLabel"));
+    label2_ = MakeControl<TXLabel>(this, panel1_, QStringLiteral("Label2"));
+    for (TXLabel* label : {imageLabel_.data(), label2_.data()}) {
+        label->SetAutoSize(false);
+        label->SetEllipsis(xepEndEllipsis);
+        label->SetBounds(QRect(Scaled(kPanelLabel.x()), Scaled(kPanelLabel.y()),
+                               imagePanel_->width() - Scaled(2 * kPanelLabel.x()),
+                               Scaled(kLabelHeight)));
+        label->SetAnchors(akLeft | akTop | akRight);
+    }
+    QFont bold = label2_->font();
+    bold.setBold(true);
+    label2_->setFont(bold);
+
+    previewImage_ = MakeControl<TXImage>(this, imagePanel_, QStringLiteral("PreviewImage"));
+    previewImage_->SetAlign(alClient);
+    previewImage_->SetPosition(ipBestFit);
+    previewImage_->SetResample(false);
+    previewImage_->SetBevelStyle(bvSpace);
+    previewImage_->SetImageObject(previewBuffer_);
+
+    recoveredList_ = MakeControl<TXListView>(this, filesPanel_, QStringLiteral("RecoveredList"));
+    recoveredList_->setMinimumWidth(Scaled(kListMinWidth));
+    recoveredList_->SetAlign(alClient);
+    recoveredList_->SetCheckboxes(true);
+    for (const TXFoundFileColumn& column : FoundFileColumns)
+        recoveredList_->AddColumn(QString(), Scaled(column.Width));
+    AddFoundFileComparers(recoveredList_->SortItems());
+    recoveredList_->SetColumnSort(true);
+    recoveredList_->SetLargeImages(pictures_.LargeImages());
+    recoveredList_->SetSmallImages(pictures_.SmallImages());
+    recoveredList_->SetPictureSource(
+        [this](const TXListItem& item, QSize) {
+            const TXQVFileItem* file = FileOf(&item);
+            return file ? pictures_.FramedThumbnail(file->Data1) : QImage();
+        },
+        kThumbnailCacheBytes);
+    recoveredList_->OnColumnClick = [this](int column) { recoveredListColumnClick(column); };
+    recoveredList_->OnSelectItem = [this](TXListItem* item, bool selected) {
+        recoveredListSelectItem(item, selected);
+    };
+    recoveredList_->OnItemChecked = [](TXListItem* item) {
+        if (TXQVFileItem* file = FileOf(item))
+            file->Checked = item->Checked();
+    };
+}
+
+void TXQVImagesFrm::makeMenus() {
+    checkPopupMenu_ = new QMenu(this);
+    uncheckPopupMenu_ = new QMenu(this);
+    for (int group = 0; group < kGroupCount; ++group) {
+        QAction* check = checkPopupMenu_->addAction(QString::fromLatin1(kCheckActions[group]));
+        QAction* uncheck =
+            uncheckPopupMenu_->addAction(QString::fromLatin1(kUncheckActions[group]));
+        ConnectGuarded(check, &QAction::triggered, this,
+                       [this, group] { recoveredList_->CheckGroup(group); });
+        ConnectGuarded(uncheck, &QAction::triggered, this,
+                       [this, group] { recoveredList_->UncheckGroup(group); });
+    }
+}
+
+void TXQVImagesFrm::takeStyleColors() {
+    const TXStyleServices* style = StyleRegistry().ActiveStyle();
+    const QColor listColor = style ? style->Palette().color(QPalette::Active, QPalette::Base)
+                                   : SystemColorIn(nullptr, kColorWindow);
+    previewColor_ = SystemColorIn(style, kColorBtnFace);
+    pictures_.SetColors(listColor, SystemColorIn(style, kColorBtnShadow));
+    previewImage_->SetBgColor(previewColor_);
+}
+
+void TXQVImagesFrm::AfterConstruction() {
+    TXCustomQVFrame::AfterConstruction();
+    InitializeLg();
+}
+
+void TXQVImagesFrm::InitializeLg() {
+    if (!foundGroupBox_)
+        return;
+    foundGroupBox_->SetCaption(LgText(itFoundFiles));
+    label1_->SetCaption(LgText(itSortBy));
+    checkAllBtn_->SetCaption(LgText(itCheckAll));
+    uncheckAllBtn_->SetCaption(LgText(itUncheckAll));
+    showThnBtn_->SetCaption(LgText(itThumbnails));
+    showDetailsBtn_->SetCaption(LgText(itDetails));
+    label2_->SetCaption(
+        LgText(itQuickPreview) + QStringLiteral(" (") +
+        XCore::FormatSafe(LgText(itReducedTo), {QString::fromLatin1(kPreviewLimit)}) +
+        QLatin1Char(')'));
+    for (size_t column = 0; column < FoundFileColumns.size(); ++column)
+        recoveredList_->SetColumnCaption(int(column), LgText(FoundFileColumns[column].Caption));
+    const QSignalBlocker quiet(sortComboBox_.data());
+    sortComboBox_->clear();
+    for (uint32_t choice : FoundFileSortChoices)
+        sortComboBox_->addItem(LgText(choice));
+    sortComboBox_->setCurrentIndex(SortChoiceOf(*recoveredList_));
+}
+
+void TXQVImagesFrm::SetScanningMode(bool value) {
+    scanningMode_ = value;
+    if (!value)
+        return;
+    recoveredList_->SetGroupView(true);
+    for (int group = 0; group < kGroupCount; ++group)
+        recoveredList_->AddGroup(group, QString::fromLatin1(kGroupHeaders[group]));
+    checkAllBtn_->SetStyle(bsSplitButton);
+    checkAllBtn_->SetDropDownMenu(checkPopupMenu_);
+    uncheckAllBtn_->SetStyle(bsSplitButton);
+    uncheckAllBtn_->SetDropDownMenu(uncheckPopupMenu_);
+}
+
+void TXQVImagesFrm::InitData(XCore::IXNotification* notification) {
+    XCore::TXCustomAspect* aspect = notification ? notification->GetAspect() : nullptr;
+    if (auto* preview = dynamic_cast<TXQVDialogInitPageDataPreviewAspect*>(aspect)) {
+        previewOn_ = preview->Preview;
+        imagePanel_->setVisible(previewOn_);
+        clearPreview();
+        FilesPanelResize(this);
+        if (previewOn_)
+            foundGroupBox_->SetCaption(LgText(itFoundFiles) + QStringLiteral(": ") +
+                                       QString::number(recoveredList_->Items()->Count()));
+        return;
+    }
+    if (!aspect || dynamic_cast<TXDialogInitPageDataAspect*>(aspect) ||
+        !dynamic_cast<TXDialogInitDataAspect*>(aspect))
+        return;
+    clearList();
+    foundGroupBox_->SetCaption(LgText(itFoundFiles));
+    takeStyleColors();
+    TXQVViewGear* gear = Engine() ? Engine()->ViewGear() : nullptr;
+    if (gear)
+        pictures_.SetTypeIcons(gear->GetSmallTypeImages(), gear->GetLargeTypeImages());
+    recoveredList_->SetSmallImages(pictures_.SmallImages());
+    recoveredList_->SetLargeImages(pictures_.LargeImages());
+}
+
+void TXQVImagesFrm::clearList() {
+    TXListItems* items = recoveredList_->Items();
+    items->BeginUpdate();
+    items->Clear();
+    items->EndUpdate();
+    pictures_.ClearThumbnails();
+    clearPreview();
+}
+
+int TXQVImagesFrm::imageIndexOf(const TXQVFileItem& file) const {
+    return recoveredList_->ViewStyle() == TXViewStyle::vsIcon ? file.Data1 : file.Data2;
+}
+
+void TXQVImagesFrm::FileAdded(XCore::IXNotification* notification) {
+    auto* added =
+        notification ? dynamic_cast<TXQVAddFileAspect*>(notification->GetAspect()) : nullptr;
+    TXQVFileItem* file = added ? added->Item : nullptr;
+    if (!file)
+        return;
+    TXQVViewGear* gear = Engine() ? Engine()->ViewGear() : nullptr;
+    file->Data2 = gear ? gear->TypeImageIndex(file->Extension) : kGenericTypeImage;
+    file->Data1 = file->Data2;
+    if (!file->Thumbnail.isNull()) {
+        const int kept = pictures_.AddThumbnail(file->Thumbnail);
+        if (kept >= 0)
+            file->Data1 = kept;
+        // The list keeps its own compact copy; the file's bitmap goes.
+        file->Thumbnail = QImage();
+    }
+    TXListItem* item = recoveredList_->AddItem(file->Name, scanningMode_ ? GroupOf(*file) : -1);
+    item->SetData(file);
+    item->SetChecked(file->Checked);
+    item->SetSubItems(FoundFileSubItems(*file));
+    item->SetImageIndex(imageIndexOf(*file));
+}
+
+void TXQVImagesFrm::RefreshChecks(XCore::IXNotification*) {
+    TXListItems* items = recoveredList_->Items();
+    for (int i = 0; i < items->Count(); ++i)
+        if (const TXQVFileItem* file = FileOf(items->Item(i)))
+            items->Item(i)->SetChecked(file->Checked);
+}
+
+void TXQVImagesFrm::showThnClick() {
+    recoveredList_->SetViewStyle(showThnBtn_->isChecked() ? TXViewStyle::vsIcon
+                                                          : TXViewStyle::vsReport);
+    TXListItems* items = recoveredList_->Items();
+    items->BeginUpdate();
+    for (int i = 0; i < items->Count(); ++i)
+        if (const TXQVFileItem* file = FileOf(items->Item(i)))
+            items->Item(i)->SetImageIndex(imageIndexOf(*file));
+    items->EndUpdate();
+}
+
+void TXQVImagesFrm::sortComboBoxChange(int index) {
+    ApplySortChoice(*recoveredList_, index);
+}
+
+void TXQVImagesFrm::recoveredListColumnClick(int) {
+    const QSignalBlocker quiet(sortComboBox_.data());
+    sortComboBox_->setCurrentIndex(SortChoiceOf(*recoveredList_));
+}
+
+void TXQVImagesFrm::clearPreview() {
+    imageLabel_->SetCaption(QString());
+    previewBuffer_->Clear();
+    previewImage_->SetImageObject(previewBuffer_);
+}
+
+void TXQVImagesFrm::recoveredListSelectItem(TXListItem* item, bool selected) {
+    if (!previewOn_)
+        return;
+    if (!selected) {
+        clearPreview();
+        return;
+    }
+    const TXQVFileItem* file = FileOf(item);
+    if (!file)
+        return;
+    clearPreview();
+    imageLabel_->SetCaption(
+        XCore::FormatSafe(LgText(itLoadingPreview), {XCore::ByteSizeToStr(file->Size())}));
+    imageLabel_->repaint();
+    const QString label = MakeQuickPreview(*file, OpenSource(Engine()), previewBuffer_);
+    previewImage_->SetImageObject(previewBuffer_);
+    imageLabel_->SetCaption(label);
+}
+
+void TXQVImagesFrm::DoResize() {
+    TXCustomQVFrame::DoResize();
+    FilesPanelResize(this);
+}
+
+void TXQVImagesFrm::ImagePanelResize(host::Object*) {
+    previewImage_->update();
+}
+
+void TXQVImagesFrm::FilesPanelResize(host::Object*) {
+    if (resizing_ || !previewOn_ || !imagePanel_)
+        return;
+    resizing_ = true;
+    const int width = PreviewPanelWidth(foundGroupBox_->width());
+    if (imagePanel_->width() != width) {
+        imagePanel_->SetBounds(
+            QRect(imagePanel_->x(), imagePanel_->y(), width, imagePanel_->height()));
+        previewImage_->update();
+    }
+    resizing_ = false;
+}
+
+} // namespace XQV
