@@ -18,7 +18,11 @@ using XLoom::TXSortParam;
 
 class TXCustomListView : public XLoom::TXCustomListView {
 public:
-    using XLoom::TXCustomListView::TXCustomListView;
+    // Made with a parent only, the parent frees the view; the control maker gives an owner.
+    explicit TXCustomListView(QWidget* parent = nullptr)
+        : XLoom::TXCustomListView(nullptr, parent) {}
+    TXCustomListView(host::Component* owner, QWidget* parent)
+        : XLoom::TXCustomListView(owner, parent) {}
 
     // Appends the sort item of the next column; without Compare the column sorts by the
     // items' data (the order of the objects they carry).
@@ -32,6 +36,8 @@ public:
 class TXCustomDropListView : public TXCustomListView {
 public:
     explicit TXCustomDropListView(QWidget* parent = nullptr);
+    TXCustomDropListView(host::Component* owner, QWidget* parent)
+        : TXCustomListView(owner, parent) {}
 
     // While set, local files dropped on the list reach OnDropFiles.
     bool AcceptFiles() const { return acceptDrops(); }
