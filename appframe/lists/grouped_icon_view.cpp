@@ -20,16 +20,25 @@ constexpr int Gap = 4;
 QStringList WrapCaption(const QString& text, const QFontMetrics& metrics, int width) {
     if (metrics.horizontalAdvance(text) <= width)
         return {text};
-    // The first line breaks after the last space that fits, else after as many letters as fit.
     int fit = 0;
-    for (int n = 1; n <= text.size(); ++n) {
-        if (metrics.horizontalAdvance(text.left(n)) > width)
+    while (fit < text.size() && metrics.horizontalAdvance(text.left(fit + 1)) <= width)
+        ++fit;
+    // The first line ends at the last break that fits: after a blank (which is dropped), an
+    // underscore or a hyphen, or before a dot, so that no word of a file name is cut. A name
+    // without such a break stays on one line, elided in the middle.
+    int cut = 0;
+    for (int i = 1; i < text.size(); ++i) {
+        const QChar before = text.at(i - 1);
+        const bool blank = before == QLatin1Char(' ');
+        if (i > fit + (blank ? 1 : 0))
             break;
-        fit = n;
+        if ((blank || before == QLatin1Char('_') || before == QLatin1Char('-') ||
+             text.at(i) == QLatin1Char('.')) &&
+            !text.left(i).trimmed().isEmpty())
+            cut = i;
     }
-    fit = std::max(fit, 1);
-    const int space = text.left(fit + 1).lastIndexOf(QLatin1Char(' '));
-    const int cut = space > 0 ? space + 1 : fit;
+    if (cut == 0)
+        return {metrics.elidedText(text, Qt::ElideMiddle, width)};
     return {text.left(cut).trimmed(),
             metrics.elidedText(text.mid(cut).trimmed(), Qt::ElideMiddle, width)};
 }

@@ -83,7 +83,8 @@ private:
     std::vector<Placed> placed_;
 };
 
-// Up to two lines of Text within Width: the first as much as fits, the rest elided.
+// Up to two lines of Text within Width, broken between words of a file name (blank,
+// underscore, hyphen, dot); the second line, or a name without a break, elided.
 QStringList WrapCaption(const QString& text, const QFontMetrics& metrics, int width);
 
 } // namespace XLoom

@@ -271,6 +271,33 @@ INSTANTIATE_TEST_SUITE_P(Rows, IconKeys,
                                            KeyCase{"RightAtTheEndStays", 3, {Qt::Key_Right}, 3}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Captions of the icon views wrap between the words of a file name, never inside one; the
+// width of each case is that of the text before "|".
+TEST_F(ListView, IconCaptionsBreakBetweenWordsOfTheName) {
+    const QFontMetrics metrics(QApplication::font());
+    const struct {
+        const char* text;
+        const char* fits;
+        QStringList lines;
+    } cases[] = {
+        {"IMG_2041.JPG", "IMG_2041.JPG", {"IMG_2041.JPG"}},
+        {"MVI_2043.MOV", "MVI_2043.MO", {"MVI_2043", ".MOV"}},
+        {"carved 0007.jpg", "carved 00", {"carved", "0007.jpg"}},
+        {"IMG_20230815_143022.jpg", "IMG_20230815_14", {"IMG_20230815_", "143022.jpg"}},
+        {"trip-to-sea.png", "trip-to-s", {"trip-to-", "sea.png"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WrapCaption(c.text, metrics, metrics.horizontalAdvance(c.fits)), c.lines)
+            << c.text;
+    // A single long word stays on one line, elided in its middle.
+    const int width = metrics.horizontalAdvance("PANORAMA0");
+    const QStringList word = WrapCaption("PANORAMA00012345", metrics, width);
+    ASSERT_EQ(word.size(), 1);
+    EXPECT_TRUE(word[0].startsWith("PAN") && word[0].contains(QChar(0x2026)))
+        << word[0].toStdString();
+    EXPECT_LE(metrics.horizontalAdvance(word[0]), width);
+}
+
 TEST_F(ListView, PicturesAreDrawnOnlyForItemsInSight) {
     host::Owned<TXListView> owned(host::Construct<TXListView>());
     TXListView& view = *owned;
