@@ -1,5 +1,7 @@
 #include "host/application.h"
 
+#include "host/hand_over.h"
+
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QHelpEvent>
@@ -45,6 +47,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override {
+        // Events posted from other threads are seen here before their receiver sees them.
+        TakeOver(e);
         switch (e->type()) {
         case QEvent::StatusTip:
             return statusTip(static_cast<QStatusTipEvent*>(e));

@@ -1,6 +1,7 @@
 #include "host/message_window.h"
 
 #include "host/channel.h"
+#include "host/hand_over.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -27,6 +28,8 @@ QEvent::Type eventTypeFor(uint32_t msg) {
 class MessageEvent : public QEvent {
 public:
     MessageEvent(QEvent::Type type, const WindowMessage& m) : QEvent(type), message(m) {}
+    // Qt may free a waiting event on the receiving thread without delivering it.
+    ~MessageEvent() override { TakeOver(this); }
     WindowMessage message;
 };
 
@@ -61,7 +64,9 @@ void MessageWindow::PostMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam)
     m.Msg = msg;
     m.WParam = wParam;
     m.LParam = lParam;
-    QCoreApplication::postEvent(this, new MessageEvent(eventTypeFor(msg), m));
+    auto* event = new MessageEvent(eventTypeFor(msg), m);
+    HandOver(event);
+    QCoreApplication::postEvent(this, event);
 }
 
 intptr_t MessageWindow::SendMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam) {
@@ -120,6 +125,7 @@ int32_t MessageWindow::channelMessage(ChannelMode mode, const ChannelMessage& me
 }
 
 bool MessageWindow::event(QEvent* e) {
+    TakeOver(e);
     if (!isMessageType(e->type()))
         return QObject::event(e);
     auto* me = dynamic_cast<MessageEvent*>(e);

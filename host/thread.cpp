@@ -1,13 +1,14 @@
 #include "host/thread.h"
 
+#include "host/call_receiver.h"
+
 #include <QCoreApplication>
-#include <QMetaObject>
 
 namespace host {
 
 X_DEFINE_CLASS(Thread)
 
-Thread::Thread() : context_(std::make_unique<QObject>()) {
+Thread::Thread() : context_(std::make_unique<CallReceiver>()) {
     if (QCoreApplication* app = QCoreApplication::instance())
         context_->moveToThread(app->thread());
 }
@@ -62,7 +63,7 @@ void Thread::announceOnMainThread() {
         }
     };
     if (app)
-        QMetaObject::invokeMethod(context_.get(), announce, Qt::QueuedConnection);
+        context_->Post(announce);
 }
 
 } // namespace host

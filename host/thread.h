@@ -10,9 +10,9 @@
 #include <mutex>
 #include <thread>
 
-class QObject;
-
 namespace host {
+
+class CallReceiver;
 
 class Thread : public Object {
     X_OBJECT(Thread, Object)
@@ -50,7 +50,7 @@ private:
     std::function<void(Thread*)> onTerminate_;
     // The main-thread context of the end announcement: a thread freed before the announcement
     // runs takes the pending call with it.
-    std::unique_ptr<QObject> context_;
+    std::unique_ptr<CallReceiver> context_;
 };
 
 } // namespace host

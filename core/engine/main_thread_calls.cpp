@@ -1,6 +1,7 @@
 #include "core/engine/main_thread_calls.h"
 
 #include "core/errors/thread_errors.h"
+#include "host/call_receiver.h"
 #include "host/thread_id.h"
 
 #include <QCoreApplication>
@@ -31,6 +32,17 @@ Calls& calls() {
     return *c;
 }
 
+// Wakes the main thread's event loop for the calls waiting; made by the first thread that
+// calls and kept until exit, as the calls themselves.
+host::CallReceiver& waker(QCoreApplication* app) {
+    static host::CallReceiver* receiver = [app] {
+        auto* r = new host::CallReceiver;
+        r->moveToThread(app->thread());
+        return r;
+    }();
+    return *receiver;
+}
+
 void runOnMainThread(Call& call) {
     SetErrorThreadOverride(call.callerThread);
     try {
@@ -59,8 +71,7 @@ void Synchronize(const std::function<void()>& body) {
     c.changed.notify_all();
     // Wakes the event loop; a main thread inside WaitServingCalls is woken by the signal.
     if (QCoreApplication* app = QCoreApplication::instance())
-        QMetaObject::invokeMethod(
-            app, [] { CheckSynchronize(); }, Qt::QueuedConnection);
+        waker(app).Post([] { CheckSynchronize(); });
     std::unique_lock lock(c.mutex);
     c.changed.wait(lock, [&] { return call.done; });
     lock.unlock();

@@ -2,6 +2,7 @@
 
 #include "appframe/images/image_object.h"
 #include "appframe/images/jpeg_image.h"
+#include "host/hand_over.h"
 #include "host/owned.h"
 #include "host/stream.h"
 #include "recovery/formats/scan_format.h"
@@ -86,8 +87,11 @@ void TXThumbnailPipeline::Add(const TXFoundFile& notification, TXQVScanFormat* f
     } else {
         job->QueuedBytes = job->Bytes->Capacity();
         bytesQueued_ += job->QueuedBytes;
+        host::HandOver(job.get());
         Pool().start([job] {
+            host::TakeOver(job.get());
             job->Draw();
+            host::HandOver(job.get());
             job->Done.set_value();
         });
     }
@@ -114,6 +118,7 @@ void TXThumbnailPipeline::announceFront() {
     std::shared_ptr<Job> job = queue_.front();
     queue_.pop_front();
     job->Ready.wait();
+    host::TakeOver(job.get());
     bytesQueued_ -= job->QueuedBytes;
     giveBack(std::move(job->Bytes));
     if (job->Drawn)
