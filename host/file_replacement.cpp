@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace host {
@@ -20,6 +21,15 @@ void SyncFolderOf(const QString& fileName) {
         ::fsync(fd);
         ::close(fd);
     }
+}
+
+// The replacement takes the permissions of the file it replaces, so a private file stays private;
+// a new file keeps the mode it was created with.
+bool KeepModeOf(const QString& fileName, int replacementHandle) {
+    struct stat old {};
+    if (::stat(QFile::encodeName(fileName).constData(), &old) != 0)
+        return errno == ENOENT;
+    return ::fchmod(replacementHandle, old.st_mode & 07777) == 0;
 }
 
 } // namespace
@@ -39,7 +49,7 @@ FileStream* CreateReplacementFile(const QString& fileName) {
 
 bool FinishReplacementFile(FileStream* replacement, const QString& fileName, bool keep) {
     const QByteArray temp = QFile::encodeName(replacement->FileName());
-    keep = keep && replacement->Flush() &&
+    keep = keep && replacement->Flush() && KeepModeOf(fileName, replacement->Handle()) &&
            std::rename(temp.constData(), QFile::encodeName(fileName).constData()) == 0;
     if (!keep)
         ::unlink(temp.constData());

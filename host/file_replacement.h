@@ -11,7 +11,8 @@ namespace host {
 FileStream* CreateReplacementFile(const QString& fileName);
 // Flushes Replacement to the device and, when Keep is set, renames it over FileName; a
 // replacement that is not kept, or whose flush or rename fails, is removed. The stream stays
-// open for its owner to free. True when FileName now holds the new content.
+// open for its owner to free. The new file keeps the permissions of the one it replaces. True
+// when FileName now holds the new content.
 bool FinishReplacementFile(FileStream* replacement, const QString& fileName, bool keep);
 
 } // namespace host

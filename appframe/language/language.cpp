@@ -1,5 +1,8 @@
 #include "appframe/language/language.h"
 
+#include <atomic>
+#include <mutex>
+
 namespace XLoom {
 
 X_DEFINE_CLASS(TXBI)
@@ -106,7 +109,10 @@ struct Registry {
     quint64 removals = 0;
     bool locked = false;
     SubscriberWatcher* watcher = nullptr;
-    TXLg* language = nullptr;
+    // The global language is looked up from work threads too: it is created under the lock,
+    // and freed only once no look-up holds it (a look-up holds the lock while it reads).
+    std::atomic<TXLg*> language{nullptr};
+    std::mutex life;
 };
 
 Registry& registry() {
@@ -143,9 +149,12 @@ bool isGlobal(const TXLg* lg) {
 
 TXLg* GlobalLg() {
     Registry& r = registry();
-    if (!r.language)
-        r.language = host::Construct<TXLg>();
-    return r.language;
+    if (TXLg* lg = r.language.load(std::memory_order_acquire))
+        return lg;
+    std::lock_guard lock(r.life);
+    if (!r.language.load(std::memory_order_relaxed))
+        r.language.store(host::Construct<TXLg>(), std::memory_order_release);
+    return r.language.load(std::memory_order_relaxed);
 }
 
 void ShutdownLanguage() {
@@ -156,10 +165,13 @@ void ShutdownLanguage() {
         r.watcher->Free();
         r.watcher = nullptr;
     }
-    if (r.language) {
-        r.language->Free();
-        r.language = nullptr;
+    TXLg* language = nullptr;
+    {
+        std::lock_guard lock(r.life);
+        language = r.language.exchange(nullptr);
     }
+    if (language)
+        language->Free();
 }
 
 void SubscribeLgChange(const XCore::TXAnyProcedure& procedure, host::Component* component) {
@@ -226,7 +238,10 @@ QString CurrentLgIDHex() {
 }
 
 QString LgText(quint32 id) {
-    return GlobalLg()->Text(id);
+    Registry& r = registry();
+    std::lock_guard lock(r.life);
+    const TXLg* lg = r.language.load(std::memory_order_acquire);
+    return lg ? lg->Text(id) : QString();
 }
 
 } // namespace XLoom

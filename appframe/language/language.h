@@ -71,9 +71,10 @@ private:
     TXBCollection* binaries_ = nullptr;
 };
 
-// The program's language (created on first use, empty and active).
+// The program's language (created on first use, from any thread, empty and active).
 TXLg* GlobalLg();
-// Frees the global language and forgets every subscriber (the end of the program).
+// Frees the global language, once the look-ups running on other threads are done, and forgets
+// every subscriber (the end of the program).
 void ShutdownLanguage();
 
 // Language-change subscribers: a routine, and optionally the component it belongs to. A
@@ -93,7 +94,8 @@ bool IsLgChangeLocked();
 quint32 CurrentLgID();
 // At least four lower-case hexadecimal digits ("0009", "0409").
 QString CurrentLgIDHex();
-// The text of Id in the global language; safe from any thread.
+// The text of Id in the global language; safe from any thread, also while the language is
+// freed (empty text when there is none).
 QString LgText(quint32 id);
 
 } // namespace XLoom

@@ -66,7 +66,9 @@ void TXMsgWindow::releaseApplicationEvents() {
         X_FOR_EACH_APP_EVENT(X_UNBIND);
 #undef X_UNBIND
     }
-    SetApplicationExceptionHandler({});
+    // Only what this window set: another window may have taken the application over since.
+    if (ApplicationExceptionHandler() == TXExceptionHandler(this, &TXMsgWindow::doException))
+        SetApplicationExceptionHandler({});
     if (AppMessageCallback() == TXAppMessageEvent(this, &TXMsgWindow::doMessage))
         SetAppMessageCallback({});
 }

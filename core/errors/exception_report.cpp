@@ -29,6 +29,11 @@ void SetApplicationExceptionHandler(TXExceptionHandler handler) {
     g_handler = handler;
 }
 
+TXExceptionHandler ApplicationExceptionHandler() {
+    std::lock_guard lock(g_mutex);
+    return g_handler;
+}
+
 void ReportException(const std::exception_ptr& error) {
     if (!error)
         return;

@@ -11,6 +11,7 @@ using TXExceptionHandler = host::Method<void(const std::exception_ptr&)>;
 
 // Installs the application's handler (an unassigned one restores the default, a log line).
 void SetApplicationExceptionHandler(TXExceptionHandler handler);
+TXExceptionHandler ApplicationExceptionHandler();
 // Records the failure in the calling thread's error record (EXError keeps its code, any
 // other exception records 3 with its message) and hands it to the application's handler.
 // The silent exceptions (EAbort, EEmptyError) are dropped.

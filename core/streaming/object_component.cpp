@@ -213,8 +213,8 @@ bool SaveObjectAsText(host::Object* obj, host::Stream* stream, bool asFormText, 
 void ComponentFromText(const QByteArray& text, host::Object* component) {
     if (text.startsWith('o'))
         ComponentFromFormText(text, component);
-    else
-        LoadObjectFromXMLText(component, text);
+    else if (!LoadObjectFromXMLText(component, text))
+        throw host::EReadError(QStringLiteral("XML: the object could not be read whole"));
 }
 
 void ComponentFromStream(host::Stream* stream, host::Object* component) {

@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace XLoom;
@@ -174,9 +175,74 @@ TEST_F(LanguageContainer, LgtoolDumpShowsHeaderTextsAndDocuments) {
     ASSERT_TRUE(tool.waitForFinished(60000));
     EXPECT_EQ(tool.exitCode(), 1);
 }
+
+struct SourceCase {
+    const char* name;
+    QByteArray source;
+    bool keyed;
+    const char* message; // empty: the source builds
+};
+
+void PrintTo(const SourceCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LgtoolSource : public ::testing::TestWithParam<SourceCase> {};
+
+// A source line that is not a text, or a text whose id or key came before, stops the build
+// with the line's number instead of being dropped or kept silently.
+TEST_P(LgtoolSource, IsBuiltOnlyWhenEveryLineIsATextOfItsOwn) {
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("texts.txt"));
+    const QString output = dir.filePath(QStringLiteral("out.lng"));
+    QFile file(source);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(GetParam().source);
+    file.close();
+    QStringList args = {QStringLiteral("build"),  source,
+                        QStringLiteral("--name"), QStringLiteral("T"),
+                        QStringLiteral("--lgid"), QStringLiteral("9"),
+                        QStringLiteral("--app"),  QStringLiteral("7000"),
+                        QStringLiteral("--ver"),  QStringLiteral("500"),
+                        QStringLiteral("-o"),     output};
+    if (GetParam().keyed)
+        args << QStringLiteral("--keys");
+    QProcess tool;
+    tool.start(QStringLiteral(LGTOOL_PATH), args);
+    ASSERT_TRUE(tool.waitForFinished(60000));
+    const QString errors = QString::fromUtf8(tool.readAllStandardError());
+    if (*GetParam().message == 0) {
+        EXPECT_EQ(tool.exitCode(), 0) << errors.toStdString();
+        EXPECT_TRUE(QFile::exists(output));
+    } else {
+        EXPECT_EQ(tool.exitCode(), 1);
+        EXPECT_TRUE(errors.contains(source + QLatin1String(GetParam().message)))
+            << errors.toStdString();
+        EXPECT_FALSE(QFile::exists(output));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LgtoolSource,
+    ::testing::Values(
+        SourceCase{"CommentsAndBlanks", "# texts\n\n   \n1=9\n81000001=Hello\n", false, ""},
+        SourceCase{"NoEquals", "1=9\n# ok\n81000001 Hello\n", false, ":3: not a text line"},
+        SourceCase{"NotAnId", "1=9\nHELLO=Hello\n", false, ":2: not a text line"},
+        SourceCase{"ZeroId", "0=nothing\n", false, ":1: not a text line"},
+        SourceCase{"RepeatedId", "81000001=Hello\n\n81000001=Hi\n", false,
+                   ":3: 81000001 repeats the text of line 1"},
+        SourceCase{"RepeatedIdOtherSpelling", "1=9\n00000001=9\n", false,
+                   ":2: 00000001 repeats the text of line 1"},
+        SourceCase{"Keys", "# setup\nTitle=Setup\nNext=Next\n", true, ""},
+        SourceCase{"NotAKey", "Title=Setup\n1x=y\n", true, ":2: not a text line"},
+        SourceCase{"RepeatedKey", "Title=Setup\nTitle=Again\n", true,
+                   ":2: Title repeats the text of line 1"}),
+    [](const auto& info) { return info.param.name; });
 #endif
 
-// Text ids are declared in enumerations in files named *_texts.h; each must have English text.
+// Text ids are written as hexadecimal literals whose top byte is 0x81-0x89 or 0xC1, wherever
+// they stand in the program's code (enumerations, constants, arguments); each must have English
+// text.
 TEST(LanguageSource, EnglishCoversEveryTextIdTheCodeUses) {
     const QByteArray source =
         readFile(QStringLiteral(CORVELLO_SOURCE_DIR "/resources/lang/en/texts.txt"));
@@ -186,23 +252,29 @@ TEST(LanguageSource, EnglishCoversEveryTextIdTheCodeUses) {
         EXPECT_FALSE(english.contains(p.Id)) << "repeated id " << std::hex << p.Id;
         english.insert(p.Id);
     }
-    const QRegularExpression idLiteral(QStringLiteral("0x([0-9A-Fa-f]{8})"));
-    int files = 0, ids = 0;
-    for (const char* folder : {"core", "host", "appframe", "recovery", "tools"}) {
+    const QRegularExpression idLiteral(
+        QStringLiteral("\\b0[xX]((?:8[1-9]|[Cc]1)[0-9A-Fa-f]{6})\\b"));
+    int files = 0;
+    QSet<quint32> found;
+    for (const char* folder :
+         {"core", "host", "appframe", "recovery", "online", "wizard", "tools"}) {
         QDirIterator it(QStringLiteral(CORVELLO_SOURCE_DIR "/") + QLatin1String(folder),
-                        {QStringLiteral("*_texts.h")}, QDir::Files, QDirIterator::Subdirectories);
+                        {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
+                        QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString file = it.next();
             ++files;
             auto matches = idLiteral.globalMatch(QString::fromUtf8(readFile(file)));
             while (matches.hasNext()) {
                 const quint32 id = matches.next().captured(1).toUInt(nullptr, 16);
-                ++ids;
+                found.insert(id);
                 EXPECT_TRUE(english.contains(id))
                     << file.toStdString() << ": no English text for " << std::hex << id;
             }
         }
     }
     EXPECT_GT(files, 0);
-    EXPECT_GT(ids, 0);
+    // Ids written as plain constants and arguments are found too, not only enumerations.
+    EXPECT_TRUE(found.contains(0x8600E993u)); // the dialog-failed text beside the win dialog
+    EXPECT_TRUE(found.contains(0x8200B1F5u)); // the message box's "don't show again"
 }

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <gtest/gtest.h>
 #include <thread>
+#include <vector>
 
 using namespace XLoom;
 
@@ -202,4 +203,39 @@ TEST(Language, LookupsFromAnotherThreadWhileTheLanguageReloads) {
     reader.join();
     EXPECT_EQ(bad, 0);
     lg->Clear();
+}
+
+// Threads that look texts up while the global language is made on first use and freed get one
+// language each time, and either its text or none; never a freed one (the sanitizer builds see
+// a use after free).
+TEST(Language, GlobalLanguageIsMadeOnceAndFreedSafelyWhileThreadsLookUp) {
+    const QByteArray words = line("81000001", QStringLiteral("Hello")) + line("1", "9");
+    std::atomic<bool> stop{false};
+    std::atomic<int> bad{0};
+    std::vector<std::thread> readers;
+    for (int t = 0; t < 4; ++t)
+        readers.emplace_back([&] {
+            while (!stop) {
+                const QString text = LgText(0x81000001);
+                if (!text.isEmpty() && text != QLatin1String("Hello"))
+                    ++bad;
+            }
+        });
+    for (int i = 0; i < 300; ++i) {
+        ShutdownLanguage();
+        std::atomic<TXLg*> made[4] = {};
+        std::vector<std::thread> makers;
+        for (auto& slot : made)
+            makers.emplace_back([&slot] { slot = GlobalLg(); });
+        for (std::thread& m : makers)
+            m.join();
+        for (const auto& slot : made)
+            EXPECT_EQ(slot.load(), made[0].load());
+        GlobalLg()->Words().LoadFromBytes(words);
+    }
+    stop = true;
+    for (std::thread& r : readers)
+        r.join();
+    EXPECT_EQ(bad, 0);
+    ShutdownLanguage();
 }

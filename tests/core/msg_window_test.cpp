@@ -204,6 +204,21 @@ TEST_F(MsgWindow, FreeingTheWindowReleasesTheApplicationEvents) {
     window = Construct<TXMsgWindow>(nullptr);
 }
 
+// Freeing a window that another has since taken the application from leaves the other's
+// exception handler, message callback and events in place.
+TEST_F(MsgWindow, FreeingAnEarlierWindowLeavesTheLaterOnesHandlers) {
+    TXMsgWindow* later = Construct<TXMsgWindow>(nullptr);
+    later->OnException = TXExceptionEvent(&rec, &Recorder::Exception);
+    window->Free();
+    window = later;
+    rec.seen.clear();
+    ReportException(std::make_exception_ptr(std::runtime_error("loud")));
+    ClearThreadError();
+    EXPECT_EQ(rec.seen, QStringList{"exception"});
+    EXPECT_TRUE(AppMessageCallback());
+    EXPECT_TRUE(host::Application::Instance()->OnHint);
+}
+
 struct EventCase {
     const char* name;
     std::function<void(TXMsgWindow*, Recorder*)> bind;

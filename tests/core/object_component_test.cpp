@@ -1,6 +1,7 @@
 // The object wrapper and the routines around it: both text forms load back, class names
 // read from the text are refused unless registered and of the expected kind (nothing is
 // created then), and the collection-item and data-index loaders.
+#include "core/base/object_list.h"
 #include "core/errors/thread_errors.h"
 #include "core/filers/data_index.h"
 #include "core/streaming/object_component.h"
@@ -13,6 +14,14 @@ using namespace XCore;
 using namespace streaming_fixture;
 
 namespace {
+
+// An object list whose entries are object lists of its own kind, so XML can nest it without end.
+class Branch : public TXCustomObjectList {
+    X_OBJECT(Branch, TXCustomObjectList)
+protected:
+    Branch() { SetItemClass(StaticClass()); }
+};
+X_DEFINE_CLASS(Branch)
 
 host::Owned<host::MemoryStream> memory(const QByteArray& bytes = QByteArray()) {
     return host::Owned<host::MemoryStream>(host::Construct<host::MemoryStream>(bytes));
@@ -90,6 +99,26 @@ TEST(ObjectComponent, ObjectMadeForATextThatFailsIsFreed) {
         memory("object TXObjectComponent\r\n  ObjClassName = 'EntryA'\r\n  Obj.Count = 'x");
     EXPECT_EQ(ObjectFromStream(stream.get(), Entry::StaticClass()), nullptr);
     EXPECT_EQ(Entry::Constructed, entries + 1); // made, then freed (the sanitizer build sees it)
+}
+
+// Entries nested deeper than any stored object stop the XML read: the text reads as a failure,
+// as the component-text form does, never as a half-read success.
+TEST(ObjectComponent, XmlNestedTooDeeplyFailsTheRead) {
+    host::RegisterClass(Branch::StaticClass());
+    QByteArray text = "<objects><o>";
+    for (int i = 0; i < 100; ++i)
+        text += "<i type=\"Branch\">";
+    for (int i = 0; i < 100; ++i)
+        text += "</i>";
+    text += "</o></objects>";
+    host::Owned<Branch> root(host::Construct<Branch>());
+    EXPECT_THROW(ComponentFromText(text, root.get()), host::EReadError);
+
+    QByteArray shallow = "<objects><o><i type=\"Branch\"><i type=\"Branch\"/></i></o></objects>";
+    host::Owned<Branch> small(host::Construct<Branch>());
+    ComponentFromText(shallow, small.get());
+    ASSERT_EQ(small->Count(), 1);
+    EXPECT_EQ(static_cast<Branch*>(small->Items(0))->Count(), 1);
 }
 
 TEST(ObjectComponent, EmptyStreamLeavesTheComponentAsItIs) {

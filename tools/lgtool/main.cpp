@@ -3,10 +3,10 @@
 //   lgtool build SOURCE --name NAME --lgid N --app N --ver N [--keys] [--bin ITEM=FILE]... -o OUT
 //   lgtool dump FILE --app N --ver N
 //
-// SOURCE holds "id=text" lines (UTF-8; lines whose name is not a hexadecimal id, such as
-// "#" comments, are skipped); each text is stored in the program's digit code. With --keys
-// the texts are named by keys instead of ids (the installer's languages): every line whose
-// name is a word of letters and digits is kept under that name. Every --bin
+// SOURCE holds "id=text" lines (UTF-8; blank lines and "#" comments are skipped, any other
+// line that is not a text and a repeated id are refused with the line's number); each text is
+// stored in the program's digit code. With --keys the texts are named by keys instead of ids
+// (the installer's languages): keys are words of letters and digits. Every --bin
 // adds a binary item named ITEM with the bytes of FILE (its kind taken from FILE's
 // extension). dump prints the header, every text (control characters as \xNN): those named
 // by ids, then those named by keys, and every binary item with its size.
@@ -19,6 +19,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
 #include <QTextStream>
 #include <algorithm>
@@ -65,8 +66,6 @@ bool number(const QString& text, quint32& value) {
     return ok;
 }
 
-// The word lines of an "id=text" source: each text in the digit code, the id as 8
-// upper-case hexadecimal digits.
 bool isKey(const QString& name) {
     if (name.isEmpty() || name.size() > 32 || !name.front().isLetter())
         return false;
@@ -75,24 +74,38 @@ bool isKey(const QString& name) {
     });
 }
 
-QByteArray encodeSource(const QByteArray& source, bool keyed) {
-    QByteArray words;
+// The word lines of an "id=text" (or "key=text") source: each text in the digit code, an id
+// as 8 upper-case hexadecimal digits. Blank lines and "#" comments are skipped; any other line
+// that is not a text, and a repeated id or key, is refused with its line number, so no text
+// is lost without a word.
+bool encodeSource(const QString& sourceName, const QByteArray& source, bool keyed,
+                  QByteArray& words) {
+    QHash<QString, int> firstLine;
+    int number = 0;
     for (const QString& line : WordStreamLines(source)) {
+        ++number;
+        if (line.trimmed().isEmpty() || line.startsWith(u'#'))
+            continue;
         const qsizetype eq = line.indexOf(u'=');
-        if (eq <= 0)
-            continue;
-        if (keyed) {
-            if (isKey(line.left(eq)))
-                words += line.left(eq).toLatin1() + '=' + EncodeWordText(line.mid(eq + 1)) + "\r\n";
-            continue;
+        const QString name = eq > 0 ? line.left(eq) : QString();
+        const quint32 id = keyed ? 0 : ParseWordId(name.toLatin1());
+        if (keyed ? !isKey(name) : id == 0) {
+            err << "lgtool: " << sourceName << ':' << number << ": not a text line ("
+                << (keyed ? "key" : "hexadecimal id") << "=text): " << printable(line) << '\n';
+            return false;
         }
-        const quint32 id = ParseWordId(line.left(eq).toLatin1());
-        if (id == 0)
-            continue;
-        words += QByteArray::number(id, 16).toUpper().rightJustified(8, '0') + '=' +
-                 EncodeWordText(line.mid(eq + 1)) + "\r\n";
+        const QString seen = keyed ? name : QString::number(id, 16);
+        if (const int first = firstLine.value(seen)) {
+            err << "lgtool: " << sourceName << ':' << number << ": " << name
+                << " repeats the text of line " << first << '\n';
+            return false;
+        }
+        firstLine.insert(seen, number);
+        const QByteArray stored =
+            keyed ? name.toLatin1() : QByteArray::number(id, 16).toUpper().rightJustified(8, '0');
+        words += stored + '=' + EncodeWordText(line.mid(eq + 1)) + "\r\n";
     }
-    return words;
+    return true;
 }
 
 int build(const QStringList& args) {
@@ -138,7 +151,9 @@ int build(const QStringList& args) {
     QByteArray text;
     if (!readFile(source, text))
         return 1;
-    const QByteArray words = encodeSource(text, keyed);
+    QByteArray words;
+    if (!encodeSource(source, text, keyed, words))
+        return 1;
     project->Words()->WriteBuffer(words.constData(), words.size());
     for (const auto& [item, file] : bins) {
         QByteArray bytes;
