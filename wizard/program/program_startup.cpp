@@ -1,0 +1,72 @@
+#include "wizard/program/program_startup.h"
+
+#include "appframe/app/app_startup.h"
+#include "appframe/app/kw_app.h"
+#include "appframe/language/language.h"
+#include "appframe/language/language_filer.h"
+#include "appframe/skin/skin_startup.h"
+#include "appframe/skin/skins_engine.h"
+#include "appframe/styles/project_style.h"
+#include "host/application.h"
+#include "host/owned.h"
+#include "online/toc_filers.h"
+
+#include <QApplication>
+
+namespace XQV {
+
+namespace {
+
+void startupLanguageClasses() {
+    XLoom::StartupLanguageFiler();
+}
+
+void startupSkins() {
+    XCore::RunStartupSteps(XLoom::SkinStartupSteps());
+}
+
+void shutdownSkins() {
+    XCore::RunShutdownSteps(XLoom::SkinStartupSteps());
+}
+
+} // namespace
+
+const QList<XCore::TXStartupStep>& ProgramStartupSteps() {
+    static const QList<XCore::TXStartupStep> steps{
+        {"XLoom.Skins", &startupSkins, &shutdownSkins},
+        {"XLoom.Lg.Filer", &startupLanguageClasses, &XLoom::ShutdownLanguage},
+        {"XLoom.Net.Toc", &XLoom::StartupTocFilers, &XLoom::ShutdownTocFilers},
+    };
+    return steps;
+}
+
+int RunProgram(TUniQ::TXSetup setup) {
+    QApplication::setApplicationDisplayName(kProgramTitle);
+    XLoom::Startup();
+    if (host::Application* app = host::Application::Instance())
+        app->SetTitle(kProgramTitle);
+    // Another copy runs in this session: nothing is made or shown, and that copy is left alone.
+    if (!XLoom::IsFirstAppInstance(kProgramTitle)) {
+        XLoom::Shutdown();
+        return 0;
+    }
+    XCore::RunStartupSteps(ProgramStartupSteps());
+    XLoom::SelectSkin(XLoom::ProjectStyleName());
+    int exitCode = 0;
+    {
+        host::Owned<TUniQ> uniQ(CreateUniQ(nullptr, std::move(setup)));
+        // The engine's view shows the wizard window; a loop with no window to end it would
+        // leave an invisible process behind.
+        if (QApplication::topLevelWidgets().isEmpty()) {
+            qWarning("corvel: no window to show");
+            exitCode = 1;
+        } else {
+            exitCode = QApplication::exec();
+        }
+    }
+    XCore::RunShutdownSteps(ProgramStartupSteps());
+    XLoom::Shutdown();
+    return exitCode;
+}
+
+} // namespace XQV
