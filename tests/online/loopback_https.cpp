@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QJsonDocument>
+#include <QList>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -92,8 +93,21 @@ QStringList LoopbackHttps::Log() {
     return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
 }
 
+QList<QByteArray> LoopbackHttps::Bodies() {
+    QFile file(folder->filePath("log.txt.bodies"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    // One line per request, an empty body an empty line; the last line ends the file.
+    QList<QByteArray> bodies;
+    for (const QByteArray& line : file.readAll().split('\n'))
+        bodies << QByteArray::fromBase64(line);
+    bodies.removeLast();
+    return bodies;
+}
+
 void LoopbackHttps::ClearLog() {
     QFile::remove(folder->filePath("log.txt"));
+    QFile::remove(folder->filePath("log.txt.bodies"));
 }
 
 QString LoopbackHttps::Folder() {

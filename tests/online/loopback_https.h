@@ -5,7 +5,9 @@
 // trusts its certificate.
 #include "host/object.h"
 
+#include <QByteArray>
 #include <QJsonObject>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -26,6 +28,8 @@ public:
     static void SetRoutes(const QJsonObject& routes);
     // "METHOD www.<host>.test/<path>" of every request since the last ClearLog.
     static QStringList Log();
+    // The bodies of those requests, in the same order.
+    static QList<QByteArray> Bodies();
     static void ClearLog();
     // A folder that lives as long as the server.
     static QString Folder();

@@ -41,10 +41,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
         host = (self.headers.get("Host") or "").split(":")[0]
         key = host + self.path
         length = int(self.headers.get("Content-Length") or 0)
-        if length:
-            self.rfile.read(length)
-        with log_lock, open(LOG, "a") as log:
+        sent = self.rfile.read(length) if length else b""
+        with log_lock, open(LOG, "a") as log, open(LOG + ".bodies", "a") as bodies:
             log.write(method + " " + key + "\n")
+            bodies.write(base64.b64encode(sent).decode() + "\n")
         try:
             with open(ROUTES) as f:
                 routes = json.load(f)

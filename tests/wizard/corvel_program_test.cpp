@@ -1,8 +1,10 @@
-// The corvel program as a user starts it: with the English language compiled in it assembles
-// and writes its settings under the program's key when it ends; a second start while a copy
-// holds the session's lock makes nothing, shows nothing and exits at once; a lock left by a
-// dead process does not block.
+// The corvel program as a user starts it: with the English language compiled in it shows the
+// wizard, ends cleanly when the installer asks it to and writes its settings under the
+// program's key; a second start while a copy holds the session's lock makes nothing, shows
+// nothing and exits at once; a lock left by a dead process does not block.
+#include "host/channel.h"
 #include "host/instance_lock.h"
+#include "host/registered_messages.h"
 #include "tests/support/runtime_folder.h"
 
 #include <QDir>
@@ -17,10 +19,12 @@
 namespace {
 
 const QString kLockName = QStringLiteral("Local\\Velmora Corvello");
+const QString kTitle = QStringLiteral("Velmora Corvello");
 
 class CorvelProgram : public ::testing::Test {
 protected:
     // Runs corvel offscreen with a home and settings folder of the test's own; its exit code.
+    // A running wizard is asked to end as the installer asks it, once it listens.
     int Run(qint64& milliseconds) {
         QProcess program;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -31,7 +35,18 @@ protected:
         QElapsedTimer timer;
         timer.start();
         program.start(QStringLiteral(CORVEL_PATH), {});
-        EXPECT_TRUE(program.waitForFinished(60000));
+        const host::ChannelMessage terminate{
+            host::RegisterWindowMessage(QStringLiteral("KWMActivateApplication")), 2, 0, QString()};
+        while (!program.waitForFinished(100)) {
+            int32_t reply = 0;
+            if (host::ChannelSend(kTitle, terminate, reply, 5000))
+                asked = true;
+            if (timer.elapsed() > 60000) {
+                ADD_FAILURE() << "corvel did not end";
+                program.kill();
+                program.waitForFinished();
+            }
+        }
         milliseconds = timer.elapsed();
         return program.exitCode();
     }
@@ -48,13 +63,15 @@ protected:
         return all;
     }
 
+    bool asked = false;
     testing_support::PrivateRuntimeFolder runtime;
     QTemporaryDir home;
 };
 
-TEST_F(CorvelProgram, StartsWithItsOwnLanguageAndWritesItsSettingsAtTheEnd) {
+TEST_F(CorvelProgram, ShowsTheWizardEndsWhenTheInstallerAsksAndWritesItsSettings) {
     qint64 ms = 0;
-    Run(ms);
+    EXPECT_EQ(Run(ms), 0);
+    EXPECT_TRUE(asked);
     EXPECT_TRUE(Settings().contains("KVT7")) << Settings().toStdString();
     // It let go of the session's lock when it ended.
     EXPECT_FALSE(host::InstanceLock::IsHeld(kLockName));
@@ -65,6 +82,7 @@ TEST_F(CorvelProgram, ASecondStartExitsAtOnceAndLeavesTheFirstAlone) {
     ASSERT_EQ(host::InstanceLock::Acquire(kLockName, first), host::InstanceLock::Outcome::Acquired);
     qint64 ms = 0;
     EXPECT_EQ(Run(ms), 0);
+    EXPECT_FALSE(asked);
     EXPECT_TRUE(Settings().isEmpty()) << "the second start wrote settings";
     EXPECT_TRUE(host::InstanceLock::IsHeld(kLockName));
     EXPECT_TRUE(QFile::exists(first->Path()));
@@ -79,7 +97,7 @@ TEST_F(CorvelProgram, ALockFileOfADeadCopyDoesNotBlock) {
         ASSERT_TRUE(QFile::exists(dead->Path()));
     }
     qint64 ms = 0;
-    Run(ms);
+    EXPECT_EQ(Run(ms), 0);
     EXPECT_TRUE(Settings().contains("KVT7"));
 }
 

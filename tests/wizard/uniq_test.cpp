@@ -18,12 +18,18 @@
 #include "core/messaging/aspects.h"
 #include "host/registry.h"
 #include "online/client_service.h"
-#include "recovery/engine/kvt_engine.h"
+#include "online/dialogs/toc_dialog.h"
+#include "online/servers.h"
+#include "online/toc_items.h"
 #include "recovery/engine/qv_ini.h"
 #include "recovery/files/failure_texts.h"
 #include "tests/appframe/dialogs/dialog_fixture.h"
+#include "tests/online/loopback_https.h"
+#include "tests/online/toc_samples.h"
+#include "tests/support/event_loop.h"
 #include "tests/support/test_files.h"
 #include "wizard/program/uniq.h"
+#include "wizard/view/kvt_engine.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -83,6 +89,7 @@ protected:
     }
     void TearDown() override {
         uniQ.reset();
+        XLoom::ShutdownDefaultServers();
         XLoom::ShutdownAppServices();
         host::Registry::SetHiveFolder(host::RegistryHive::CurrentUser, QString());
         DialogTest::TearDown();
@@ -152,15 +159,42 @@ TEST_F(UniQTest, GarbageSettingsLeaveTheDefaults) {
     EXPECT_NE(uniQ->Engine, nullptr);
 }
 
-TEST_F(UniQTest, NewsActionNamesTheProgramWhateverWasSetBefore) {
+// The news command fetches the list from the program's servers in this program's name,
+// whatever another part set before, and shows it in the news window.
+TEST_F(UniQTest, NewsActionFetchesTheProgramsNewsList) {
+    using testing_online::LoopbackHttps;
+    ASSERT_TRUE(LoopbackHttps::Start({QStringLiteral("news")}));
+    qputenv("CORVELLO_SERVERS", LoopbackHttps::Domain(QStringLiteral("news")).toUtf8());
+    XLoom::ShutdownDefaultServers();
+    host::Owned<XLoom::TXTocCollection> served(host::Construct<XLoom::TXTocCollection>());
+    testing_online::AddSampleEntry(
+        served.get(),
+        {"tip", "", 45000, testing_online::SampleRtf("Tip", "Keep the card."), {}, {}});
+    LoopbackHttps::SetRoutes(
+        {{"www.news.test/kvt/news.cgi",
+          testing_online::RawRoute(200, testing_online::NewsReply(served.get()))}});
     Create();
     auto* service = XLoom::AppServiceManager()->Get<XLoom::TXAppVersionService>();
     ASSERT_NE(service, nullptr);
     service->AppKey = QStringLiteral("other");
     service->ReleaseKey = QStringLiteral("xx");
-    Act(paNews);
-    EXPECT_EQ(service->AppKey, QStringLiteral("kvt"));
-    EXPECT_EQ(service->ReleaseKey, QStringLiteral("kw"));
+
+    int entriesShown = -1;
+    WhenModal([this] { return uniQ->TocDlg->IsVisible(); },
+              [&] {
+                  entriesShown = uniQ->TocDlg->Entries()->Count();
+                  uniQ->TocDlg->Close(1);
+              });
+    Act(XLoom::kActionNewsAndUpdates);
+    EXPECT_TRUE(testing_support::PumpUntil([&] { return entriesShown >= 0; }, 30000));
+    EXPECT_EQ(entriesShown, 1);
+    EXPECT_EQ(uniQ->TocDlg->Engine(), uniQ->NetEngine);
+    const QByteArray sent = LoopbackHttps::Bodies().join('\n');
+    EXPECT_TRUE(sent.contains("app=kvt")) << sent.toStdString();
+    EXPECT_TRUE(sent.contains("release=kw")) << sent.toStdString();
+    uniQ.reset();
+    LoopbackHttps::Stop();
+    qunsetenv("CORVELLO_SERVERS");
 }
 
 TEST_F(UniQTest, SupportOpensTheMakersPageAndOtherActionsDoNothing) {
@@ -201,15 +235,16 @@ TEST_P(UniQWindows, ShowTheirWindow) {
     });
     Act(GetParam().action);
     EXPECT_EQ(caption, QLatin1String(GetParam().caption));
-    if (*GetParam().firstLabels)
+    if (*GetParam().firstLabels) {
         EXPECT_TRUE(content.startsWith(QString::fromUtf8(GetParam().firstLabels)))
             << content.toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Actions, UniQWindows,
-    ::testing::Values(WindowCase{"Help", paHelp, "Help", ""},
-                      WindowCase{"About", paAbout, "About",
+    ::testing::Values(WindowCase{"Help", XCore::xaHelp, "Help", ""},
+                      WindowCase{"About", XCore::xaAbout, "About",
                                  "Velmora Corvello\u2122|for damaged Memory Cards|(Version: "},
                       WindowCase{"Licence", paLicence, "Licence agreement", ""}),
     [](const auto& info) { return info.param.name; });

@@ -2,6 +2,7 @@
 
 #include "appframe/app/app_startup.h"
 #include "appframe/app/kw_app.h"
+#include "appframe/controls/command_frame.h"
 #include "appframe/language/language.h"
 #include "appframe/language/language_filer.h"
 #include "appframe/skin/skin_startup.h"
@@ -9,6 +10,7 @@
 #include "appframe/styles/project_style.h"
 #include "host/application.h"
 #include "host/owned.h"
+#include "online/servers.h"
 #include "online/toc_filers.h"
 
 #include <QApplication>
@@ -55,15 +57,17 @@ int RunProgram(TUniQ::TXSetup setup) {
     int exitCode = 0;
     {
         host::Owned<TUniQ> uniQ(CreateUniQ(nullptr, std::move(setup)));
-        // The engine's view shows the wizard window; a loop with no window to end it would
-        // leave an invisible process behind.
-        if (QApplication::topLevelWidgets().isEmpty()) {
+        // The engine built the wizard window as the application's main form; a loop with no
+        // window to end it would leave an invisible process behind.
+        if (QWidget* mainForm = XLoom::ApplicationMainForm()) {
+            mainForm->show();
+            exitCode = QApplication::exec();
+        } else {
             qWarning("corvel: no window to show");
             exitCode = 1;
-        } else {
-            exitCode = QApplication::exec();
         }
     }
+    XLoom::ShutdownDefaultServers();
     XCore::RunShutdownSteps(ProgramStartupSteps());
     XLoom::Shutdown();
     return exitCode;

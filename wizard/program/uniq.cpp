@@ -15,13 +15,16 @@
 #include "core/messaging/action_subscriptions.h"
 #include "core/messaging/aspects.h"
 #include "online/client_service.h"
+#include "online/dialogs/toc_dialog.h"
 #include "online/net_engine.h"
-#include "recovery/engine/kvt_engine.h"
+#include "online/servers.h"
 #include "recovery/engine/qv_ini.h"
 #include "recovery/files/failure_texts.h"
 #include "wizard/dialogs/cluster_error_dialog.h"
 #include "wizard/program/uniq_texts.h"
+#include "wizard/share/kvt_share_frame.h"
 #include "wizard/skin/orange_kvt_skin_data.h"
+#include "wizard/view/kvt_engine.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -73,6 +76,7 @@ void TUniQ::dataModuleCreate() {
     LicenseDlg = host::Construct<XLoom::TXHelpDialog>(this);
     HelpDlg = host::Construct<XLoom::TXHelpDialog>(this);
     NetEngine = host::Construct<XLoom::TXNetEngine>(this);
+    TocDlg = host::Construct<XLoom::TXNetTocDialog>(this);
 
     if (XCore::TXAppEngine* engine = XLoom::GetAppEngine())
         XCore::SubscribeActionAspect(engine, XCore::TXNotifyEvent(this, &TUniQ::ActionRequested),
@@ -89,6 +93,8 @@ void TUniQ::dataModuleCreate() {
     Ini->ResetAndLoadFromRegistry(kSettingsKey);
 
     skinData_ = host::Construct<TXOrangeKVTSkinData>(this);
+    // The window applies it while the engine builds it.
+    skinData_->GetComposeMethods()->Add(QStringLiteral("Main"), &TUniQ::ComposeMain);
     const TXEngineFactory make = setup_.MakeEngine ? setup_.MakeEngine : &CreateKVTEngine;
     Engine = make(Ini, skinData_);
     Engine->NoFilesHook =
@@ -112,6 +118,8 @@ void TUniQ::dataModuleDestroy() {
     actions_ = nullptr;
     XLoom::UnsubscribeLgChange(XCore::TXAnyProcedure(this, &TUniQ::InitializeLg), this);
     SetFailureTextLookup({});
+    // The news window goes before the network engine whose job it may be waiting for.
+    std::exchange(TocDlg, nullptr)->Free();
     if (Engine) {
         Engine->NoFilesHook = nullptr;
         std::exchange(Engine, nullptr)->Free();
@@ -130,6 +138,11 @@ void TUniQ::InitializeLg() {
     AboutDlg->Options()->ProductText = std::make_shared<XLoom::TXMethodComposable>(
         [this](XLoom::IXComposer& composer) { ComposeAbout(composer); });
     AboutDlg->Options()->SetShowUpdates(true);
+}
+
+void TUniQ::ComposeMain(XLoom::IXComposer& composer) {
+    composer.Reset().Add(XLoom::TXComposableFrame(
+        [] { return static_cast<QWidget*>(host::Construct<TXKVTShareFrm>()); }));
 }
 
 void TUniQ::ComposeAbout(XLoom::IXComposer& composer) const {
@@ -164,13 +177,13 @@ void TUniQ::ActionRequested(XCore::IXNotification* notification) {
     if (!action)
         return;
     switch (action->Action) {
-    case paHelp:
+    case XCore::xaHelp:
         HelpDlg->Execute();
         break;
-    case paAbout:
+    case XCore::xaAbout:
         AboutDlg->Execute();
         break;
-    case paNews:
+    case XLoom::kActionNewsAndUpdates:
         requestNews();
         break;
     case paSupport:
@@ -186,11 +199,15 @@ void TUniQ::ActionRequested(XCore::IXNotification* notification) {
 }
 
 void TUniQ::requestNews() {
+    TocDlg->SetOptShowEmpty(false);
+    TocDlg->SetEngine(NetEngine);
     // The keys name this program to the server, whatever another part set before.
     if (auto* service = XLoom::AppServiceManager()->Get<XLoom::TXAppVersionService>()) {
         service->AppKey = QStringLiteral("kvt");
         service->ReleaseKey = QStringLiteral("kw");
     }
+    TocDlg->DownloadToc(XLoom::DefaultServers(),
+                        XLoom::AppServiceManager()->Get<XLoom::TXAppClientService>(), QString());
 }
 
 void TUniQ::AppWizTerminate(host::Object*) {

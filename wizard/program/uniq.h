@@ -15,6 +15,7 @@ class TXAboutDialog;
 class TXAppWizard;
 class TXHelpDialog;
 class TXNetEngine;
+class TXNetTocDialog;
 class IXComposer;
 } // namespace XLoom
 
@@ -31,11 +32,9 @@ constexpr quint32 kProgramAppID = 7000;
 constexpr quint32 kProgramAppVersion = 500;
 // The settings key below the current user's registry store.
 inline const QString kSettingsKey = QStringLiteral("Software\\Velmora\\KVT7\\");
-// The application-wide actions, as the buttons and links deliver them.
+// The about window's links to the support page and the licence (help, about and the news
+// come as the framework's own action ids).
 enum TXProgramAction : int32_t {
-    paHelp = -100,
-    paAbout = -200,
-    paNews = -210,
     paSupport = -220,
     paLicence = -230,
 };
@@ -65,10 +64,13 @@ public:
     XLoom::TXHelpDialog* LicenseDlg = nullptr;
     XLoom::TXHelpDialog* HelpDlg = nullptr;
     XLoom::TXNetEngine* NetEngine = nullptr;
+    XLoom::TXNetTocDialog* TocDlg = nullptr;
     TXKVTIni* Ini = nullptr;
     TXKVTEngine* Engine = nullptr;
     TXCustomQVSkinData* SkinData() const { return skinData_; }
 
+    // The main window's composer panel: the share buttons.
+    static void ComposeMain(XLoom::IXComposer& composer);
     // The about window's text: title, purpose, version, copyright, the maker's site, the
     // support and licence links.
     void ComposeAbout(XLoom::IXComposer& composer) const;
