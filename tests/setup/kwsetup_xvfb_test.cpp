@@ -14,6 +14,7 @@
 #include "tests/support/event_loop.h"
 #include "tests/support/test_files.h"
 
+#include "host/instance_lock.h"
 #include "host/owned.h"
 #include "host/registry.h"
 
@@ -34,6 +35,9 @@ namespace {
 QString S(const char* s) {
     return QString::fromUtf8(s);
 }
+
+// The single-instance lock of the running program.
+const QString kProgramLock = QStringLiteral("Local\\Velmora Corvello");
 
 // A test home with an X server and a window manager; the programs started here show their
 // windows there and keep their files in the home.
@@ -158,25 +162,28 @@ TEST_F(InstallerOnX, CorvelloIsInstalledThroughTheWizardAndUninstalledWithNothin
     const QString entryText = QString::fromUtf8(ReadWholeFile(entry));
     EXPECT_TRUE(entryText.contains(S("\nName=Corvello\n"))) << entryText.toStdString();
     const QString exec = entryText.section(S("\nExec="), 1).section(u'\n', 0, 0);
-    EXPECT_EQ(exec, folder + S("qvscan"));
+    EXPECT_EQ(exec, folder + S("corvel"));
 
-    // Finish: the wizard ends as installed.
+    // Finish: the wizard ends as installed and starts the program, whose wizard Escape leaves.
     ASSERT_TRUE(Press(wizard, {S("Return")}));
     ASSERT_TRUE(PumpUntilFinished(installer, 30000));
     EXPECT_EQ(installer.exitCode(), 0) << installer.readAllStandardError().constData();
+    const QString launched = WaitForWindow(S("Velmora Corvello"));
+    ASSERT_FALSE(launched.isEmpty());
+    ASSERT_TRUE(Press(launched, {S("Escape")}));
+    ASSERT_TRUE(PumpUntil([&] { return !host::InstanceLock::IsHeld(kProgramLock); }, 30000));
 
-    // The menu entry's command starts the installed program, which keeps the file types
-    // chosen for a scan in its settings.
-    const QString image = work.filePath(S("card.img"));
-    ASSERT_TRUE(WriteWholeFile(image, QByteArray(65536, '\0')));
+    // The menu entry's command starts the installed program, which keeps the file types of
+    // its wizard in its settings.
     QProcess program;
-    program.setProcessChannelMode(QProcess::MergedChannels);
     const QStringList execWords = QProcess::splitCommand(exec);
     ASSERT_FALSE(execWords.isEmpty());
-    program.start(execWords[0],
-                  execWords.mid(1) + QStringList{S("scan"), image, S("--types"), S(".jpg")});
+    Start(program, execWords[0], execWords.mid(1));
+    const QString window = WaitForWindow(S("Velmora Corvello"));
+    ASSERT_FALSE(window.isEmpty()) << program.readAllStandardError().constData();
+    ASSERT_TRUE(Press(window, {S("Escape")}));
     ASSERT_TRUE(PumpUntilFinished(program, 30000));
-    EXPECT_EQ(program.exitCode(), 0) << program.readAll().constData();
+    EXPECT_EQ(program.exitCode(), 0);
     host::Registry::ResetHives();
     EXPECT_FALSE(RegSubKeyNames(kHKeyCurrentUser, S("Software\\Velmora\\KVT7")).isEmpty());
 

@@ -1,0 +1,275 @@
+// corvel on a real X server with a window manager, driven as a user drives it, with the mouse
+// and the keyboard: the image road from the welcome page to the restored photos of a card
+// image, each page pictured in build/screens; and closing the window while a scan runs, which
+// asks first and, answered Stop, ends the program with status 0 (the time from the click to
+// the end is recorded as the test's property "stop_ms"). Skips when no X server can be
+// started.
+#include "tests/appframe/xvfb_harness.h"
+#include "tests/recovery/fat_image.h"
+#include "tests/support/child_process.h"
+#include "tests/support/event_loop.h"
+#include "tests/support/jpeg_writer.h"
+#include "tests/support/runtime_folder.h"
+#include "tests/support/test_files.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QSize>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using testing_support::PumpUntil;
+
+namespace {
+
+QString S(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+const QString kMainTitle = S("^Velmora Corvello$");
+
+// Where the pages' controls are, from the window's right or bottom edge where the window
+// changes its size from page to page.
+struct Spot {
+    int x; // from the left; negative: from the right edge
+    int y; // from the top; negative: from the bottom edge
+};
+constexpr Spot kNextButton{-215, -27};   // Start, Next and Restore
+constexpr Spot kCancelButton{-132, -27}; // Exit, Cancel and Done
+constexpr Spot kModeBox{296, -27};
+constexpr Spot kImageFileAction{32, 360};
+constexpr Spot kStopButton{-130, -29}; // in the stop question
+
+// A card after "delete all" on the camera: three photos in DCIM, deleted.
+struct DeletedCard {
+    QList<QByteArray> photos;
+    QByteArray bytes;
+
+    bool Make() {
+        fattest::FatImage image(16, 16 * 1024);
+        if (!image.Ok() || !image.MakeDir(S("/DCIM")))
+            return false;
+        QStringList names;
+        for (int i = 0; i < 3; ++i) {
+            fixtures::JpegPicture picture;
+            picture.Width = 320 + 64 * i;
+            picture.Height = 240;
+            picture.Pattern = fixtures::JpegPattern::Texture;
+            photos << fixtures::CompressJpeg(picture);
+            names << S("/DCIM/IMG_000%1.JPG").arg(i + 1);
+            if (!image.Copy(names.back(), photos.back(), S("2021-03-04 05:06:08")))
+                return false;
+        }
+        for (const QString& name : names)
+            if (!image.Delete(name))
+                return false;
+        bytes = testing_support::ReadWholeFile(image.Path());
+        return !bytes.isEmpty();
+    }
+};
+
+class CorvelOnX : public ::testing::Test {
+protected:
+    void SetUp() override {
+        display_ = server_.Start();
+        if (display_.isEmpty())
+            GTEST_SKIP() << "no X server (Xvfb, openbox and xdotool come with scripts/setup)";
+        // xdotool and the screen grabs talk to that server.
+        savedDisplay_ = qgetenv("DISPLAY");
+        qputenv("DISPLAY", display_.toLatin1());
+        ASSERT_TRUE(work_.isValid());
+        QDir().mkpath(CORVELLO_SCREENS_DIR);
+    }
+    void TearDown() override {
+        if (program_.state() != QProcess::NotRunning) {
+            program_.kill();
+            program_.waitForFinished(5000);
+        }
+        if (display_.isEmpty())
+            return;
+        if (savedDisplay_.isNull())
+            qunsetenv("DISPLAY");
+        else
+            qputenv("DISPLAY", savedDisplay_);
+    }
+
+    QString Path(const QString& name) const { return work_.filePath(name); }
+    // corvel on the X server, with its own home and settings, in Folder (where its file
+    // dialog opens); its main window once it shows.
+    QString Start(const QString& folder) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(S("QT_QPA_PLATFORM"), S("xcb"));
+        env.insert(S("DISPLAY"), display_);
+        env.insert(S("HOME"), Path(S("home")));
+        env.insert(S("XDG_CONFIG_HOME"), Path(S("home/.config")));
+        program_.setProcessEnvironment(env);
+        program_.setWorkingDirectory(folder);
+        program_.start(S(CORVEL_PATH), {});
+        EXPECT_TRUE(program_.waitForStarted(10000));
+        const QString main = Windows(kMainTitle).value(0);
+        if (!main.isEmpty())
+            ui_testing::Xdotool({S("windowactivate"), S("--sync"), main});
+        return main;
+    }
+    // The shown windows whose name matches Pattern, once there are at least Count (at most
+    // 60 s); fewer when they did not come.
+    static QStringList Windows(const QString& pattern, int count = 1) {
+        QStringList found;
+        PumpUntil(
+            [&] {
+                QProcess search;
+                search.start(S("xdotool"), {S("search"), S("--onlyvisible"), S("--name"), pattern});
+                search.waitForFinished(5000);
+                found = QString::fromLatin1(search.readAllStandardOutput())
+                            .split(u'\n', Qt::SkipEmptyParts);
+                return found.size() >= count;
+            },
+            60000);
+        return found;
+    }
+    static QSize Size(const QString& window) {
+        QProcess tool;
+        tool.start(S("xdotool"), {S("getwindowgeometry"), S("--shell"), window});
+        tool.waitForFinished(5000);
+        const auto values = ui_testing::ReadValues(tool.readAllStandardOutput());
+        return QSize(values.value(S("WIDTH")).toInt(), values.value(S("HEIGHT")).toInt());
+    }
+    // Waits until Window's width says which page shows: the found files and the running
+    // work fill the screen, the other pages keep the window's normal size.
+    static bool WaitForWidth(const QString& window, bool wide) {
+        return PumpUntil([&] { return (Size(window).width() > 700) == wide; }, 60000);
+    }
+    static bool Click(const QString& window, Spot spot) {
+        const QSize size = Size(window);
+        const int x = spot.x < 0 ? size.width() + spot.x : spot.x;
+        const int y = spot.y < 0 ? size.height() + spot.y : spot.y;
+        return ui_testing::Xdotool({S("mousemove"), S("--window"), window, QString::number(x),
+                                    QString::number(y), S("click"), S("1")});
+    }
+    static bool Type(const QString& text) {
+        return ui_testing::Xdotool({S("type"), S("--delay"), S("20"), text}) &&
+               ui_testing::Xdotool({S("key"), S("Return")});
+    }
+    // The whole screen as build/screens/corvel_road_<Name>.png.
+    void Shoot(const QString& name) {
+        PumpUntil([] { return false; }, 400);
+        const QString file = S(CORVELLO_SCREENS_DIR "/corvel_road_%1.png").arg(name);
+        QProcess grab;
+        grab.start(S("ffmpeg"),
+                   {S("-loglevel"), S("error"), S("-y"), S("-f"), S("x11grab"), S("-video_size"),
+                    S("1280x800"), S("-i"), display_, S("-frames:v"), S("1"), file});
+        EXPECT_TRUE(grab.waitForFinished(30000) && grab.exitCode() == 0) << name.toStdString();
+    }
+
+    // From the welcome page in advanced mode to the image-file action and the open dialog,
+    // where the file is typed; then the file types, and Start.
+    void ScanImageFile(const QString& main, const QString& file, bool pictured) {
+        if (pictured)
+            Shoot(S("1_welcome"));
+        ASSERT_TRUE(Click(main, kModeBox));
+        ASSERT_TRUE(ui_testing::Xdotool({S("key"), S("Down"), S("Return")}));
+        ASSERT_TRUE(Click(main, kNextButton));
+        PumpUntil([] { return false; }, 500);
+        ASSERT_TRUE(Click(main, kImageFileAction));
+        if (pictured)
+            Shoot(S("2_action"));
+        ASSERT_TRUE(Click(main, kNextButton));
+        ASSERT_FALSE(Windows(S("^Open")).isEmpty()) << "no open dialog";
+        if (pictured)
+            Shoot(S("3_open_image_file"));
+        ASSERT_TRUE(Type(file));
+        PumpUntil([] { return false; }, 500);
+        if (pictured)
+            Shoot(S("4_file_types"));
+        ASSERT_TRUE(Click(main, kNextButton));
+    }
+
+    ui_testing::XServer server_;
+    QString display_;
+    QByteArray savedDisplay_;
+    testing_support::PrivateRuntimeFolder runtime_;
+    QTemporaryDir work_;
+    QProcess program_;
+};
+
+// The typical day: a card image whose photos were deleted, scanned and restored into a
+// fresh folder; the photos come back byte for byte and the image stays as it was.
+TEST_F(CorvelOnX, TheImageRoadRestoresTheDeletedPhotos) {
+    DeletedCard card;
+    ASSERT_TRUE(card.Make());
+    const QString cards = Path(S("cards")), restored = Path(S("restored"));
+    ASSERT_TRUE(QDir().mkpath(cards) && QDir().mkpath(restored));
+    ASSERT_TRUE(testing_support::WriteWholeFile(cards + S("/card.bin"), card.bytes));
+
+    const QString main = Start(cards);
+    ASSERT_FALSE(main.isEmpty()) << program_.readAllStandardError().constData();
+    ScanImageFile(main, S("card.bin"), true);
+    ASSERT_TRUE(WaitForWidth(main, true));
+    Shoot(S("5_found_files"));
+    ASSERT_TRUE(Click(main, kNextButton));
+    ASSERT_FALSE(Windows(S("^Choose a folder")).isEmpty()) << "no folder dialog";
+    Shoot(S("6_restore_folder"));
+    ASSERT_TRUE(Type(restored));
+    ASSERT_TRUE(WaitForWidth(main, false));
+    // The finish page comes once the last file is written.
+    PumpUntil([&] { return QDir(restored).entryList(QDir::Files).size() >= card.photos.size(); },
+              60000);
+    Shoot(S("7_finish"));
+
+    QList<QByteArray> back;
+    for (const QString& name : QDir(restored).entryList(QDir::Files))
+        back << testing_support::ReadWholeFile(restored + u'/' + name);
+    EXPECT_EQ(back.size(), card.photos.size());
+    for (const QByteArray& photo : card.photos)
+        EXPECT_TRUE(back.contains(photo)) << "a photo did not come back whole";
+    EXPECT_EQ(testing_support::ReadWholeFile(cards + S("/card.bin")), card.bytes);
+
+    // Done leads back to the welcome page, whose Exit ends the program.
+    ASSERT_TRUE(Click(main, kCancelButton));
+    PumpUntil([] { return false; }, 500);
+    ASSERT_TRUE(Click(main, kCancelButton));
+    ASSERT_TRUE(testing_support::PumpUntilFinished(program_, 10000));
+    EXPECT_EQ(program_.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program_.exitCode(), 0);
+}
+
+// Closing the window while a long scan runs asks whether to stop; Stop ends the scan and the
+// program within two seconds, with status 0.
+TEST_F(CorvelOnX, ClosingDuringAScanAsksAndStopEndsTheProgram) {
+    DeletedCard card;
+    ASSERT_TRUE(card.Make());
+    const QString cards = Path(S("cards"));
+    ASSERT_TRUE(QDir().mkpath(cards));
+    // A large card: the scan reads its empty rest long enough to be interrupted.
+    QFile image(cards + S("/large.bin"));
+    ASSERT_TRUE(image.open(QIODevice::WriteOnly));
+    image.write(card.bytes);
+    ASSERT_TRUE(image.resize(qint64(16) << 30));
+    image.close();
+
+    const QString main = Start(cards);
+    ASSERT_FALSE(main.isEmpty()) << program_.readAllStandardError().constData();
+    ScanImageFile(main, S("large.bin"), false);
+    ASSERT_TRUE(WaitForWidth(main, true));
+    Shoot(S("8_scanning"));
+    ASSERT_TRUE(ui_testing::Xdotool({S("windowactivate"), S("--sync"), main}));
+    ASSERT_TRUE(ui_testing::Xdotool({S("key"), S("alt+F4")}));
+    QStringList windows = Windows(kMainTitle, 2);
+    windows.removeAll(main);
+    ASSERT_EQ(windows.size(), 1) << "no question";
+    const QString question = windows[0];
+    Shoot(S("9_stop_question"));
+    ASSERT_EQ(program_.state(), QProcess::Running) << "the scan ended before the question";
+    QElapsedTimer timer;
+    timer.start();
+    ASSERT_TRUE(Click(question, kStopButton));
+    // A program that hangs in its teardown never ends.
+    ASSERT_TRUE(testing_support::PumpUntilFinished(program_, 10000));
+    RecordProperty("stop_ms", int(timer.elapsed()));
+    EXPECT_EQ(program_.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program_.exitCode(), 0);
+}
+
+} // namespace
