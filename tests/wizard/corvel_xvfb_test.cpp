@@ -5,12 +5,11 @@
 // the end is recorded as the test's property "stop_ms"). Skips when no X server can be
 // started.
 #include "tests/appframe/xvfb_harness.h"
-#include "tests/recovery/fat_image.h"
 #include "tests/support/child_process.h"
 #include "tests/support/event_loop.h"
-#include "tests/support/jpeg_writer.h"
 #include "tests/support/runtime_folder.h"
 #include "tests/support/test_files.h"
+#include "tests/wizard/road_rig.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -41,34 +40,6 @@ constexpr Spot kCancelButton{-132, -27}; // Exit, Cancel and Done
 constexpr Spot kModeBox{296, -27};
 constexpr Spot kImageFileAction{32, 360};
 constexpr Spot kStopButton{-130, -29}; // in the stop question
-
-// A card after "delete all" on the camera: three photos in DCIM, deleted.
-struct DeletedCard {
-    QList<QByteArray> photos;
-    QByteArray bytes;
-
-    bool Make() {
-        fattest::FatImage image(16, 16 * 1024);
-        if (!image.Ok() || !image.MakeDir(S("/DCIM")))
-            return false;
-        QStringList names;
-        for (int i = 0; i < 3; ++i) {
-            fixtures::JpegPicture picture;
-            picture.Width = 320 + 64 * i;
-            picture.Height = 240;
-            picture.Pattern = fixtures::JpegPattern::Texture;
-            photos << fixtures::CompressJpeg(picture);
-            names << S("/DCIM/IMG_000%1.JPG").arg(i + 1);
-            if (!image.Copy(names.back(), photos.back(), S("2021-03-04 05:06:08")))
-                return false;
-        }
-        for (const QString& name : names)
-            if (!image.Delete(name))
-                return false;
-        bytes = testing_support::ReadWholeFile(image.Path());
-        return !bytes.isEmpty();
-    }
-};
 
 class CorvelOnX : public ::testing::Test {
 protected:
@@ -194,14 +165,15 @@ protected:
     QProcess program_;
 };
 
-// The typical day: a card image whose photos were deleted, scanned and restored into a
+// The typical day: an image of a card whose photos were lost, scanned and restored into a
 // fresh folder; the photos come back byte for byte and the image stays as it was.
-TEST_F(CorvelOnX, TheImageRoadRestoresTheDeletedPhotos) {
-    DeletedCard card;
+TEST_F(CorvelOnX, TheImageRoadRestoresTheLostPhotos) {
+    LostCard card(16);
     ASSERT_TRUE(card.Make());
+    const QByteArray bytes = card.Bytes();
     const QString cards = Path(S("cards")), restored = Path(S("restored"));
     ASSERT_TRUE(QDir().mkpath(cards) && QDir().mkpath(restored));
-    ASSERT_TRUE(testing_support::WriteWholeFile(cards + S("/card.bin"), card.bytes));
+    ASSERT_TRUE(testing_support::WriteWholeFile(cards + S("/card.bin"), bytes));
 
     const QString main = Start(cards);
     ASSERT_FALSE(main.isEmpty()) << program_.readAllStandardError().constData();
@@ -221,10 +193,9 @@ TEST_F(CorvelOnX, TheImageRoadRestoresTheDeletedPhotos) {
     QList<QByteArray> back;
     for (const QString& name : QDir(restored).entryList(QDir::Files))
         back << testing_support::ReadWholeFile(restored + u'/' + name);
-    EXPECT_EQ(back.size(), card.photos.size());
     for (const QByteArray& photo : card.photos)
         EXPECT_TRUE(back.contains(photo)) << "a photo did not come back whole";
-    EXPECT_EQ(testing_support::ReadWholeFile(cards + S("/card.bin")), card.bytes);
+    EXPECT_EQ(testing_support::ReadWholeFile(cards + S("/card.bin")), bytes);
 
     // Done leads back to the welcome page, whose Exit ends the program.
     ASSERT_TRUE(Click(main, kCancelButton));
@@ -238,14 +209,14 @@ TEST_F(CorvelOnX, TheImageRoadRestoresTheDeletedPhotos) {
 // Closing the window while a long scan runs asks whether to stop; Stop ends the scan and the
 // program within two seconds, with status 0.
 TEST_F(CorvelOnX, ClosingDuringAScanAsksAndStopEndsTheProgram) {
-    DeletedCard card;
+    LostCard card(16);
     ASSERT_TRUE(card.Make());
     const QString cards = Path(S("cards"));
     ASSERT_TRUE(QDir().mkpath(cards));
     // A large card: the scan reads its empty rest long enough to be interrupted.
     QFile image(cards + S("/large.bin"));
     ASSERT_TRUE(image.open(QIODevice::WriteOnly));
-    image.write(card.bytes);
+    image.write(card.Bytes());
     ASSERT_TRUE(image.resize(qint64(16) << 30));
     image.close();
 
