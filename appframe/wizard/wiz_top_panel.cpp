@@ -133,4 +133,11 @@ void TXWizTopPanel::paintEvent(QPaintEvent*) {
     painter.drawImage(0, 0, background_);
 }
 
+void TXWizTopPanel::ShowPage(const QString& caption, bool showProgress) {
+    if (ShowProgress())
+        SetProgress(0);
+    SetPageCaption(caption);
+    SetShowProgress(showProgress);
+}
+
 } // namespace XLoom

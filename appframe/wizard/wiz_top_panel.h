@@ -37,6 +37,9 @@ public:
     // 0 to 1000.
     int Progress() const;
     void SetProgress(int value);
+    // The header of a new page: a bar left over from the last page is emptied before the
+    // caption changes, so that it never shows under the new one.
+    void ShowPage(const QString& caption, bool showProgress);
 
     TXEffectLabel* SubLabel() const { return label_; }
     TXProgressBar* SubProgress() const { return progress_; }

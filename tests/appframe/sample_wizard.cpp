@@ -5,6 +5,7 @@
 #include "appframe/controls/panels.h"
 #include "appframe/controls/vcl_helpers.h"
 #include "appframe/wizard/wiz_top_panel.h"
+#include "appframe/wizard/wizard_buttons.h"
 #include "core/errors/exception_report.h"
 
 #include <QLabel>
@@ -125,29 +126,12 @@ void SampleWizardForm::headerHide(IXNotification*) {
 }
 
 void SampleWizardForm::headerChanged(IXNotification* notification) {
-    auto* header = XCore::AspectOf<TXWizardHeaderChangedAspect>(notification);
-    if (!header)
-        return;
-    if (TopPanel->ShowProgress())
-        TopPanel->SetProgress(0);
-    TopPanel->SetPageCaption(header->Caption);
-    TopPanel->SetShowProgress(header->ShowProgress != 0);
+    if (auto* header = XCore::AspectOf<TXWizardHeaderChangedAspect>(notification))
+        TopPanel->ShowPage(header->Caption, header->ShowProgress != 0);
 }
 
 void SampleWizardForm::controlChanged(IXNotification* notification) {
-    auto* control = XCore::AspectOf<TXWizardControlChangedAspect>(notification);
-    TXButton* button = nullptr;
-    if (XCore::AspectOf<TXWizardPreviousButtonChangedAspect>(notification))
-        button = BackBtn;
-    else if (XCore::AspectOf<TXWizardNextButtonChangedAspect>(notification))
-        button = NextBtn;
-    else if (XCore::AspectOf<TXWizardCancelButtonChangedAspect>(notification))
-        button = CancelBtn;
-    if (!control || !button)
-        return;
-    button->SetCaption(control->Caption);
-    button->setVisible(control->Visible);
-    button->setEnabled(control->Enabled);
+    TXWizardButtons{BackBtn, NextBtn, CancelBtn}.Apply(notification);
 }
 
 void SampleWizardForm::pageChanged(IXNotification*) {

@@ -13,6 +13,7 @@
 #include "appframe/window/control_maker.h"
 #include "appframe/window/event_path.h"
 #include "appframe/wizard/wiz_top_panel.h"
+#include "appframe/wizard/wizard_buttons.h"
 #include "core/messaging/notification.h"
 #include "recovery/engine/data_gear.h"
 #include "recovery/engine/qv_engine.h"
@@ -245,34 +246,16 @@ void TXKVTFrm::headerHide(IXNotification*) {
 }
 
 void TXKVTFrm::headerChanged(IXNotification* notification) {
-    auto* header = XCore::AspectOf<TXWizardHeaderChangedAspect>(notification);
-    if (!header)
-        return;
-    // A bar left over from the last page never shows under the new caption.
-    if (topPanel_->ShowProgress())
-        topPanel_->SetProgress(0);
-    topPanel_->SetPageCaption(header->Caption);
-    topPanel_->SetShowProgress(header->ShowProgress != 0);
+    if (auto* header = XCore::AspectOf<TXWizardHeaderChangedAspect>(notification))
+        topPanel_->ShowPage(header->Caption, header->ShowProgress != 0);
 }
 
 void TXKVTFrm::controlChanged(IXNotification* notification) {
-    auto* control = XCore::AspectOf<TXWizardControlChangedAspect>(notification);
-    if (!control)
+    if (TXWizardButtons{backBtn_, nextBtn_, cancelBtn_}.Apply(notification))
         return;
-    TXButton* button = nullptr;
-    if (XCore::AspectOf<TXWizardPreviousButtonChangedAspect>(notification))
-        button = backBtn_;
-    else if (XCore::AspectOf<TXWizardNextButtonChangedAspect>(notification))
-        button = nextBtn_;
-    else if (XCore::AspectOf<TXWizardCancelButtonChangedAspect>(notification))
-        button = cancelBtn_;
-    if (button) {
-        button->SetCaption(control->Caption);
-        button->setVisible(control->Visible);
-        button->setEnabled(control->Enabled);
-    } else if (control->ControlName == QLatin1String("Mode")) {
+    auto* control = XCore::AspectOf<TXWizardControlChangedAspect>(notification);
+    if (control && control->ControlName == QLatin1String("Mode"))
         modeComboBox_->setVisible(control->Visible);
-    }
 }
 
 void TXKVTFrm::pageChanged(IXNotification*) {
