@@ -53,12 +53,10 @@ private:
 } // namespace
 
 TEST_F(RoadPictures, EveryPageOfTheTypicalAndTheImageRoads) {
-    LostCard card(16);
-    ASSERT_TRUE(card.Make());
-    InsertCard(card.Bytes());
+    ASSERT_TRUE(InsertLostCard(16));
     ReadGate gate;
     gate.Attach(Medium());
-    const int64_t half = card.Bytes().size() / 2;
+    const int64_t half = cardBytes_.size() / 2;
     for (const QString& skin : {XLoom::SystemStyleName(), XLoom::ProjectStyleName()}) {
         SCOPED_TRACE(skin.toStdString());
         ASSERT_TRUE(XLoom::SelectSkin(skin));

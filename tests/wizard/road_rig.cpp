@@ -67,8 +67,13 @@ bool ReadGate::Reached() {
     return PumpUntil([this] { return held_.load(); }, 60000);
 }
 
-void RoadTest::InsertCard(const QByteArray& bytes) {
-    medium_ = volumes_.Add(Card(), bytes);
+bool RoadTest::InsertLostCard(int bits) {
+    card_ = std::make_unique<LostCard>(bits);
+    if (!card_->Make())
+        return false;
+    cardBytes_ = card_->Bytes();
+    medium_ = volumes_.Add(Card(), cardBytes_);
+    return true;
 }
 
 void RoadTest::Start(FlowRig& rig) {

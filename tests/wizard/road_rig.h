@@ -56,8 +56,9 @@ class RoadTest : public EnglishWizardTest {
 protected:
     static constexpr int kWorkTimeoutMs = 60000;
 
-    // The card's bytes behind the card partition of the fake drive tree.
-    void InsertCard(const QByteArray& bytes);
+    // A lost card of a FAT of Bits made and its bytes put behind the card partition of the
+    // fake drive tree (card_, cardBytes_); False when the card could not be made.
+    bool InsertLostCard(int bits);
     QString Card() const { return drives_.Dev(QStringLiteral("sdc1")); }
     testing_support::FaultMedium& Medium() { return *medium_; }
 
@@ -78,6 +79,8 @@ protected:
 
     testing_support::FakeDrives drives_;
     testing_support::FaultVolumeScope volumes_;
+    std::unique_ptr<LostCard> card_;
+    QByteArray cardBytes_;
     std::shared_ptr<testing_support::FaultMedium> medium_;
     XQV::TXQVDiskFrm* disk_ = nullptr;
     QTemporaryDir out_;

@@ -38,17 +38,20 @@ TEST(WizardNotifications, EachWrapsItsOwnAspect) {
 }
 
 TEST(WizardNotifications, CarryTheirFlagAndFolder) {
+    // Each notification is kept while its aspect is read: the aspect goes with it.
     for (bool flag : {false, true}) {
-        auto* save = AspectOf<TXQVDialogInitPageDataSaveAspect>(NotifyPageDataSave(flag).get());
+        const auto saveNote = NotifyPageDataSave(flag);
+        auto* save = AspectOf<TXQVDialogInitPageDataSaveAspect>(saveNote.get());
         ASSERT_NE(save, nullptr);
         EXPECT_EQ(save->Saved, flag);
-        auto* preview =
-            AspectOf<TXQVDialogInitPageDataPreviewAspect>(NotifyPageDataPreview(flag).get());
+        const auto previewNote = NotifyPageDataPreview(flag);
+        auto* preview = AspectOf<TXQVDialogInitPageDataPreviewAspect>(previewNote.get());
         ASSERT_NE(preview, nullptr);
         EXPECT_EQ(preview->Preview, flag);
     }
     const QString folder = QStringLiteral("/home/ana/Restored \"card\" photos");
-    auto* init = AspectOf<XLoom::TXDialogInitFolderAspect>(NotifyDialogInitFolder(folder).get());
+    const auto initNote = NotifyDialogInitFolder(folder);
+    auto* init = AspectOf<XLoom::TXDialogInitFolderAspect>(initNote.get());
     ASSERT_NE(init, nullptr);
     EXPECT_EQ(init->Folder, folder);
 }

@@ -30,10 +30,7 @@ class ClosingDuringWork : public RoadTest {};
 
 // Typical mode: Start, the card, Start, the found files restored into a folder elsewhere.
 TEST_P(WizardRoads, TypicalRestoresTheCardsPhotos) {
-    LostCard card(GetParam());
-    ASSERT_TRUE(card.Make());
-    const QByteArray before = card.Bytes();
-    InsertCard(before);
+    ASSERT_TRUE(InsertLostCard(GetParam()));
     FlowRig rig({nullptr, true, true});
     Start(rig);
     rig.Window()->NextBtn()->click();
@@ -43,18 +40,16 @@ TEST_P(WizardRoads, TypicalRestoresTheCardsPhotos) {
     ASSERT_EQ(rig.Page(), wpScanning);
     ASSERT_TRUE(WorkEnds(rig, wpScanning));
     Restore(rig, out_.filePath("restored"));
-    ExpectRestored(card.photos, out_.filePath("restored"));
+    ExpectRestored(card_->photos, out_.filePath("restored"));
     EXPECT_EQ(rig.Data()->GetDiskName(), Card());
-    EXPECT_EQ(Medium().Data, before);
+    EXPECT_EQ(Medium().Data, cardBytes_);
     EXPECT_TRUE(rig.Told.isEmpty()) << rig.Told.join('\n').toStdString();
     EXPECT_EQ(rig.NoFilesShown, 0);
 }
 
 // Advanced mode: the action, the card, the file types, the scan and the restore.
 TEST_P(WizardRoads, AdvancedRestoresTheCardsPhotos) {
-    LostCard card(GetParam());
-    ASSERT_TRUE(card.Make());
-    InsertCard(card.Bytes());
+    ASSERT_TRUE(InsertLostCard(GetParam()));
     FlowRig rig({nullptr, true, true});
     Start(rig);
     ChooseAction(rig, &TXQVActionFrm::RecoverDiskBtn);
@@ -67,35 +62,30 @@ TEST_P(WizardRoads, AdvancedRestoresTheCardsPhotos) {
     ASSERT_EQ(rig.Page(), wpScanning);
     ASSERT_TRUE(WorkEnds(rig, wpScanning));
     Restore(rig, out_.filePath("restored"));
-    ExpectRestored(card.photos, out_.filePath("restored"));
+    ExpectRestored(card_->photos, out_.filePath("restored"));
 }
 
 // An image file made before: chosen in the open dialog, scanned and restored beside it; the
 // image file stays as it was.
 TEST_P(WizardRoads, ScanningAnImageFileRestoresItsPhotos) {
-    LostCard card(GetParam());
-    ASSERT_TRUE(card.Make());
-    const QByteArray before = card.Bytes();
+    ASSERT_TRUE(InsertLostCard(GetParam()));
     FlowRig rig({nullptr, true, true});
     Start(rig);
     ChooseAction(rig, &TXQVActionFrm::RecoverDiskImageBtn);
-    rig.ChosenFile = card.image.Path();
+    rig.ChosenFile = card_->image.Path();
     rig.Window()->NextBtn()->click();
     ASSERT_EQ(rig.Page(), wpFileTypes);
     rig.Window()->NextBtn()->click();
     ASSERT_TRUE(WorkEnds(rig, wpScanning));
-    Restore(rig, card.image.Folder() + "/restored");
-    ExpectRestored(card.photos, card.image.Folder() + "/restored");
-    EXPECT_EQ(card.Bytes(), before);
+    Restore(rig, card_->image.Folder() + "/restored");
+    ExpectRestored(card_->photos, card_->image.Folder() + "/restored");
+    EXPECT_EQ(card_->Bytes(), cardBytes_);
 }
 
 // Copying the card: the image file chosen, the card, the copy with its log; the image holds
 // the card's bytes, then the description of the card.
 TEST_P(WizardRoads, MakingAnImageCopiesTheCard) {
-    LostCard card(GetParam());
-    ASSERT_TRUE(card.Make());
-    const QByteArray bytes = card.Bytes();
-    InsertCard(bytes);
+    ASSERT_TRUE(InsertLostCard(GetParam()));
     FlowRig rig({nullptr, true, true});
     Start(rig);
     ChooseAction(rig, &TXQVActionFrm::CreateDiskImageBtn);
@@ -108,12 +98,12 @@ TEST_P(WizardRoads, MakingAnImageCopiesTheCard) {
     ASSERT_TRUE(WorkEnds(rig, wpImageFile));
     EXPECT_EQ(rig.Page(), wpImageFileFinish);
     const QByteArray copy = testing_support::ReadWholeFile(rig.ChosenFile);
-    EXPECT_EQ(copy.left(bytes.size()), bytes);
-    EXPECT_TRUE(copy.mid(bytes.size()).startsWith("<xml>"));
+    EXPECT_EQ(copy.left(cardBytes_.size()), cardBytes_);
+    EXPECT_TRUE(copy.mid(cardBytes_.size()).startsWith("<xml>"));
     auto* log = dynamic_cast<TXQVImageFileFrm*>(rig.View()->Frames().ImageFile);
     EXPECT_FALSE(log->LogLines().join(QString()).isEmpty());
     EXPECT_TRUE(log->SaveLogBtn()->isEnabled());
-    EXPECT_EQ(Medium().Data, bytes);
+    EXPECT_EQ(Medium().Data, cardBytes_);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fat, WizardRoads, testing::Values(16, 32),
@@ -122,9 +112,7 @@ INSTANTIATE_TEST_SUITE_P(Fat, WizardRoads, testing::Values(16, 32),
 // Closing the window while the scan runs asks first; Stop ends the scan and the program, and
 // the scan's end is not announced to the wizard that is going.
 TEST_F(ClosingDuringWork, AScanStopsAndNoThreadIsLeft) {
-    LostCard card(16);
-    ASSERT_TRUE(card.Make());
-    InsertCard(card.Bytes());
+    ASSERT_TRUE(InsertLostCard(16));
     ReadGate gate;
     gate.Attach(Medium());
     {
@@ -152,9 +140,7 @@ TEST_F(ClosingDuringWork, AScanStopsAndNoThreadIsLeft) {
 // Closing the window while a copy asks what to do about an unreadable cluster: the question
 // goes, the copy stops, and the program ends with no thread left.
 TEST_F(ClosingDuringWork, TheReadErrorQuestionGoesAndTheCopyStops) {
-    LostCard card(16);
-    ASSERT_TRUE(card.Make());
-    InsertCard(card.Bytes());
+    ASSERT_TRUE(InsertLostCard(16));
     Medium().AddBad(64 * 1024, 512);
     BindClusterErrorDialog();
     {
