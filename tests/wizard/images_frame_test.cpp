@@ -114,6 +114,19 @@ protected:
         page_->FileAdded(XCore::CreateNotification(new TXQVAddFileAspect(file), nullptr).get());
         return file;
     }
+    // Disk, written to a file, becomes the worker gear's open source, as the scanned card.
+    bool OpenSource(const QByteArray& disk) {
+        const QString path = dir_.filePath("card.bin");
+        QFile out(path);
+        if (!out.open(QIODevice::WriteOnly) || out.write(disk) != disk.size())
+            return false;
+        out.close();
+        auto* worker = dynamic_cast<TXQVWorkerGear*>(Engine()->WorkerGear());
+        if (!worker || !worker->Data()->ImageIO()->Open(path, TXStreamIO::FlagRead))
+            return false;
+        worker->Data()->SetCurrentIO(worker->Data()->ImageIO());
+        return true;
+    }
     TXListItem* Item(int shown) const {
         XLoom::TXListItems* items = page_->RecoveredList()->Items();
         return items->Item(items->Order().at(size_t(shown)));
@@ -125,6 +138,7 @@ protected:
         return names;
     }
 
+    QTemporaryDir dir_;
     std::unique_ptr<PageEngine> engine_;
     host::Owned<TXQVFileCollection> files_;
     host::Owned<TXQVImagesFrm> page_;
@@ -273,17 +287,7 @@ TEST_F(ImagesFrame, QuickPreviewOfASoundADamagedAndAnUnknownFile) {
     disk += damaged;
     const int64_t unknownAt = disk.size();
     disk += QByteArray(5000, 'x');
-    QTemporaryDir dir;
-    const QString path = dir.filePath("card.bin");
-    QFile out(path);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(disk);
-    out.close();
-
-    auto* worker = dynamic_cast<TXQVWorkerGear*>(Engine()->WorkerGear());
-    ASSERT_NE(worker, nullptr);
-    ASSERT_TRUE(worker->Data()->ImageIO()->Open(path, TXStreamIO::FlagRead));
-    worker->Data()->SetCurrentIO(worker->Data()->ImageIO());
+    ASSERT_TRUE(OpenSource(disk));
     MakePage(false);
     auto place = [this](const char* name, int64_t at, int64_t size, int w, int h) {
         TXQVFileItem* file = Add({name, 0, w, h});
@@ -323,7 +327,7 @@ TEST_F(ImagesFrame, PicturedWhileScanningAndWithTheFoundFiles) {
     host::Owned<TXOrangeKVTSkinData> skin(host::Construct<TXOrangeKVTSkinData>());
     const FileSpec found[] = {
         {"IMG_2041.JPG", 2480000, 4000, 3000, true},
-        {"IMG_2042.JPG", 2310000, 3000, 4000, true},
+        {"IMG_2042.JPG", 2310000, 4000, 3000, true},
         {"MVI_2043.MOV", 48200000, 1920, 1080},
         {"IMG_2044.CR2", 21900000, 5472, 3648, true},
         {"voice 12.wav", 1020000},
@@ -340,6 +344,9 @@ TEST_F(ImagesFrame, PicturedWhileScanningAndWithTheFoundFiles) {
         engine_.reset();
         files_.reset(host::Construct<TXQVFileCollection>());
         Engine(skin.get());
+        // The second file's photo lies on the source, for the preview.
+        const QByteArray photo = XMedia::CompressJpeg(Photo({1200, 900}, 80), 85);
+        ASSERT_TRUE(OpenSource(QByteArray(4096, '\0') + photo));
         host::Owned<TXQVVCLViewGear> icons(host::Construct<TXQVVCLViewGear>(nullptr));
         icons->Skin = skin.get();
         icons->BuildSmallTypeImages(22, 16);
@@ -362,11 +369,15 @@ TEST_F(ImagesFrame, PicturedWhileScanningAndWithTheFoundFiles) {
         MakePage(false);
         for (const FileSpec& spec : found)
             Add(spec);
+        files_->Items(1)->Blocks().Clear();
+        files_->Items(1)->Blocks().Add(4096, photo.size());
         Preview(true);
         page_->resize(page_->width() + 300, page_->height() + 80);
         page_->show();
         page_->RecoveredList()->SetSelected(page_->RecoveredList()->Items()->Item(1));
         QApplication::processEvents();
+        EXPECT_FALSE(page_->PreviewImage()->Image()->IsEmpty());
+        EXPECT_TRUE(testing_support::LayoutIsClean(page_.get()));
         foundPages << ui_testing::RenderPicture(page_.get());
         foundLabels << style + QStringLiteral(", thumbnails");
         QTest::mouseClick(page_->ShowDetailsBtn(), Qt::LeftButton);
