@@ -41,7 +41,7 @@ using XLoom::TXListItem;
 
 namespace {
 
-struct FileSpec {
+struct SampleFile {
     const char* name;
     int64_t size;
     int width = 0, height = 0;
@@ -102,14 +102,14 @@ protected:
         page_->InitData(
             XCore::CreateNotification(new TXQVDialogInitPageDataPreviewAspect(on), nullptr).get());
     }
-    TXQVFileItem* Add(const FileSpec& spec) {
+    TXQVFileItem* Add(const SampleFile& sample) {
         TXQVFileItem* file = files_->Add();
-        file->Name = QString::fromLatin1(spec.name);
+        file->Name = QString::fromLatin1(sample.name);
         file->Extension = file->Name.mid(file->Name.lastIndexOf('.'));
-        file->Blocks().Add(1000 * files_->Count(), spec.size);
-        file->Width = spec.width;
-        file->Height = spec.height;
-        if (spec.thumbnail)
+        file->Blocks().Add(1000 * files_->Count(), sample.size);
+        file->Width = sample.width;
+        file->Height = sample.height;
+        if (sample.thumbnail)
             file->Thumbnail = Photo({72, 54}, 40 * files_->Count());
         page_->FileAdded(XCore::CreateNotification(new TXQVAddFileAspect(file), nullptr).get());
         return file;
@@ -148,7 +148,7 @@ TEST_F(ImagesFrame, FilesJoinWithTheIconOfTheirExtensionAndTheirGroup) {
     MakePage(true);
     const int jpg = Engine()->ViewGear()->TypeImageIndex(".jpg");
     struct Case {
-        FileSpec spec;
+        SampleFile sample;
         int small, group;
     } cases[] = {
         {{"IMG_0001.JPG", 2000}, jpg, 0},
@@ -157,8 +157,8 @@ TEST_F(ImagesFrame, FilesJoinWithTheIconOfTheirExtensionAndTheirGroup) {
         {{"voice.mp3", 700}, Engine()->ViewGear()->TypeImageIndex(".mp3"), 2},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.spec.name);
-        TXQVFileItem* file = Add(c.spec);
+        SCOPED_TRACE(c.sample.name);
+        TXQVFileItem* file = Add(c.sample);
         EXPECT_EQ(file->Data2, c.small);
         EXPECT_EQ(file->Data1, c.small); // no thumbnail: the type icon in both views
         TXListItem* item = page_->RecoveredList()->Items()->Item(files_->Count() - 1);
@@ -325,7 +325,7 @@ TEST_F(ImagesFrame, QuickPreviewOfASoundADamagedAndAnUnknownFile) {
 // preview in both views, in both skins; each with the layout check.
 TEST_F(ImagesFrame, PicturedWhileScanningAndWithTheFoundFiles) {
     host::Owned<TXOrangeKVTSkinData> skin(host::Construct<TXOrangeKVTSkinData>());
-    const FileSpec found[] = {
+    const SampleFile found[] = {
         {"IMG_2041.JPG", 2480000, 4000, 3000, true},
         {"IMG_2042.JPG", 2310000, 4000, 3000, true},
         {"MVI_2043.MOV", 48200000, 1920, 1080},
@@ -357,8 +357,8 @@ TEST_F(ImagesFrame, PicturedWhileScanningAndWithTheFoundFiles) {
         MakePage(true);
         Preview(false);
         page_->show();
-        for (const FileSpec& spec : found)
-            Add(spec);
+        for (const SampleFile& sample : found)
+            Add(sample);
         QApplication::processEvents();
         EXPECT_TRUE(testing_support::LayoutIsClean(page_.get()));
         scanning << ui_testing::RenderPicture(page_.get());
@@ -367,8 +367,8 @@ TEST_F(ImagesFrame, PicturedWhileScanningAndWithTheFoundFiles) {
         page_.reset();
         files_.reset(host::Construct<TXQVFileCollection>());
         MakePage(false);
-        for (const FileSpec& spec : found)
-            Add(spec);
+        for (const SampleFile& sample : found)
+            Add(sample);
         files_->Items(1)->Blocks().Clear();
         files_->Items(1)->Blocks().Add(4096, photo.size());
         Preview(true);
