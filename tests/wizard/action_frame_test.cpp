@@ -4,7 +4,7 @@
 #include "host/owned.h"
 #include "recovery/files/recovery_messages.h"
 #include "tests/appframe/ui_harness.h"
-#include "tests/wizard/heard_aspects.h"
+#include "tests/wizard/heard_notifications.h"
 #include "wizard/pages/action_frame.h"
 
 #include <QTest>
@@ -19,7 +19,7 @@ class ActionFrame : public ui_testing::AppUiTest {};
 TEST_F(ActionFrame, AnnouncesTheClickedActionAndAgainOnLeaving) {
     host::Owned<TXQVActionFrm> page(host::Construct<TXQVActionFrm>());
     EXPECT_EQ(page->SelectedAction(), 0);
-    HeardAspects<TXQVSelectedActionAspect> heard(page.get());
+    HeardNotifications<TXQVSelectedActionAspect> heard(page.get());
     struct Case {
         XLoom::TXRadioButton* button;
         uint8_t action;

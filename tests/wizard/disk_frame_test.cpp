@@ -14,7 +14,7 @@
 #include "recovery/sources/disk_message.h"
 #include "tests/appframe/ui_harness.h"
 #include "tests/support/fake_drives.h"
-#include "tests/wizard/heard_aspects.h"
+#include "tests/wizard/heard_notifications.h"
 #include "tests/wizard/page_engine.h"
 #include "wizard/pages/disk_frame.h"
 #include "wizard/pages/disk_sizes.h"
@@ -113,7 +113,7 @@ class DiskSizeTable : public DiskFrame, public ::testing::WithParamInterface<Siz
 TEST_P(DiskSizeTable, AnnouncesTheSizeGivenInBytes) {
     const SizeCase& c = GetParam();
     XCore::SetCurrentFormatSettings(c.german ? GermanNumbers() : XCore::InvariantFormatSettings());
-    HeardAspects<TXDiskAspect> heard(page.get());
+    HeardNotifications<TXDiskAspect> heard(page.get());
     page->SizeGroupBox()->setVisible(c.groupShown);
     (c.standard ? page->FixedSizeBtn() : page->CustomSizeBtn())->click();
     page->SizeBox()->setCurrentIndex(c.index);
@@ -172,7 +172,7 @@ TEST_P(DriveProbeTable, DecidesTheSizeGroupAndTheNotReadyFlag) {
     io->Drives[card] = c.drive;
     page->DriveBox()->SetSource(drives.Source());
     page->SizeEdit()->setText(QStringLiteral("8"));
-    HeardAspects<TXDiskAspect> heard(page.get());
+    HeardNotifications<TXDiskAspect> heard(page.get());
     Choose(card);
     EXPECT_EQ(io->Opened.last(), card);
     EXPECT_EQ(!page->SizeGroupBox()->isHidden(), c.groupShown);

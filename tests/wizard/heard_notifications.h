@@ -7,14 +7,14 @@
 
 #include <vector>
 
-template <typename A> class HeardAspects {
+template <typename A> class HeardNotifications {
 public:
-    explicit HeardAspects(XCore::IXObservable* observable) : observable_(observable) {
+    explicit HeardNotifications(XCore::IXObservable* observable) : observable_(observable) {
         observable_->AddObserver(A::StaticClass(), event());
     }
-    ~HeardAspects() { observable_->RemoveCallback(event()); }
-    HeardAspects(const HeardAspects&) = delete;
-    HeardAspects& operator=(const HeardAspects&) = delete;
+    ~HeardNotifications() { observable_->RemoveCallback(event()); }
+    HeardNotifications(const HeardNotifications&) = delete;
+    HeardNotifications& operator=(const HeardNotifications&) = delete;
 
     int Count() const { return int(heard_.size()); }
     // The last one heard; nullptr before any.
@@ -22,11 +22,11 @@ public:
     void Clear() { heard_.clear(); }
 
 private:
-    XCore::TXNotifyEvent event() { return XCore::TXNotifyEvent(this, &HeardAspects::keep); }
+    XCore::TXNotifyEvent event() { return XCore::TXNotifyEvent(this, &HeardNotifications::keep); }
     void keep(XCore::IXNotification* notification) {
-        if (A* aspect = XCore::AspectOf<A>(notification)) {
+        if (A* sent = XCore::AspectOf<A>(notification)) {
             host::Owned<A> copy(host::Construct<A>());
-            copy->Assign(aspect);
+            copy->Assign(sent);
             heard_.push_back(std::move(copy));
         }
     }
