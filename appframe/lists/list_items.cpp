@@ -19,6 +19,14 @@ int SafeCompare(const TXListCompareProc& compare, const TXListItem& a, const TXL
     }
 }
 
+TXListSortKey SafeKey(const TXListSortKeyProc& key, const TXListItem& item, int column) {
+    try {
+        return key(item, column);
+    } catch (...) {
+        return {};
+    }
+}
+
 } // namespace
 
 int CompareByCaption(const TXListItem& item1, const TXListItem& item2, TXSortParam param) {
@@ -277,6 +285,23 @@ void TXListItems::Sort(const TXListCompareProc& compare, TXSortParam param) {
         return SafeCompare(compare, *items_[static_cast<size_t>(a)],
                            *items_[static_cast<size_t>(b)], param) < 0;
     });
+    structureChanged();
+}
+
+void TXListItems::SortByKey(const TXListSortKeyProc& key, TXSortParam param) {
+    if (!key)
+        return;
+    std::vector<std::pair<TXListSortKey, int>> keyed;
+    keyed.reserve(order_.size());
+    for (int insertion : order_)
+        keyed.emplace_back(SafeKey(key, *items_[static_cast<size_t>(insertion)], param.Column),
+                           insertion);
+    const int direction = param.Direction < 0 ? -1 : 1;
+    std::stable_sort(keyed.begin(), keyed.end(), [direction](const auto& a, const auto& b) {
+        return CompareSortKeys(a.first, b.first) * direction < 0;
+    });
+    for (size_t i = 0; i < keyed.size(); ++i)
+        order_[i] = keyed[i].second;
     structureChanged();
 }
 

@@ -3,6 +3,8 @@
 // and insertion order), the groups they are shown in, and the order they are shown in. One
 // model serves the report view (groups as parent rows) and the grouped icon views, so that a
 // list of many thousand found files is held once and drawn only where it is seen.
+#include "appframe/lists/list_sort_key.h"
+
 #include <QAbstractItemModel>
 #include <QList>
 #include <QString>
@@ -127,6 +129,8 @@ public:
 
     // Stable sort of the shown order by Compare; a comparison that throws counts as equal.
     void Sort(const TXListCompareProc& compare, TXSortParam param);
+    // The same by keys: each item's key is taken once (a key that throws is the empty key).
+    void SortByKey(const TXListSortKeyProc& key, TXSortParam param);
     // Back to the order the items were added in.
     void SortUnsorted();
 

@@ -191,11 +191,14 @@ void TXCustomListView::ApplySort() {
     }
     // A column without a sort item sorts nothing (and shows no arrow).
     const TXListViewSortItem* sortItem = sortItems_.Item(sortColumn_);
-    if (!sortItem || !sortItem->Compare)
+    if (!sortItem || (!sortItem->Compare && !sortItem->Key))
         return;
     const TXSortParam param{sortDirection_ == sdDescending ? -1 : 1, sortColumn_};
     showArrow(sortColumn_, sortDirection_);
-    items_->Sort(sortItem->Compare, param);
+    if (sortItem->Key)
+        items_->SortByKey(sortItem->Key, param);
+    else
+        items_->Sort(sortItem->Compare, param);
 }
 
 void TXCustomListView::ColumnClick(int column) {

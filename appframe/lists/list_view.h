@@ -24,14 +24,19 @@ enum class TXViewStyle { vsIcon, vsSmallIcon, vsList, vsReport };
 
 enum TXSortDirection : uint8_t { sdNone = 0, sdAscending = 1, sdDescending = 2 };
 
-// One sortable column's compare procedure (none: the column is not sorted).
+// How one column sorts: by a compare procedure, or by a key taken once per item, which
+// a long list sorts much faster (neither: the column is not sorted).
 struct TXListViewSortItem {
     TXListCompareProc Compare;
+    TXListSortKeyProc Key;
 };
 
 class TXListViewSortCollection {
 public:
-    void AddCompareHandler(TXListCompareProc compare) { items_.push_back({std::move(compare)}); }
+    void AddCompareHandler(TXListCompareProc compare) {
+        items_.push_back({std::move(compare), {}});
+    }
+    void AddKeyHandler(TXListSortKeyProc key) { items_.push_back({{}, std::move(key)}); }
     int Count() const { return static_cast<int>(items_.size()); }
     // Nullptr beyond the last item.
     const TXListViewSortItem* Item(int index) const {

@@ -51,11 +51,11 @@ QStringList FoundFileSubItems(const TXQVFileItem& file) {
 
 void AddFoundFileComparers(XLoom::TXListViewSortCollection& sortItems) {
     sortItems.Clear();
-    sortItems.AddCompareHandler(XLoom::CompareByCaption);
-    sortItems.AddCompareHandler(CompareFilesByPixels);
-    sortItems.AddCompareHandler(CompareFilesBySize);
-    sortItems.AddCompareHandler(XLoom::CompareBySubItem);
-    sortItems.AddCompareHandler(CompareFilesByDate);
+    sortItems.AddKeyHandler(XLoom::CaptionSortKey);
+    sortItems.AddKeyHandler(FileKeyByPixels);
+    sortItems.AddKeyHandler(FileKeyBySize);
+    sortItems.AddKeyHandler(XLoom::SubItemSortKey);
+    sortItems.AddKeyHandler(FileKeyByDate);
 }
 
 int SortChoiceOf(const TXCustomListView& list) {

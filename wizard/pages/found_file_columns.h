@@ -30,7 +30,8 @@ QStringList FoundFileSubItems(const TXQVFileItem& file);
 // out at midnight); the language's "unknown" text for a file without one (Created 0).
 QString CreatedText(double created);
 
-// The sort items of the five columns: name and type by text, the others by the found file.
+// The sort items of the five columns, all by keys: name and type by text, the others by the
+// found file.
 void AddFoundFileComparers(XLoom::TXListViewSortCollection& sortItems);
 // The sort combo's entry for the list's sort: 0 while unsorted, else the column + 1.
 int SortChoiceOf(const XLoom::TXCustomListView& list);
