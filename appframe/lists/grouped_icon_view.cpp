@@ -23,20 +23,26 @@ QStringList WrapCaption(const QString& text, const QFontMetrics& metrics, int wi
     int fit = 0;
     while (fit < text.size() && metrics.horizontalAdvance(text.left(fit + 1)) <= width)
         ++fit;
-    // The first line ends at the last break that fits: after a blank (which is dropped), an
-    // underscore or a hyphen, or before a dot, so that no word of a file name is cut. A name
-    // without such a break stays on one line, elided in the middle.
-    int cut = 0;
+    // The first line ends at a break that fits, so that no word of a file name is cut: the
+    // last blank (which is dropped), else the last underscore, hyphen or place before a dot.
+    // A blank parts words the user typed, so "carved 0007.jpg" breaks as "carved" and
+    // "0007.jpg", while "MVI_2043.MOV" keeps its name whole above ".MOV". A name without a
+    // break stays on one line, elided in the middle.
+    int afterBlank = 0, otherBreak = 0;
     for (int i = 1; i < text.size(); ++i) {
         const QChar before = text.at(i - 1);
         const bool blank = before == QLatin1Char(' ');
         if (i > fit + (blank ? 1 : 0))
             break;
-        if ((blank || before == QLatin1Char('_') || before == QLatin1Char('-') ||
-             text.at(i) == QLatin1Char('.')) &&
-            !text.left(i).trimmed().isEmpty())
-            cut = i;
+        if (text.left(i).trimmed().isEmpty())
+            continue;
+        if (blank)
+            afterBlank = i;
+        else if (before == QLatin1Char('_') || before == QLatin1Char('-') ||
+                 text.at(i) == QLatin1Char('.'))
+            otherBreak = i;
     }
+    const int cut = afterBlank ? afterBlank : otherBreak;
     if (cut == 0)
         return {metrics.elidedText(text, Qt::ElideMiddle, width)};
     return {text.left(cut).trimmed(),

@@ -83,8 +83,9 @@ private:
     std::vector<Placed> placed_;
 };
 
-// Up to two lines of Text within Width, broken between words of a file name (blank,
-// underscore, hyphen, dot); the second line, or a name without a break, elided.
+// Up to two lines of Text within Width, broken between words of a file name (at a blank
+// first, else at an underscore, hyphen or dot); the second line, or a name without a
+// break, elided.
 QStringList WrapCaption(const QString& text, const QFontMetrics& metrics, int width);
 
 } // namespace XLoom

@@ -283,6 +283,9 @@ TEST_F(ListView, IconCaptionsBreakBetweenWordsOfTheName) {
         {"IMG_2041.JPG", "IMG_2041.JPG", {"IMG_2041.JPG"}},
         {"MVI_2043.MOV", "MVI_2043.MO", {"MVI_2043", ".MOV"}},
         {"carved 0007.jpg", "carved 00", {"carved", "0007.jpg"}},
+        {"carved 0007.jpg", "carved 0007.jp", {"carved", "0007.jpg"}},
+        {"IMG_2041 copy.JPG", "IMG_2041 copy.J", {"IMG_2041", "copy.JPG"}},
+        {"  leading.jpg", "  leading.j", {"leading", ".jpg"}},
         {"IMG_20230815_143022.jpg", "IMG_20230815_14", {"IMG_20230815_", "143022.jpg"}},
         {"trip-to-sea.png", "trip-to-s", {"trip-to-", "sea.png"}},
     };

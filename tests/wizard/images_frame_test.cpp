@@ -321,6 +321,13 @@ TEST_F(ImagesFrame, QuickPreviewOfASoundADamagedAndAnUnknownFile) {
     EXPECT_TRUE(shown->IsEmpty());
 }
 
+// The icon view lays out on the first pass of events; its scroll area shows the scroll bar
+// that layout asked for on the next.
+void SettleLayouts() {
+    QApplication::processEvents();
+    QApplication::processEvents();
+}
+
 // The scanning page while files arrive (grouped by kind) and the found-files page with its
 // preview in both views, in both skins; each with the layout check.
 TEST_F(ImagesFrame, PicturedWhileScanningAndWithTheFoundFiles) {
@@ -359,7 +366,7 @@ TEST_F(ImagesFrame, PicturedWhileScanningAndWithTheFoundFiles) {
         page_->show();
         for (const SampleFile& sample : found)
             Add(sample);
-        QApplication::processEvents();
+        SettleLayouts();
         EXPECT_TRUE(testing_support::LayoutIsClean(page_.get()));
         scanning << ui_testing::RenderPicture(page_.get());
         scanningLabels << style;
@@ -375,7 +382,7 @@ TEST_F(ImagesFrame, PicturedWhileScanningAndWithTheFoundFiles) {
         page_->resize(page_->width() + 300, page_->height() + 80);
         page_->show();
         page_->RecoveredList()->SetSelected(page_->RecoveredList()->Items()->Item(1));
-        QApplication::processEvents();
+        SettleLayouts();
         EXPECT_FALSE(page_->PreviewImage()->Image()->IsEmpty());
         EXPECT_TRUE(testing_support::LayoutIsClean(page_.get()));
         foundPages << ui_testing::RenderPicture(page_.get());
