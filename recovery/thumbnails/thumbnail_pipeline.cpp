@@ -46,6 +46,24 @@ struct TXThumbnailPipeline::Job {
     }
 };
 
+// One job drawn on the pool. The pool passes it to one of its threads under Qt's own locks,
+// so the job is handed over before it starts and taken over when it runs; the pool frees it
+// on that thread once it has run.
+class TXThumbnailPipeline::Drawing final : public QRunnable {
+public:
+    explicit Drawing(std::shared_ptr<Job> job) : job_(std::move(job)) {}
+
+    void run() override {
+        host::TakeOver(this);
+        job_->Draw();
+        host::HandOver(job_.get());
+        job_->Done.set_value();
+    }
+
+private:
+    std::shared_ptr<Job> job_;
+};
+
 TXThumbnailPipeline::TXThumbnailPipeline(Announce announce) : announce_(std::move(announce)) {}
 
 TXThumbnailPipeline::~TXThumbnailPipeline() {
@@ -87,13 +105,9 @@ void TXThumbnailPipeline::Add(const TXFoundFile& notification, TXQVScanFormat* f
     } else {
         job->QueuedBytes = job->Bytes->Capacity();
         bytesQueued_ += job->QueuedBytes;
-        host::HandOver(job.get());
-        Pool().start([job] {
-            host::TakeOver(job.get());
-            job->Draw();
-            host::HandOver(job.get());
-            job->Done.set_value();
-        });
+        auto* drawing = new Drawing(job);
+        host::HandOver(drawing);
+        Pool().start(drawing);
     }
     queue_.push_back(job);
     // What is ready goes out at once; the queue waits only when it holds too much.

@@ -53,6 +53,7 @@ public:
 
 private:
     struct Job;
+    class Drawing;
     void announceFront();
     void announceReady();
     // A buffer for a picture of Bytes bytes: a spare one where there is one (emptied), so
