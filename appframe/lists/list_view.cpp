@@ -67,6 +67,9 @@ TXCustomListView::TXCustomListView(host::Component* owner, QWidget* parent)
 }
 
 TXCustomListView::~TXCustomListView() {
+    // The layout goes first: taking the shown view out of it would show the other view and
+    // lay out every visible owner, also an owner that is being torn down around this list.
+    delete stack_;
     // The views go before the model they show.
     delete report_;
     delete icons_;
