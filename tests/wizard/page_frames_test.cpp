@@ -20,6 +20,7 @@
 #include "wizard/pages/file_types_frame.h"
 #include "wizard/pages/finish_frame.h"
 #include "wizard/pages/image_file_frame.h"
+#include "wizard/pages/images_frame.h"
 #include "wizard/pages/welcome_frame.h"
 #include "wizard/window/kvt_frm.h"
 
@@ -54,6 +55,7 @@ protected:
 // Every page docks its own frame into the window, and only that one shows.
 TEST_F(PageFrames, EachPageShowsItsFrame) {
     FlowRig rig({nullptr, true});
+    rig.AddFoundFile(100, true);
     const TXKVTPageFrames& frames = rig.View()->Frames();
     const std::pair<TXKVTPageID, XLoom::TXCustomFrame*> rows[] = {
         {wpWelcome, FrameOf<TXQVWelcomeFrm>(frames.Welcome)},
@@ -63,6 +65,8 @@ TEST_F(PageFrames, EachPageShowsItsFrame) {
         {wpImageFile, FrameOf<TXQVImageFileFrm>(frames.ImageFile)},
         {wpImageFileFinish, FrameOf<TXQVImageFileFrm>(frames.ImageFile)},
         {wpFileTypes, FrameOf<TXQVFileTypesFrm>(frames.FileTypes)},
+        {wpScanning, FrameOf<TXQVImagesFrm>(frames.Images)},
+        {wpImages, FrameOf<TXQVImagesFrm>(frames.Images)},
         {wpRestoring, frames.Restoring},
         {wpFinish, FrameOf<TXQVFinishFrm>(frames.Finish)},
     };

@@ -1,5 +1,6 @@
 #include "wizard/pages/images_frame.h"
 
+#include "appframe/controls/align_layout.h"
 #include "appframe/forms/dialog_data_notices.h"
 #include "appframe/language/language.h"
 #include "appframe/styles/style_registry.h"
@@ -402,6 +403,9 @@ void TXQVImagesFrm::FilesPanelResize(host::Object*) {
     if (imagePanel_->width() != width) {
         imagePanel_->SetBounds(
             QRect(imagePanel_->x(), imagePanel_->y(), width, imagePanel_->height()));
+        // The panel's controls were aligned before it told its resize: the list gives the
+        // preview its new room.
+        AlignLayoutOf(filesPanel_)->Realign();
         previewImage_->update();
     }
     resizing_ = false;

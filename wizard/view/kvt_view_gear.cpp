@@ -14,6 +14,7 @@
 #include "wizard/pages/file_types_frame.h"
 #include "wizard/pages/finish_frame.h"
 #include "wizard/pages/image_file_frame.h"
+#include "wizard/pages/images_frame.h"
 #include "wizard/pages/welcome_frame.h"
 #include "wizard/window/kvt_dialog.h"
 
@@ -119,6 +120,14 @@ TXKVTPageFrames TXKVTViewGear::CreateFrames() {
         Keep(this, *aspect, TXNotifyEvent(imageFile, &TXQVImageFileFrm::LogNotification));
     frames.ImageFile = imageFile;
     frames.FileTypes = MakeFrame<TXQVFileTypesFrm>(engine);
+    // One list serves the scan and the found files: it groups by kind while files come in,
+    // and hears of them, and of checks set elsewhere, through this gear.
+    auto* images = MakeFrame<TXQVImagesFrm>(engine);
+    images->SetScanningMode(true);
+    Keep(this, TXQVAddFileAspect::StaticClass(), TXNotifyEvent(images, &TXQVImagesFrm::FileAdded));
+    Keep(this, TXQVRefreshSelectedFilesAspect::StaticClass(),
+         TXNotifyEvent(images, &TXQVImagesFrm::RefreshChecks));
+    frames.Images = images;
     // The restoring page shows nothing but the header's progress.
     frames.Restoring = MakeFrame<TXCustomQVFrame>(engine);
     frames.Finish = MakeFrame<TXQVFinishFrm>(engine);
