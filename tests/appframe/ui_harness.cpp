@@ -15,6 +15,7 @@
 #include "host/stream.h"
 #include "tests/support/layout_check.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFontMetrics>
 #include <QPainter>
@@ -96,6 +97,10 @@ void AppUiTest::SetUp() {
 }
 
 void AppUiTest::TearDown() {
+    // What the test left queued runs against its own application: a main form closed in the
+    // test ends the application from the event loop, which must not end the next test's.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     XLoom::ShutdownKWApp();
     UiTest::TearDown();
     if (ownsCoreApp_)

@@ -399,7 +399,10 @@ void TXQVImagesFrm::FilesPanelResize(host::Object*) {
     if (resizing_ || !previewOn_ || !imagePanel_)
         return;
     resizing_ = true;
-    const int width = PreviewPanelWidth(foundGroupBox_->width());
+    // The group box's rule for the preview's width, never leaving the list less than its
+    // minimum: the files panel sits inside the box's frame, a little narrower than the box.
+    const int width = std::max(0, std::min(PreviewPanelWidth(foundGroupBox_->width()),
+                                           filesPanel_->width() - recoveredList_->minimumWidth()));
     if (imagePanel_->width() != width) {
         imagePanel_->SetBounds(
             QRect(imagePanel_->x(), imagePanel_->y(), width, imagePanel_->height()));
