@@ -223,7 +223,7 @@ void TXCustomForm::SetBorderStyle(TFormBorderStyle value) {
     const bool visible = isVisible();
     Qt::WindowFlags flags = BorderWindowFlags(value);
     if (frame_ && frame_->IsPainted())
-        flags |= Qt::FramelessWindowHint;
+        flags = FrameOwnerFlags(flags, true);
     setWindowFlags(flags);
     applySizeRule();
     if (visible)

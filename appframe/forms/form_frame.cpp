@@ -1,6 +1,7 @@
 #include "appframe/forms/form_frame.h"
 
 #include "appframe/controls/align_layout.h"
+#include "appframe/forms/form_kinds.h"
 #include "appframe/skin/control_skin.h"
 #include "appframe/skin/skin_images.h"
 #include "appframe/window/message_event.h"
@@ -122,7 +123,7 @@ void TXFormFrame::Update() {
         if (paint)
             ownMargins_ = form_->contentsMargins();
         painted_ = paint;
-        form_->setWindowFlag(Qt::FramelessWindowHint, paint);
+        form_->setWindowFlags(FrameOwnerFlags(form_->windowFlags(), paint));
         form_->setMouseTracking(paint);
         if (visible)
             form_->show();

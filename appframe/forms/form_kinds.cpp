@@ -28,6 +28,15 @@ Qt::WindowFlags BorderWindowFlags(TFormBorderStyle style) {
     return Qt::Window | caption | Qt::WindowMinMaxButtonsHint;
 }
 
+Qt::WindowFlags FrameOwnerFlags(Qt::WindowFlags flags, bool painted) {
+    if (painted)
+        return (flags & ~Qt::CustomizeWindowHint) | Qt::FramelessWindowHint;
+    // A form without a title (no border) stays frameless.
+    if (!flags.testFlag(Qt::WindowTitleHint))
+        return flags;
+    return (flags | Qt::CustomizeWindowHint) & ~Qt::FramelessWindowHint;
+}
+
 TWindowState WindowStateOf(Qt::WindowStates states) {
     if (states.testFlag(Qt::WindowMinimized))
         return wsMinimized;

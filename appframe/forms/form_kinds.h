@@ -29,6 +29,10 @@ bool IsSizeableBorder(TFormBorderStyle style);
 // The window flags of a top-level form with that border: the window type, its title and
 // the caption buttons.
 Qt::WindowFlags BorderWindowFlags(TFormBorderStyle style);
+// Flags with the window manager's frame taken away (Painted: the form paints its own frame)
+// or given back. Qt keeps the frame of a window that customizes its title bar, so a painted
+// frame customizes nothing; the caption buttons' hints stay for the painted caption.
+Qt::WindowFlags FrameOwnerFlags(Qt::WindowFlags flags, bool painted);
 
 TWindowState WindowStateOf(Qt::WindowStates states);
 Qt::WindowStates QtWindowStates(TWindowState state);

@@ -244,7 +244,7 @@ void TXWinForm::SetSkinFrame(bool on) {
     delete frame;
     if (painted) {
         setContentsMargins(own);
-        setWindowFlag(Qt::FramelessWindowHint, false);
+        setWindowFlags(FrameOwnerFlags(windowFlags(), false));
     }
 }
 
@@ -322,7 +322,7 @@ void TXWinForm::SetBorderStyle(TFormBorderStyle value) {
     flags |= keep;
     // A frame painted by the skin stays frameless.
     if (frame_ && frame_->IsPainted())
-        flags |= Qt::FramelessWindowHint;
+        flags = FrameOwnerFlags(flags, true);
     if (flags == windowFlags())
         return;
     const bool visible = isVisible();

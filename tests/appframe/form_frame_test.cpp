@@ -3,6 +3,7 @@
 // window manager's frame. Renders both to build/screens/skinned_forms.png.
 #include "appframe/controls/align_layout.h"
 #include "appframe/controls/graphic_control.h"
+#include "appframe/forms/form_kinds.h"
 #include "appframe/skin/skin_images.h"
 #include "appframe/styles/project_style.h"
 #include "appframe/styles/style_registry.h"
@@ -78,6 +79,27 @@ TEST_F(FormFrame, CustomSkinFormIsFramelessWithRoomForItsFrame) {
     EXPECT_EQ(form.contentsMargins(), QMargins(0, 0, 0, 0));
     EXPECT_EQ(form.Frame()->HitTest(QPoint(2, 2)), htClient);
     EXPECT_EQ(StyleRegistry().ActiveStyle()->Name(), ProjectStyleName());
+}
+
+// Qt gives a window that customizes its title bar's buttons the window manager's frame
+// whatever else it asks, so every border with a caption must still come out frameless under a
+// painted frame, and get its title bar back in the system skin.
+TEST_F(FormFrame, EveryBorderWithACaptionIsFramelessUnderAPaintedFrame) {
+    ASSERT_TRUE(SelectSkin(ProjectStyleName()));
+    for (TFormBorderStyle style : {bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin}) {
+        SCOPED_TRACE(int(style));
+        SkinnedTestForm form(SystemStyleName());
+        form.setWindowFlags(BorderWindowFlags(style));
+        form.ControlSkin()->SetSkinName(ProjectStyleName());
+        ASSERT_TRUE(form.Frame()->IsPainted());
+        EXPECT_TRUE(form.windowFlags().testFlag(Qt::FramelessWindowHint));
+        // The painted caption still knows its buttons.
+        EXPECT_EQ(form.windowFlags().testFlag(Qt::WindowMaximizeButtonHint),
+                  BorderWindowFlags(style).testFlag(Qt::WindowMaximizeButtonHint));
+        form.ControlSkin()->SetSkinName(SystemStyleName());
+        EXPECT_FALSE(form.windowFlags().testFlag(Qt::FramelessWindowHint));
+        EXPECT_TRUE(form.windowFlags().testFlag(Qt::WindowTitleHint));
+    }
 }
 
 TEST_F(FormFrame, CaptionShowsTheSkinsApplicationPictureWhenTheFormHasNoIcon) {
