@@ -267,6 +267,13 @@ void TXFormFrame::perform(TXCaptionButton button) {
     }
 }
 
+void TXFormFrame::keepPlace() {
+    QWindow* window = form_->windowHandle();
+    if (window && window->isVisible() && form_->windowState() == Qt::WindowNoState &&
+        window->position() != form_->pos())
+        window->setPosition(form_->pos());
+}
+
 bool TXFormFrame::eventFilter(QObject* watched, QEvent* event) {
     if (watched != form_ || !form_)
         return false;
@@ -279,6 +286,7 @@ bool TXFormFrame::eventFilter(QObject* watched, QEvent* event) {
         return false;
     switch (event->type()) {
     case QEvent::Paint:
+        keepPlace();
         paint();
         return false;
     case QEvent::MouseButtonPress: {
@@ -303,6 +311,9 @@ bool TXFormFrame::eventFilter(QObject* watched, QEvent* event) {
         return false;
     case QEvent::Leave:
         setHot(TXCaptionButton::None);
+        return false;
+    case QEvent::Move:
+        keepPlace();
         return false;
     case QEvent::WindowActivate:
     case QEvent::WindowDeactivate:

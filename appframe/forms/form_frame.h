@@ -41,6 +41,11 @@ protected:
 
 private:
     void paint();
+    // A frameless window can miss where the window manager put it, when the manager moves
+    // the frame it wraps the window in without telling (a race while the window maps). Qt
+    // then maps the controls to the screen from the wrong place and popups open away from
+    // their control; the form's own place is given to the window again.
+    void keepPlace();
     bool mousePress(const QPoint& pos);
     bool mouseRelease(const QPoint& pos);
     void mouseMove(const QPoint& pos);
