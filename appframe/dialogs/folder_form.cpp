@@ -14,7 +14,11 @@
 #include "core/text/format_safe.h"
 
 #include <QDir>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QScreen>
+#include <algorithm>
 
 namespace XLoom {
 
@@ -24,6 +28,8 @@ namespace {
 
 constexpr QSize kClientSize(480, 360);
 constexpr QSize kMinimumSize(300, 300);
+// Beside a caption's text: the icon, three caption buttons, the borders and some air.
+constexpr int kCaptionRoom = 200;
 
 // The path edit: a line edit that the align layout places by its anchors.
 class TXFolderEdit : public QLineEdit, public TXControlProps {
@@ -129,8 +135,19 @@ void TXFolderFrm::BeforeShow() {
     // The client size is the form's own; the frame of the current skin comes around it.
     if (std::exchange(sized_, true))
         return;
-    SetClientWidth(Scaled(kClientSize.width()));
+    SetClientWidth(std::max(Scaled(kClientSize.width()), captionFitWidth()));
     SetClientHeight(Scaled(kClientSize.height()));
+}
+
+int TXFolderFrm::captionFitWidth() const {
+    // The caption is the question asked (the restore folder's is long): the form is made wide
+    // enough to show it whole in the bold caption font, beside the icon and the caption
+    // buttons, as far as the screen allows.
+    QFont bold = font();
+    bold.setBold(true);
+    const int wanted = QFontMetrics(bold).horizontalAdvance(windowTitle()) + Scaled(kCaptionRoom);
+    const QScreen* monitor = screen() ? screen() : QGuiApplication::primaryScreen();
+    return monitor ? std::min(wanted, monitor->availableGeometry().width() * 9 / 10) : wanted;
 }
 
 void TXFolderFrm::ReadOptions(TXFolderDialogOptions* options) {

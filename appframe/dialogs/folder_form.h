@@ -58,6 +58,7 @@ protected:
     void BeforeShow() override;
 
 private:
+    int captionFitWidth() const;
     void folderTreeViewPathChanged(QObject* sender, const QString& path);
     void updateButtons();
 

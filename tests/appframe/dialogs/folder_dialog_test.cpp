@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileSystemModel>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -215,6 +216,11 @@ TEST_F(FolderForm, InBothSkins) {
         form->InstructionLabel()->SetCaption(
             "Choose a folder on another disk for the restored files");
         form->show();
+        // The long caption shows whole beside the icon and the three caption buttons.
+        QFont bold = form->font();
+        bold.setBold(true);
+        EXPECT_GE(form->width(),
+                  QFontMetrics(bold).horizontalAdvance(form->windowTitle()) + 3 * 40 + 16 + 4 * 8);
         ASSERT_TRUE(form->FolderTreeView()->SetPath(Path("Photos/2024")));
         // The tree reads its folders in the background and keeps the chosen one in view.
         TXShellTreeView* tree = form->FolderTreeView();
