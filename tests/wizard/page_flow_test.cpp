@@ -307,6 +307,20 @@ TEST_F(PageFlow, CancelOnTheWelcomePageCloses) {
     EXPECT_TRUE(rig.Told.isEmpty());
 }
 
+// Done on the finish page leads back to the welcome page, where Return must start again, not
+// press the button that said Done and now says Exit.
+TEST_F(PageFlow, AfterDoneReturnTakesTheNextButton) {
+    FlowRig rig;
+    rig.Gear()->GoToPage(wpFinish);
+    rig.Window()->show();
+    rig.Window()->CancelBtn()->setFocus();
+    rig.Window()->CancelBtn()->click();
+    ASSERT_EQ(rig.Page(), wpWelcome);
+    EXPECT_TRUE(rig.Window()->isVisible());
+    EXPECT_EQ(rig.Window()->focusWidget(), rig.Window()->NextBtn());
+    EXPECT_TRUE(rig.Window()->NextBtn()->isDefault());
+}
+
 // The copy of a disk is never written onto that disk.
 TEST_F(PageFlow, TheImageFileMayNotLieOnTheDiskItCopies) {
     QTemporaryDir dir;

@@ -260,6 +260,12 @@ void TXKVTFrm::controlChanged(IXNotification* notification) {
 
 void TXKVTFrm::pageChanged(IXNotification*) {
     RefreshPermissions();
+    // A new page takes Return at its Next button. The focus left on Back or Cancel would press
+    // that button again under its new caption: after Done, Return on the welcome page exited.
+    nextBtn_->setDefault(true);
+    const QWidget* focus = focusWidget();
+    if (!focus || focus == backBtn_ || focus == cancelBtn_ || !focus->isVisible())
+        nextBtn_->setFocus();
 }
 
 void TXKVTFrm::deliver(XCore::TXCustomAspect* aspect) {
