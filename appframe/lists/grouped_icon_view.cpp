@@ -113,8 +113,10 @@ int TXGroupedIconView::headerHeight() const {
 QSize TXGroupedIconView::cellSize() const {
     const QFontMetrics metrics = fontMetrics();
     const QSize picture = pictureSize();
+    // An icon's cell takes a camera's file name (eight letters, a dot, three) on one line.
+    const int cameraName = metrics.horizontalAdvance(QStringLiteral("DSCN0000.JPG")) + 2 * Gap + 4;
     if (mode_ == Mode::Icon)
-        return {std::max(picture.width() + 2 * Gap + 8, 96),
+        return {std::max({picture.width() + 2 * Gap + 8, 96, cameraName}),
                 Gap + picture.height() + Gap + 2 * metrics.height() + Gap};
     const int check = style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, this);
     return {220, std::max({picture.height(), metrics.height(), check}) + 2 * Gap};

@@ -301,6 +301,25 @@ TEST_F(ListView, IconCaptionsBreakBetweenWordsOfTheName) {
     EXPECT_LE(metrics.horizontalAdvance(word[0]), width);
 }
 
+// A camera's file names are read whole under their icons, in any font size.
+TEST_F(ListView, ACamerasFileNameFitsOnOneLineUnderItsIcon) {
+    for (int points : {9, 12}) {
+        SCOPED_TRACE(points);
+        host::Owned<TXListView> owned(host::Construct<TXListView>());
+        TXListView& view = *owned;
+        QFont font = view.font();
+        font.setPointSize(points);
+        view.setFont(font);
+        view.SetViewStyle(TXViewStyle::vsIcon);
+        view.SetLargeImages({{72, 72}, {}});
+        TXListItem* item = view.AddItem("DSCN0042.JPG");
+        view.resize(600, 400);
+        const QFontMetrics metrics(view.IconView()->font());
+        const int textWidth = view.IconView()->ItemRect(item).width() - 2 * 4;
+        EXPECT_EQ(WrapCaption(item->Caption(), metrics, textWidth), QStringList{"DSCN0042.JPG"});
+    }
+}
+
 TEST_F(ListView, PicturesAreDrawnOnlyForItemsInSight) {
     host::Owned<TXListView> owned(host::Construct<TXListView>());
     TXListView& view = *owned;
