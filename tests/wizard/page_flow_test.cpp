@@ -321,6 +321,19 @@ TEST_F(PageFlow, AfterDoneReturnTakesTheNextButton) {
     EXPECT_TRUE(rig.Window()->NextBtn()->isDefault());
 }
 
+// The running scan fills the screen; the restore after it shows the window where it was.
+TEST_F(PageFlow, AWindowBackFromTheFullScreenReturnsToItsPlace) {
+    FlowRig rig;
+    rig.Window()->move(200, 150);
+    rig.Window()->show();
+    const QPoint place = rig.Window()->pos();
+    rig.Gear()->GoToPage(wpScanning);
+    ASSERT_TRUE(rig.Window()->isMaximized());
+    rig.Gear()->GoToPage(wpRestoring);
+    EXPECT_FALSE(rig.Window()->isMaximized());
+    EXPECT_EQ(rig.Window()->pos(), place);
+}
+
 // The copy of a disk is never written onto that disk.
 TEST_F(PageFlow, TheImageFileMayNotLieOnTheDiskItCopies) {
     QTemporaryDir dir;

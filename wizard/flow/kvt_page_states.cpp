@@ -24,6 +24,8 @@
 #include "wizard/view/wizard_notifications.h"
 #include "wizard/window/kvt_frm.h"
 
+#include <QWindow>
+
 namespace XQV {
 
 X_DEFINE_CLASS(TXKVTWizardPageState)
@@ -109,9 +111,17 @@ void TXKVTWizardPageState::NormalWindow() {
     TXKVTFrm* window = MainWindow();
     if (!window)
         return;
+    // A maximized window goes back to where it was before: its place now is the screen's
+    // corner, and leaving the maximized state is done by the window manager only later. The
+    // place is that of the frame, around the client area the window kept.
+    QPoint place(window->GetLeft(), window->GetTop());
+    if (window->isMaximized()) {
+        const QMargins frame =
+            window->windowHandle() ? window->windowHandle()->frameMargins() : QMargins();
+        place = window->normalGeometry().topLeft() - QPoint(frame.left(), frame.top());
+    }
     window->SetWindowState(wsNormal);
-    window->SetBoundsRect(QRect(window->GetLeft(), window->GetTop(),
-                                Scaled(TXKVTFrm::MinimumSize.width()),
+    window->SetBoundsRect(QRect(place.x(), place.y(), Scaled(TXKVTFrm::MinimumSize.width()),
                                 Scaled(TXKVTFrm::MinimumSize.height())));
 }
 
