@@ -52,7 +52,7 @@ int64_t WalkJpegSegments(TXSearch* search, int64_t start) {
     for (int64_t segments = 0;; ++segments) {
         int64_t at = start + offset;
         if (!first && memo && !merged) {
-            const int index = memo->Find(at, 0);
+            const int64_t index = memo->Find(at, 0);
             if (index >= 0 && !memo->Capped())
                 return memo->Result();
             if (index >= 0) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace XQV {
 
@@ -22,8 +23,9 @@ bool isTopLevelAtom(const QByteArray& type) {
     static const char* const types[] = {"ftyp", "moov", "mdat", "free", "skip", "wide",
                                         "uuid", "pnot", "junk", "pict", "meta", "moof",
                                         "mfra", "pdin", "styp", "sidx", "ssix", "prft"};
-    return std::any_of(std::begin(types), std::end(types),
-                       [&](const char* t) { return type == QByteArray(t, 4); });
+    return type.size() == 4 && std::any_of(std::begin(types), std::end(types), [&](const char* t) {
+               return std::memcmp(type.constData(), t, 4) == 0;
+           });
 }
 
 // The most of an "ftyp" body that is searched for the MP4 brand; real bodies are a few
@@ -56,7 +58,7 @@ int64_t TXQVScanFormatMOV::FindEnd(TXSearch* search, int64_t start) {
             if (reader.Terminated())
                 AbortSilently();
             int64_t at = start + offset;
-            const int index = merged ? -1 : memo.Find(at, media);
+            const int64_t index = merged ? -1 : memo.Find(at, media);
             if (index >= 0) {
                 if (memo.MarkedFrom(index))
                     SetFormatId(sfMP4);

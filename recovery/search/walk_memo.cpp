@@ -7,6 +7,7 @@ namespace XQV {
 void TXChainMemo::Clear() {
     positions_.clear();
     states_.clear();
+    first_ = 0;
     lastMark_ = -1;
     result_ = -1;
     capped_ = false;
@@ -16,21 +17,25 @@ void TXChainMemo::Clear() {
 }
 
 void TXChainMemo::Prune(int64_t start) {
-    const size_t drop =
-        size_t(std::lower_bound(positions_.begin(), positions_.end(), start) - positions_.begin());
-    if (drop == 0)
+    const auto from = positions_.begin() + ptrdiff_t(first_);
+    first_ = size_t(std::lower_bound(from, positions_.end(), start) - positions_.begin());
+    if (first_ < positions_.size() / 2 || first_ == 0)
         return;
-    positions_.erase(positions_.begin(), positions_.begin() + ptrdiff_t(drop));
-    states_.erase(states_.begin(), states_.begin() + ptrdiff_t(drop));
-    lastMark_ = std::max(lastMark_ - int(drop), -1);
+    // Half of the memory holds forgotten headers: the remembered ones move to the front.
+    const ptrdiff_t drop = ptrdiff_t(first_);
+    positions_.erase(positions_.begin(), positions_.begin() + drop);
+    states_.erase(states_.begin(), states_.begin() + drop);
+    lastMark_ = std::max<int64_t>(lastMark_ - drop, -1);
+    first_ = 0;
 }
 
-int TXChainMemo::Find(int64_t position, uint8_t state) const {
-    const auto it = std::lower_bound(positions_.begin(), positions_.end(), position);
+int64_t TXChainMemo::Find(int64_t position, uint8_t state) const {
+    const auto it =
+        std::lower_bound(positions_.begin() + ptrdiff_t(first_), positions_.end(), position);
     if (it == positions_.end() || *it != position)
         return -1;
-    const int index = int(it - positions_.begin());
-    return states_[size_t(index)] == state ? index : -1;
+    const size_t index = size_t(it - positions_.begin());
+    return states_[index] == state ? int64_t(index) : -1;
 }
 
 void TXChainMemo::Begin() {
@@ -53,13 +58,14 @@ void TXChainMemo::Add(int64_t position, uint8_t state, bool mark) {
     positions.push_back(position);
     (extending_ ? states_ : newStates_).push_back(state);
     if (mark)
-        (extending_ ? lastMark_ : newLastMark_) = int(positions.size()) - 1;
+        (extending_ ? lastMark_ : newLastMark_) = int64_t(positions.size()) - 1;
 }
 
 void TXChainMemo::End(int64_t result, bool capped, int64_t next, uint8_t nextState) {
     if (!extending_) {
         positions_.swap(newPositions_);
         states_.swap(newStates_);
+        first_ = 0;
         lastMark_ = newLastMark_;
     }
     result_ = result;

@@ -17,14 +17,15 @@ class TXChainMemo {
 public:
     void Clear();
 
-    // Forgets the headers before Start: candidates only move forward.
+    // Forgets the headers before Start: candidates only move forward. The forgotten headers
+    // stay in memory until they are half of it, so that each one costs its removal once.
     void Prune(int64_t start);
-    // The index of the header at Position walked in State, or -1.
-    int Find(int64_t position, uint8_t state) const;
+    // The index of the header at Position walked in State, or -1; good until the next Prune.
+    int64_t Find(int64_t position, uint8_t state) const;
     // The headers from Index to the end of the chain.
-    int64_t StepsFrom(int index) const { return int64_t(positions_.size()) - index; }
+    int64_t StepsFrom(int64_t index) const { return int64_t(positions_.size()) - index; }
     // Whether a header from Index on carried a mark (a format's finding along the way).
-    bool MarkedFrom(int index) const { return lastMark_ >= index; }
+    bool MarkedFrom(int64_t index) const { return lastMark_ >= index; }
     int64_t Result() const { return result_; }
     // True when the walk gave up at its step cap rather than ending by the data; Next is
     // then the header it would have read next.
@@ -41,9 +42,11 @@ public:
     void End(int64_t result, bool capped, int64_t next = -1, uint8_t nextState = 0);
 
 private:
+    // The remembered headers are those from first_ on.
     std::vector<int64_t> positions_;
     std::vector<uint8_t> states_;
-    int lastMark_ = -1;
+    size_t first_ = 0;
+    int64_t lastMark_ = -1;
     int64_t result_ = -1;
     bool capped_ = false;
     int64_t next_ = -1;
@@ -51,7 +54,7 @@ private:
     bool extending_ = false;
     std::vector<int64_t> newPositions_;
     std::vector<uint8_t> newStates_;
-    int newLastMark_ = -1;
+    int64_t newLastMark_ = -1;
 };
 
 // The last stretch searched for a mark: from From no occurrence lies before Found (-1: none
@@ -69,8 +72,13 @@ struct TXWalkMemo {
     TXFindMemo JpegEnd;
     TXChainMemo MovAtoms;
     void Clear() {
-        JpegSegments.Clear();
+        ForgetChains();
         JpegEnd = TXFindMemo{};
+    }
+    // The chains, for candidates that start again further back; the stretch searched for a
+    // mark is a fact of the source and stays.
+    void ForgetChains() {
+        JpegSegments.Clear();
         MovAtoms.Clear();
     }
 };
