@@ -46,8 +46,9 @@ thread_local std::vector<uint8_t> t_spareWindow;
 
 TXSearch::~TXSearch() {
     flushReads();
-    if (own_.capacity() > t_spareWindow.capacity())
-        t_spareWindow.swap(own_);
+    for (OwnWindow& window : own_)
+        if (window.Bytes.capacity() > t_spareWindow.capacity())
+            t_spareWindow.swap(window.Bytes);
 }
 
 void TXSearch::flushReads() {
@@ -62,6 +63,8 @@ int64_t TXSearch::TotalReads() {
 void TXSearch::SetSource(host::Stream* source) {
     flushReads();
     memo_.Clear();
+    for (OwnWindow& window : own_)
+        window.Start = window.End = -1;
     source_ = source;
     buffered_ = dynamic_cast<XCore::TXCustomBufStream*>(source);
     size_ = source ? source->Size() : 0;
@@ -106,19 +109,28 @@ bool TXSearch::viewAt(int64_t position, View& view) {
 void TXSearch::fillOwnWindow(int64_t position) {
     const int64_t start = position - position % kOwnWindow;
     const int64_t count = std::min(kOwnWindow, size_ - start);
-    // Only as much as the source holds: a small source gets a small window.
-    if (own_.empty())
-        own_.swap(t_spareWindow);
-    if (own_.size() < size_t(count))
-        own_.resize(size_t(count));
-    if (!readRange(source_, start, own_.data(), count)) {
-        for (int64_t at = 0; at < count; at += kSector)
-            readRange(source_, start + at, own_.data() + at, std::min(kSector, count - at));
-        view_ = View{own_.data(), start, start + count};
-        XCore::CheckThreadError();
+    // Two windows, the one read last kept: a walk far ahead of its candidate reads in one while
+    // the candidates are read in the other, instead of both being read again per candidate.
+    inUse_ = 1 - inUse_;
+    OwnWindow& window = own_[inUse_];
+    if (window.Start == start && window.End == start + count) {
+        view_ = View{window.Bytes.data(), start, start + count};
         return;
     }
-    view_ = View{own_.data(), start, start + count};
+    // Only as much as the source holds: a small source gets a small window.
+    if (window.Bytes.empty())
+        window.Bytes.swap(t_spareWindow);
+    if (window.Bytes.size() < size_t(count))
+        window.Bytes.resize(size_t(count));
+    window.Start = start;
+    window.End = start + count;
+    uint8_t* bytes = window.Bytes.data();
+    view_ = View{bytes, start, start + count};
+    if (!readRange(source_, start, bytes, count)) {
+        for (int64_t at = 0; at < count; at += kSector)
+            readRange(source_, start + at, bytes + at, std::min(kSector, count - at));
+        XCore::CheckThreadError();
+    }
 }
 
 bool TXSearch::slowByteAt(int64_t position, uint8_t& b) {
@@ -193,15 +205,19 @@ int64_t TXSearch::FindBytes(const QByteArray& pattern, int64_t start, int64_t li
         }
         // Candidates c must leave room for the whole pattern: c <= end - n + 1.
         const int64_t scanEnd = std::min(v.End, end - n + 2);
-        reads_ += scanEnd - pos;
-        const auto* hit = static_cast<const uint8_t*>(
-            std::memchr(v.Data + (pos - v.Start), pat[0], size_t(scanEnd - pos)));
+        const auto* from = v.Data + (pos - v.Start);
+        const auto* hit =
+            static_cast<const uint8_t*>(std::memchr(from, pat[0], size_t(scanEnd - pos)));
         if (!hit) {
+            reads_ += scanEnd - pos;
             pos = scanEnd;
             continue;
         }
+        // The bytes looked at up to the first byte's match, not the rest of the window.
+        reads_ += hit - from + 1;
         const int64_t c = v.Start + (hit - v.Data);
         if (c + n <= v.End) {
+            reads_ += n - 1;
             if (std::memcmp(hit + 1, pat + 1, size_t(n - 1)) == 0)
                 return c;
         } else if (MatchBytes(pattern, c)) { // the match runs on into the next window

@@ -104,8 +104,15 @@ private:
     host::Stream* copyTo_ = nullptr;
     int64_t size_ = 0;
     View view_;
-    // The window of a source that is not a buffered stream.
-    std::vector<uint8_t> own_;
+    // The windows of a source that is not a buffered stream: the one in use and the one
+    // read before it.
+    struct OwnWindow {
+        std::vector<uint8_t> Bytes;
+        int64_t Start = -1;
+        int64_t End = -1;
+    };
+    OwnWindow own_[2];
+    int inUse_ = 0;
     // Which patterns still match at the candidate being compared.
     std::vector<uint8_t> alive_;
 };
