@@ -144,10 +144,14 @@ void TXQVDeepScanThread::CarveBlocks(host::Stream* source, const TXBlocks& block
     // never overlap, and the bytes found stay within the bytes carved.
     using FoundUpTo = std::array<int64_t, 256>;
     // A stretch to carve: candidates from First to Last, with the ends found before it.
+    // Inside a picture whose drawing failed (AfterFailedPicture), the files found are drawn
+    // in place: candidates there often share that picture's far end, and copying each of
+    // them whole for its drawing would cost the stretch once per candidate.
     struct Stretch {
         int64_t First = 0;
         int64_t Last = 0;
         FoundUpTo Found{};
+        bool AfterFailedPicture = false;
     };
     // A carved file waiting for its thumbnail, in the pipeline's order. A picture that is its
     // own proof (CarvedByPicture) is taken as found while it is drawn, so the carve goes on
@@ -164,8 +168,10 @@ void TXQVDeepScanThread::CarveBlocks(host::Stream* source, const TXBlocks& block
             Drawing drawing = std::move(drawings.front());
             drawings.pop_front();
             if (!made && drawing.ProvedByPicture) {
-                if (drawing.Inside.First <= drawing.Inside.Last)
+                if (drawing.Inside.First <= drawing.Inside.Last) {
+                    drawing.Inside.AfterFailedPicture = true;
                     stretches.push_back(std::move(drawing.Inside));
+                }
                 return;
             }
             TakePictureSize(notification->Aspect()->Item, info);
@@ -205,7 +211,10 @@ void TXQVDeepScanThread::CarveBlocks(host::Stream* source, const TXBlocks& block
                 const bool byPicture = format->CarvedByPicture();
                 if (!IsCarvedDuplicate(item->Blocks(), item->Extension)) {
                     drawings.push_back(Drawing{byPicture, Stretch{next, end, foundUpTo}});
-                    thumbnails.Add(notification, format.release(), source);
+                    if (stretch.AfterFailedPicture)
+                        thumbnails.AddDrawnInPlace(notification, format.release(), source);
+                    else
+                        thumbnails.Add(notification, format.release(), source);
                 }
                 if (byPicture)
                     next = end + 1;
@@ -221,8 +230,9 @@ void TXQVDeepScanThread::CarveBlocks(host::Stream* source, const TXBlocks& block
     while (!stretches.empty() && !Stopped()) {
         Stretch stretch = std::move(stretches.front());
         stretches.pop_front();
-        // The walks' memos assume candidates that only move forward.
-        search->Memo().Clear();
+        // The walks' chains assume candidates that only move forward; what the end search
+        // learnt holds for any candidate.
+        search->Memo().ForgetChains();
         carveStretch(stretch);
         // The verdicts still out may give stretches to carve again.
         if (stretches.empty())

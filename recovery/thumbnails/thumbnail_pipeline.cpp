@@ -109,6 +109,28 @@ void TXThumbnailPipeline::Add(const TXFoundFile& notification, TXQVScanFormat* f
         host::HandOver(drawing);
         Pool().start(drawing);
     }
+    queue(job);
+}
+
+void TXThumbnailPipeline::AddDrawnInPlace(const TXFoundFile& notification, TXQVScanFormat* format,
+                                          host::Stream* source) {
+    auto job = std::make_shared<Job>();
+    job->Notification = notification;
+    job->Format.reset(format);
+    job->Drawn = true;
+    try {
+        Owned<XMedia::TXImageObject> image(host::Construct<XMedia::TXImageObject>());
+        job->Made = format->MakeBlocksThumbnail(job->Info, image.get(), source,
+                                                notification->Aspect()->Item->Blocks());
+        job->Thumbnail = image->ToImage();
+    } catch (...) {
+        job->Made = false;
+    }
+    job->Done.set_value();
+    queue(job);
+}
+
+void TXThumbnailPipeline::queue(const std::shared_ptr<Job>& job) {
     queue_.push_back(job);
     // What is ready goes out at once; the queue waits only when it holds too much.
     const size_t maxJobs = size_t(4 * Pool().maxThreadCount());

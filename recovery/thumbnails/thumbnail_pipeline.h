@@ -45,6 +45,11 @@ public:
     // now and drawn on the pool; the item gets its thumbnail and status when announced.
     // The pipeline takes the format.
     void Add(const TXFoundFile& notification, TXQVScanFormat* format, host::Stream* source);
+    // The same, the thumbnail drawn now on this thread from the file's bytes in place: the
+    // decoder reads only as far as it gets, so a file it gives up on early costs that much,
+    // not a copy of the whole file. For files that are likely no pictures.
+    void AddDrawnInPlace(const TXFoundFile& notification, TXQVScanFormat* format,
+                         host::Stream* source);
     // Announces every queued file, waiting for their drawings.
     void Flush();
 
@@ -54,6 +59,7 @@ public:
 private:
     struct Job;
     class Drawing;
+    void queue(const std::shared_ptr<Job>& job);
     void announceFront();
     void announceReady();
     // A buffer for a picture of Bytes bytes: a spare one where there is one (emptied), so

@@ -52,6 +52,18 @@ QByteArray jpegChain(int size) {
     return b;
 }
 
+// Every sector opens a JPEG header that reaches its start of scan at once, and the only end
+// mark is the medium's last two bytes: every candidate ends there, and every drawing fails.
+QByteArray jpegHeadersOneEnd(int size) {
+    QByteArray b(size, '\x55');
+    for (int s = 0; s < size; s += kSector) {
+        put(b, s, "\xFF\xD8\xFF\xE0\x00\x10JFIF\0", 11);
+        put(b, s + 20, "\xFF\xDA\x00\x08\x01\x01\x00\x00", 8);
+    }
+    put(b, size - 2, "\xFF\xD9", 2);
+    return b;
+}
+
 // Every sector opens a movie (a 20-byte "ftyp" and a "free" atom up to the next sector); the
 // last atom is media data up to the end (Whole) or past it (a truncated movie).
 QByteArray movChain(int size, bool whole) {
@@ -149,6 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
     Table, RawBombs,
     ::testing::Values(
         RawCase{"JpegSegmentsCrossingEverySector", jpegChain, 0},
+        RawCase{"JpegHeadersSharingOneFarEnd", jpegHeadersOneEnd, 0},
         RawCase{"MovieAtEverySectorToTheEnd", [](int size) { return movChain(size, true); }, 1},
         // Cut off by the end of the medium, the first movie is listed with what is there, once.
         RawCase{"TruncatedMovieAtEverySector", [](int size) { return movChain(size, false); }, 1},
