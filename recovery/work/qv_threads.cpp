@@ -8,13 +8,26 @@
 #include "recovery/search/search.h"
 #include "recovery/sources/disk_io.h"
 
+#include <atomic>
+
 namespace XQV {
 
 using namespace XCore;
 
+namespace {
+
+std::atomic<int> g_aliveThreads{0};
+
+} // namespace
+
 TXCustomQVThread::TXCustomQVThread(const Ref<IXWorker>& worker, TXQVData* data)
     : TXWorkerThread(worker, data) {
+    g_aliveThreads.fetch_add(1);
     Initialize();
+}
+
+int TXCustomQVThread::Alive() {
+    return g_aliveThreads.load();
 }
 
 void TXCustomQVThread::Initialize() {
@@ -26,6 +39,7 @@ void TXCustomQVThread::Initialize() {
 TXCustomQVThread::~TXCustomQVThread() {
     if (subscribed_)
         Worker()->RemoveCallback(TXNotifyEvent(this, &TXCustomQVThread::workerTerminated));
+    g_aliveThreads.fetch_sub(1);
 }
 
 void TXCustomQVThread::workerTerminated(IXNotification*) {

@@ -29,6 +29,8 @@ public:
     // False for a thread that ended because the program ends: its end is not announced to
     // the windows that are going, though its owner still hears that it has gone.
     bool AnnouncesEnd() const { return announcesEnd_; }
+    // The threads of this family made and not yet freed.
+    static int Alive();
 
 protected:
     TXCustomQVThread(const XCore::Ref<XCore::IXWorker>& worker, TXQVData* data);

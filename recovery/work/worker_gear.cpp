@@ -57,6 +57,10 @@ void TXQVWorkerGear::DestroyParts() {
         thread->SetOnTerminate(nullptr);
         thread->TerminateThread();
         WaitServingCalls(thread->Ended());
+        // The gear frees the thread itself: the end the thread posted to the main loop may
+        // never run once the program ends, and freeing it drops that call with it.
+        thread->WaitFor();
+        thread->Free();
     }
     if (cancelSource_) {
         cancelSource_->RemoveCallback(TXNotifyEvent(this, &TXQVWorkerGear::cancelRequested));
@@ -145,6 +149,10 @@ void TXQVWorkerGear::elapsedTicks(IXNotification* n) {
 
 void TXQVWorkerGear::operationTerminated(IXNotification*) {
     watchdogArmed_ = false;
+}
+
+int TXQVWorkerGear::LiveThreads() {
+    return TXCustomQVThread::Alive();
 }
 
 void TXQVWorkerGear::threadTerminated(host::Thread* thread) {

@@ -44,13 +44,18 @@ public:
     // Called by a work command: records and starts its thread.
     void StartThread(TXCustomQVThread* thread);
 
+    // The work threads of the process not yet freed; none once every gear is gone, however
+    // the program ended.
+    static int LiveThreads();
+
 protected:
     explicit TXQVWorkerGear(XCore::IXEngine* engine = nullptr) : XCore::TXGear(engine) {}
     void Initialize() override;
     // On the engine's TXAssembleAspect: takes the engine's found files and listens for its
     // cancel requests.
     virtual void Assemble(XCore::IXNotification* n);
-    // A running thread is stopped (and waited for) before the gear goes.
+    // A running thread, or one whose end is still on its way to the main loop, is stopped,
+    // waited for and freed before the gear goes.
     void DestroyParts() override;
 
 private:

@@ -2,8 +2,8 @@
 // and the keyboard: the image road from the welcome page to the restored photos of a card
 // image, each page pictured in build/screens; and closing the window while a scan runs, which
 // asks first and, answered Stop, ends the program with status 0 (the time from the click to
-// the end is recorded as the test's property "stop_ms"). Skips when no X server can be
-// started.
+// the end is recorded as the test's property "stop_ms"); the system's request to end during a
+// scan ends it without asking, with status 0 too. Skips when no X server can be started.
 #include "tests/appframe/xvfb_harness.h"
 #include "tests/support/child_process.h"
 #include "tests/support/event_loop.h"
@@ -157,6 +157,18 @@ protected:
         ASSERT_TRUE(Click(main, kNextButton));
     }
 
+    // A large card in Folder: the scan reads its empty rest long enough to be interrupted.
+    static void MakeLargeCard(const QString& folder) {
+        LostCard card(16);
+        ASSERT_TRUE(card.Make());
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QFile image(folder + S("/large.bin"));
+        ASSERT_TRUE(image.open(QIODevice::WriteOnly));
+        image.write(card.Bytes());
+        ASSERT_TRUE(image.resize(qint64(16) << 30));
+        image.close();
+    }
+
     ui_testing::XServer server_;
     QString display_;
     QByteArray savedDisplay_;
@@ -209,16 +221,8 @@ TEST_F(CorvelOnX, TheImageRoadRestoresTheLostPhotos) {
 // Closing the window while a long scan runs asks whether to stop; Stop ends the scan and the
 // program within two seconds, with status 0.
 TEST_F(CorvelOnX, ClosingDuringAScanAsksAndStopEndsTheProgram) {
-    LostCard card(16);
-    ASSERT_TRUE(card.Make());
     const QString cards = Path(S("cards"));
-    ASSERT_TRUE(QDir().mkpath(cards));
-    // A large card: the scan reads its empty rest long enough to be interrupted.
-    QFile image(cards + S("/large.bin"));
-    ASSERT_TRUE(image.open(QIODevice::WriteOnly));
-    image.write(card.Bytes());
-    ASSERT_TRUE(image.resize(qint64(16) << 30));
-    image.close();
+    ASSERT_NO_FATAL_FAILURE(MakeLargeCard(cards));
 
     const QString main = Start(cards);
     ASSERT_FALSE(main.isEmpty()) << program_.readAllStandardError().constData();
@@ -241,6 +245,23 @@ TEST_F(CorvelOnX, ClosingDuringAScanAsksAndStopEndsTheProgram) {
     RecordProperty("stop_ms", int(timer.elapsed()));
     EXPECT_EQ(program_.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program_.exitCode(), 0);
+}
+
+// The system asking the program to end while a scan runs (a logout, a shutdown: SIGTERM):
+// it asks nothing, stops the scan and ends through its teardown, with status 0.
+TEST_F(CorvelOnX, TheSystemsRequestToEndDuringAScanEndsTheProgram) {
+    const QString cards = Path(S("cards"));
+    ASSERT_NO_FATAL_FAILURE(MakeLargeCard(cards));
+
+    const QString main = Start(cards);
+    ASSERT_FALSE(main.isEmpty()) << program_.readAllStandardError().constData();
+    ScanImageFile(main, S("large.bin"), false);
+    ASSERT_TRUE(WaitForWidth(main, true));
+    ASSERT_EQ(program_.state(), QProcess::Running) << "the scan ended before the request";
+    program_.terminate();
+    ASSERT_TRUE(testing_support::PumpUntilFinished(program_, 10000));
+    EXPECT_EQ(program_.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program_.exitCode(), 0) << program_.readAllStandardError().constData();
 }
 
 } // namespace

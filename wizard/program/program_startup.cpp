@@ -10,6 +10,7 @@
 #include "appframe/styles/project_style.h"
 #include "host/application.h"
 #include "host/owned.h"
+#include "host/termination_signals.h"
 #include "online/servers.h"
 #include "online/toc_filers.h"
 
@@ -42,6 +43,13 @@ const QList<XCore::TXStartupStep>& ProgramStartupSteps() {
     return steps;
 }
 
+void EndProgram() {
+    XLoom::TerminateApp();
+    // Every loop ends, a dialog's too, and no window is asked first: quit would ask the main
+    // window, which asks the user whether to stop running work.
+    QApplication::exit(0);
+}
+
 int RunProgram(TUniQ::TXSetup setup) {
     QApplication::setApplicationDisplayName(kProgramTitle);
     XLoom::Startup();
@@ -61,6 +69,9 @@ int RunProgram(TUniQ::TXSetup setup) {
         // window to end it would leave an invisible process behind.
         if (QWidget* mainForm = XLoom::ApplicationMainForm()) {
             mainForm->show();
+            // Asked by the system to end (a logout, a shutdown), the program ends through its
+            // teardown: work stops between files and the settings are saved.
+            host::TerminationSignals endRequests(&EndProgram);
             exitCode = QApplication::exec();
         } else {
             qWarning("corvel: no window to show");

@@ -14,6 +14,11 @@ inline const QString kProgramTitle = QStringLiteral("Velmora Corvello");
 // and of the news list.
 const QList<XCore::TXStartupStep>& ProgramStartupSteps();
 
+// Ends the program without asking: the application is terminated, so that running work
+// stops, and the main loop ends, after which the teardown waits for and frees that work. The
+// program's answer to the system asking it to end.
+void EndProgram();
+
 // Runs the program inside the Qt application that exists already; the exit status. A second
 // start while another copy runs in the user's session makes nothing, shows nothing and
 // returns 0 at once.
