@@ -5,6 +5,11 @@
 
 namespace XQV {
 
+TXFormatReader::TXFormatReader(TXSearch* search, int64_t start, bool bigEndian)
+    : search_(search), start_(start), bigEndian_(bigEndian) {
+    search_->RefreshTerminated();
+}
+
 bool TXFormatReader::Number(int64_t offset, int width, uint64_t& value) {
     value = 0;
     if (offset < 0)

@@ -14,8 +14,8 @@ bool SearchTerminated(const TXSearch* search);
 
 class TXFormatReader {
 public:
-    TXFormatReader(TXSearch* search, int64_t start, bool bigEndian = true)
-        : search_(search), start_(start), bigEndian_(bigEndian) {}
+    // A walk starts: a search whose worker was terminated reads nothing more.
+    TXFormatReader(TXSearch* search, int64_t start, bool bigEndian = true);
 
     int64_t Start() const { return start_; }
     bool BigEndian() const { return bigEndian_; }

@@ -21,6 +21,9 @@ namespace {
 constexpr int64_t kOwnWindow = 0x40000;
 constexpr int64_t kSector = 512;
 const uint8_t kZero = 0;
+// How many single byte reads may pass before the worker, whose terminated state is read under
+// its lock, is asked again.
+constexpr int kReadsPerWorkerCheck = 1024;
 
 // Reads Count bytes at Offset; the bytes not read become zeros. False on any shortfall.
 bool readRange(host::Stream* source, int64_t offset, uint8_t* buffer, int64_t count) {
@@ -73,6 +76,18 @@ void TXSearch::SetSource(host::Stream* source) {
 
 bool TXSearch::Terminated() const {
     return XCore::IsAppTerminated() || (Worker && Worker->GetTerminated());
+}
+
+bool TXSearch::RefreshTerminated() {
+    workerTerminated_ = Worker && Worker->GetTerminated();
+    readsUntilCheck_ = kReadsPerWorkerCheck;
+    return XCore::IsAppTerminated() || workerTerminated_;
+}
+
+bool TXSearch::readTerminated() {
+    if (workerTerminated_ || --readsUntilCheck_ <= 0)
+        return RefreshTerminated();
+    return XCore::IsAppTerminated();
 }
 
 bool TXSearch::viewValid() const {
@@ -134,6 +149,7 @@ void TXSearch::fillOwnWindow(int64_t position) {
 }
 
 bool TXSearch::slowByteAt(int64_t position, uint8_t& b) {
+    size_ = source_->Size();
     View v;
     if (!viewAt(position, v))
         return false;
@@ -142,9 +158,8 @@ bool TXSearch::slowByteAt(int64_t position, uint8_t& b) {
 }
 
 bool TXSearch::ReadByte(uint8_t& b, int64_t position) {
-    if (Terminated() || !source_)
+    if (!source_ || readTerminated())
         return false;
-    size_ = source_->Size();
     if (!byteAt(position, b))
         return false;
     ++reads_;
@@ -199,7 +214,7 @@ int64_t TXSearch::FindBytes(const QByteArray& pattern, int64_t start, int64_t li
         if (!viewAt(pos, v))
             return -1;
         if (v.Start != checkedWindow) {
-            if (Terminated())
+            if (RefreshTerminated())
                 return -1;
             checkedWindow = v.Start;
         }
@@ -268,7 +283,7 @@ int64_t TXSearch::FindFirstPattern(const QList<QByteArray>& patterns, int32_t& i
         if (p > limit || !viewAt(p, v))
             return -1;
         if (v.Start != checkedWindow) {
-            if (Terminated())
+            if (RefreshTerminated())
                 return -1;
             checkedWindow = v.Start;
         }

@@ -2,7 +2,7 @@
 // The byte reader and pattern finder under every scan. Searches run over the source's
 // window memory: the buffered stream's own window when the source is one, otherwise a
 // window this object reads. Cancellation is checked at least once per window; single
-// bytes read through ReadByte check it every time.
+// bytes read through ReadByte check it at least once every thousand bytes.
 #include "core/base/object.h"
 #include "core/workers/progress_interfaces.h"
 #include "recovery/search/walk_memo.h"
@@ -36,7 +36,9 @@ public:
     void SetCopyTo(host::Stream* stream) { copyTo_ = stream; }
 
     // The byte at Position. False when reading was cancelled or Position is not below the
-    // source's size; a byte that cannot be read reads as 0.
+    // source's size; a byte that cannot be read reads as 0. The application's terminated state
+    // is read every time, the worker's at least once every thousand reads and at every read
+    // once it said terminated.
     bool ReadByte(uint8_t& b, int64_t position);
     // Every byte of Pattern equals the source's byte at Position + i (no cancellation, no
     // copying); an empty pattern matches.
@@ -63,6 +65,8 @@ public:
     TXWalkMemo& Memo() { return memo_; }
     // True when the application is terminated or Worker reports terminated: reading stops.
     bool Terminated() const;
+    // Terminated, read afresh for the single byte reads that follow (as a walk starts).
+    bool RefreshTerminated();
 
     ~TXSearch() override;
 
@@ -95,10 +99,13 @@ private:
                            int32_t& index);
 
     void flushReads();
+    bool readTerminated();
 
     host::Stream* source_ = nullptr;
     XCore::TXCustomBufStream* buffered_ = nullptr;
     int64_t reads_ = 0;
+    bool workerTerminated_ = false;
+    int readsUntilCheck_ = 0;
     int64_t flushed_ = 0;
     TXWalkMemo memo_;
     host::Stream* copyTo_ = nullptr;
