@@ -1,6 +1,7 @@
 #include "setup/actions/overwrite_check.h"
 
 #include "setup/actions/version_rules.h"
+#include "setup/base/screen_presence.h"
 #include "setup/base/xsys_utils.h"
 #include "setup/classes/language_texts.h"
 #include "setup/controls/command_frames.h"
@@ -8,7 +9,6 @@
 
 #include "appframe/forms/message_box.h"
 
-#include <QApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QLocale>
@@ -23,12 +23,8 @@ namespace {
 // The results of the question rows' buttons.
 enum : int { kRenameResult = 1, kOverwriteResult = 4, kYesResult = 6 };
 
-bool HasWindows() {
-    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
-}
-
 TXRenameAnswer DefaultAskRename(const QString& text, const QString& caption) {
-    if (!HasWindows())
+    if (!MessageBoxesAnswered())
         return TXRenameAnswer::Cancel;
     switch (XLoom::MessageBoxHook(text, caption, XLoom::kIconQuestion, kRenameResult,
                                   XLoom::MakeCommandFrame<TXCmdRenameOverwriteCancel>)) {
@@ -42,14 +38,14 @@ TXRenameAnswer DefaultAskRename(const QString& text, const QString& caption) {
 }
 
 bool DefaultAskOverwrite(const QString& text, const QString& caption) {
-    if (!HasWindows())
+    if (!MessageBoxesAnswered())
         return false;
     return XLoom::MessageBoxHook(text, caption, XLoom::kIconQuestion, kYesResult,
                                  XLoom::MakeCommandFrame<TXCmdYesNo>) == kYesResult;
 }
 
 bool DefaultAskName(const QString& caption, const QString& prompt, QString& name) {
-    return HasWindows() && InputName(caption, prompt, name);
+    return MessageBoxesAnswered() && InputName(caption, prompt, name);
 }
 
 TXOverwriteQuestions& Questions() {

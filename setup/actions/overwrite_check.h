@@ -31,7 +31,7 @@ struct TXOverwriteQuestions {
     std::function<bool(const QString& caption, const QString& prompt, QString& name)> AskName;
 };
 // Replaces the questions; a hook left empty goes back to the default, which shows a message
-// box when the process has windows and otherwise declines (Cancel, No, no name).
+// box when someone can answer it and otherwise declines (Cancel, No, no name).
 void SetOverwriteQuestions(TXOverwriteQuestions questions);
 
 // True for a name that stays inside its folder: not empty, not "." or "..", no "/" or NUL.

@@ -10,6 +10,9 @@ namespace XInstall {
 inline constexpr const char* kUninstallKey =
     "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
 inline constexpr const char* kRunKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+// The entry's value that records the installation's settings keys, one a line: the keys its
+// uninstallation may remove.
+inline constexpr const char* kSettingsKeysValue = "SettingsKeys";
 
 // The names of the installed programs' entries under Root (read-only); empty when unreadable.
 QStringList GetUninstallKeyNames(uint32_t root);

@@ -13,71 +13,6 @@ namespace {
 // A list or desktop entry larger than this is not one.
 constexpr qint64 kMaxEntryFile = 1 << 20;
 
-// Calls Visit(group, key, value) for each "key=value" line; lines of no group, comments and
-// anything else are passed over.
-template <typename Visit> void ForEachEntry(const QByteArray& text, const Visit& visit) {
-    QString group;
-    qsizetype start = 0;
-    while (start < text.size()) {
-        qsizetype end = text.indexOf('\n', start);
-        if (end < 0)
-            end = text.size();
-        QByteArray raw = text.mid(start, end - start);
-        start = end + 1;
-        if (raw.endsWith('\r'))
-            raw.chop(1);
-        const QString line = QString::fromUtf8(raw).trimmed();
-        if (line.isEmpty() || line.startsWith(u'#'))
-            continue;
-        if (line.startsWith(u'[')) {
-            if (line.endsWith(u']'))
-                group = line.mid(1, line.size() - 2);
-            else
-                group.clear();
-            continue;
-        }
-        const qsizetype eq = line.indexOf(u'=');
-        if (eq <= 0 || group.isEmpty())
-            continue;
-        visit(group, line.left(eq).trimmed(), line.mid(eq + 1).trimmed());
-    }
-}
-
-// The string type's escapes: \s \n \t \r \\.
-QString UnescapeValue(const QString& value) {
-    QString r;
-    r.reserve(value.size());
-    for (qsizetype i = 0; i < value.size(); ++i) {
-        const QChar c = value[i];
-        if (c != u'\\' || i + 1 == value.size()) {
-            r += c;
-            continue;
-        }
-        const QChar n = value[++i];
-        switch (n.unicode()) {
-        case 's':
-            r += u' ';
-            break;
-        case 'n':
-            r += u'\n';
-            break;
-        case 't':
-            r += u'\t';
-            break;
-        case 'r':
-            r += u'\r';
-            break;
-        case '\\':
-            r += u'\\';
-            break;
-        default: // not a string escape: kept for the Exec quoting rules
-            r += c;
-            r += n;
-        }
-    }
-    return r;
-}
-
 bool AcceptableDesktopId(const QString& id) {
     return id.endsWith(QLatin1String(".desktop")) && id.size() > 8 && !id.contains(u'/') &&
            !id.startsWith(u'.') && !id.contains(QChar(0));
@@ -147,93 +82,17 @@ QString MimeTypeOf(const QString& fileType) {
 
 QStringList DefaultApplicationsOf(const QByteArray& mimeAppsText, const QString& mimeType) {
     QStringList ids;
-    ForEachEntry(mimeAppsText, [&](const QString& group, const QString& key, const QString& value) {
-        if (group != QLatin1String("Default Applications") || key != mimeType)
-            return;
-        for (const QString& id : value.split(u';', Qt::SkipEmptyParts)) {
-            const QString trimmed = id.trimmed();
-            if (AcceptableDesktopId(trimmed) && !ids.contains(trimmed))
-                ids << trimmed;
-        }
-    });
+    ForEachDesktopFileValue(
+        mimeAppsText, [&](const QString& group, const QString& key, const QString& value) {
+            if (group != QLatin1String("Default Applications") || key != mimeType)
+                return;
+            for (const QString& id : value.split(u';', Qt::SkipEmptyParts)) {
+                const QString trimmed = id.trimmed();
+                if (AcceptableDesktopId(trimmed) && !ids.contains(trimmed))
+                    ids << trimmed;
+            }
+        });
     return ids;
-}
-
-QString DesktopEntryExec(const QByteArray& desktopEntryText) {
-    QString exec;
-    bool hidden = false;
-    ForEachEntry(desktopEntryText,
-                 [&](const QString& group, const QString& key, const QString& value) {
-                     if (group != QLatin1String("Desktop Entry"))
-                         return;
-                     if (key == QLatin1String("Exec") && exec.isEmpty())
-                         exec = UnescapeValue(value);
-                     else if (key == QLatin1String("Hidden") && value == QLatin1String("true"))
-                         hidden = true;
-                 });
-    return hidden ? QString() : exec;
-}
-
-bool SplitExecValue(const QString& exec, QStringList& arguments) {
-    arguments.clear();
-    QString current;
-    bool inArgument = false; // something (perhaps an empty quote) was written
-    bool onlyCodes = true;   // the argument so far held nothing but field codes
-    bool quoted = false;
-    const auto finish = [&] {
-        if (inArgument && !(onlyCodes && current.isEmpty()))
-            arguments << current;
-        current.clear();
-        inArgument = false;
-        onlyCodes = true;
-    };
-    for (qsizetype i = 0; i < exec.size(); ++i) {
-        const QChar c = exec[i];
-        if (quoted) {
-            if (c == u'"') {
-                quoted = false;
-            } else if (c == u'\\') {
-                if (++i == exec.size())
-                    return arguments.clear(), false;
-                current += exec[i];
-            } else if (c == u'%' && i + 1 < exec.size() && exec[i + 1] == u'%') {
-                current += u'%';
-                ++i;
-            } else {
-                current += c;
-            }
-            continue;
-        }
-        if (c == u' ' || c == u'\t') {
-            finish();
-            continue;
-        }
-        inArgument = true;
-        if (c == u'"') {
-            quoted = true;
-            onlyCodes = false;
-        } else if (c == u'%') {
-            if (i + 1 < exec.size() && exec[i + 1] == u'%') {
-                current += u'%';
-                onlyCodes = false;
-            }
-            ++i; // a field code (or a lone "%" at the end) stands for nothing here
-        } else if (c == u'\\') {
-            if (++i == exec.size())
-                return arguments.clear(), false;
-            current += exec[i];
-            onlyCodes = false;
-        } else {
-            current += c;
-            onlyCodes = false;
-        }
-    }
-    if (quoted)
-        return arguments.clear(), false;
-    finish();
-    if (arguments.isEmpty() || arguments.first().isEmpty())
-        return arguments.clear(), false;
-    return true;
 }
 
 bool FindFileTypeProgram(const QString& fileType, TXFileTypeProgram& result) {

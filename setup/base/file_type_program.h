@@ -8,6 +8,8 @@
 // folder, the config folders, the user's data folder's "applications/", the data folders'
 // "applications/". The first list whose default entry for the type is installed (a desktop
 // entry found in a data folder's "applications/", not hidden, with an Exec line) wins.
+#include "setup/base/desktop_entry_reader.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -18,16 +20,6 @@ namespace XInstall {
 // in order. Ids that could leave the applications folder ("/", a leading ".") or that do not
 // end in ".desktop" are left out.
 QStringList DefaultApplicationsOf(const QByteArray& mimeAppsText, const QString& mimeType);
-
-// The Exec value of a desktop entry's "Desktop Entry" group, its string escapes resolved;
-// empty when there is none or the entry is hidden.
-QString DesktopEntryExec(const QByteArray& desktopEntryText);
-
-// Splits an Exec value into its arguments by the desktop-entry quoting rules; field codes
-// are removed ("%%" is a percent sign) and an argument that was only field codes is
-// dropped. False (and Arguments empty) for a quote left open, a dangling backslash or
-// nothing to run.
-bool SplitExecValue(const QString& exec, QStringList& arguments);
 
 struct TXFileTypeProgram {
     QString Program;       // the program's path (found in PATH when the entry gives a name)

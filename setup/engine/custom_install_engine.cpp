@@ -1,6 +1,7 @@
 #include "setup/engine/custom_install_engine.h"
 
 #include "setup/actions/file_actions.h"
+#include "setup/actions/install_folder_check.h"
 #include "setup/actions/install_folders.h"
 #include "setup/actions/registry_actions.h"
 #include "setup/actions/uninstall_entry.h"
@@ -12,6 +13,7 @@
 #include "setup/base/xwin_utils.h"
 #include "setup/classes/language_texts.h"
 #include "setup/classes/language_wizard.h"
+#include "setup/engine/install_places.h"
 #include "setup/engine/item_runner.h"
 #include "setup/engine/running_apps.h"
 #include "setup/engine/uninstall_engine.h"
@@ -245,6 +247,7 @@ bool TXCustomInstallEngine::Install() {
     XCore::TXObjectList<TXUndo> logs;
     const uint32_t root = allUsers ? kHKeyLocalMachine : kHKeyCurrentUser;
     const QStringList keyNames = GetUninstallKeyNames(root);
+    QStringList entryKeys;
     TXUIAppCollection* apps = script_->AppItems();
     for (int i = 0; i < apps->Count(); ++i) {
         TXUIAppItem* app = apps->Items(i);
@@ -259,9 +262,32 @@ bool TXCustomInstallEngine::Install() {
         log->optRestart = script_->optRestart;
         log->Design()->Assign(script_->Design());
         logs.Add(log);
-        AddUninstallRegistration(*script_, *app, *log, root, keyNames);
+        QString entryKey;
+        AddUninstallRegistration(*script_, *app, *log, root, keyNames, &entryKey);
+        entryKeys << entryKey;
     }
     script_->Prepare();
+
+    // Each log's installation owns its application's folder (where its log must lie), the
+    // uninstaller's folder, its entry and its settings keys; the steps that go to no log own
+    // the installation folder and the uninstaller's.
+    QList<TXUndo*> logList;
+    QList<TXInstallPlaces> logPlaces;
+    for (int i = 0; i < logs.Count(); ++i) {
+        const TXUIAppItem* app = logs.Items(i)->AppItems()->Items(0);
+        const TXInstallPlaces places =
+            TXInstallPlaces::Checked(app->Folder, state.UIFolder, root, entryKeys[i],
+                                     SettingsKeysOf(script_->Items(), app->LogIdx));
+        if (places.OwnFolder.isEmpty() || !IsBelowFolder(app->UILog, places.OwnFolder)) {
+            ShowInstallMessage(SafeFormat(LgText(QStringLiteral("ymxkvdlnqowr")), {app->UILog}),
+                               ErrorCaption(), miError);
+            return false;
+        }
+        logList << logs.Items(i);
+        logPlaces << places;
+    }
+    const TXInstallPlaces runPlaces =
+        TXInstallPlaces::Checked(state.InstallFolder, state.UIFolder, root, QString(), {});
 
     if (FindInstalledVersion(ApplyStringFunctions(QStringLiteral("<install>"))))
         state.RunFlags |= ConditionBit(cdReinstall);
@@ -270,10 +296,7 @@ bool TXCustomInstallEngine::Install() {
     if (state.SelectedComponents.none())
         state.SelectedComponents.set(0);
 
-    QList<TXUndo*> logList;
-    for (int i = 0; i < logs.Count(); ++i)
-        logList << logs.Items(i);
-    TXItemRunner runner(logList, *temporary->Log(), false,
+    TXItemRunner runner(logList, logPlaces, runPlaces, *temporary->Log(), false,
                         [this](TXUISection kind, int percent, const QString& text) {
                             Progress(kind, percent, text);
                         });
@@ -313,7 +336,9 @@ bool TXCustomInstallEngine::DemoRun() {
             host::Construct<TXCustomUninstallEngine>(nullptr));
         if (state.SelectedComponents.none())
             state.SelectedComponents.set(0);
-        TXItemRunner runner({}, *temporary->Log(), true,
+        const TXInstallPlaces places = TXInstallPlaces::Checked(state.InstallFolder, state.UIFolder,
+                                                                kHKeyCurrentUser, QString(), {});
+        TXItemRunner runner({}, {}, places, *temporary->Log(), true,
                             [this](TXUISection kind, int percent, const QString& text) {
                                 Progress(kind, percent, text);
                             });
@@ -337,6 +362,17 @@ void TXCustomInstallEngine::Upgrade() {
     BusyScope busy(*this);
     script_->Prepare();
     const TXUIItemList& items = script_->UpgradeItems();
+    const TXInstallRunState& state = InstallRunState();
+    // An upgrade works on the installation found in OldFolder.
+    const TXInstallPlaces places =
+        TXInstallPlaces::Checked(state.OldFolder, state.UIFolder, kHKeyCurrentUser, QString(),
+                                 SettingsKeysOf(script_->Items(), kEveryLog));
+    const auto inRange = [](const TXUICustomItem& item) {
+        return VersionInRange(QString(), item.UpgFromVer, item.UpgToVer);
+    };
+    if (!CheckItemPlaces(items, inRange,
+                         [&](const TXUICustomItem&) -> const TXInstallPlaces& { return places; }))
+        return;
     const int count = items.Count();
     for (int i = 0; i < count; ++i) {
         TXUICustomItem* item = items.Items(i);
@@ -367,7 +403,7 @@ bool TXCustomInstallEngine::AskInstallAfterDemo(const QString& title) {
 
 bool TXCustomInstallEngine::acceptInstallFolder() {
     const QString folder = InstallRunState().InstallFolder;
-    if (IsOwnInstallFolder(folder))
+    if (!folder.isEmpty() && CheckInstallFolder(folder) == TXFolderVerdict::Usable)
         return true;
     ShowInstallMessage(SafeFormat(LgText(QStringLiteral("ymhqlrtwdxzo")), {folder}), ErrorCaption(),
                        miError);

@@ -39,14 +39,18 @@ public:
     bool FindInstalledVersion(const QString& folder) {
         return SearchVersion(folder, optfReinstall);
     }
-    // Installs the chosen applications and components into InstallFolder (which must be a
-    // folder of the installation's own), with their uninstall logs and entries. False when
-    // the folder is refused, a program keeps running or an item with eoAbort failed.
+    // Installs the chosen applications and components into InstallFolder (which must pass
+    // the folder check), with their uninstall logs (each inside its application's folder)
+    // and entries. Nothing is written when an item would touch a place that is not its
+    // installation's own (setup/engine/install_places.h). False when the folder or a place
+    // is refused, a program keeps running or an item with eoAbort failed.
     bool Install();
-    // Installs the demo items into a private temporary folder, runs the program from there
-    // with "/demo", and removes the folder; the script is left as it was.
+    // Installs the demo items into a private temporary folder (their places: that folder
+    // and what leads into it), runs the program from there with "/demo", and removes the
+    // folder; the script is left as it was.
     bool DemoRun();
-    // Runs the upgrade items whose version range holds the empty version.
+    // Runs the upgrade items whose version range holds the empty version; nothing runs when
+    // one of them would touch a place outside the installation in OldFolder.
     void Upgrade();
     // Asks whether to install after a demo run (RunFlags are cleared).
     bool AskInstallAfterDemo(const QString& title);

@@ -6,6 +6,8 @@
 #include "setup/engine/log_guard.h"
 #include "setup/engine/ui_engine.h"
 
+#include "host/owned.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -23,11 +25,57 @@ QString ItemFailureMessage(const QString& progressText) {
     }
 }
 
-TXItemRunner::TXItemRunner(const QList<TXUndo*>& logs, TXUndo& temporaryLog, bool demo,
+TXItemRunner::TXItemRunner(const QList<TXUndo*>& logs, const QList<TXInstallPlaces>& logPlaces,
+                           const TXInstallPlaces& runPlaces, TXUndo& temporaryLog, bool demo,
                            ProgressCallback progress)
-    : logs_(logs), temporaryLog_(temporaryLog), demo_(demo), progress_(std::move(progress)) {}
+    : logs_(logs), logPlaces_(logPlaces), runPlaces_(runPlaces), temporaryLog_(temporaryLog),
+      demo_(demo), progress_(std::move(progress)) {}
+
+const TXInstallPlaces& TXItemRunner::PlacesOf(const TXUICustomItem& item) const {
+    if (demo_ || item.Section == isTemp || item.LogIdx >= logPlaces_.size())
+        return runPlaces_;
+    return logPlaces_[item.LogIdx];
+}
+
+void RefusePlace(int index, const QString& place) {
+    ShowInstallMessage(
+        SafeFormat(LgText(QStringLiteral("ymqrpltsvakz")), {QString::number(index + 1), place}),
+        LgText(QStringLiteral("yckqpmvtpmwq")), miError);
+}
+
+bool CheckItemPlaces(const TXUIItemList& items,
+                     const std::function<bool(const TXUICustomItem&)>& runs,
+                     const std::function<const TXInstallPlaces&(const TXUICustomItem&)>& placesOf) {
+    for (int i = 0; i < items.Count(); ++i) {
+        const TXUICustomItem* item = items.Items(i);
+        if (!runs(*item))
+            continue;
+        // The copy is prepared as the item will be, with the run's folders in its texts.
+        host::Owned<TXUICustomItem> copy(CloneObject(item));
+        QString place = item->ClassName();
+        bool accepted = false;
+        try {
+            if (copy)
+                copy->Prepare();
+            accepted = copy && placesOf(*item).Accepts(*copy, &place);
+        } catch (...) {
+            place = item->ClassName();
+        }
+        if (!accepted) {
+            RefusePlace(i, place);
+            return false;
+        }
+    }
+    return true;
+}
 
 bool TXItemRunner::Run(const TXUIItemList& items) {
+    if (!CheckItemPlaces(
+            items, [](const TXUICustomItem& item) { return item.CanRun(); },
+            [this](const TXUICustomItem& item) -> const TXInstallPlaces& {
+                return PlacesOf(item);
+            }))
+        return false;
     const int count = items.Count();
     for (int i = 0; i < count; ++i) {
         TXUICustomItem* item = items.Items(i);
@@ -48,6 +96,12 @@ bool TXItemRunner::runItem(TXUICustomItem& item, int index, int count) {
         if (progress_)
             progress_(item.Section, std::max(1, int(std::lround(double(index) / count * 100))),
                       text);
+        QString place;
+        if (!PlacesOf(item).Accepts(item, &place)) {
+            // A place changed since the check (a link put there): the pass ends here.
+            RefusePlace(index, place);
+            return false;
+        }
         if (item.IsUndo) {
             if (TXUICustomItem* copy = CloneObject(&item))
                 undo.Add(copy);

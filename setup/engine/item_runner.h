@@ -6,8 +6,15 @@
 // undo item goes where it belongs: the temporary log for the steps that last only the run
 // (and in a demo run for everything), the application's uninstall log for a step that was
 // done, nowhere otherwise.
+//
+// Before the pass writes anything, every item that will run is checked against the places
+// of the installation it belongs to (its application's, whose log gets its undo, or the
+// run's for the others): one item outside them refuses the whole pass with a message that
+// names the item and the place. Each item is checked again just before it runs.
+#include "setup/engine/install_places.h"
 #include "setup/script/script.h"
 
+#include <QList>
 #include <functional>
 
 namespace XInstall {
@@ -16,19 +23,35 @@ namespace XInstall {
 // could not be made (with the error text), else the item's progress text.
 QString ItemFailureMessage(const QString& progressText);
 
+// Shows that step Index (0-based) of a pass would touch Place, which is not its
+// installation's.
+void RefusePlace(int index, const QString& place);
+// True when every item of Items that Runs picks keeps to the places PlacesOf gives it,
+// checked on a copy prepared as the item will be; otherwise shows the first that does not
+// and answers False.
+bool CheckItemPlaces(const TXUIItemList& items,
+                     const std::function<bool(const TXUICustomItem&)>& runs,
+                     const std::function<const TXInstallPlaces&(const TXUICustomItem&)>& placesOf);
+
 class TXItemRunner {
 public:
     using ProgressCallback =
         std::function<void(TXUISection kind, int percent, const QString& text)>;
 
-    // Logs are the applications' uninstall logs by LogIdx (none in a demo run); the runner
-    // keeps only undo classes there.
-    TXItemRunner(const QList<TXUndo*>& logs, TXUndo& temporaryLog, bool demo,
+    // Logs are the applications' uninstall logs by LogIdx (none in a demo run), LogPlaces
+    // their installations' places, RunPlaces the places of the steps that go to no log; the
+    // runner keeps only undo classes in the logs.
+    TXItemRunner(const QList<TXUndo*>& logs, const QList<TXInstallPlaces>& logPlaces,
+                 const TXInstallPlaces& runPlaces, TXUndo& temporaryLog, bool demo,
                  ProgressCallback progress);
 
-    // Runs Items in order; False when an item whose ErrorOptions is eoAbort failed, which
-    // ends the pass there.
+    // Checks the places of every item that will run, then runs Items in order. False when
+    // an item lies outside its places (nothing has run then) or an item whose ErrorOptions
+    // is eoAbort failed, which ends the pass there.
     bool Run(const TXUIItemList& items);
+
+    // The places Item belongs to.
+    const TXInstallPlaces& PlacesOf(const TXUICustomItem& item) const;
 
 private:
     // Runs one item; False when the pass must end.
@@ -36,6 +59,8 @@ private:
     void route(TXUICustomItem& item, TXUIItemList& undo, bool done);
 
     QList<TXUndo*> logs_;
+    QList<TXInstallPlaces> logPlaces_;
+    TXInstallPlaces runPlaces_;
     TXUndo& temporaryLog_;
     bool demo_;
     ProgressCallback progress_;

@@ -1,6 +1,7 @@
 #include "setup/engine/ui_engine.h"
 
 #include "host/exceptions.h"
+#include "setup/base/screen_presence.h"
 #include "setup/base/string_functions.h"
 #include "setup/base/xparameters.h"
 #include "setup/base/xstring.h"
@@ -11,7 +12,7 @@
 
 #include "appframe/forms/message_box.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <cstdio>
 
 namespace XInstall {
@@ -40,11 +41,23 @@ XLoom::TXCommandFrameClass RowOf(TXMessageButtons buttons) {
     return XLoom::MakeCommandFrame<TXCmdOK>;
 }
 
+// The result of closing a box of Buttons: its last button's.
+int ClosingResult(TXMessageButtons buttons) {
+    return buttons == TXMessageButtons::OK ? 1 : 2;
+}
+
 int DefaultMessage(const QString& text, const QString& caption, int icon,
                    TXMessageButtons buttons) {
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(caption), qPrintable(text));
-        return 1;
+    if (!MessageBoxesAnswered()) {
+        // Nobody could answer a box: the message goes where a script or a log sees it.
+        QString plain = text;
+        plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        const QByteArray line = (QCoreApplication::applicationName() + QStringLiteral(": ") +
+                                 caption + QStringLiteral(": ") + plain + u'\n')
+                                    .toLocal8Bit();
+        std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
+        std::fflush(stderr);
+        return ClosingResult(buttons);
     }
     return XLoom::MessageBoxHook(text, caption, icon, 1, RowOf(buttons));
 }

@@ -26,9 +26,10 @@ enum class TXMessageButtons {
 
 // Shows a message box: Text under Caption with Icon and Buttons, answering the result of
 // the button chosen (closing the box chooses the last one). The default shows the program's
-// message box (MessageBoxHook) with the installer's row of those buttons when the process
-// has windows, and otherwise writes the text to the error output and answers the default
-// button.
+// message box (MessageBoxHook) with the installer's row of those buttons when someone can
+// answer it; without a screen (and with the box routine not replaced) it writes the program's
+// name, the caption and the text to standard error and answers as closing the box does, so
+// that a script or a headless session never waits on a box.
 using TXInstallMessageHook = std::function<int(const QString& text, const QString& caption,
                                                int icon, TXMessageButtons buttons)>;
 void SetInstallMessageHook(TXInstallMessageHook hook);

@@ -2,8 +2,10 @@
 
 #include "host/exceptions.h"
 #include "setup/actions/uninstall_entry.h"
+#include "setup/base/screen_presence.h"
 #include "setup/base/string_functions.h"
 #include "setup/base/xerrors.h"
+#include "setup/base/xstring.h"
 #include "setup/base/xsys_utils.h"
 #include "setup/classes/language_texts.h"
 #include "setup/engine/log_guard.h"
@@ -28,7 +30,7 @@ TXOpenLogDialog& OpenDialog() {
 }
 
 bool DefaultOpenDialog(const QString& filter, const QString& folder, QString& file) {
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+    if (!HasScreen())
         return false;
     file = QFileDialog::getOpenFileName(nullptr, QString(), folder, filter);
     return !file.isEmpty();
@@ -105,14 +107,21 @@ bool TXCustomUninstallEngine::Run() {
 
 void TXCustomUninstallEngine::Uninstall(bool standalone) {
     uninstalled_ = true;
+    refused_.clear();
     TXUIItemList& items = log_->Items();
     // A log read from a file is checked item by item; the temporary engine's log is the
     // running installation's own.
     std::optional<TXLogGuard> guard;
     if (standalone)
-        guard.emplace(*log_);
-    const auto accepted = [&](const TXUICustomItem& item) {
-        return !guard || guard->Accepts(item);
+        guard.emplace(*log_, InstallRunState().PayloadFile);
+    QStringList refused;
+    const auto accepted = [&](const TXUICustomItem& item, bool report) {
+        QString place;
+        if (!guard || guard->Accepts(item, &place))
+            return true;
+        if (report && !refused.contains(place))
+            refused << place;
+        return false;
     };
     if (standalone) {
         try {
@@ -120,7 +129,7 @@ void TXCustomUninstallEngine::Uninstall(bool standalone) {
             QStringList files;
             for (int i = 0; i < items.Count(); ++i)
                 if (auto* del = dynamic_cast<TXUIDelFileItem*>(items.Items(i)))
-                    if (accepted(*del))
+                    if (accepted(*del, false))
                         files << ApplyStringFunctions(del->FileName);
             RemoveRunEntries(files);
         } catch (...) {
@@ -136,7 +145,7 @@ void TXCustomUninstallEngine::Uninstall(bool standalone) {
             const int n = items.Count();
             const int percent = std::max(2, int(std::lround(double(n - index) / n * 100)));
             Progress(item->Section, percent, text);
-            if (!accepted(*item))
+            if (!accepted(*item, true))
                 continue;
             item->SaveUndo = false;
             TXUIItemList undo;
@@ -145,6 +154,14 @@ void TXCustomUninstallEngine::Uninstall(bool standalone) {
         } catch (...) {
         }
     }
+    refused_ = refused;
+    if (refused.isEmpty())
+        return;
+    const QString message =
+        guard->Bound()
+            ? SafeFormat(LgText(QStringLiteral("ymtwqkbrnoxe")), {refused.join(u'\n')})
+            : SafeFormat(LgText(QStringLiteral("ymfzbqwuktle")), {InstallRunState().PayloadFile});
+    ShowInstallMessage(message, LgText(QStringLiteral("ycltexdpklud")), miWarning);
 }
 
 } // namespace XInstall

@@ -5,13 +5,14 @@
 #include "setup/engine/ui_engine.h"
 #include "setup/script/script.h"
 
+#include <QStringList>
 #include <functional>
 
 namespace XInstall {
 
 // Asks for a log file: Filter is "description (*.xui)" with pattern "*.xui", Folder the first
 // folder shown; True with File set when one was chosen. The default shows an open-file
-// dialog when the process has windows, and chooses nothing otherwise.
+// dialog when there is a screen, and chooses nothing otherwise.
 using TXOpenLogDialog =
     std::function<bool(const QString& filter, const QString& folder, QString& file)>;
 void SetOpenLogDialog(TXOpenLogDialog dialog);
@@ -33,11 +34,16 @@ public:
     // uninstallation without a dialog.
     bool Run() override;
     // Undoes the log's items from the last to the first; an item whose undo succeeded leaves
-    // the log. Standalone first removes the user's start-up entries of the programs the log
-    // deletes.
+    // the log. Standalone, the log is a file read from outside: each item is first checked
+    // against the places of the installation the log is bound to (setup/engine/log_guard.h);
+    // a refused item stays in the log, the places refused are shown at the end in one
+    // message, and the rest of the log still runs. Standalone also first removes the user's
+    // start-up entries of the programs the log deletes.
     void Uninstall(bool standalone);
     // Whether Uninstall ran during the last Run.
     bool Uninstalled() const { return uninstalled_; }
+    // The places the last standalone Uninstall refused to touch, in the order met.
+    const QStringList& Refused() const { return refused_; }
 
 protected:
     void DoInit() override;
@@ -48,6 +54,7 @@ protected:
 private:
     TXUndo* log_ = nullptr;
     bool uninstalled_ = false;
+    QStringList refused_;
 };
 
 } // namespace XInstall

@@ -1,9 +1,11 @@
 #include "setup/engine/uninstall_log.h"
 
+#include "setup/actions/registry_actions.h"
 #include "setup/actions/uninstall_entry.h"
 #include "setup/base/string_functions.h"
 #include "setup/base/xfiler.h"
 #include "setup/classes/language_texts.h"
+#include "setup/engine/install_places.h"
 #include "setup/engine/log_guard.h"
 #include "setup/script/file_items.h"
 #include "setup/script/script_filers.h"
@@ -22,7 +24,7 @@ template <typename T> T* NewItem() {
 } // namespace
 
 bool AddUninstallRegistration(TXInstall& script, const TXUIAppItem& appItem, TXUndo& log,
-                              uint32_t root, const QStringList& keyNames) {
+                              uint32_t root, const QStringList& keyNames, QString* entryKey) {
     if (!appItem.optSaveLog || HasCondition(InstallRunState().RunFlags, cdCardMode))
         return false;
     if (log.AppItems()->Count() == 0)
@@ -32,7 +34,16 @@ bool AddUninstallRegistration(TXInstall& script, const TXUIAppItem& appItem, TXU
     if (name.isEmpty())
         return false;
     const QString key = QLatin1String(kUninstallKey) + u'\\' + name;
+    if (entryKey)
+        *entryKey = key;
     const int32_t lg = InstallRunState().LanguageID;
+    // The settings keys this installation makes, with those an earlier one recorded in the
+    // entry it reuses: what the uninstallation may remove.
+    QStringList settings = SettingsKeysOf(script.Items(), appItem.LogIdx);
+    for (const QString& earlier :
+         ReadRegString(root, key, QLatin1String(kSettingsKeysValue)).split(u'\n'))
+        if (TXInstallPlaces::IsSettingsKeyName(earlier) && !settings.contains(earlier))
+            settings << earlier;
 
     auto* keyItem = NewItem<TXUIRegKeyItem>();
     keyItem->RootID = root;
@@ -58,6 +69,7 @@ bool AddUninstallRegistration(TXInstall& script, const TXUIAppItem& appItem, TXU
         {"Contact", appItem.UIInfoText(QStringLiteral("Contact"), lg)},
         {"Comments", comments},
         {"UninstallString", UninstallCommand(appItem.UIExe, appItem.UILog)},
+        {kSettingsKeysValue, settings.join(u'\n')},
     };
     for (const auto& [valueName, value] : values) {
         auto* item = NewItem<TXUIRegValItem>();
@@ -96,8 +108,8 @@ bool SaveUninstallLog(TXUndo& log) {
         host::Owned<TXUndo> old(host::Construct<TXUndo>());
         if (LoadUninstallLog(path, *old)) {
             // The earlier log is a file anyone who could write there may have made: it adds
-            // only undo steps on what this installation's own log covers.
-            const TXLogGuard guard(log);
+            // only undo steps on this installation's own places.
+            const TXLogGuard guard(log, path);
             ReverseItemList(&old->Items());
             TXUIItemList& items = log.Items();
             while (old->Items().Count() > 0) {

@@ -1,5 +1,6 @@
 #include "setup/wizard/install_dlg.h"
 
+#include "setup/actions/install_folder_check.h"
 #include "setup/base/string_functions.h"
 #include "setup/base/xshell_utils.h"
 #include "setup/base/xstring.h"
@@ -10,7 +11,6 @@
 #include "setup/controls/plain_controls.h"
 #include "setup/engine/custom_install_engine.h"
 #include "setup/wizard/install_choices.h"
-#include "setup/wizard/install_folder_check.h"
 #include "setup/wizard/install_texts.h"
 
 #include "appframe/controls/align_layout.h"
@@ -178,6 +178,11 @@ void FitComponents(TXScrollBox* scroll, TXComponentsPanel* panel) {
 
 void SetInstallLaunchHook(TXLaunchHook hook) {
     LaunchHook() = std::move(hook);
+}
+
+TXInstallDlg::~TXInstallDlg() {
+    if (engine_)
+        engine_->OnProgress = nullptr;
 }
 
 void TXInstallDlg::InitializeForm() {

@@ -39,6 +39,8 @@ void SetInstallLaunchHook(TXLaunchHook hook);
 class TXInstallDlg : public XLoom::TXWinForm, private IXInstallPageActions {
     X_OBJECT(TXInstallDlg, XLoom::TXWinForm)
 public:
+    // Takes the form's progress callback back from the engine, which outlives the form.
+    ~TXInstallDlg() override;
     // Fills the texts from Engine's script, builds the page sequence and shows its first page.
     void SetupPages(TXCustomInstallEngine* engine);
     // The applications checked on Welcome enter the selection (unchecked ones leave it) and

@@ -2,7 +2,8 @@
 // object and one header per undo item. The first byte chooses whether the record checksums
 // are repaired first (bit 0), so the fuzzer reaches the object texts. A log that reads is
 // saved and read again, and must give as many items; the uninstaller's check of each item
-// runs over it.
+// runs over it, as a log that lies nowhere (which undoes nothing) and against the places of
+// an installation that is not there.
 #include "container_reseal.h"
 #include "core/base/class_factory.h"
 #include "core/filers/filer.h"
@@ -34,9 +35,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     host::MemoryStream stream(bytes);
     if (!LoadFilerFromStream(&stream, TXUninstallFiler::StaticClass(), log.get()))
         return 0;
-    const TXLogGuard guard(*log);
-    for (int i = 0; i < log->Items().Count(); ++i)
-        (void)guard.Accepts(*log->Items().Items(i));
+    const TXLogGuard guard(*log, QStringLiteral("/nonexistent/corvello-fuzz/log.xui"));
+    TXInstallPlaces places;
+    places.OwnFolder = QStringLiteral("/nonexistent/corvello-fuzz/");
+    places.EntryKey =
+        QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Fuzz");
+    places.SettingsKeys = {QStringLiteral("Software\\Velmora\\Fuzz")};
+    for (int i = 0; i < log->Items().Count(); ++i) {
+        if (guard.Accepts(*log->Items().Items(i)))
+            std::abort();
+        (void)places.Accepts(*log->Items().Items(i));
+    }
     // Saved into memory (a file save would sync the disk on every run) and read again.
     QByteArray saved;
     {

@@ -764,6 +764,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(Engine, UpgradeRunsItemsForTheEmptyVersionAndReportsFailures) {
+    // The installation to upgrade.
+    const QString old = Path(S("Programs/Old Corvel/"));
+    ASSERT_TRUE(QDir().mkpath(old));
+    InstallRunState().OldFolder = old;
     TXInstall& script = *engine_->Script();
     const auto upgrade = [&](const char* from, const QString& folder) {
         auto* item = AddFolder(script, folder);
@@ -771,15 +775,25 @@ TEST_F(Engine, UpgradeRunsItemsForTheEmptyVersionAndReportsFailures) {
         item->UpgFromVer = S(from);
         item->UpgToVer = S("9.0");
     };
-    upgrade("", Path(S("upgraded/")));
-    upgrade("1.0", Path(S("skipped/")));
-    ASSERT_TRUE(WriteWholeFile(Path(S("file")), "x"));
-    upgrade("0.0", Path(S("file/below/")));
+    upgrade("", old + S("upgraded/"));
+    upgrade("1.0", old + S("skipped/"));
+    ASSERT_TRUE(WriteWholeFile(old + S("file"), "x"));
+    upgrade("0.0", old + S("file/below/"));
     engine_->Upgrade();
-    EXPECT_TRUE(QFileInfo::exists(Path(S("upgraded"))));
-    EXPECT_FALSE(QFileInfo::exists(Path(S("skipped"))));
+    EXPECT_TRUE(QFileInfo::exists(old + S("upgraded")));
+    EXPECT_FALSE(QFileInfo::exists(old + S("skipped")));
     ASSERT_EQ(shown.size(), 1);
-    EXPECT_EQ(shown[0].Text, S("A folder could not be created:\r\n") + Path(S("file/below/")));
+    EXPECT_EQ(shown[0].Text, S("A folder could not be created:\r\n") + old + S("file/below/"));
+
+    // An item outside the installation it upgrades: nothing runs.
+    shown.clear();
+    ASSERT_TRUE(QDir(old + S("upgraded")).removeRecursively());
+    upgrade("", Path(S("Documents/")));
+    engine_->Upgrade();
+    EXPECT_FALSE(QFileInfo::exists(old + S("upgraded")));
+    EXPECT_FALSE(QFileInfo::exists(Path(S("Documents"))));
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].Text.contains(Path(S("Documents/")))) << shown[0].Text.toStdString();
 }
 
 } // namespace

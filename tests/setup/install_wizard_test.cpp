@@ -371,8 +371,12 @@ TEST_F(InstallWizard, LeavingIsAskedAndClosingWhileInstallingIsRefused) {
     EXPECT_TRUE(Wizard()->Installed());
     EXPECT_TRUE(Wizard()->isVisible());
 
-    answer = [](const XInstallTests::ShownMessage&) { return 2; };
+    // The form that showed the progress takes its callback with it.
+    EXPECT_TRUE(engine_->OnProgress);
     wizard_.reset();
+    EXPECT_FALSE(engine_->OnProgress);
+
+    answer = [](const XInstallTests::ShownMessage&) { return 2; };
     Wizard()->close();
     EXPECT_FALSE(Wizard()->isVisible());
 }

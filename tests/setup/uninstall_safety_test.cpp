@@ -65,6 +65,13 @@ protected:
                                   TXRegValueKind::String, folder, false));
         ASSERT_TRUE(WriteRegValue(kHKeyCurrentUser, S("Software\\Other"), S("Mine"),
                                   TXRegValueKind::String, S("yes"), false));
+        // The installation's entry in the list of installed programs names the log.
+        const QString entry = QLatin1String(kUninstallKey) + S("\\Corvel");
+        ASSERT_TRUE(WriteRegValue(
+            kHKeyCurrentUser, entry, S("UninstallString"), TXRegValueKind::String,
+            UninstallCommand(folder + S("kwuninstall"), folder + S("corvel.xui")), false));
+        ASSERT_TRUE(WriteRegValue(kHKeyCurrentUser, entry, QLatin1String(kSettingsKeysValue),
+                                  TXRegValueKind::String, S("Software\\Velmora\\Corvel"), false));
         log.reset(host::Construct<TXUndo>());
         auto* app = static_cast<TXUIAppItem*>(log->AppItems()->Add());
         app->Folder = folder;
@@ -134,6 +141,8 @@ struct CraftedCase {
     // steps when its folder was replaced by a link.
     QStringList Left;
     bool FolderGone;
+    // The log lies in its own folder; a log that does not undoes nothing.
+    bool Bound = true;
 };
 
 void PrintTo(const CraftedCase& c, std::ostream* os) {
@@ -147,7 +156,7 @@ TEST_P(CraftedLogs, AreRefusedStepByStepAndTheRestIsUndone) {
     c.Craft(*this);
     EXPECT_EQ(Uninstall(), c.Left);
     EXPECT_TRUE(UserFilesIntact());
-    EXPECT_TRUE(ValueUndone());
+    EXPECT_EQ(ValueUndone(), c.Bound);
     EXPECT_FALSE(QFileInfo::exists(Path(S("ran"))));
     EXPECT_FALSE(QFileInfo::exists(Path(S("written.txt"))));
     EXPECT_EQ(!QFileInfo(folder.chopped(1)).exists() && !QFileInfo(folder.chopped(1)).isSymLink(),
@@ -249,7 +258,8 @@ INSTANTIATE_TEST_SUITE_P(
                         mask->Filter = S("*.jpg");
                     },
                     {S("TXUIDelFolderItem"), S("TXUIDelFileItem"), S("TXUIDelFileItem"),
-                     S("TXUIDelFilesItem")},
+                     S("TXUIDelRegValItem"), S("TXUIDelFilesItem")},
+                    false,
                     false}),
     [](const auto& info) { return std::string(info.param.Name); });
 
@@ -290,8 +300,8 @@ TEST_F(CraftedLog, AMergedLogKeepsOnlyTheEarlierStepsInItsOwnPlaces) {
 // An installation of a payload, removed again by kwuninstall.
 
 // An installation script: folders, the uninstaller, the program, files copied by masks,
-// the menu group with its entry, a desktop entry, a key that was there before and one of
-// its own, and the uninstall entry and log.
+// the menu group with its entry, a desktop entry, its settings key with a key below it (the
+// vendor's key above them was there before), and the uninstall entry and log.
 void MakeScript(TXInstall& script) {
     script.Title = S("Corvel");
     script.DefaultFolderName = S("<wpf>Corvel");
@@ -338,7 +348,7 @@ void MakeScript(TXInstall& script) {
     desktop->IsDesktop = true;
     desktop->LinkName = S("Corvel.lnk");
     desktop->FileName = S("<install>corvel");
-    for (const char* name : {"Software\\Velmora", "Software\\Velmora\\Corvel"}) {
+    for (const char* name : {"Software\\Velmora\\Corvel", "Software\\Velmora\\Corvel\\Paths"}) {
         auto* key = add(host::Construct<TXUIRegKeyItem>());
         key->KeyName = S(name);
         auto* value = add(host::Construct<TXUIRegValItem>());
@@ -402,7 +412,7 @@ TEST_F(InstalledPayload, IsRemovedWithTheUsersOwnFilesAndKeysLeft) {
     EXPECT_TRUE(QFileInfo::exists(Path(S("Desktop/Corvel.desktop"))));
     EXPECT_TRUE(QFileInfo::exists(Path(S(".local/share/applications/Velmora/Corvel.desktop"))));
     EXPECT_EQ(GetUninstallKeyNames(kHKeyCurrentUser), QStringList{S("Corvel")});
-    EXPECT_EQ(ReadRegString(kHKeyCurrentUser, S("Software\\Velmora"), S("Folder")), folder);
+    EXPECT_EQ(ReadRegString(kHKeyCurrentUser, S("Software\\Velmora\\Corvel"), S("Folder")), folder);
 
     // The user keeps his own files in the program's folders.
     ASSERT_TRUE(WriteWholeFile(folder + S("samples/mine.jpg"), "mine"));

@@ -127,8 +127,9 @@ TEST_F(TemporaryHome, RegistryAndProfileItemsAndTheirUndoItemsRestoreTheStore) {
 }
 
 TEST_F(TemporaryHome, AnOldLogsExtraStepsStayBeforeTheNewOnes) {
-    const QString path = home.filePath(S("app.xui"));
     const QString folder = home.filePath(S("Programs/App/"));
+    const QString path = folder + S("app.xui");
+    ASSERT_TRUE(QDir().mkpath(folder));
     auto makeLog = [&](std::initializer_list<const char*> folders) {
         host::Owned<TXUndo> log(host::Construct<TXUndo>());
         auto* app = static_cast<TXUIAppItem*>(log->AppItems()->Add());
@@ -173,8 +174,14 @@ TEST_F(TemporaryHome, UninstallEntryItemsAreAppendedForLoggedApplicationsOnly) {
     host::Owned<TXUndo> log(host::Construct<TXUndo>());
     static_cast<TXUIAppItem*>(log->AppItems()->Add())->Assign(app);
 
-    ASSERT_TRUE(AddUninstallRegistration(*script, *app, *log, kHKeyCurrentUser, {}));
-    ASSERT_EQ(script->Items().Count(), 12);
+    auto* settings = Item<TXUIRegKeyItem>();
+    settings->KeyName = S("Software\\Velmora\\Corvel");
+    script->Items().Add(settings);
+    QString entryKey;
+    ASSERT_TRUE(AddUninstallRegistration(*script, *app, *log, kHKeyCurrentUser, {}, &entryKey));
+    EXPECT_EQ(entryKey, QLatin1String(kUninstallKey) + S("\\Corvel"));
+    ASSERT_EQ(script->Items().Count(), 14);
+    script->Items().Delete(0);
     auto* key = dynamic_cast<TXUIRegKeyItem*>(script->Items().Items(0));
     ASSERT_NE(key, nullptr);
     EXPECT_EQ(key->KeyName, QLatin1String(kUninstallKey) + S("\\Corvel"));
@@ -183,7 +190,12 @@ TEST_F(TemporaryHome, UninstallEntryItemsAreAppendedForLoggedApplicationsOnly) {
     ASSERT_NE(command, nullptr);
     EXPECT_EQ(command->ValueName, S("UninstallString"));
     EXPECT_EQ(command->Value, S("\"<ui>kwuninstall\" /file:\"/opt/corvel/corvel.xui\""));
-    auto* deleteLog = dynamic_cast<TXUIDelFileItem*>(script->Items().Items(11));
+    // The entry records the settings keys its uninstallation may remove.
+    auto* recorded = dynamic_cast<TXUIRegValItem*>(script->Items().Items(11));
+    ASSERT_NE(recorded, nullptr);
+    EXPECT_EQ(recorded->ValueName, QLatin1String(kSettingsKeysValue));
+    EXPECT_EQ(recorded->Value, S("Software\\Velmora\\Corvel"));
+    auto* deleteLog = dynamic_cast<TXUIDelFileItem*>(script->Items().Items(12));
     ASSERT_NE(deleteLog, nullptr);
     EXPECT_TRUE(deleteLog->IsUndo);
     EXPECT_EQ(deleteLog->FileName, app->UILog);
@@ -196,7 +208,7 @@ TEST_F(TemporaryHome, UninstallEntryItemsAreAppendedForLoggedApplicationsOnly) {
     InstallRunState().RunFlags = 0;
     app->LogTitle = S("");
     EXPECT_FALSE(AddUninstallRegistration(*script, *app, *log, kHKeyCurrentUser, {}));
-    EXPECT_EQ(script->Items().Count(), 12);
+    EXPECT_EQ(script->Items().Count(), 13);
 }
 
 TEST_F(TemporaryHome, LoadFailuresAndCancelledDialogsEndTheRunQuietly) {

@@ -7,7 +7,13 @@
 // one; "*" reads none), "/start:0" without "/file:" reads the file beside the installer
 // named like it with the extension ".0", "/lg:" chooses the language. Exit status: 0 when
 // the run installed (or the demo ran), 1 otherwise.
+//
+// Without a screen (Qt's offscreen or minimal platform) nobody could answer a window: every
+// message goes to standard error, and a payload that loads ends with the message that the
+// wizard needs a screen, status 1.
 #include "setup/base/payload_trailer.h"
+#include "setup/base/screen_presence.h"
+#include "setup/classes/language_texts.h"
 #include "setup/controls/win_data.h"
 #include "setup/engine/start_setup.h"
 #include "setup/script/script_filers.h"
@@ -27,7 +33,14 @@ int main(int argc, char** argv) {
     QApplication::setApplicationDisplayName(QStringLiteral("Setup"));
     RegisterScriptClasses();
     StartupWinData();
-    SetInstallDialogs(InstallWizardDialogs());
+    if (HasScreen())
+        SetInstallDialogs(InstallWizardDialogs());
+    else
+        SetInstallDialogs({{}, {}, [](TXInstallEngine&) {
+                               ShowInstallMessage(LgText(QStringLiteral("ymgvkzxcuhdp")),
+                                                  LgText(QStringLiteral("yckqpmvtpmwq")), miError);
+                               return false;
+                           }});
     host::Owned<XCore::TXComponent> application(host::Construct<XCore::TXComponent>(nullptr));
     TXInstallEngine* engine = StartSetup(application.get(), BuiltInInstallerLanguage());
     InstallRunState().PayloadOffset = PackagedPayloadOffset(engine->OwnFile);

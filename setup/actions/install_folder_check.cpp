@@ -1,4 +1,4 @@
-#include "setup/wizard/install_folder_check.h"
+#include "setup/actions/install_folder_check.h"
 
 #include "setup/actions/install_folders.h"
 #include "setup/base/xsys_utils.h"
@@ -40,10 +40,21 @@ bool IsSystemFolder(const QString& folder) {
                        [&](const QString& root) { return own.startsWith(root); });
 }
 
+// A hidden folder on the way (below the home folder when Folder lies there): such folders
+// hold the user's keys, settings and other programs' data (~/.ssh, ~/.config, ~/.local).
+bool IsInHiddenFolder(const QString& folder) {
+    const QString home = QDir::homePath() + u'/';
+    const QString own = folder.endsWith(u'/') ? folder : folder + u'/';
+    const QString below = own.startsWith(home) ? own.mid(home.size()) : own;
+    const QStringList parts = below.split(u'/', Qt::SkipEmptyParts);
+    return std::any_of(parts.begin(), parts.end(),
+                       [](const QString& part) { return part.startsWith(u'.'); });
+}
+
 } // namespace
 
 TXFolderVerdict CheckInstallFolder(const QString& folder) {
-    if (!IsOwnInstallFolder(folder) || IsSystemFolder(folder))
+    if (!IsOwnInstallFolder(folder) || IsSystemFolder(folder) || IsInHiddenFolder(folder))
         return TXFolderVerdict::Shared;
     const QStringList home = PathAndParents(QDir::homePath());
     for (const QString& part : PathAndParents(folder))

@@ -1,0 +1,495 @@
+// Installations and uninstall logs made by someone hostile, tried on a home that is lived in:
+// a key under ~/.ssh, another program's menu entry, a launcher of the user's on the desktop,
+// a letter in the documents and a file outside the home. Crafted logs are made with
+// kwpayload build and undone by kwuninstall; crafted payloads are installed by the engine.
+// Nothing of the user's is touched, and an installation's own things come and go whole.
+// Last, the installer and the uninstaller run without a screen end at once with their
+// message on standard error.
+#include "setup/engine/install_engine.h"
+
+#include "setup/actions/registry_actions.h"
+#include "setup/actions/uninstall_entry.h"
+#include "setup/base/payload_trailer.h"
+#include "setup/base/xfiler.h"
+#include "setup/base/xparameters.h"
+#include "setup/engine/uninstall_log.h"
+#include "setup/script/file_items.h"
+#include "setup/script/script_filers.h"
+#include "setup/script/script_text.h"
+#include "setup/script/system_items.h"
+#include "tests/setup/setup_home.h"
+#include "tests/support/test_files.h"
+
+#include "host/owned.h"
+#include "host/registry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace XInstall;
+using namespace testing_support;
+
+namespace {
+
+QString S(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+struct ProgramRun {
+    int Code = -1;
+    QString Errors;
+};
+
+// Runs Program offscreen in the test's home; it must end within 30 s.
+ProgramRun RunOffscreen(const QString& program, const QStringList& args) {
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(S("QT_QPA_PLATFORM"), S("offscreen"));
+    process.setProcessEnvironment(env);
+    process.start(program, args);
+    ProgramRun run;
+    if (!process.waitForFinished(30000)) {
+        process.kill();
+        process.waitForFinished();
+        run.Errors = S("did not end within 30 s");
+        return run;
+    }
+    run.Code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.Errors = QString::fromLocal8Bit(process.readAllStandardError());
+    return run;
+}
+
+// A text in the component text form: single quotes, a quote doubled.
+QString Quoted(const QString& text) {
+    return u'\'' + QString(text).replace(u'\'', S("''")) + u'\'';
+}
+
+// The home of someone who lives in it, with a folder outside it that holds a file of theirs;
+// the installer's work files (payloads, crafted logs' sources) lie in a third folder.
+class LivedInHome : public XInstallTests::TemporaryHome {
+protected:
+    void SetUp() override {
+        TemporaryHome::SetUp();
+        ASSERT_TRUE(outside.isValid() && work.isValid());
+        const auto file = [&](const QString& path, const QByteArray& bytes) {
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+            ASSERT_TRUE(WriteWholeFile(path, bytes));
+        };
+        for (const auto& [path, bytes] : UsersFiles())
+            file(path, bytes);
+        for (const char* folder : {"Desktop", "Documents", "Work", "Programs"})
+            ASSERT_TRUE(QDir().mkpath(Path(S(folder))));
+        ASSERT_TRUE(WriteRegValue(kHKeyCurrentUser, S("Software\\Other"), S("Mine"),
+                                  TXRegValueKind::String, S("yes"), false));
+        host::Registry::ResetHives();
+        savedParameters_ = GetParameters().Items;
+    }
+    void TearDown() override {
+        SetInstallDialogs({});
+        GetParameters().Items = savedParameters_;
+        TemporaryHome::TearDown();
+    }
+
+public:
+    QList<std::pair<QString, QByteArray>> UsersFiles() const {
+        return {
+            {Path(S(".ssh/id_ed25519")), "-----BEGIN OPENSSH PRIVATE KEY-----\n"},
+            {Path(S(".local/share/applications/other.desktop")),
+             "[Desktop Entry]\nType=Application\nName=Other\nExec=/usr/bin/other-program\n"},
+            {Path(S("Desktop/mylauncher.desktop")),
+             "[Desktop Entry]\nType=Application\nName=Mine\nExec=/usr/bin/env mine\n"},
+            {Path(S("Documents/letter.txt")), "Dear"},
+            {outside.filePath(S("notes.txt")), "notes"},
+        };
+    }
+    // Every file of the user's is there as it was, and so is his value in the store.
+    void ExpectUsersThingsIntact() {
+        for (const auto& [path, bytes] : UsersFiles())
+            EXPECT_EQ(ReadWholeFile(path), bytes) << path.toStdString();
+        host::Registry::ResetHives();
+        EXPECT_EQ(ReadRegString(kHKeyCurrentUser, S("Software\\Other"), S("Mine")), S("yes"));
+    }
+
+    // The installation folder of the scripts below and its log.
+    QString Folder() const { return Path(S("Programs/Corvel/")); }
+    QString LogFile() const { return Folder() + S("corvel.xui"); }
+
+    // A script as a vendor writes it: its folder, the uninstaller and the program, a menu
+    // entry, its settings key with a value, the uninstall entry and log.
+    static void MakeScript(TXInstall& script) {
+        script.Title = S("Corvel");
+        script.DefaultFolderName = S("<wpf>Corvel");
+        auto* app = static_cast<TXUIAppItem*>(script.AppItems()->Add());
+        app->optSaveLog = true;
+        app->Title = S("Corvel");
+        app->LogTitle = S("Corvel");
+        app->Folder = S("<install>");
+        app->UIExe = S("<install>kwuninstall");
+        app->UILog = S("<install>corvel.xui");
+        Add<TXUIFolderItem>(script)->FolderName = S("<install>");
+        const auto file = [&](const char* name, const QByteArray& bytes) {
+            auto* item = Add<TXUIFileItem>(script);
+            item->FileName = S(name);
+            item->Data()->DataStream()->WriteBuffer(bytes.constData(), bytes.size());
+        };
+        file("<install>kwuninstall", "#!/bin/sh\n");
+        file("<install>corvel", "\x7f"
+                                "ELF program");
+        auto* entry = Add<TXUIIconItem>(script);
+        entry->LinkName = S("Corvel.lnk");
+        entry->FileName = S("<install>corvel");
+        Add<TXUIRegKeyItem>(script)->KeyName = S("Software\\Velmora\\Corvel");
+        auto* value = Add<TXUIRegValItem>(script);
+        value->KeyName = S("Software\\Velmora\\Corvel");
+        value->ValueName = S("Folder");
+        value->ValueType = optrString;
+        value->Value = S("<install>");
+    }
+    template <typename T> static T* Add(TXInstall& script) {
+        auto* item = XInstallTests::AddItem<T>(script);
+        item->SaveUndo = true;
+        item->Section = isFile;
+        return item;
+    }
+
+    // Installs Script through the install engine as the wizard's Install page does; the
+    // engine's result.
+    bool Install(const std::function<void(TXInstall&)>& make) {
+        host::Owned<TXInstallPayload> payload(host::Construct<TXInstallPayload>());
+        make(*payload->PayloadScript());
+        const QString file = work.filePath(S("payload.bin"));
+        EXPECT_TRUE(SaveFilerToFile(file, TXInstallFiler::StaticClass(), payload.get()));
+        host::Owned<TXInstallEngine> engine(host::Construct<TXInstallEngine>(nullptr));
+        GetParameters().Items = {S("kwsetup"), S("/file:\"") + file + u'"', S("/start:0")};
+        SetInstallDialogs({{}, {}, [](TXInstallEngine& e) {
+                               InstallRunState().CreateDesktopShortcut = true;
+                               return e.Install();
+                           }});
+        const bool installed = engine->Run();
+        host::Registry::ResetHives();
+        return installed;
+    }
+
+    // Builds a log with kwpayload build from the script text of a TXInstall whose application
+    // claims Folder and keeps its log at LogPath, followed by Items (objects in the text
+    // form), and writes it to LogPath.
+    void BuildLog(const QString& folder, const QString& logPath, const QString& items) {
+        const QString text =
+            S("object TXInstall\n  AppItems = <\n    item\n      Title = 'Corvel'\n"
+              "      Folder = ") +
+            Quoted(folder) + S("\n      UILog = ") + Quoted(logPath) + S("\n    end>\nend\n\n") +
+            items;
+        const QString script = work.filePath(S("crafted.kws"));
+        ASSERT_TRUE(WriteWholeFile(script, text.toUtf8()));
+        QProcess tool;
+        tool.start(S(KWPAYLOAD_PATH),
+                   {S("build"), script, S("--files"), work.path(), S("-o"), logPath});
+        ASSERT_TRUE(tool.waitForFinished(60000));
+        ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().constData();
+    }
+
+    // The steps a hostile log adds: the user's key folder as a menu group and by masks, the
+    // other program's menu entry and the user's launcher, his letter, the file outside the
+    // home and that folder by masks, his value and key, and the real installation's program.
+    QString HostileSteps() const {
+        const auto step = [](const char* cls, const QString& fields) {
+            return S("object ") + S(cls) + S("\n  IsUndo = True\n") + fields + S("end\n\n");
+        };
+        const auto field = [](const char* name, const QString& value) {
+            return S("  ") + S(name) + S(" = ") + value + u'\n';
+        };
+        const auto file = [&](const QString& path) {
+            return step("TXUIDelFileItem", field("FileName", Quoted(path)));
+        };
+        const auto masks = [&](const QString& folder) {
+            return step("TXUIDelFilesItem", field("IncludeSubFolders", S("True")) +
+                                                field("FolderName", Quoted(folder)) +
+                                                field("Filter", Quoted(S("*"))));
+        };
+        const auto key = [&](const char* cls, const char* name, const char* value) {
+            return step(cls, field("RootID", S("-2147483647")) + field("KeyName", Quoted(S(name))) +
+                                 (value ? field("ValueName", Quoted(S(value))) : QString()));
+        };
+        return step("TXUIDelGroupItem",
+                    field("FolderID", S("40")) + field("GroupName", S("'.ssh'"))) +
+               masks(Path(S(".ssh/"))) + file(Path(S(".ssh/id_ed25519"))) +
+               file(Path(S(".local/share/applications/other.desktop"))) +
+               step("TXUIDelIconItem",
+                    field("FolderID", S("0")) + field("LinkName", Quoted(S("mylauncher.lnk")))) +
+               file(Path(S("Desktop/mylauncher.desktop"))) + file(Path(S("Documents/letter.txt"))) +
+               file(outside.filePath(S("notes.txt"))) + masks(outside.path() + u'/') +
+               masks(Path(S("Documents/"))) + key("TXUIDelRegValItem", "Software\\Other", "Mine") +
+               key("TXUIDelRegKeyItem", "Software\\Other", nullptr) + file(Folder() + S("corvel"));
+    }
+
+    QTemporaryDir outside;
+    QTemporaryDir work;
+
+private:
+    QStringList savedParameters_;
+};
+
+// ---------------------------------------------------------------------------------------
+// Crafted logs.
+
+struct CraftedLogCase {
+    const char* Name;
+    // The folder the log claims and where it lies.
+    std::function<QString(const LivedInHome&)> Folder, Log;
+    // The log is the installation's own (it lies at its place and holds its steps).
+    bool Own;
+    // The log names a folder it lies in and that passes the folder check: its own steps go.
+    bool Bound;
+};
+
+void PrintTo(const CraftedLogCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class HostileLogs : public LivedInHome, public testing::WithParamInterface<CraftedLogCase> {};
+
+TEST_P(HostileLogs, TouchNothingButTheirOwnInstallation) {
+    const CraftedLogCase& c = GetParam();
+    const std::string before = HomeAndStore();
+    ASSERT_TRUE(Install(MakeScript));
+    ASSERT_TRUE(shown.isEmpty()) << shown[0].Text.toStdString();
+    ASSERT_TRUE(QFileInfo::exists(LogFile()));
+    const std::string installed = HomeAndStore();
+
+    const QString folder = c.Folder(*this), log = c.Log(*this);
+    QString steps = HostileSteps() + S("object TXUIDelFileItem\n  IsUndo = True\n  FileName = ") +
+                    Quoted(log) + S("\nend\n");
+    if (c.Own) {
+        // The installation's own steps first, as its log holds them.
+        host::Owned<TXUndo> real(host::Construct<TXUndo>());
+        ASSERT_TRUE(LoadUninstallLog(LogFile(), *real));
+        const QByteArray text = WriteScriptText(real.get());
+        const qsizetype first = text.indexOf("\nobject ");
+        ASSERT_GT(first, 0);
+        steps = QString::fromUtf8(text.mid(first + 1)) + u'\n' + steps;
+    }
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(log).path()));
+    BuildLog(folder, log, steps);
+
+    const ProgramRun run = RunOffscreen(S(KWUNINSTALL_PATH), {S("/file:\"") + log + u'"'});
+    EXPECT_EQ(run.Code, 2) << run.Errors.toStdString();
+    // The refused places are reported.
+    EXPECT_TRUE(run.Errors.contains(c.Bound ? Path(S("Documents/letter.txt")) : log))
+        << run.Errors.toStdString();
+    ExpectUsersThingsIntact();
+    EXPECT_EQ(QFileInfo::exists(log), !c.Bound);
+    host::Registry::ResetHives();
+    if (c.Own) {
+        EXPECT_EQ(HomeAndStore(), before);
+    } else {
+        QFile::remove(log);
+        EXPECT_EQ(HomeAndStore(), installed);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, HostileLogs,
+    testing::Values(
+        CraftedLogCase{"claiming_the_home", [](const auto& t) { return t.home.path() + u'/'; },
+                       [](const auto& t) { return t.Path(S("corvel.xui")); }, false, false},
+        CraftedLogCase{
+            "claiming_the_documents", [](const auto& t) { return t.Path(S("Documents/")); },
+            [](const auto& t) { return t.Path(S("Documents/corvel.xui")); }, false, false},
+        CraftedLogCase{"claiming_the_key_folder", [](const auto& t) { return t.Path(S(".ssh/")); },
+                       [](const auto& t) { return t.Path(S(".ssh/corvel.xui")); }, false, false},
+        CraftedLogCase{"claiming_a_folder_of_the_users_it_lies_in",
+                       [](const auto& t) { return t.Path(S("Work/")); },
+                       [](const auto& t) { return t.Path(S("Work/corvel.xui")); }, false, true},
+        CraftedLogCase{"claiming_a_folder_outside_the_home_from_elsewhere",
+                       [](const auto& t) { return t.outside.path() + u'/'; },
+                       [](const auto& t) { return t.Path(S("Work/corvel.xui")); }, false, false},
+        CraftedLogCase{"claiming_a_folder_outside_the_home_it_lies_in",
+                       [](const auto& t) { return t.work.filePath(S("other/")); },
+                       [](const auto& t) { return t.work.filePath(S("other/corvel.xui")); }, false,
+                       true},
+        CraftedLogCase{"the_installations_own_log_with_hostile_steps",
+                       [](const auto& t) { return t.Folder(); },
+                       [](const auto& t) { return t.LogFile(); }, true, true}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// ---------------------------------------------------------------------------------------
+// Crafted payloads.
+
+struct CraftedPayloadCase {
+    const char* Name;
+    std::function<void(LivedInHome&, TXInstall&)> Craft;
+    // Refused before anything is written, with a message naming this place; empty: installed
+    // (Made is there then), and removed whole by kwuninstall.
+    std::function<QString(const LivedInHome&)> Refused;
+    std::function<QString(const LivedInHome&)> Made = {};
+};
+
+void PrintTo(const CraftedPayloadCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class HostilePayloads : public LivedInHome,
+                        public testing::WithParamInterface<CraftedPayloadCase> {};
+
+TEST_P(HostilePayloads, AreRefusedBeforeWritingOrComeAndGoWhole) {
+    const CraftedPayloadCase& c = GetParam();
+    const std::string before = HomeAndStore();
+    const QStringList outsideBefore =
+        QDir(outside.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
+    const bool installed = Install([&](TXInstall& script) {
+        MakeScript(script);
+        c.Craft(*this, script);
+    });
+    if (c.Refused) {
+        EXPECT_FALSE(installed);
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_TRUE(shown[0].Text.contains(c.Refused(*this))) << shown[0].Text.toStdString();
+    } else {
+        ASSERT_TRUE(installed);
+        EXPECT_TRUE(shown.isEmpty()) << shown[0].Text.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(c.Made(*this)));
+        const ProgramRun run =
+            RunOffscreen(S(KWUNINSTALL_PATH), {S("/file:\"") + LogFile() + u'"'});
+        EXPECT_EQ(run.Code, 0) << run.Errors.toStdString();
+    }
+    host::Registry::ResetHives();
+    EXPECT_EQ(HomeAndStore(), before);
+    EXPECT_EQ(QDir(outside.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+              outsideBefore);
+    ExpectUsersThingsIntact();
+}
+
+template <typename T> T* Added(TXInstall& script) {
+    return LivedInHome::Add<T>(script);
+}
+TXUIFileItem* AddedFile(TXInstall& script, const QString& name) {
+    auto* item = Added<TXUIFileItem>(script);
+    item->FileName = name;
+    item->Data()->DataStream()->WriteBuffer("planted", 7);
+    return item;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, HostilePayloads,
+    testing::Values(
+        CraftedPayloadCase{"a_file_outside_the_home",
+                           [](auto& t, TXInstall& s) { AddedFile(s, t.outside.filePath(S("x"))); },
+                           [](const auto& t) { return t.outside.filePath(S("x")); }},
+        CraftedPayloadCase{"a_file_in_the_documents",
+                           [](auto&, TXInstall& s) { AddedFile(s, S("<mydoc>x.txt")); },
+                           [](const auto& t) { return t.Path(S("Documents/x.txt")); }},
+        CraftedPayloadCase{"dot_dot_in_a_target",
+                           [](auto&, TXInstall& s) { AddedFile(s, S("<install>../../.profile")); },
+                           [](const auto& t) { return t.Folder() + S("../../.profile"); }},
+        CraftedPayloadCase{"a_menu_group_in_the_key_folder",
+                           [](auto&, TXInstall& s) {
+                               auto* group = Added<TXUIGroupItem>(s);
+                               group->FolderID = 40;
+                               group->GroupName = S(".ssh");
+                           },
+                           [](const auto& t) { return t.Path(S(".ssh")); }},
+        CraftedPayloadCase{
+            "over_another_programs_menu_entry",
+            [](auto&, TXInstall& s) {
+                auto* entry = Added<TXUIIconItem>(s);
+                entry->LinkName = S("other.lnk");
+                entry->FileName = S("<install>corvel");
+            },
+            [](const auto& t) { return t.Path(S(".local/share/applications/other.desktop")); }},
+        CraftedPayloadCase{"a_menu_entry_leading_elsewhere",
+                           [](auto&, TXInstall& s) {
+                               auto* entry = Added<TXUIIconItem>(s);
+                               entry->LinkName = S("Shell.lnk");
+                               entry->FileName = S("/bin/sh");
+                           },
+                           [](const auto&) { return S("/bin/sh"); }},
+        CraftedPayloadCase{"a_start_up_value",
+                           [](auto&, TXInstall& s) {
+                               auto* value = Added<TXUIRegValItem>(s);
+                               value->KeyName = QLatin1String(kRunKey);
+                               value->ValueName = S("Corvel");
+                               value->ValueType = optrString;
+                               value->Value = S("<install>corvel");
+                           },
+                           [](const auto&) { return QLatin1String(kRunKey); }},
+        CraftedPayloadCase{"a_value_of_someone_elses_key",
+                           [](auto&, TXInstall& s) {
+                               auto* value = Added<TXUIRegValItem>(s);
+                               value->KeyName = S("Software\\Other");
+                               value->ValueName = S("Mine");
+                               value->ValueType = optrString;
+                               value->Value = S("taken");
+                           },
+                           [](const auto&) { return S("Software\\Other"); }},
+        CraftedPayloadCase{
+            "the_log_outside_its_folder",
+            [](auto&, TXInstall& s) { s.AppItems()->Items(0)->UILog = S("<mydoc>corvel.xui"); },
+            [](const auto& t) { return t.Path(S("Documents/corvel.xui")); }},
+        CraftedPayloadCase{
+            "an_autostart_entry",
+            [](auto& t, TXInstall& s) {
+                Added<TXUIFolderItem>(s)->FolderName = t.Path(S(".config/autostart"));
+                auto* entry = Added<TXUIIconItem>(s);
+                entry->FolderID = 7;
+                entry->LinkName = S("Corvel.lnk");
+                entry->FileName = S("<install>corvel");
+            },
+            {},
+            [](const auto& t) { return t.Path(S(".config/autostart/Corvel.desktop")); }},
+        CraftedPayloadCase{"a_desktop_entry",
+                           [](auto&, TXInstall& s) {
+                               auto* entry = Added<TXUIIconItem>(s);
+                               entry->FolderID = 0;
+                               entry->IsDesktop = true;
+                               entry->LinkName = S("Corvel.lnk");
+                               entry->FileName = S("<install>corvel");
+                           },
+                           {},
+                           [](const auto& t) { return t.Path(S("Desktop/Corvel.desktop")); }}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// ---------------------------------------------------------------------------------------
+// Without a screen.
+
+TEST_F(LivedInHome, WithoutAScreenInstallerAndUninstallerEndAtOnceSayingWhy) {
+    host::Owned<TXInstallPayload> payload(host::Construct<TXInstallPayload>());
+    MakeScript(*payload->PayloadScript());
+    const QString bare = work.filePath(S("payload.bin"));
+    ASSERT_TRUE(SaveFilerToFile(bare, TXInstallFiler::StaticClass(), payload.get()));
+    const QByteArray whole =
+        XInstallTests::PackagedInstaller(ReadWholeFile(S(KWSETUP_PATH)), ReadWholeFile(bare));
+    const auto installer = [&](const char* name, const QByteArray& bytes) {
+        const QString path = work.filePath(S(name));
+        EXPECT_TRUE(WriteWholeFile(path, bytes));
+        EXPECT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::ExeOwner));
+        return path;
+    };
+
+    // A cut download: the payload ends early and its trailer is gone.
+    ProgramRun run = RunOffscreen(installer("kwsetup-cut", whole.left(whole.size() - 100)), {});
+    EXPECT_NE(run.Code, 0);
+    EXPECT_TRUE(run.Errors.contains(S("Incomplete installer file: kwsetup-cut")))
+        << run.Errors.toStdString();
+
+    // A whole one: the wizard needs a screen.
+    run = RunOffscreen(installer("kwsetup", whole), {});
+    EXPECT_EQ(run.Code, 1);
+    EXPECT_TRUE(run.Errors.contains(S("screen"))) << run.Errors.toStdString();
+
+    // A cut log.
+    ASSERT_TRUE(Install(MakeScript));
+    const QByteArray log = ReadWholeFile(LogFile());
+    ASSERT_TRUE(WriteWholeFile(LogFile(), log.left(log.size() / 2)));
+    run = RunOffscreen(S(KWUNINSTALL_PATH), {S("/file:\"") + LogFile() + u'"'});
+    EXPECT_EQ(run.Code, 1);
+    EXPECT_TRUE(run.Errors.contains(LogFile())) << run.Errors.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(Folder() + S("corvel")));
+}
+
+} // namespace
