@@ -287,7 +287,8 @@ bool TXCustomInstallEngine::Install() {
         logPlaces << places;
     }
     const TXInstallPlaces runPlaces =
-        TXInstallPlaces::Checked(state.InstallFolder, state.UIFolder, root, QString(), {});
+        TXInstallPlaces::Checked(state.InstallFolder, state.UIFolder, root, QString(),
+                                 SettingsKeysOf(script_->Items(), kEveryLog));
 
     if (FindInstalledVersion(ApplyStringFunctions(QStringLiteral("<install>"))))
         state.RunFlags |= ConditionBit(cdReinstall);
@@ -336,8 +337,9 @@ bool TXCustomInstallEngine::DemoRun() {
             host::Construct<TXCustomUninstallEngine>(nullptr));
         if (state.SelectedComponents.none())
             state.SelectedComponents.set(0);
-        const TXInstallPlaces places = TXInstallPlaces::Checked(state.InstallFolder, state.UIFolder,
-                                                                kHKeyCurrentUser, QString(), {});
+        const TXInstallPlaces places =
+            TXInstallPlaces::Checked(state.InstallFolder, state.UIFolder, kHKeyCurrentUser,
+                                     QString(), SettingsKeysOf(script_->Items(), kEveryLog));
         TXItemRunner runner({}, {}, places, *temporary->Log(), true,
                             [this](TXUISection kind, int percent, const QString& text) {
                                 Progress(kind, percent, text);
