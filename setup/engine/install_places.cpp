@@ -4,6 +4,7 @@
 #include "setup/actions/install_folder_check.h"
 #include "setup/actions/install_folders.h"
 #include "setup/actions/shell_actions.h"
+#include "setup/actions/system_actions.h"
 #include "setup/actions/uninstall_entry.h"
 #include "setup/base/desktop_entry_reader.h"
 #include "setup/base/string_functions.h"
@@ -254,7 +255,7 @@ bool TXInstallPlaces::Accepts(const TXUICustomItem& item, QString* place) const 
         const bool own = profile->ProfileType == optPrivateProfileSection ||
                          profile->ProfileType == optPrivateProfileString;
         ok = own ? check(inOwnFolders(profile->FileName, false), profile->FileName)
-                 : check(false, QStringLiteral("profile.ini"));
+                 : check(false, SystemProfilePath());
     } else {
         // Items that touch no place: texts, components, version searches, the XIni items
         // (which write nothing), programs, messages and system parameters.
