@@ -132,7 +132,9 @@ bool TXFoundFileIndex::Contains(const TXBlocks& blocks, const QString* extension
         const TXQVFileItem* item = it.value();
         if (CompareBlockLists(item->Blocks(), blocks) != 0)
             continue;
-        if (!extension || XCore::LowerCaseAscii(item->Extension) == *extension)
+        const bool listed = item->Status.Contains(TXQVFileStatusValue::qvEntry) ||
+                            item->Status.Contains(TXQVFileStatusValue::qvDeletedEntry);
+        if (!extension || listed || XCore::LowerCaseAscii(item->Extension) == *extension)
             return true;
     }
     return false;

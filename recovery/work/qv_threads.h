@@ -49,14 +49,16 @@ private:
     bool subscribed_ = false;
 };
 
-// Remembers the found files by (extents, lower-case extension), so that a duplicate is
-// found without comparing with every file found so far.
+// Remembers the found files by their extents, so that a duplicate is found without comparing
+// with every file found so far.
 class TXFoundFileIndex {
 public:
     void Clear() { byBlocks_.clear(); }
     void Add(const TXQVFileItem* item);
-    // True when an item with identical extents (and, when Extension is not null, the same
-    // lower-case extension) was added.
+    // True when an item with identical extents was added that is the same file: any such
+    // item when Extension is null; else one listed by the file system (a carve names the
+    // same bytes by their content, which may differ from the listed name's extension), or
+    // one with the same lower-case extension.
     bool Contains(const XCore::TXBlocks& blocks, const QString* extension) const;
 
 private:
@@ -76,7 +78,8 @@ protected:
     virtual void Scan() {}
     // True when the scan should stop: the worker or the application ended.
     bool Stopped() const;
-    // Duplicate test of the carver: identical extents and the same lower-case extension.
+    // Duplicate test of the carver: identical extents and the same lower-case extension, or
+    // identical extents of a file the file system listed.
     bool IsCarvedDuplicate(const XCore::TXBlocks& blocks, const QString& extension) const;
     // Empties the found files (at the start of a scan).
     void ClearFoundFiles();

@@ -271,6 +271,31 @@ TEST(DeepScan, FatVolumeListsItsFilesOnceAndCarvesBothPasses) {
     EXPECT_EQ(jpegsWithBytesOfA, 1);
 }
 
+// A scanner's TIFF with a Canon maker: the carve names the same bytes CR2, but they are the
+// file the directory lists, which stays with its name and is listed once, on either FAT.
+TEST(DeepScan, ACarvedFileAtAListedFilesExtentIsThatFile) {
+    using F = TiffField;
+    TiffWriter w(false);
+    w.SetFirstIfd(8);
+    w.Ifd(8, {w.Text(271, 200, "Canon"), w.Text(272, 220, "CanoScan 9000F"), F::Long(273, 1024),
+              F::Long(279, 3000)});
+    w.Extend(4024);
+    const QByteArray tiff = w.Data();
+    for (int bits : {16, 32}) {
+        SCOPED_TRACE(bits);
+        fattest::FatImage fat(bits, bits == 32 ? 40 * 1024 : 16 * 1024);
+        ASSERT_TRUE(fat.Ok());
+        ASSERT_TRUE(fat.Copy("/SCAN.TIF", tiff, "2021-03-04 05:06:08"));
+        const ScanOutcome o = RunDeepScan(ImageScan(fat.Path()));
+        ASSERT_TRUE(o.Ended);
+        QStringList withItsBytes;
+        for (const Found& f : o.Files)
+            if (ReadExtents(fat.Path(), f.Blocks) == tiff)
+                withItsBytes << f.Name;
+        EXPECT_EQ(withItsBytes, QStringList{"SCAN.TIF"});
+    }
+}
+
 namespace {
 
 // Holds a disk scan at its first read from HoldAt on until the main thread opens the gate,
