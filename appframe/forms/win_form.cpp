@@ -408,8 +408,8 @@ void TXWinForm::reject() {
 
 bool TXWinForm::sysCommand(const TXSysCommandEvent& event) {
     bool handled = false;
-    if (event)
-        event(this, handled);
+    // A failing handler is reported and handles nothing: the window does what was asked.
+    Fire(event, this, handled);
     return handled;
 }
 

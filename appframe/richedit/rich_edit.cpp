@@ -629,8 +629,8 @@ void TXCustomRichEdit::mouseReleaseEvent(QMouseEvent* event) {
     if (start < 0)
         return;
     const LinkHit hit = linkAt(event->position().toPoint());
-    if (hit.start == start && hit.end == end && OnURLClick)
-        OnURLClick(this, hit.url, mbLeft);
+    if (hit.start == start && hit.end == end)
+        Fire(OnURLClick, this, hit.url, mbLeft);
 }
 
 void TXCustomRichEdit::mouseMoveEvent(QMouseEvent* event) {

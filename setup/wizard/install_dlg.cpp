@@ -720,8 +720,15 @@ bool TXInstallDlg::FormCloseQuery() {
     return false;
 }
 
+bool TXInstallDlg::mayClose() {
+    // A question that fails is reported, and the window stays.
+    bool allowed = false;
+    XCore::RunGuarded([&] { allowed = closing_ || FormCloseQuery(); });
+    return allowed;
+}
+
 void TXInstallDlg::closeEvent(QCloseEvent* event) {
-    if (!closing_ && !FormCloseQuery()) {
+    if (!mayClose()) {
         event->ignore();
         return;
     }
@@ -732,7 +739,7 @@ void TXInstallDlg::closeEvent(QCloseEvent* event) {
 
 void TXInstallDlg::reject() {
     // Escape and the window's close box ask the same question as Cancel.
-    if (closing_ || FormCloseQuery()) {
+    if (mayClose()) {
         closing_ = true;
         done(installed_ ? 1 : 2);
     }

@@ -91,6 +91,8 @@ private:
     void Upgrade() override;
     void Terminate() override;
 
+    // The close question, asked once; False when the user stays or the question failed.
+    bool mayClose();
     void buildControls();
     void setButtons(TXInstallPage page);
     void enterStart();

@@ -159,6 +159,27 @@ TEST_F(UniQTest, GarbageSettingsLeaveTheDefaults) {
     EXPECT_NE(uniQ->Engine, nullptr);
 }
 
+// The news window as the data module designs it: a centred dialog in the form skin that
+// shows the news in their groups and tells an empty list in a message.
+TEST_F(UniQTest, TheNewsWindowIsSetUpAsDesigned) {
+    Create();
+    XLoom::TXNetTocDialog* news = uniQ->TocDlg;
+    EXPECT_FALSE(news->OptSilentError());
+    EXPECT_FALSE(news->OptAlwaysRearrange());
+    EXPECT_EQ(news->XStyle()->SkinDataName(), QStringLiteral("Form"));
+    EXPECT_EQ(news->XStyle()->BorderStyle(), XLoom::bsDialog);
+    EXPECT_EQ(news->XStyle()->Position(), XLoom::poScreenCenter);
+    EXPECT_EQ(news->XStyle()->DefaultMonitor(), XLoom::dmActiveForm);
+    EXPECT_TRUE(news->XStyle()->OptShowTaskBar());
+    EXPECT_EQ(news->CustomTag(), 0);
+    EXPECT_EQ(news->DlgWidth(), 0);
+    EXPECT_EQ(news->DlgHeight(), 0);
+    EXPECT_TRUE(news->OptShowGroups());
+    EXPECT_FALSE(news->OptSaveLog());
+    EXPECT_FALSE(news->OptShowEmpty());
+    EXPECT_FALSE(news->FreeDlg());
+}
+
 // The news command fetches the list from the program's servers in this program's name,
 // whatever another part set before, and shows it in the news window.
 TEST_F(UniQTest, NewsActionFetchesTheProgramsNewsList) {

@@ -77,6 +77,7 @@ void TUniQ::dataModuleCreate() {
     HelpDlg = host::Construct<XLoom::TXHelpDialog>(this);
     NetEngine = host::Construct<XLoom::TXNetEngine>(this);
     TocDlg = host::Construct<XLoom::TXNetTocDialog>(this);
+    setUpNewsWindow();
 
     if (XCore::TXAppEngine* engine = XLoom::GetAppEngine())
         XCore::SubscribeActionAspect(engine, XCore::TXNotifyEvent(this, &TUniQ::ActionRequested),
@@ -108,6 +109,25 @@ void TUniQ::dataModuleCreate() {
 
     XLoom::SubscribeLgChange(XCore::TXAnyProcedure(this, &TUniQ::InitializeLg), this);
     created_ = true;
+}
+
+void TUniQ::setUpNewsWindow() {
+    TocDlg->SetOptSilentError(false);
+    TocDlg->SetOptAlwaysRearrange(false);
+    XLoom::TXFormStyle* style = TocDlg->XStyle();
+    style->SetSkinDataName(QStringLiteral("Form"));
+    style->SetBorderStyle(XLoom::bsDialog);
+    style->SetPosition(XLoom::poScreenCenter);
+    style->SetDefaultMonitor(XLoom::dmActiveForm);
+    style->SetOptShowTaskBar(true);
+    TocDlg->SetCustomTag(0);
+    TocDlg->SetDlgWidth(0);
+    TocDlg->SetDlgHeight(0);
+    // The news come in their groups, each under its title.
+    TocDlg->SetOptShowGroups(true);
+    TocDlg->SetOptSaveLog(false);
+    TocDlg->SetOptShowEmpty(false);
+    TocDlg->SetFreeDlg(false);
 }
 
 void TUniQ::dataModuleDestroy() {

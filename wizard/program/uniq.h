@@ -90,6 +90,9 @@ protected:
 
 private:
     void dataModuleCreate();
+    // The news window as the data module is designed: a centred dialog in the form skin,
+    // with the news in their groups.
+    void setUpNewsWindow();
     void dataModuleDestroy();
     void showNoFiles();
     void requestNews();
