@@ -2,6 +2,7 @@
 
 #include "host/file_system.h"
 #include "host/raw_volume.h"
+#include "host/same_disk.h"
 
 #include <QDir>
 #include <QFile>
@@ -67,13 +68,33 @@ bool hasPartitions(const QString& sysPath, const QString& name) {
     return false;
 }
 
+// The whole disks under the system's root file system: those of the class entry whose
+// device number is the root's.
+QSet<QString> systemDisks(const QDir& classDir, const QString& sysRoot, uint64_t root) {
+    if (root == 0)
+        return {};
+    for (const QString& name :
+         classDir.entryList(QDir::Dirs | QDir::System | QDir::NoDotAndDotDot, QDir::Name)) {
+        const QList<QByteArray> mm =
+            readSysFile(classDir.filePath(name) + QStringLiteral("/dev")).split(':');
+        if (mm.size() == 2 && makedev(mm[0].toUInt(), mm[1].toUInt()) == root)
+            return WholeDisksOf(classDir.filePath(name), sysRoot);
+    }
+    return {};
+}
+
 } // namespace
 
 std::vector<DriveInfo> ListDrives(const DriveListSource& source) {
     std::vector<DriveInfo> drives;
+    std::vector<bool> onSystemDisk;
     const QDir classDir(source.BlockClass);
     const std::vector<MountEntry> mounts =
         source.Mounts ? source.Mounts() : std::vector<MountEntry>();
+    // The class folder is <sys>/class/block.
+    const QString sysRoot = QFileInfo(QFileInfo(source.BlockClass).path()).path();
+    const QSet<QString> system =
+        systemDisks(classDir, sysRoot, source.RootDevice ? source.RootDevice() : 0);
     for (const QString& name :
          classDir.entryList(QDir::Dirs | QDir::System | QDir::NoDotAndDotDot, QDir::Name)) {
         const QString sysPath = classDir.filePath(name);
@@ -106,6 +127,7 @@ std::vector<DriveInfo> ListDrives(const DriveListSource& source) {
             // The name and label are enough here: no walk over the FAT for a free count.
             std::unique_ptr<RawVolume> volume = OpenRawVolume(d.Device, error);
             d.Ready = volume != nullptr;
+            d.OpenError = volume ? 0 : error;
             if (volume && ReadFileSystemFacts(*volume, facts, false)) {
                 d.FileSystemName = facts.Name;
                 d.Label = facts.Label;
@@ -114,18 +136,14 @@ std::vector<DriveInfo> ListDrives(const DriveListSource& source) {
         if (d.Label.isEmpty())
             d.Label = udevLabel(source.LabelFolder, d.Device);
         drives.push_back(d);
+        onSystemDisk.push_back(WholeDisksOf(sysPath, sysRoot).intersects(system));
     }
-    return drives;
-}
-
-int SystemDriveIndex(const std::vector<DriveInfo>& drives, const DriveListSource& source) {
-    const uint64_t root = source.RootDevice ? source.RootDevice() : 0;
-    if (root == 0)
-        return -1;
-    for (size_t i = 0; i < drives.size(); ++i)
-        if (drives[i].DeviceNumber == root)
-            return static_cast<int>(i);
-    return -1;
+    std::vector<DriveInfo> ordered;
+    for (bool systemPass : {false, true})
+        for (size_t i = 0; i < drives.size(); ++i)
+            if (onSystemDisk[i] == systemPass)
+                ordered.push_back(drives[i]);
+    return ordered;
 }
 
 } // namespace host

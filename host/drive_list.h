@@ -24,6 +24,9 @@ struct DriveInfo {
     uint64_t DeviceNumber = 0; // makedev(major, minor); 0 when the system gives none
     // False for a reader without a medium and for a device this user may not open.
     bool Ready = true;
+    // Why the device could not be opened (the system's error number); 0 when it opened or
+    // was not tried (no medium).
+    int OpenError = 0;
 };
 
 // Where the drive list reads from; tests point it at a tree of their own.
@@ -36,11 +39,9 @@ struct DriveListSource {
     std::function<uint64_t()> RootDevice = [] { return DeviceOfPath(QStringLiteral("/")); };
 };
 
-// In the kernel's order of device names. A card reader without a card is listed with size 0.
+// In the kernel's order of device names, except that the drives of the disk the running
+// system lives on come after all others: a card is never behind the system's partitions. A
+// card reader without a card is listed with size 0.
 std::vector<DriveInfo> ListDrives(const DriveListSource& source = {});
-
-// The index of the drive that holds the file system of "/" (as Source tells its device);
-// -1 when none of Drives does.
-int SystemDriveIndex(const std::vector<DriveInfo>& drives, const DriveListSource& source = {});
 
 } // namespace host

@@ -12,6 +12,8 @@
 #include <QLocale>
 #include <QScrollBar>
 
+#include <cerrno>
+
 namespace XLoom {
 
 TXDriveType DriveTypeOf(host::DriveKind kind) {
@@ -52,6 +54,19 @@ uint32_t KindTextId(host::DriveKind kind) {
     return dtxDrive;
 }
 
+// Why a drive with a medium cannot be read, by the error its opening gave.
+uint32_t NotReadyTextId(int openError) {
+    switch (openError) {
+    case EACCES:
+    case EPERM:
+        return dtxNoPermission;
+    case EBUSY:
+        return dtxInUse;
+    default:
+        return dtxNotReady;
+    }
+}
+
 } // namespace
 
 QString DriveCaption(const host::DriveInfo& drive) {
@@ -65,7 +80,7 @@ QString DriveCaption(const host::DriveInfo& drive) {
     if (drive.Size == 0)
         caption += QStringLiteral(", ") + LgText(dtxNoMedium);
     else if (!drive.Ready)
-        caption += QStringLiteral(", ") + LgText(dtxNotReady);
+        caption += QStringLiteral(", ") + LgText(NotReadyTextId(drive.OpenError));
     return caption;
 }
 
@@ -79,7 +94,6 @@ TXDriveComboBox::TXDriveComboBox(QWidget* parent, host::DriveListSource source)
             changed();
     });
     drives_ = host::ListDrives(source_);
-    systemDrive_ = host::SystemDriveIndex(drives_, source_);
 }
 
 void TXDriveComboBox::SetDriveTypes(TXDriveTypes value) {
@@ -110,7 +124,6 @@ const host::DriveInfo* TXDriveComboBox::ShownDrive(int index) const {
 
 void TXDriveComboBox::RefreshDrives() {
     drives_ = host::ListDrives(source_);
-    systemDrive_ = host::SystemDriveIndex(drives_, source_);
     buildItems();
 }
 
@@ -155,24 +168,21 @@ void TXDriveComboBox::buildItems() {
     building_ = true;
     clear();
     shown_.clear();
-    int systemItem = -1;
+    int firstReady = -1;
     for (size_t i = 0; i < drives_.size(); ++i) {
         if (!driveTypes_.Contains(DriveTypeOf(drives_[i].Kind)))
             continue;
-        if (static_cast<int>(i) == systemDrive_)
-            systemItem = static_cast<int>(shown_.size());
+        if (firstReady < 0 && drives_[i].Ready)
+            firstReady = static_cast<int>(shown_.size());
         shown_.push_back(i);
         addItem(iconOf(drives_[i]), DriveCaption(drives_[i]));
     }
     setCurrentIndex(-1);
     building_ = false;
-    // The system drive first when fixed drives are wanted, else the first drive.
-    if (driveTypes_.Contains(TXDriveType::dtFixed) && systemItem >= 0) {
-        setCurrentIndex(systemItem);
-        changed();
-    }
-    if (currentIndex() < 0 && count() > 0) {
-        setCurrentIndex(0);
+    // The first drive that can be read, else the first drive. The system's disk comes last
+    // in the list, so a card that can be read is chosen before it.
+    if (count() > 0) {
+        setCurrentIndex(firstReady >= 0 ? firstReady : 0);
         changed();
     }
     if (count() == 0)

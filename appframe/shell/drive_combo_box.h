@@ -1,9 +1,9 @@
 #pragma once
 // The drive picker of the disk page: a drop-down list of the system's drives of the wanted
-// types, each named by its label or kind and size with its device path, the drive that holds
-// "/" chosen first. The drive it answers is the device path the volume layer opens. A reader
-// without a medium and a device this user may not read are listed as not ready; nothing is
-// ever done to gain rights.
+// types, each named by its label or kind and size with its device path, the system's disk
+// last and the first drive that can be read chosen. The drive it answers is the device path
+// the volume layer opens. A reader without a medium and a device that cannot be opened are
+// listed with the reason; nothing is ever done to gain rights.
 #include "host/drive_list.h"
 
 #include <QComboBox>
@@ -35,8 +35,8 @@ private:
 // The drive type of a listed drive.
 TXDriveType DriveTypeOf(host::DriveKind kind);
 // The caption of a drive in the list: "LABEL (/dev/sdb1)" or "Removable disk 7.9 GB
-// (/dev/sdb1)", with its mount point, and "no medium" or "not ready" when it cannot be read;
-// the words come from the language.
+// (/dev/sdb1)", with its mount point, and why it cannot be read ("no medium", "no permission
+// to read it", "in use by the system", "not ready"); the words come from the language.
 QString DriveCaption(const host::DriveInfo& drive);
 
 class TXDriveComboBox : public QComboBox {
@@ -81,7 +81,6 @@ private:
     QList<QIcon> images_;
     std::vector<host::DriveInfo> drives_;
     std::vector<size_t> shown_; // indices into drives_
-    int systemDrive_ = -1;      // index into drives_
     QString selected_;
     bool building_ = false;
 };

@@ -14,6 +14,8 @@ enum TXDriveTextId : uint32_t {
     dtxMountedOn = 0x830062D9, // one argument: the mount point
     dtxNoMedium = 0x83001B7A,
     dtxNotReady = 0x8300F03C,
+    dtxNoPermission = 0x8300F03D, // the device may not be opened
+    dtxInUse = 0x8300F03E,        // the system holds the device
 };
 
 } // namespace XLoom

@@ -1,6 +1,7 @@
 // The drive picker over a fake block-device tree: which drives each set of drive types shows,
-// the drive holding "/" chosen first, a reader without a medium and a device that cannot be
-// opened listed as such, and a refresh that finds a new card. Renders the picker in both
+// the disk holding "/" last and the first drive that can be read chosen, a reader without a
+// medium and a device that cannot be opened listed with the reason, and a refresh that finds
+// a new card. Renders the picker in both
 // skins to build/screens/drive_box.png.
 #include "appframe/shell/drive_combo_box.h"
 #include "appframe/shell/drive_texts.h"
@@ -56,7 +57,7 @@ protected:
     ui_testing::FakeLanguage Language;
 };
 
-TEST_P(DriveTypesTable, ShowTheirDrivesWithTheSystemDriveChosenFirst) {
+TEST_P(DriveTypesTable, ShowTheirDrivesWithTheSystemDiskLastAndAReadableOneChosen) {
     const TypesCase& c = GetParam();
     FakeDrives fake;
     TXDriveComboBox box(nullptr, fake.Source());
@@ -71,13 +72,14 @@ TEST_P(DriveTypesTable, ShowTheirDrivesWithTheSystemDriveChosenFirst) {
 INSTANTIATE_TEST_SUITE_P(
     Rows, DriveTypesTable,
     ::testing::Values(TypesCase{"None", {}, {}, {}},
-                      // The system drive is chosen although another fixed drive comes first.
+                      // The first drive that opens, not the one before it that does not.
                       TypesCase{"Fixed", {TXDriveType::dtFixed}, {"sda1", "sda2"}, "sda2"},
-                      TypesCase{"Removable", {TXDriveType::dtRemovable}, {"sdb", "sdc1"}, "sdb"},
+                      TypesCase{"Removable", {TXDriveType::dtRemovable}, {"sdb", "sdc1"}, "sdc1"},
+                      // The card before the system's disk, and chosen.
                       TypesCase{"FixedAndRemovable",
                                 {TXDriveType::dtRemovable, TXDriveType::dtFixed},
-                                {"sda1", "sda2", "sdb", "sdc1"},
-                                "sda2"},
+                                {"sdb", "sdc1", "sda1", "sda2"},
+                                "sdc1"},
                       TypesCase{"Optical", {TXDriveType::dtCDROM}, {"sr0"}, "sr0"},
                       TypesCase{
                           "NeverRemote", {TXDriveType::dtRemote, TXDriveType::dtNoRoot}, {}, {}}),
@@ -88,23 +90,44 @@ TEST_F(DriveTypesTable, CaptionsSayWhatCannotBeRead) {
     TXDriveComboBox box(nullptr, fake.Source());
     box.SetDriveTypes({TXDriveType::dtRemovable, TXDriveType::dtFixed});
     ASSERT_EQ(box.count(), 4);
-    EXPECT_TRUE(box.itemText(0).endsWith(", not ready")) << box.itemText(0).toStdString();
-    EXPECT_FALSE(box.ShownDrive(0)->Ready);
-    EXPECT_TRUE(box.ShownDrive(1)->Ready);
-    EXPECT_TRUE(box.itemText(2).endsWith(", no medium")) << box.itemText(2).toStdString();
-    EXPECT_TRUE(box.itemText(3).startsWith("CARD 2.0 MB (")) << box.itemText(3).toStdString();
+    EXPECT_TRUE(box.itemText(0).endsWith(", no medium")) << box.itemText(0).toStdString();
+    EXPECT_TRUE(box.itemText(1).startsWith("CARD 2.0 MB (")) << box.itemText(1).toStdString();
+    EXPECT_TRUE(box.itemText(2).endsWith(", not ready")) << box.itemText(2).toStdString();
+    EXPECT_FALSE(box.ShownDrive(2)->Ready);
+    EXPECT_TRUE(box.ShownDrive(3)->Ready);
+}
+
+// A drive that does not open says why, by the error its opening gave.
+TEST_F(DriveTypesTable, CaptionsSayWhyADriveDoesNotOpen) {
+    Language.Set(dtxNoPermission, QStringLiteral("no permission to read it"));
+    Language.Set(dtxInUse, QStringLiteral("in use by the system"));
+    const std::pair<int, const char*> rows[] = {{EACCES, ", no permission to read it"},
+                                                {EPERM, ", no permission to read it"},
+                                                {EBUSY, ", in use by the system"},
+                                                {ENOENT, ", not ready"}};
+    for (const auto& [error, ending] : rows) {
+        SCOPED_TRACE(error);
+        host::DriveInfo drive;
+        drive.Device = QStringLiteral("/dev/sdb1");
+        drive.Size = 1 << 20;
+        drive.Kind = host::DriveKind::Removable;
+        drive.Ready = false;
+        drive.OpenError = error;
+        EXPECT_TRUE(DriveCaption(drive).endsWith(QLatin1String(ending)))
+            << DriveCaption(drive).toStdString();
+    }
 }
 
 TEST_F(DriveTypesTable, RefreshFindsANewCardAndSelectsAfresh) {
     FakeDrives fake;
     TXDriveComboBox box(nullptr, fake.Source());
     box.SetDriveTypes({TXDriveType::dtRemovable});
-    box.setCurrentIndex(1);
-    EXPECT_EQ(box.GetSelectedDrive(), fake.Dev("sdc1"));
+    box.setCurrentIndex(0);
+    EXPECT_EQ(box.GetSelectedDrive(), fake.Dev("sdb"));
     fake.Disk("sdd", true, 1024, 8, 48);
     box.RefreshDrives();
     EXPECT_EQ(Shown(box, fake), QStringList({"sdb", "sdc1", "sdd"}));
-    EXPECT_EQ(box.GetSelectedDrive(), fake.Dev("sdb"));
+    EXPECT_EQ(box.GetSelectedDrive(), fake.Dev("sdc1"));
 }
 
 // The fake drives under their usual names: /dev/NAME opens the fake node; the card is

@@ -1,11 +1,16 @@
 // The drive list reads each volume through the installed opener, and takes only its name
-// and label from the boot sector: no drive's FAT is walked for a free count.
+// and label from the boot sector: no drive's FAT is walked for a free count. The system's disk
+// is listed last.
 #include "host/drive_list.h"
+#include "tests/support/fake_drives.h"
 #include "tests/support/fault_volume.h"
 
 #include <gtest/gtest.h>
 
+#include <QStringList>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -54,4 +59,18 @@ TEST(DriveList, DrivesAreReadThroughTheOpenerWithoutWalkingTheFat) {
     ASSERT_FALSE(medium->ReadLog.empty());
     for (const auto& [offset, count] : medium->ReadLog)
         EXPECT_LE(offset + count, 512) << "read at " << offset;
+}
+
+// The disk holding "/" comes after every other drive, its partitions in their order, so that
+// a card is listed before it; a device that does not open keeps the reason.
+TEST(DriveList, TheSystemsDiskComesLast) {
+    testing_support::FakeDrives fake;
+    QStringList names;
+    for (const host::DriveInfo& drive : host::ListDrives(fake.Source()))
+        names << drive.Device.section(QLatin1Char('/'), -1);
+    EXPECT_EQ(names, QStringList({"sdb", "sdc1", "sr0", "sda1", "sda2"}));
+    const std::vector<host::DriveInfo> drives = host::ListDrives(fake.Source());
+    EXPECT_EQ(drives[3].OpenError, ENOENT);
+    EXPECT_EQ(drives[4].OpenError, 0);
+    EXPECT_TRUE(drives[4].Ready);
 }

@@ -198,14 +198,15 @@ INSTANTIATE_TEST_SUITE_P(
         ProbeCase{"NoMedium", {0, XCore::xecDeviceNotReady}, false, "", 1, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(DiskFrame, RefreshingChoosesTheSecondDriveAndProbesItOnce) {
+// After a refresh the card is chosen (the system's disk is listed last), and probed once.
+TEST_F(DiskFrame, RefreshingChoosesTheCardAndProbesItOnce) {
     page->DriveBox()->SetSource(drives.Source());
     ASSERT_GT(page->DriveBox()->count(), 2);
     page->DriveBox()->setCurrentIndex(page->DriveBox()->count() - 1);
     io->Opened.clear();
     page->RefreshDrivesBtnClick();
-    EXPECT_EQ(page->DriveBox()->currentIndex(), 1);
-    EXPECT_EQ(io->Opened, QStringList{page->DriveBox()->GetSelectedDrive()});
+    EXPECT_EQ(page->DriveBox()->GetSelectedDrive(), drives.Dev("sdc1"));
+    EXPECT_EQ(io->Opened, QStringList{drives.Dev("sdc1")});
 
     // With a single drive (the empty CD drive) that one stays chosen.
     page->DriveBox()->SetDriveTypes({XLoom::TXDriveType::dtCDROM});

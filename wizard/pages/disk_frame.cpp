@@ -218,8 +218,6 @@ void TXQVDiskFrm::RefreshDrivesBtnClick() {
     // One probe after the list is built again, not one for each selection on the way.
     refreshing_ = true;
     driveBox_->RefreshDrives();
-    if (driveBox_->count() > 1)
-        driveBox_->setCurrentIndex(1);
     refreshing_ = false;
     DriveBoxChange();
 }

@@ -61,7 +61,8 @@ public:
     // a size hides the size group, none shows it, a drive that does not open hides it and is
     // announced as not ready.
     void DriveBoxChange();
-    // Reads the drives again and chooses the second one (the first is mostly the system's).
+    // Reads the drives again and chooses as the list does: the first drive that can be read,
+    // which is a card when one is attached (the system's disk comes last).
     void RefreshDrivesBtnClick();
     void CardHelpLabelClick();
     void SizeBtnClick();
