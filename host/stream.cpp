@@ -3,6 +3,7 @@
 #include "host/exceptions.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <memory>
 
@@ -26,8 +27,12 @@ void Stream::ReadBuffer(void* buffer, qint64 count) {
 }
 
 void Stream::WriteBuffer(const void* buffer, qint64 count) {
-    if (count > 0 && Write(buffer, count) != count)
-        throw EWriteError(QStringLiteral("Stream write error"));
+    if (count <= 0)
+        return;
+    // The system's reason goes with the error, so that a full disk can be told as such.
+    errno = 0;
+    if (Write(buffer, count) != count)
+        throw EWriteError(QStringLiteral("Stream write error"), errno);
 }
 
 qint64 Stream::CopyFrom(Stream* source, qint64 count) {

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <mutex>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace XQV {
 
@@ -42,6 +43,12 @@ QString builtIn(uint32_t id) {
         return QStringLiteral("some sectors are unreadable");
     case ftUnexpected:
         return QStringLiteral("an unexpected error (code %d)");
+    case ftDeviceBusy:
+        return QStringLiteral("The disk %s cannot be opened: it is in use by the system.");
+    case ftDeviceRefused:
+        return QStringLiteral("The disk %s cannot be opened: the system does not allow reading "
+                              "it, not even as root (a security setting or a container may "
+                              "keep it closed).");
     }
     return QString();
 }
@@ -57,6 +64,13 @@ QString fill(QString text, const QStringList& args) {
         text.replace(at, 2, arg);
     }
     return text;
+}
+
+// The text for a block device that could not be opened for SysCode.
+uint32_t deviceDeniedText(int32_t sysCode) {
+    if (sysCode == EBUSY)
+        return ftDeviceBusy;
+    return ::geteuid() == 0 ? ftDeviceRefused : ftDeviceDenied;
 }
 
 bool isBlockDevice(const QString& path) {
@@ -109,11 +123,14 @@ QString FailureMessage(const XCore::TXErrorData& error, const QString& folder) {
         reason = fill(FailureTextOf(ftUnexpected), {QString::number(error.Code)});
     switch (error.Code) {
     case XCore::xecAccessDenied:
-        return fill(FailureTextOf(isBlockDevice(path) ? ftDeviceDenied : ftOpenDenied), {path});
+        return fill(
+            FailureTextOf(isBlockDevice(path) ? deviceDeniedText(error.SysCode) : ftOpenDenied),
+            {path});
     case XCore::xecFileAccessDenied:
         // A file that a restore creates is written; any other one is opened.
         if (!folder.isEmpty())
-            return fill(FailureTextOf(ftCannotWrite), {path, FailureTextOf(ftPermissionDenied)});
+            return fill(FailureTextOf(ftCannotWrite),
+                        {path, error.SysCode ? reason : FailureTextOf(ftPermissionDenied)});
         return fill(FailureTextOf(ftOpenDenied), {path});
     case XCore::xecDeviceNotReady:
         return fill(FailureTextOf(ftDeviceNotReady), {path});
@@ -123,8 +140,9 @@ QString FailureMessage(const XCore::TXErrorData& error, const QString& folder) {
         return fill(FailureTextOf(ftCannotRead),
                     {path, error.SysCode ? reason : FailureTextOf(ftUnreadableSectors)});
     default:
-        if (error.SysCode == EACCES && isBlockDevice(path))
-            return fill(FailureTextOf(ftDeviceDenied), {path});
+        if ((error.SysCode == EACCES || error.SysCode == EPERM || error.SysCode == EBUSY) &&
+            isBlockDevice(path))
+            return fill(FailureTextOf(deviceDeniedText(error.SysCode)), {path});
         return fill(FailureTextOf(ftFailed), {path, reason});
     }
 }

@@ -22,14 +22,17 @@ enum TXFailureTextId : uint32_t {
     ftPermissionDenied = 0x8200C0D8,
     ftReadOnly = 0x8200C0D9,
     ftUnreadableSectors = 0x8200C0DA,
-    ftUnexpected = 0x8200C0DB, // one argument: the error's code
+    ftUnexpected = 0x8200C0DB,    // one argument: the error's code
+    ftDeviceBusy = 0x8600C0DC,    // one argument: the disk
+    ftDeviceRefused = 0x8600C0DD, // one argument: the disk; denied to root as well
 };
 
 QString FailureTextOf(uint32_t id);
 void SetFailureTextLookup(std::function<QString(uint32_t)> lookup);
 
 // The message for Error. Its text names the path, or the name of a file inside Folder (a
-// restored file); a block device gets the hint that reading one needs the "disk" group or
+// restored file). A block device that cannot be opened says why: in use by the system,
+// refused even to root, or (for another user) that reading one needs the "disk" group or
 // root.
 QString FailureMessage(const XCore::TXErrorData& error, const QString& folder = QString());
 

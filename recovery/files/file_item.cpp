@@ -94,6 +94,13 @@ int64_t TXQVFileCollection::CheckedSize() const {
     return size;
 }
 
+int TXQVFileCollection::CheckedCount() const {
+    int count = 0;
+    for (int i = 0; i < Count(); ++i)
+        count += Items(i)->Checked ? 1 : 0;
+    return count;
+}
+
 int TXQVFileCollection::IndexOfBlocks(const XCore::TXBlocks& blocks) const {
     for (int i = 0; i < Count(); ++i)
         if (XCore::CompareBlockLists(Items(i)->Blocks(), blocks) == 0)

@@ -72,6 +72,8 @@ public:
     void SetCheckedOfTypes(const QStringList& exts, bool value);
     // The bytes the checked items hold: the space a restore needs.
     int64_t CheckedSize() const;
+    // The files a restore writes.
+    int CheckedCount() const;
     // The first item whose extent list is identical to Blocks; -1 when none.
     int IndexOfBlocks(const XCore::TXBlocks& blocks) const;
 };

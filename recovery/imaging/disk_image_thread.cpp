@@ -8,6 +8,7 @@
 #include "core/volume/buf_stream.h"
 #include "host/file_stream.h"
 #include "host/same_disk.h"
+#include "recovery/files/failure_texts.h"
 #include "recovery/imaging/imaging_texts.h"
 #include "recovery/sources/disk_io.h"
 
@@ -166,8 +167,11 @@ void TXQVDiskImageThread::Run() {
         // is complete, so that no partial copy ever stands under the image's name.
         host::FileStream* file =
             CreateUniqueFile(ImageFileName + QStringLiteral(".part"), partName);
-        if (!file)
-            RaiseThreadError();
+        if (!file) {
+            // Told as the image file the user chose, which could not be made.
+            const TXErrorData failed = GetThreadError();
+            SetThreadError(failed.Code, failed.SysCode, ImageFileName, 1);
+        }
         log(FormatSafe(ImagingText(itStart), {ImageFileName}));
         try {
             copy(file);
@@ -232,6 +236,12 @@ void TXQVDiskImageThread::Run() {
             log(stoppedAt);
             log(ImagingText(itReadErrorTitle));
             log(ImagingText(itDiskDisconnected));
+        } else if (code != xecRead && code != xecImageCopyStopped) {
+            // Unreadable clusters are told by their ranges above; any other failure by its
+            // reason and path (a full disk, a folder that may not be written).
+            TXErrorData told = failure;
+            told.Code = code;
+            log(FailureMessage(told));
         }
         if (removed)
             log(ImagingText(itPartialRemoved));

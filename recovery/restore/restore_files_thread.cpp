@@ -58,9 +58,8 @@ bool restoreItem(const QString& folder, const TXQVFileItem& item, host::Stream* 
 
 } // namespace
 
-TXErrorData RestoreCheckedFiles(const QString& folder, TXQVFileCollection* items,
-                                host::Stream* source, IXWorker* worker) {
-    TXErrorData firstFailure;
+void RestoreCheckedFiles(const QString& folder, TXQVFileCollection* items, host::Stream* source,
+                         IXWorker* worker, TXRestoreOutcome& outcome) {
     const QString target = AddPathDelimiter(folder);
     SafeForceDirectories(target);
     const int count = items->Count();
@@ -68,25 +67,29 @@ TXErrorData RestoreCheckedFiles(const QString& folder, TXQVFileCollection* items
         if (IsAppTerminated() || worker->GetTerminated())
             break;
         const TXQVFileItem* item = items->Items(i);
-        if (item->Checked && !restoreItem(target, *item, source)) {
+        if (item->Checked && restoreItem(target, *item, source)) {
+            ++outcome.Restored;
+        } else if (item->Checked) {
             const TXErrorData failure = GetThreadError();
-            if (firstFailure.Code == 0)
-                firstFailure = TXErrorData::Create(failure.Code ? failure.Code : xecWrite,
-                                                   failure.SysCode, item->Name);
+            if (outcome.FirstFailure.Code == 0)
+                outcome.FirstFailure = TXErrorData::Create(failure.Code ? failure.Code : xecWrite,
+                                                           failure.SysCode, item->Name);
             // A vanished device ends the restore; any other failure only this file.
             CheckThreadError();
             ClearThreadError();
         }
         worker->GetProgress()->SetPerMille(uint16_t(std::nearbyint(1000.0 * (i + 1) / count)));
     }
-    return firstFailure;
 }
 
 void TXQVRestoreFilesThread::Run() {
     Worker()->SetName(QStringLiteral("Restore"));
     ClearThreadError();
     Worker()->GetProgress()->Reset();
+    Data()->RestoredFiles = 0;
     Worker()->Start();
+    TXRestoreOutcome outcome;
+    bool raised = false;
     try {
         // Nothing is ever written to the medium being recovered, nor where that cannot be
         // told.
@@ -97,19 +100,23 @@ void TXQVRestoreFilesThread::Run() {
             host::PlaceOfTarget(RestoreFolder, source) != host::TargetPlace::Elsewhere) {
             SetThreadError(xecAccessDenied, 0, RestoreFolder);
         } else if (OpenSource()) {
-            const TXErrorData failed = RestoreCheckedFiles(
-                RestoreFolder, Data()->FoundFiles, Data()->CurrentIO()->GetStream(), Worker());
-            // A file that could not be written whole is a failure of the restore, never a
-            // success, whatever read code it met.
-            if (failed.Code != 0 && !Worker()->GetTerminated()) {
-                Worker()->Terminate(failed);
-                return;
-            }
+            RestoreCheckedFiles(RestoreFolder, Data()->FoundFiles, Data()->CurrentIO()->GetStream(),
+                                Worker(), outcome);
         }
     } catch (const EXError& e) {
+        raised = true;
         SetThreadErrorIfEmpty(e.Code());
     } catch (...) {
+        raised = true;
         SetThreadErrorIfEmpty(xecUnspecified);
+    }
+    // Counted before the end is announced: whoever hears it tells how many were restored.
+    Data()->RestoredFiles = outcome.Restored;
+    // A file that could not be written whole is a failure of the restore, never a success,
+    // whatever read code it met.
+    if (!raised && outcome.FirstFailure.Code != 0 && !Worker()->GetTerminated()) {
+        Worker()->Terminate(outcome.FirstFailure);
+        return;
     }
     TerminateWorkerByThreadError();
 }

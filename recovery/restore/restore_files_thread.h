@@ -16,12 +16,19 @@ bool IsControlCharacter(QChar c);
 // it stays inside the folder and can be seen.
 QString SafeRestoreName(const QString& name);
 
+// What a restore did: the first file that could not be created or read (its record names
+// the file inside the folder; code 0 when there was none), and how many files were written.
+struct TXRestoreOutcome {
+    XCore::TXErrorData FirstFailure;
+    int Restored = 0;
+};
+
 // Writes the checked items of Items from Source into Folder, in collection order, and
 // advances the worker's progress after each item. A file that cannot be created or read is
-// reported in the result (the first such failure, with the file's name as its text) and the
-// restore goes on with the next one.
-XCore::TXErrorData RestoreCheckedFiles(const QString& folder, TXQVFileCollection* items,
-                                       host::Stream* source, XCore::IXWorker* worker);
+// reported in Outcome and the restore goes on with the next one; Outcome counts what was
+// written also when a vanished device ends the restore with an exception.
+void RestoreCheckedFiles(const QString& folder, TXQVFileCollection* items, host::Stream* source,
+                         XCore::IXWorker* worker, TXRestoreOutcome& outcome);
 
 class TXQVRestoreFilesThread : public TXCustomQVThread {
 public:

@@ -15,7 +15,7 @@ bool AskForFolder(const QString& caption, const QString& instruction, const QStr
     if (!source.isEmpty())
         // A new folder on a card takes one of the free clusters where deleted photos lie.
         dialog->Options()->SetNewFolderRefusal([source](const QString& parent) {
-            return ViewHooks().OnSourceDisk(parent, source) ? SameDiskAsSourceText() : QString();
+            return SourceRefusalText(ViewHooks().SourcePlace(parent, source), TXQVTarget::Folder);
         });
     dialog->Data()->SetFolder(folder);
     if (dialog->Execute() != 1)

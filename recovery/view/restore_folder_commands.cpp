@@ -5,8 +5,11 @@
 #include "core/errors/error_codes.h"
 #include "core/files/file_routines.h"
 #include "core/text/format_safe.h"
+#include "recovery/files/failure_texts.h"
 #include "recovery/view/view_hooks.h"
 #include "recovery/view/view_texts.h"
+
+#include <QDir>
 
 namespace XQV {
 
@@ -60,8 +63,12 @@ void TXQVCheckRestoreFolderCommand::Execute() {
 void TXQVCheckDiskAndRestoreFolderCommand::Execute() {
     Flag = false;
     // Tested before the folder is created: creating it would already write to the medium.
-    if (!DiskPath.isEmpty() && !Folder.isEmpty() && ViewHooks().OnSourceDisk(Folder, DiskPath)) {
-        ShowViewMessage(SameDiskAsSourceText(), XLoom::kIconWarning);
+    const QString refusal =
+        DiskPath.isEmpty() || Folder.isEmpty()
+            ? QString()
+            : SourceRefusalText(ViewHooks().SourcePlace(Folder, DiskPath), TXQVTarget::Folder);
+    if (!refusal.isEmpty()) {
+        ShowViewMessage(refusal, XLoom::kIconWarning);
         return;
     }
     TXQVCheckRestoreFolderCommand::Execute();
@@ -72,21 +79,27 @@ void TXQVDiskDisconnectedCommand::Execute() {
 }
 
 void TXQVWorkFailedCommand::Execute() {
-    switch (Code) {
-    case XCore::xecDeviceNotReady:
-        ShowViewMessage(LgText(vtDiskDisconnected), XLoom::kIconError);
-        break;
-    case XCore::xecAccessDenied:
-        ShowViewMessage(TwoLines(vtAccessDenied, vtAccessDeniedHint), XLoom::kIconError);
-        break;
-    default:
-        ShowViewMessage(LgText(vtWorkFailed), XLoom::kIconError);
-        break;
-    }
+    QString text = Error.Code == XCore::xecDeviceNotReady ? LgText(vtDiskDisconnected)
+                   : Error.Text.isEmpty()                 ? LgText(vtWorkFailed)
+                                                          : FailureMessage(Error, Folder);
+    if (Restored >= 0)
+        text += QStringLiteral("\r\n") +
+                XCore::FormatSafe(LgText(vtRestoredCount),
+                                  {Restored, Checked, QDir::cleanPath(Folder)});
+    ShowViewMessage(text, XLoom::kIconError);
 }
 
-QString SameDiskAsSourceText() {
-    return TwoLines(vtSameDiskAsSource, vtChooseAnotherFolder);
+QString SourceRefusalText(host::TargetPlace place, TXQVTarget target) {
+    const bool folder = target == TXQVTarget::Folder;
+    switch (place) {
+    case host::TargetPlace::Elsewhere:
+        break;
+    case host::TargetPlace::OnSource:
+        return TwoLines(folder ? vtSameDiskAsSource : vtFileOnSource, vtChooseAnotherFolder);
+    case host::TargetPlace::Untraceable:
+        return TwoLines(folder ? vtUntraceableFolder : vtUntraceableFile, vtChooseAnotherFolder);
+    }
+    return QString();
 }
 
 } // namespace XQV

@@ -2,6 +2,8 @@
 // Choosing the folder that restored files go to, and checking it before a restore: it can be
 // created, its file system has room for the checked files, and it does not lie on the medium
 // being recovered.
+#include "core/errors/error_data.h"
+#include "host/same_disk.h"
 #include "recovery/view/view_command.h"
 
 #include <cstdint>
@@ -35,8 +37,8 @@ protected:
 };
 
 // The same check, refused first (before anything is created) when writing into the folder
-// could reach the medium at DiskPath: a disk, or an image file (refused only inside a file
-// system kept in it). An empty DiskPath is never refused.
+// could reach the medium at DiskPath, or where that cannot be told: a disk, or an image file
+// (refused only inside a file system kept in it). An empty DiskPath is never refused.
 class TXQVCheckDiskAndRestoreFolderCommand : public TXQVCheckRestoreFolderCommand {
     X_OBJECT(TXQVCheckDiskAndRestoreFolderCommand, TXQVCheckRestoreFolderCommand)
 public:
@@ -57,19 +59,29 @@ protected:
     TXQVDiskDisconnectedCommand() = default;
 };
 
-// Tells the user why a scan or a restore failed, by its error Code: the disk is gone (11),
-// it may not be read (10, with what gives the permission), or the work failed.
+// Tells the user why a scan or a restore failed: the disk is gone (11), else the reason in
+// plain words with the path that Error names (a restored file's name inside Folder), or the
+// general text when the record names none; after a restore, how many of the checked files
+// are in Folder.
 class TXQVWorkFailedCommand : public TXQVViewCommand {
     X_OBJECT(TXQVWorkFailedCommand, TXQVViewCommand)
 public:
-    int Code = 0;
+    XCore::TXErrorData Error;
+    QString Folder;    // the restore folder; empty after a scan
+    int Restored = -1; // the files the restore wrote; -1 after a scan
+    int Checked = 0;   // the files it was asked to write
     void Execute() override;
 
 protected:
     TXQVWorkFailedCommand() = default;
 };
 
-// The refusal of a folder on the medium being recovered, and the request to choose another.
-QString SameDiskAsSourceText();
+// What would be written where it may reach the medium being recovered or copied.
+enum class TXQVTarget { Folder, File };
+
+// The refusal of Target at Place (on the medium, or where that cannot be told: a place that
+// cannot be traced counts as the medium), and the request to choose another; empty for a
+// place elsewhere.
+QString SourceRefusalText(host::TargetPlace place, TXQVTarget target);
 
 } // namespace XQV

@@ -1,11 +1,10 @@
 #include "recovery/view/view_hooks.h"
 
 #include "core/volume/disk_info.h"
-#include "host/same_disk.h"
 #include "recovery/view/folder_question.h"
+#include "recovery/view/typed_name_file_dialog.h"
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QStorageInfo>
 
 namespace XQV {
@@ -13,7 +12,7 @@ namespace XQV {
 namespace {
 
 bool RunFileDialog(TXQVFileDialogRequest& request) {
-    QFileDialog dialog(QApplication::activeWindow());
+    TXTypedNameFileDialog dialog(QApplication::activeWindow());
     // The dialog creates, renames and deletes nothing: the medium the program recovers from
     // may be among the folders it shows (the desktop's own dialog would allow it).
     dialog.setOptions(QFileDialog::ReadOnly | QFileDialog::DontUseNativeDialog);
@@ -23,9 +22,9 @@ bool RunFileDialog(TXQVFileDialogRequest& request) {
     dialog.setNameFilters(NameFiltersOf(request.Filter));
     if (!request.FileName.isEmpty())
         dialog.selectFile(request.FileName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (dialog.exec() != QDialog::Accepted || dialog.ChosenFile().isEmpty())
         return false;
-    request.FileName = dialog.selectedFiles().constFirst();
+    request.FileName = dialog.ChosenFile();
     return true;
 }
 
@@ -36,16 +35,10 @@ TXQVDriveSpace ReadDriveSpace(const QString& folder) {
     return TXQVDriveSpace{storage.isValid() ? storage.rootPath() : folder, facts.FreeBytes};
 }
 
-// A place that cannot be traced to a device counts as the source: nothing is written where
-// it cannot be ruled out.
-bool IsOnSourceDisk(const QString& folder, const QString& diskPath) {
-    return host::PlaceOfTarget(folder, diskPath) != host::TargetPlace::Elsewhere;
-}
-
 } // namespace
 
 TXQVViewHooks DefaultViewHooks() {
-    return TXQVViewHooks{&RunFileDialog, &AskForFolder, &ReadDriveSpace, &IsOnSourceDisk};
+    return TXQVViewHooks{&RunFileDialog, &AskForFolder, &ReadDriveSpace, &host::PlaceOfTarget};
 }
 
 TXQVViewHooks& ViewHooks() {

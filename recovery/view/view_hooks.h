@@ -3,6 +3,8 @@
 // space and mount point of a folder's file system, and whether a folder lies on the medium
 // being recovered. The defaults use the real dialogs and file systems; tests put fakes in.
 // Message boxes go through the program's MessageBoxHook.
+#include "host/same_disk.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -35,8 +37,9 @@ struct TXQVViewHooks {
         FolderDialog;
     // The file system of an existing folder.
     std::function<TXQVDriveSpace(const QString& folder)> DriveSpace;
-    // True when writing into Folder could touch the medium at DiskPath.
-    std::function<bool(const QString& folder, const QString& diskPath)> OnSourceDisk;
+    // Where writing into Folder lands, measured against the medium at DiskPath: elsewhere,
+    // on it, or where that cannot be told.
+    std::function<host::TargetPlace(const QString& folder, const QString& diskPath)> SourcePlace;
 };
 
 // The hooks in use (the defaults until replaced).

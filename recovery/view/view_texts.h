@@ -11,10 +11,12 @@ enum TXQVViewTextId : uint32_t {
     vtNotEnoughSpace = 0x86003120,      // one argument: the drive
     vtChooseAnotherFolder = 0x8600CFB0, // follows the two texts above and below
     vtSameDiskAsSource = 0x860092E4,    // the folder lies on the medium being recovered
+    vtUntraceableFolder = 0x860092E5,   // whether it does cannot be told
+    vtFileOnSource = 0x860092E6,        // a file to write lies on the disk being copied
+    vtUntraceableFile = 0x860092E7,     // whether it does cannot be told
     vtDiskDisconnected = 0x8600EAFD,
-    vtAccessDenied = 0x8600A3C1,     // a scan or restore was refused the disk
-    vtAccessDeniedHint = 0x8600A3C2, // what gives the permission to read a disk
-    vtWorkFailed = 0x8600A3C3,       // a scan or restore failed for another reason
+    vtWorkFailed = 0x8600A3C3,    // a scan or restore failed for a reason it did not name
+    vtRestoredCount = 0x8600A3C5, // three arguments: files restored, files checked, the folder
 };
 
 } // namespace XQV

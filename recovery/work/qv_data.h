@@ -5,6 +5,7 @@
 #include "core/volume/blocks.h"
 
 #include <QStringList>
+#include <atomic>
 #include <memory>
 
 namespace XQV {
@@ -25,6 +26,8 @@ public:
     XCore::TXBlocks Claimed;
     // The found files; the collection belongs to whoever shows them.
     TXQVFileCollection* FoundFiles = nullptr;
+    // The files the last restore wrote whole; set before its end is announced.
+    std::atomic<int> RestoredFiles{0};
 
     // The lower-case extensions, with the dot, that a scan keeps (sorted, no duplicates).
     const QStringList& WantedTypes() const { return wantedTypes_; }

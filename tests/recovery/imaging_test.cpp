@@ -158,6 +158,23 @@ TEST(Imaging, AnExistingFileOrFolderIsNeverReplaced) {
     EXPECT_TRUE(QDir(folder).isEmpty());
 }
 
+// A copy onto a disk that fills up says so in its log, naming the image file, and leaves
+// nothing of itself behind.
+TEST_F(MountLab, ACopyOntoAFullDiskTellsWhyInItsLog) {
+    testing_support::FaultVolumeScope volumes;
+    volumes.Add("/dev/fault-card", volumeBytes(400));
+    const QString full = Folder("full");
+    if (!Mount({"-t", "tmpfs", "-o", "size=64k", "tmpfs"}, full))
+        GTEST_SKIP() << "no small file system can be mounted here";
+    const QString image = full + "/card.bin";
+    const ScanOutcome o = RunImaging("/dev/fault-card", image);
+    ASSERT_TRUE(o.Ended);
+    EXPECT_EQ(o.Error.Code, 45);
+    EXPECT_TRUE(o.Log.contains(image + " cannot be written: the disk is full."))
+        << o.Log.join('\n').toStdString();
+    EXPECT_TRUE(QDir(full).entryList(QDir::Files).isEmpty());
+}
+
 // A real device with one unreadable sector: a loop device over a file whose reads fail there.
 // After the failed window read, the sectors around the bad one are read again from the device
 // itself, so the copy zeroes that sector only and keeps every other byte.

@@ -137,10 +137,14 @@ TEST_F(MountLab, AFailedCopyOrRestoreLeavesEveryExistingFileAsItWas) {
 
     const QvscanRun image = RunQvscan({"image", fat.Path(), full + "/copy.img"});
     EXPECT_EQ(image.exitCode, 1) << image.err.constData();
+    EXPECT_TRUE(image.err.contains("copy.img cannot be written: the disk is full"))
+        << image.err.constData();
     EXPECT_EQ(QDir(full).entryList(QDir::Files), QStringList{"keep.txt"});
 
     const QvscanRun restore = RunQvscan({"restore", fat.Path(), full + "/out"});
     EXPECT_EQ(restore.exitCode, 1) << restore.err.constData();
+    EXPECT_TRUE(restore.err.contains("the disk is full")) << restore.err.constData();
+    EXPECT_TRUE(restore.err.contains("restored 1 of 2 files")) << restore.err.constData();
     // What was written is whole; the file that did not fit is not left cut short.
     EXPECT_EQ(QDir(full + "/out").entryList(QDir::Files), QStringList{"SMALL.JPG"});
     EXPECT_EQ(testing_support::ReadWholeFile(full + "/out/SMALL.JPG"), small);

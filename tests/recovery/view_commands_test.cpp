@@ -21,6 +21,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -58,9 +59,9 @@ protected:
                                 {vtChooseAnotherFolder, "Choose another folder."},
                                 {vtSameDiskAsSource, "This is the source disk."},
                                 {vtDiskDisconnected, "The disk is gone."},
-                                {vtAccessDenied, "The disk may not be read."},
-                                {vtAccessDeniedHint, "Ask for the permission."},
-                                {vtWorkFailed, "The work failed."}})
+                                {vtUntraceableFolder, "Cannot tell."},
+                                {vtWorkFailed, "The work failed."},
+                                {vtRestoredCount, "%d of %d in %s."}})
             Language.Set(id, QString::fromUtf8(text));
     }
     void TearDown() override {
@@ -82,14 +83,16 @@ private:
 
 } // namespace
 
-// The restore folder: a folder on the source disk is refused before anything is created or
-// measured; otherwise it must be creatable and have room for the checked files.
+// The restore folder: a folder on the source disk, or where that cannot be told, is refused
+// before anything is created or measured; otherwise it must be creatable and have room for
+// the checked files.
 TEST_F(ViewCommands, RestoreFolderChecks) {
+    using host::TargetPlace;
     struct Case {
         const char* name;
         const char* folder; // below the temporary folder; "file/sub" lies under a file
         const char* disk;
-        bool onSource;
+        TargetPlace place;
         int64_t free, required;
         bool flag;
         QString message; // empty: none; %1 stands for the folder
@@ -99,13 +102,19 @@ TEST_F(ViewCommands, RestoreFolderChecks) {
     const QString gb2 =
         QStringLiteral("Not enough space on /media/backup/.\r\nChoose another folder.");
     const Case cases[] = {
-        {"SameDiskRefusedFirst", "out/photos", "/dev/sdz", true, int64_t(1) << 40, 1, false,
-         QStringLiteral("This is the source disk.\r\nChoose another folder."), false, false},
-        {"NotEnoughSpaceNamesTheMountPoint", "out", "/dev/sdz", false, int64_t(1) << 30,
-         int64_t(2) << 30, false, gb2, true, true},
-        {"JustEnoughSpace", "out", "/dev/sdz", false, 4096, 4096, true, QString(), true, true},
-        {"EmptyDiskPathIsNeverTheSource", "out", "", true, 4096, 1, true, QString(), true, true},
-        {"CannotCreate", "file/sub", "/dev/sdz", false, 4096, 1, false,
+        {"SameDiskRefusedFirst", "out/photos", "/dev/sdz", TargetPlace::OnSource, int64_t(1) << 40,
+         1, false, QStringLiteral("This is the source disk.\r\nChoose another folder."), false,
+         false},
+        {"UntraceableRefusedFirst", "out/photos", "/dev/sdz", TargetPlace::Untraceable,
+         int64_t(1) << 40, 1, false, QStringLiteral("Cannot tell.\r\nChoose another folder."),
+         false, false},
+        {"NotEnoughSpaceNamesTheMountPoint", "out", "/dev/sdz", TargetPlace::Elsewhere,
+         int64_t(1) << 30, int64_t(2) << 30, false, gb2, true, true},
+        {"JustEnoughSpace", "out", "/dev/sdz", TargetPlace::Elsewhere, 4096, 4096, true, QString(),
+         true, true},
+        {"EmptyDiskPathIsNeverTheSource", "out", "", TargetPlace::OnSource, 4096, 1, true,
+         QString(), true, true},
+        {"CannotCreate", "file/sub", "/dev/sdz", TargetPlace::Elsewhere, 4096, 1, false,
          QStringLiteral("Cannot create %1."), false, false},
     };
     for (const Case& c : cases) {
@@ -114,11 +123,11 @@ TEST_F(ViewCommands, RestoreFolderChecks) {
         ASSERT_TRUE(testing_support::WriteWholeFile(dir.filePath("file"), "x"));
         const QString folder = dir.filePath(QString::fromUtf8(c.folder));
         int deviceTests = 0, spaceReads = 0;
-        ViewHooks().OnSourceDisk = [&](const QString& f, const QString& disk) {
+        ViewHooks().SourcePlace = [&](const QString& f, const QString& disk) {
             ++deviceTests;
             EXPECT_EQ(f, folder);
             EXPECT_EQ(disk, QString::fromUtf8(c.disk));
-            return c.onSource;
+            return c.place;
         };
         ViewHooks().DriveSpace = [&](const QString& f) {
             ++spaceReads;
@@ -250,23 +259,43 @@ TEST_F(ViewCommands, SelectRestoreFolderAndDiskDisconnected) {
     EXPECT_EQ(Messages[0].Icon, XLoom::kIconError);
 }
 
-// A failed scan or restore is told by its code: a disk that is gone, one that may not be
-// read (the usual case for a user who may not open the device), anything else.
-TEST_F(ViewCommands, WorkFailedByCode) {
-    const std::pair<int, const char*> cases[] = {
-        {11, "The disk is gone."},
-        {10, "The disk may not be read.\r\nAsk for the permission."},
-        {44, "The work failed."},
-        {3, "The work failed."},
+// A failed scan or restore is told by its reason: a disk that is gone, else the failure in
+// plain words with the path its record names, or the general text when it names none; a
+// restore adds how many of the checked files are in the folder.
+TEST_F(ViewCommands, WorkFailedSaysWhy) {
+    struct Case {
+        const char* name;
+        XCore::TXErrorData error;
+        int restored; // -1: a scan
+        const char* text;
     };
-    for (const auto& [code, text] : cases) {
-        SCOPED_TRACE(code);
+    using XCore::TXErrorData;
+    const Case cases[] = {
+        {"DiskGone", TXErrorData::Create(11, 0, "/dev/sdz"), -1, "The disk is gone."},
+        {"NoPath", TXErrorData::Create(44, 0, QString()), -1, "The work failed."},
+        {"ImageMissing", TXErrorData::Create(31, ENOENT, "/media/card.img"), -1,
+         "/media/card.img: no such file or directory."},
+        {"DiskFull", TXErrorData::Create(45, ENOSPC, "000002.jpg"), 1,
+         "/media/out/000002.jpg cannot be written: the disk is full.\r\n1 of 3 in /media/out."},
+        {"ReadOnly", TXErrorData::Create(33, EROFS, "000001.jpg"), 0,
+         "/media/out/000001.jpg cannot be written: the disk is read-only.\r\n0 of 3 in "
+         "/media/out."},
+        {"GoneWhileRestoring", TXErrorData::Create(11, 0, "/dev/sdz"), 2,
+         "The disk is gone.\r\n2 of 3 in /media/out."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         Messages.clear();
         auto command = Make<TXQVWorkFailedCommand>();
-        command->Code = code;
+        command->Error = c.error;
+        if (c.restored >= 0) {
+            command->Folder = QStringLiteral("/media/out/");
+            command->Restored = c.restored;
+            command->Checked = 3;
+        }
         command->Execute();
         ASSERT_EQ(Messages.size(), 1u);
-        EXPECT_EQ(Messages[0].Text, QString::fromUtf8(text));
+        EXPECT_EQ(Messages[0].Text, QString::fromUtf8(c.text));
         EXPECT_EQ(Messages[0].Icon, XLoom::kIconError);
     }
 }
@@ -328,9 +357,10 @@ TEST_F(ViewDialogs, TheFolderDialogMakesNoFolderOnTheSource) {
     ASSERT_TRUE(QDir(dir.path()).mkpath("card") && QDir(dir.path()).mkpath("backup"));
     const TXQVViewHooks saved = ViewHooks();
     const XLoom::TXMessageBoxRoutine savedBox = XLoom::MessageBoxHook;
-    ViewHooks().OnSourceDisk = [&](const QString& folder, const QString& source) {
+    ViewHooks().SourcePlace = [&](const QString& folder, const QString& source) {
         EXPECT_EQ(source, QStringLiteral("/dev/card"));
-        return folder.startsWith(dir.filePath("card"));
+        return folder.startsWith(dir.filePath("card")) ? host::TargetPlace::OnSource
+                                                       : host::TargetPlace::Elsewhere;
     };
     QStringList told;
     XLoom::MessageBoxHook = [&](const QString& text, const QString&, const XLoom::TXMessageIcon&,
@@ -362,6 +392,64 @@ TEST_F(ViewDialogs, TheFolderDialogMakesNoFolderOnTheSource) {
     EXPECT_EQ(told, QStringList{"On the source.\r\nChoose another."});
     EXPECT_TRUE(QDir(dir.filePath("card")).isEmpty());
     EXPECT_FALSE(QDir(dir.filePath("backup")).isEmpty());
+}
+
+// A name typed in the file dialogs is taken as typed, double quotes included, with the
+// default suffix when it has none; a missing file to open is told and the dialog stays.
+TEST_F(ViewDialogs, TypedNamesAreTakenAsTyped) {
+    QTemporaryDir dir;
+    for (const char* name : {"d\"q.bin", "plain.bin"})
+        ASSERT_TRUE(testing_support::WriteWholeFile(dir.filePath(name), "card"));
+    struct Case {
+        const char* name;
+        bool save;
+        const char* typed;
+        const char* chosen; // empty: none (the missing file is told, then the dialog closed)
+    };
+    const Case cases[] = {
+        {"QuoteInTheName", false, "d\"q.bin", "d\"q.bin"},
+        {"QuoteWithoutSuffix", false, "d\"q", "d\"q.bin"},
+        {"Plain", false, "plain.bin", "plain.bin"},
+        {"MissingIsTold", false, "x\"y.bin", ""},
+        {"NewImageFile", true, "new\"card", "new\"card.bin"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool typed = false, told = false;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                told = box->text().contains(QLatin1String("x\"y.bin"));
+                box->reject();
+                return;
+            }
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            if (!dialog)
+                return;
+            if (typed) {
+                dialog->reject();
+                return;
+            }
+            typed = true;
+            dialog->setDirectory(dir.path());
+            auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(edit, nullptr);
+            edit->clear();
+            QTest::keyClicks(edit, QString::fromUtf8(c.typed));
+            QTest::keyClick(edit, Qt::Key_Return);
+        });
+        answer.start(20);
+        TXQVFileDialogRequest request{c.save, QString(), QStringLiteral("bin"),
+                                      QStringLiteral("Card image files (*.bin)|*.bin")};
+        const bool chosen = DefaultViewHooks().FileDialog(request);
+        answer.stop();
+        EXPECT_EQ(chosen, c.chosen[0] != 0);
+        if (chosen)
+            EXPECT_EQ(request.FileName, dir.filePath(QString::fromUtf8(c.chosen)));
+        else
+            EXPECT_TRUE(told);
+    }
 }
 
 // The file dialogs of image files make, rename and delete nothing: the card may be among the

@@ -102,12 +102,15 @@ FlowRig::FlowRig(FlowParts parts)
     ViewHooks().DriveSpace = [](const QString& folder) {
         return TXQVDriveSpace{folder, int64_t(1) << 40};
     };
-    ViewHooks().OnSourceDisk = [this](const QString& folder, const QString& source) {
+    ViewHooks().SourcePlace = [this](const QString& folder, const QString& source) {
         SourcesAsked << source;
         for (const QString& source : SourceFolders)
             if (folder.startsWith(source))
-                return true;
-        return false;
+                return host::TargetPlace::OnSource;
+        for (const QString& mount : UntraceableFolders)
+            if (folder.startsWith(mount))
+                return host::TargetPlace::Untraceable;
+        return host::TargetPlace::Elsewhere;
     };
 
     engine_ = host::Construct<FlowEngine>();

@@ -84,10 +84,12 @@ public:
     // The cancels that reached the engine's gears.
     int Cancels = 0;
     // The file chosen in the file dialogs (none chosen when empty), the folder chosen in the
-    // folder dialog, and the folders that lie on the source.
+    // folder dialog, the folders that lie on the source and those of which that cannot be
+    // told.
     QString ChosenFile;
     QString ChosenFolder;
     QStringList SourceFolders;
+    QStringList UntraceableFolders;
     // The sources the folders were checked against.
     QStringList SourcesAsked;
     // Runs of the no-files message.

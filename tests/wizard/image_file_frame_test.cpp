@@ -47,8 +47,10 @@ protected:
             request.FileName = Chosen;
             return !Chosen.isEmpty();
         };
-        ViewHooks().OnSourceDisk = [this](const QString& folder, const QString& disk) {
-            return folder == SourceFolder && disk == QStringLiteral("/dev/sdc1");
+        ViewHooks().SourcePlace = [this](const QString& folder, const QString& disk) {
+            return folder == SourceFolder && disk == QStringLiteral("/dev/sdc1")
+                       ? host::TargetPlace::OnSource
+                       : host::TargetPlace::Elsewhere;
         };
         engine = std::make_unique<PageEngine>();
         engine->Engine()->DataGear()->Disk()->Name = QStringLiteral("/dev/sdc1");

@@ -27,6 +27,8 @@
 #include "recovery/imaging/cluster_error_dialog.h"
 #include "recovery/restore/restore_files_thread.h"
 #include "recovery/sources/disk_message.h"
+#include "recovery/work/qv_data.h"
+#include "recovery/work/worker_gear.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -367,12 +369,14 @@ int main(int argc, char** argv) {
             listener.phase = "restoring";
             data->RestoreFolder = options.target;
             listener.Run(engine, Construct<TXQVActionRestoreFiles>());
-            const TXQVFileCollection* files = data->FoundFiles();
-            int restored = 0;
-            for (int i = 0; i < files->Count(); ++i)
-                restored += files->Items(i)->Checked;
+            const int checked = data->FoundFiles()->CheckedCount();
+            const int restored =
+                dynamic_cast<TXQVWorkerGear*>(engine->WorkerGear())->Data()->RestoredFiles;
             if (listener.result.Code == 0)
                 std::fprintf(stderr, "qvscan: restored %d files into %s\n", restored,
+                             qPrintable(options.target));
+            else
+                std::fprintf(stderr, "qvscan: restored %d of %d files into %s\n", restored, checked,
                              qPrintable(options.target));
         }
         if (listener.result.Code == 0 && options.command == QLatin1String("image"))

@@ -11,9 +11,9 @@
 #include "host/owned.h"
 #include "recovery/engine/data_gear.h"
 #include "recovery/engine/qv_engine.h"
+#include "recovery/view/restore_folder_commands.h"
 #include "recovery/view/view_command.h"
 #include "recovery/view/view_hooks.h"
-#include "recovery/view/view_texts.h"
 #include "wizard/pages/image_file_texts.h"
 #include "wizard/pages/page_data_aspects.h"
 
@@ -132,11 +132,14 @@ void TXQVImageFileFrm::SaveLogBtnClick() {
         return;
     // Nothing is written to the disk being copied.
     const QString source = Engine() ? Engine()->DataGear()->GetDiskName() : QString();
-    if (!source.isEmpty() &&
-        ViewHooks().OnSourceDisk(QFileInfo(request.FileName).absolutePath(), source)) {
-        ShowViewMessage(LgText(vtSameDiskAsSource) + QStringLiteral("\r\n") +
-                            LgText(vtChooseAnotherFolder),
-                        kIconWarning);
+    const QString refusal =
+        source.isEmpty()
+            ? QString()
+            : SourceRefusalText(
+                  ViewHooks().SourcePlace(QFileInfo(request.FileName).absolutePath(), source),
+                  TXQVTarget::File);
+    if (!refusal.isEmpty()) {
+        ShowViewMessage(refusal, kIconWarning);
         return;
     }
     try {

@@ -4,8 +4,12 @@
 #include "core/app/code_trek.h"
 #include "core/messaging/notification.h"
 #include "host/owned.h"
+#include "recovery/engine/data_gear.h"
+#include "recovery/files/file_item.h"
 #include "recovery/files/recovery_messages.h"
 #include "recovery/view/restore_folder_commands.h"
+#include "recovery/work/qv_data.h"
+#include "recovery/work/worker_gear.h"
 #include "wizard/flow/kvt_page_gear.h"
 #include "wizard/flow/kvt_page_states.h"
 #include "wizard/pages/action_frame.h"
@@ -34,10 +38,22 @@ template <typename T> T* MakeFrame(IXEngine* engine) {
     return host::Construct<T>(nullptr, engine);
 }
 
-// Tells the user why the work failed.
-void TellFailure(int code) {
+// Tells the user why the scan failed.
+void TellScanFailure(const TXErrorData& error) {
     host::Owned<TXQVWorkFailedCommand> command(host::Construct<TXQVWorkFailedCommand>());
-    command->Code = code;
+    command->Error = error;
+    command->Execute();
+}
+
+// Tells the user why the restore failed, and how many of the checked files it wrote.
+void TellRestoreFailure(const TXErrorData& error, TXQVEngine* engine) {
+    host::Owned<TXQVWorkFailedCommand> command(host::Construct<TXQVWorkFailedCommand>());
+    command->Error = error;
+    TXQVDataGear* data = engine->DataGear();
+    command->Folder = data->RestoreFolder;
+    command->Checked = data->FoundFiles()->CheckedCount();
+    auto* worker = dynamic_cast<TXQVWorkerGear*>(engine->WorkerGear());
+    command->Restored = worker && worker->Data() ? worker->Data()->RestoredFiles.load() : 0;
     command->Execute();
 }
 
@@ -193,7 +209,7 @@ void TXKVTViewGear::PageGearThreadTerminated(IXNotification* notification) {
         Trace(QStringLiteral("Scan finished: ") + end->Error.ToText());
         // 0 done, 1 stopped by the user: the files found so far are shown.
         if (code > 1) {
-            TellFailure(code);
+            TellScanFailure(end->Error);
             pageGear_->GoToPage(wpDisk);
         } else {
             pageGear_->Next();
@@ -201,7 +217,8 @@ void TXKVTViewGear::PageGearThreadTerminated(IXNotification* notification) {
     } else if (end->Text == QLatin1String("Restore")) {
         Trace(QStringLiteral("Restore finished: ") + end->Error.ToText());
         if (code > 1) {
-            TellFailure(code);
+            if (auto* engine = dynamic_cast<TXQVEngine*>(Engine()))
+                TellRestoreFailure(end->Error, engine);
             pageGear_->GoToPage(wpImages);
         } else {
             pageGear_->Next();
