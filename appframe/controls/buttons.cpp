@@ -5,12 +5,17 @@
 #include "appframe/window/event_path.h"
 #include "host/property_info.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QShortcut>
+
+#include <optional>
 
 namespace XLoom {
 
@@ -20,6 +25,44 @@ X_DEFINE_CLASS_PROPS(TXCheckBox)
 X_DEFINE_CLASS(TXRadioButton)
 
 namespace {
+
+// While a drop-down list (or another popup) is open, Escape is the list's. Qt's list closes
+// while the key's shortcut check still travels up to its parents, untaken, so the shortcut
+// map would hand the same key to the form's Cancel button as well. The check of a key pressed
+// while a popup was open is taken at every step, until the key itself arrives.
+class PopupEscapeGuard : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject*, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress)
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (!key->matches(QKeySequence::Cancel))
+            return false;
+        if (type == QEvent::KeyPress) {
+            popupKey_.reset();
+        } else {
+            if (QApplication::activePopupWidget())
+                popupKey_ = key->timestamp();
+            if (popupKey_ == key->timestamp())
+                key->accept();
+        }
+        return false;
+    }
+
+private:
+    std::optional<quint64> popupKey_;
+};
+
+// The guard, installed on the application once a form has a cancel button.
+void GuardPopupEscape() {
+    static QPointer<PopupEscapeGuard> guard;
+    if (!guard && qApp) {
+        guard = new PopupEscapeGuard(qApp);
+        qApp->installEventFilter(guard);
+    }
+}
 
 // The style services a skinned control paints with; nullptr when Qt paints it (the system
 // style).
@@ -64,6 +107,7 @@ void TXCustomButton::SetCancel(bool value) {
         delete std::exchange(cancelKey_, nullptr);
         return;
     }
+    GuardPopupEscape();
     cancelKey_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     cancelKey_->setContext(Qt::WindowShortcut);
     connect(cancelKey_, &QShortcut::activated, this, [this] {

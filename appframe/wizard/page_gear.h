@@ -128,8 +128,7 @@ public:
                 request->Cancel();
             break;
         case xaWizardClose: {
-            TPageID ignored{};
-            if (!current_->CanCloseNow() && !current_->CanClose(ignored)) {
+            if (!current_->CanCloseNow() && !current_->CanCloseWindow()) {
                 request->Cancel();
                 return;
             }

@@ -35,7 +35,7 @@ public:
     void ShowCancel();
     void ShowCancelText(const QString& text);
 
-    // True lets the window close without asking CanClose.
+    // True lets the window close without asking CanCloseWindow.
     virtual bool CanCloseNow() { return false; }
     // True lets the window be sized and maximized while this page is current.
     virtual bool CanResize() { return false; }
@@ -95,6 +95,12 @@ public:
     virtual bool CanClose(TPageID& goToPage) {
         (void)goToPage;
         return true;
+    }
+    // Asked on a close request unless CanCloseNow holds: as a cancel, unless the page words
+    // the end of the program otherwise (the window goes, whatever page CanClose would name).
+    virtual bool CanCloseWindow() {
+        TPageID ignored{};
+        return CanClose(ignored);
     }
 
 protected:

@@ -33,7 +33,11 @@ bool RunChildRoleIfAsked(int& exitCode) {
 }
 
 void StartChild(QProcess& process, const QString& role, const QStringList& args) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    StartChildWith(process, role, args, QProcessEnvironment::systemEnvironment());
+}
+
+void StartChildWith(QProcess& process, const QString& role, const QStringList& args,
+                    QProcessEnvironment env) {
     env.insert(QString::fromLatin1(kRoleVariable), role);
     process.setProcessEnvironment(env);
     process.start(QCoreApplication::applicationFilePath(), args);

@@ -18,6 +18,9 @@ bool RunChildRoleIfAsked(int& exitCode);
 
 // Starts this binary in Role with Args; the child inherits the environment as it is now.
 void StartChild(QProcess& process, const QString& role, const QStringList& args);
+// The same with the environment Env.
+void StartChildWith(QProcess& process, const QString& role, const QStringList& args,
+                    QProcessEnvironment env);
 // Runs the event loop until the child has ended (at most TimeoutMs); True when it ended.
 bool PumpUntilFinished(QProcess& process, int timeoutMs = 20000);
 

@@ -1,14 +1,18 @@
 // corvel on a real X server with a window manager, driven as a user drives it, with the mouse
 // and the keyboard: the image road from the welcome page to the restored photos of a card
-// image, each page pictured in build/screens; and closing the window while a scan runs, which
-// asks first and, answered Stop, ends the program with status 0 (the time from the click to
-// the end is recorded as the test's property "stop_ms"); the system's request to end during a
-// scan ends it without asking, with status 0 too. Skips when no X server can be started.
+// image, each page pictured in build/screens. The program run in a child of this binary that
+// tells what it shows (tests/wizard/corvel_watch.h): closing the window while a scan runs
+// asks in the close question's own words and, answered Stop, ends the program with status 0
+// (the time from the click to the end is recorded as the test's property "stop_ms"); Escape
+// in the open disk list and in the open "Sort by" list closes the list only. corvel itself:
+// the system's request to end during a scan ends it without asking, with status 0. Skips when
+// no X server can be started.
 #include "tests/appframe/xvfb_harness.h"
 #include "tests/support/child_process.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/runtime_folder.h"
 #include "tests/support/test_files.h"
+#include "tests/wizard/corvel_watch.h"
 #include "tests/wizard/road_rig.h"
 
 #include <QDir>
@@ -67,22 +71,58 @@ protected:
     }
 
     QString Path(const QString& name) const { return work_.filePath(name); }
-    // corvel on the X server, with its own home and settings, in Folder (where its file
-    // dialog opens); its main window once it shows.
-    QString Start(const QString& folder) {
+    // The program's surroundings on the X server: its own home and settings.
+    QProcessEnvironment Environment() const {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(S("QT_QPA_PLATFORM"), S("xcb"));
         env.insert(S("DISPLAY"), display_);
         env.insert(S("HOME"), Path(S("home")));
         env.insert(S("XDG_CONFIG_HOME"), Path(S("home/.config")));
-        program_.setProcessEnvironment(env);
+        return env;
+    }
+    // corvel on the X server in Folder (where its file dialog opens); its main window once
+    // it shows.
+    QString Start(const QString& folder) {
+        program_.setProcessEnvironment(Environment());
         program_.setWorkingDirectory(folder);
         program_.start(S(CORVEL_PATH), {});
+        return MainWindow();
+    }
+    // The same program in a child of this binary that tells what it shows.
+    QString StartWatched(const QString& folder) {
+        program_.setWorkingDirectory(folder);
+        testing_support::StartChildWith(program_, corvel_watch::kRole, {}, Environment());
+        return MainWindow();
+    }
+    QString MainWindow() {
         EXPECT_TRUE(program_.waitForStarted(10000));
         const QString main = Windows(kMainTitle).value(0);
         if (!main.isEmpty())
             ui_testing::Xdotool({S("windowactivate"), S("--sync"), main});
         return main;
+    }
+    // Clicks the drop-down list at At open and presses Escape: the list closes, and neither
+    // the page changes nor a message comes.
+    static void EscapeInTheOpenList(const QString& at, corvel_watch::Lines& lines) {
+        const QPoint center = ui_testing::Pair(at);
+        ASSERT_TRUE(ui_testing::Xdotool({S("mousemove"), QString::number(center.x()),
+                                         QString::number(center.y()), S("click"), S("1")}))
+            << at.toStdString() << "\n"
+            << lines.All().toStdString();
+        ASSERT_FALSE(lines.Await(S("popup"), S("open")).isNull()) << lines.All().toStdString();
+        ASSERT_TRUE(ui_testing::Xdotool({S("key"), S("Escape")}));
+        ASSERT_FALSE(lines.Await(S("popup"), S("closed")).isNull()) << lines.All().toStdString();
+        EXPECT_TRUE(lines.SinceMark(S("page"), 1500).isEmpty()) << lines.All().toStdString();
+        EXPECT_TRUE(lines.SinceMark(S("message"), 0).isEmpty()) << lines.All().toStdString();
+    }
+    // The English text of Id, as the program's language has it.
+    static QString EnglishText(const char* id) {
+        const QByteArray texts =
+            testing_support::ReadWholeFile(S(CORVELLO_SOURCE_DIR "/resources/lang/en/texts.txt"));
+        for (const QByteArray& line : texts.split('\n'))
+            if (line.startsWith(QByteArray(id) + '='))
+                return QString::fromUtf8(line.mid(qstrlen(id) + 1));
+        return QString();
     }
     // The shown windows whose name matches Pattern, once there are at least Count (at most
     // 60 s); fewer when they did not come.
@@ -218,19 +258,25 @@ TEST_F(CorvelOnX, TheImageRoadRestoresTheLostPhotos) {
     EXPECT_EQ(program_.exitCode(), 0);
 }
 
-// Closing the window while a long scan runs asks whether to stop; Stop ends the scan and the
-// program within two seconds, with status 0.
-TEST_F(CorvelOnX, ClosingDuringAScanAsksAndStopEndsTheProgram) {
+// Closing the window while a long scan runs asks whether to stop, in words that say the
+// program ends and the files found so far are not kept; Stop ends the scan and the program
+// within two seconds, with status 0.
+TEST_F(CorvelOnX, ClosingDuringAScanAsksInItsOwnWordsAndStopEndsTheProgram) {
     const QString cards = Path(S("cards"));
     ASSERT_NO_FATAL_FAILURE(MakeLargeCard(cards));
-
-    const QString main = Start(cards);
+    const QString main = StartWatched(cards);
     ASSERT_FALSE(main.isEmpty()) << program_.readAllStandardError().constData();
+    corvel_watch::Lines lines(program_);
     ScanImageFile(main, S("large.bin"), false);
+    ASSERT_FALSE(lines.Await(S("page"), QString::number(XQV::wpScanning)).isNull())
+        << lines.All().toStdString();
     ASSERT_TRUE(WaitForWidth(main, true));
     Shoot(S("8_scanning"));
     ASSERT_TRUE(ui_testing::Xdotool({S("windowactivate"), S("--sync"), main}));
     ASSERT_TRUE(ui_testing::Xdotool({S("key"), S("alt+F4")}));
+    const QString asked = corvel_watch::Unescaped(lines.Await(S("message")));
+    EXPECT_EQ(asked, EnglishText("8600A3C4"));
+    EXPECT_TRUE(asked.contains(S("will not be kept"))) << asked.toStdString();
     QStringList windows = Windows(kMainTitle, 2);
     windows.removeAll(main);
     ASSERT_EQ(windows.size(), 1) << "no question";
@@ -262,6 +308,34 @@ TEST_F(CorvelOnX, TheSystemsRequestToEndDuringAScanEndsTheProgram) {
     ASSERT_TRUE(testing_support::PumpUntilFinished(program_, 10000));
     EXPECT_EQ(program_.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program_.exitCode(), 0) << program_.readAllStandardError().constData();
+}
+
+// Escape in an open drop-down list closes the list and nothing else: on the disk page the
+// wizard stays (with the list closed, Escape is the page's Cancel again), and on the found
+// files the exit question does not come.
+TEST_F(CorvelOnX, EscapeInAnOpenListClosesOnlyTheList) {
+    LostCard card(16);
+    ASSERT_TRUE(card.Make());
+    const QString cards = Path(S("cards"));
+    ASSERT_TRUE(QDir().mkpath(cards));
+    ASSERT_TRUE(testing_support::WriteWholeFile(cards + S("/card.bin"), card.Bytes()));
+    const QString main = StartWatched(cards);
+    ASSERT_FALSE(main.isEmpty()) << program_.readAllStandardError().constData();
+    corvel_watch::Lines lines(program_);
+    const QString welcome = QString::number(XQV::wpWelcome);
+    ASSERT_FALSE(lines.Await(S("page"), welcome).isNull()) << lines.All().toStdString();
+
+    ASSERT_TRUE(Click(main, kNextButton));
+    ASSERT_FALSE(lines.Await(S("page"), QString::number(XQV::wpDisk)).isNull())
+        << lines.All().toStdString();
+    EscapeInTheOpenList(lines.Await(S("drivebox")), lines);
+    ASSERT_TRUE(ui_testing::Xdotool({S("key"), S("Escape")}));
+    ASSERT_FALSE(lines.Await(S("page"), welcome).isNull()) << lines.All().toStdString();
+
+    ScanImageFile(main, S("card.bin"), false);
+    ASSERT_FALSE(lines.Await(S("page"), QString::number(XQV::wpImages)).isNull())
+        << lines.All().toStdString();
+    EscapeInTheOpenList(lines.Await(S("sortbox")), lines);
 }
 
 } // namespace

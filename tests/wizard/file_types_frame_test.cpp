@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QScrollBar>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace XQV;
@@ -107,6 +108,49 @@ TEST_F(FileTypesFrame, ChecksComeFromTheSettingsAndGoBackOnLeaving) {
     types->ListChosen(chosen);
     EXPECT_FALSE(chosen.contains(QStringLiteral(".jpg"))) << "the pictures are switched off";
     EXPECT_TRUE(chosen.contains(QStringLiteral(".mov")));
+}
+
+// A kind's switch shows partly checked while some of its types are not (the common sound
+// types are checked, ".wav" is not); a click switches the kind off, the next one on again.
+TEST_F(FileTypesFrame, AKindShowsPartlyCheckedWhenItsTypesDiffer) {
+    PageEngine engine;
+    host::Owned<TXQVFileTypesFrm> page(
+        host::Construct<TXQVFileTypesFrm>(nullptr, static_cast<XCore::IXEngine*>(engine.Engine())));
+    Tell<XLoom::TXDialogInitDataAspect>(page.get(), true);
+    XLoom::TXCheckBox* audio = page->AudioChk();
+    EXPECT_FALSE(ItemOf(page->AudioTypesView(), QStringLiteral(".wav"))->Checked());
+    EXPECT_EQ(audio->checkState(), Qt::PartiallyChecked);
+    EXPECT_TRUE(audio->Checked());
+
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        Qt::CheckState shown;
+        bool kindOn;
+    };
+    TXListView* sounds = page->AudioTypesView();
+    const auto checkAll = [sounds](bool value) {
+        for (int i = 0; i < sounds->Items()->Count(); ++i)
+            sounds->Items()->Item(i)->SetChecked(value);
+    };
+    const Step steps[] = {
+        {"EveryTypeChecked", [&] { checkAll(true); }, Qt::Checked, true},
+        {"OneUnchecked", [&] { sounds->Items()->Item(9)->SetChecked(false); }, Qt::PartiallyChecked,
+         true},
+        {"ClickedOff", [&] { audio->click(); }, Qt::Unchecked, false},
+        {"ATypeCheckedWhileOff", [&] { sounds->Items()->Item(9)->SetChecked(true); }, Qt::Unchecked,
+         false},
+        {"ClickedOnWithAllChecked", [&] { audio->click(); }, Qt::Checked, true},
+        {"NoneChecked", [&] { checkAll(false); }, Qt::PartiallyChecked, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        EXPECT_EQ(audio->checkState(), step.shown);
+        EXPECT_EQ(audio->Checked(), step.kindOn);
+    }
+    Tell<XLoom::TXDialogUpdatePageDataAspect>(page.get(), false);
+    EXPECT_TRUE(engine.Ini()->GetFileTypes()->Audio());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // language's finish picture shown when it is a picture and nothing otherwise, the skin's
 // arrow, the finish link; pictured in both skins at 96 and 120 dots per inch.
 #include "appframe/dialogs/dialog_data.h"
+#include "appframe/forms/message_box.h"
 #include "appframe/language/language.h"
 #include "appframe/skin/skins_engine.h"
 #include "appframe/styles/project_style.h"
@@ -9,6 +10,7 @@
 #include "core/files/screen_metrics.h"
 #include "core/messaging/notification.h"
 #include "host/owned.h"
+#include "host/shell.h"
 #include "host/stream.h"
 #include "tests/appframe/dialogs/dialog_fixture.h"
 #include "tests/appframe/ui_harness.h"
@@ -83,6 +85,26 @@ TEST_F(FinishFrame, OpensTheFolderExactlyAsItIsNamed) {
     empty->show();
     QTest::mouseClick(empty->OpenFolderBtn(), Qt::LeftButton);
     EXPECT_TRUE(Opened.isEmpty());
+}
+
+// Without a program that shows folders, Open folder tells so, with the folder's path.
+TEST_F(FinishFrame, AFolderThatCannotBeShownIsToldWithItsPath) {
+    QTemporaryDir root;
+    host::SetShellOpener([](const QString&) { return false; });
+    QStringList told;
+    const XLoom::TXMessageBoxRoutine saved = XLoom::MessageBoxHook;
+    XLoom::MessageBoxHook = [&](const QString& text, const QString&, const XLoom::TXMessageIcon&,
+                                int, XLoom::TXCommandFrameClass) {
+        told << text;
+        return 1;
+    };
+    host::Owned<TXQVFinishFrm> page = MakePage(nullptr, root.path());
+    page->show();
+    QTest::mouseClick(page->OpenFolderBtn(), Qt::LeftButton);
+    XLoom::MessageBoxHook = saved;
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].contains(root.path())) << told[0].toStdString();
+    EXPECT_TRUE(told[0].contains(QStringLiteral("no program that shows folders")));
 }
 
 TEST_F(FinishFrame, ShowsTheLanguagesFinishPictureOnlyWhenItIsOne) {

@@ -125,7 +125,7 @@ TEST_F(PageFlow, TheEndOfTheWorkMovesTheWizard) {
         {"DeepScan", 1, wpScanning, wpImages, ftScanStoppedHeader, nullptr},
         {"Scan", 0, wpScanning, wpImages, ftScanDoneHeader, nullptr},
         {"DeepScan", 11, wpScanning, wpDisk, 0, "8600EAFD"},
-        {"DeepScan", 10, wpScanning, wpDisk, 0, "8600A3C1"},
+        {"DeepScan", 10, wpScanning, wpDisk, 0, "8600A3C3"},
         {"DeepScan", 44, wpScanning, wpDisk, 0, "8600A3C3"},
         {"Restore", 0, wpRestoring, wpFinish, ftRestoredHeader, nullptr},
         {"Restore", 11, wpRestoring, wpImages, 0, "8600EAFD"},
@@ -144,13 +144,17 @@ TEST_F(PageFlow, TheEndOfTheWorkMovesTheWizard) {
         EXPECT_EQ(rig.PagesShown.back(), row.expected);
         if (row.header)
             EXPECT_TRUE(rig.Window()->TopPanel()->PageCaption().startsWith(Text(row.header)));
-        const QStringList told =
-            row.told ? QStringList{Text(QString::fromLatin1(row.told).toUInt(nullptr, 16))}
-                     : QStringList{};
-        if (row.code == 10 && row.told)
-            EXPECT_TRUE(rig.Told.value(0).startsWith(told[0]));
-        else
-            EXPECT_EQ(rig.Told, told);
+        // A record without a path is told in the general words; a restore adds how many
+        // files it wrote.
+        ASSERT_EQ(rig.Told.size(), row.told ? 1 : 0);
+        if (row.told)
+            EXPECT_TRUE(
+                rig.Told[0].startsWith(Text(QString::fromLatin1(row.told).toUInt(nullptr, 16))))
+                << rig.Told[0].toStdString();
+        if (row.told && QString::fromLatin1(row.operation) == QLatin1String("Restore"))
+            EXPECT_TRUE(rig.Told[0].endsWith(QStringLiteral("0 of the 1 checked files were "
+                                                            "restored into .")))
+                << rig.Told[0].toStdString();
     }
 }
 
@@ -186,17 +190,25 @@ TEST_F(PageFlow, WorkPagesAskForTheirWork) {
 }
 
 // Closing the window: the source pages close at once; the pages of running work ask
-// whether to stop it, and only Stop cancels it, once.
+// whether to stop it, and only Stop cancels it, once. The scan's question says that closing
+// ends the program without the files found so far.
 TEST_F(PageFlow, ClosingTheWindow) {
     struct Row {
         TXKVTPageID page;
         int answer; // 0: no question
         bool closes;
+        uint32_t question = 0;
     };
     const Row rows[] = {
-        {wpWelcome, 0, true},   {wpAction, 0, true},    {wpDisk, 0, true},
-        {wpScanning, 7, false}, {wpScanning, 6, true},  {wpRestoring, 7, false},
-        {wpRestoring, 6, true}, {wpImageFile, 6, true}, {wpImageFile, 2, false},
+        {wpWelcome, 0, true},
+        {wpAction, 0, true},
+        {wpDisk, 0, true},
+        {wpScanning, 7, false, ftCloseScanQuestion},
+        {wpScanning, 6, true, ftCloseScanQuestion},
+        {wpRestoring, 7, false, ftStopWorkQuestion},
+        {wpRestoring, 6, true, ftStopWorkQuestion},
+        {wpImageFile, 6, true, ftStopWorkQuestion},
+        {wpImageFile, 2, false, ftStopWorkQuestion},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(
@@ -207,7 +219,7 @@ TEST_F(PageFlow, ClosingTheWindow) {
         if (row.answer)
             rig.Answers = {row.answer};
         rig.Window()->close();
-        EXPECT_EQ(rig.Told.size(), row.answer ? 1 : 0);
+        EXPECT_EQ(rig.Told, row.question ? QStringList{Text(row.question)} : QStringList{});
         EXPECT_EQ(rig.Window()->isVisible(), !row.closes);
         EXPECT_EQ(rig.Cancels, row.closes ? 1 : 0);
     }
@@ -261,11 +273,11 @@ TEST_F(PageFlow, RestoringNeedsACheckedFileAndAFolderOffTheSource) {
         FlowRig rig;
         rig.SourceFolders = {card};
         rig.ChosenFolder = row.folder;
-        rig.Data()->SourceKind = row.sourceKind;
         rig.Data()->ImagePath = dir.filePath("card.img");
         rig.AddFoundFile(100, row.checked);
         rig.Gear()->GoToPage(wpDisk);
         rig.SelectDisk(QStringLiteral("/dev/sdz"), false);
+        rig.Data()->SourceKind = row.sourceKind;
         rig.Gear()->GoToPage(wpImages);
         rig.Window()->NextBtn()->click();
         if (!row.folder.isEmpty() && row.checked)
@@ -296,6 +308,34 @@ TEST_F(PageFlow, CancelWhileWorkRuns) {
         EXPECT_EQ(rig.Cancels, answer == 6 ? 1 : 0);
         EXPECT_EQ(rig.Page(), wpScanning);
     }
+}
+
+// An image file whose scan fails leads to the disk page, and the disk chosen there is what
+// the scan reads next, not the image file again.
+TEST_F(PageFlow, AFailedImageScanLeadsToADiskScan) {
+    FlowRig rig;
+    QTemporaryDir dir;
+    rig.ChosenFile = dir.filePath("card.img");
+    rig.Data()->Mode = qvModeAdvanced;
+    rig.Gear()->GoToPage(wpAction);
+    rig.SelectAction(qvSourceImageFile);
+    rig.Window()->NextBtn()->click();
+    ASSERT_EQ(rig.Page(), wpFileTypes);
+    rig.Window()->NextBtn()->click();
+    ASSERT_EQ(rig.Page(), wpScanning);
+    ASSERT_EQ(rig.Data()->SourceKind, qvSourceImageFile);
+    rig.EndWork(QStringLiteral("DeepScan"), XCore::xecFileNotFound);
+    ASSERT_EQ(rig.Page(), wpDisk);
+    EXPECT_EQ(rig.Told.size(), 1);
+    EXPECT_EQ(rig.Data()->SourceKind, qvSourceDisk);
+    rig.SelectDisk(QStringLiteral("/dev/sdz"), false);
+    rig.Window()->NextBtn()->click();
+    ASSERT_EQ(rig.Page(), wpFileTypes);
+    rig.Window()->NextBtn()->click();
+    EXPECT_EQ(rig.Page(), wpScanning);
+    EXPECT_EQ(rig.Data()->SourceKind, qvSourceDisk);
+    EXPECT_EQ(rig.Data()->GetDiskName(), QStringLiteral("/dev/sdz"));
+    EXPECT_EQ(rig.Actions(), (QStringList{"TXQVActionDeepScan", "TXQVActionDeepScan"}));
 }
 
 // Cancel on the welcome page ends the program without a question.
@@ -349,7 +389,7 @@ TEST_F(PageFlow, TheImageFileMayNotLieOnTheDiskItCopies) {
         EXPECT_EQ(rig.SourcesAsked, QStringList{"/dev/sdz"});
         EXPECT_EQ(rig.Told.size(), onSource ? 1 : 0);
         if (onSource)
-            EXPECT_TRUE(rig.Told[0].startsWith(Text(vtSameDiskAsSource)));
+            EXPECT_TRUE(rig.Told[0].startsWith(Text(vtFileOnSource)));
     }
 }
 

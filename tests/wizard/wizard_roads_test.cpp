@@ -25,6 +25,7 @@ namespace {
 
 class WizardRoads : public RoadTest, public testing::WithParamInterface<int> {};
 class ClosingDuringWork : public RoadTest {};
+class FailedImageScan : public RoadTest {};
 
 } // namespace
 
@@ -106,6 +107,30 @@ TEST_P(WizardRoads, MakingAnImageCopiesTheCard) {
     EXPECT_EQ(Medium().Data, cardBytes_);
 }
 
+// An image file that cannot be scanned leads back to the disk page; the card chosen there is
+// what is scanned and restored, not the image file again.
+TEST_F(FailedImageScan, LeadsToTheDiskAndTheCardChosenIsScanned) {
+    ASSERT_TRUE(InsertLostCard(16));
+    FlowRig rig({nullptr, true, true});
+    Start(rig);
+    ChooseAction(rig, &TXQVActionFrm::RecoverDiskImageBtn);
+    rig.ChosenFile = out_.filePath("gone.img");
+    rig.Window()->NextBtn()->click();
+    ASSERT_EQ(rig.Page(), wpFileTypes);
+    rig.Window()->NextBtn()->click();
+    ASSERT_TRUE(WorkEnds(rig, wpScanning));
+    ASSERT_EQ(rig.Page(), wpDisk);
+    EXPECT_EQ(rig.Told.size(), 1);
+    ChooseCard();
+    rig.Window()->NextBtn()->click();
+    ASSERT_EQ(rig.Page(), wpFileTypes);
+    rig.Window()->NextBtn()->click();
+    ASSERT_TRUE(WorkEnds(rig, wpScanning));
+    Restore(rig, out_.filePath("restored"));
+    ExpectRestored(card_->photos, out_.filePath("restored"));
+    EXPECT_EQ(rig.Told.size(), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Fat, WizardRoads, testing::Values(16, 32),
                          [](const auto& info) { return "Fat" + std::to_string(info.param); });
 
@@ -127,7 +152,7 @@ TEST_F(ClosingDuringWork, AScanStopsAndNoThreadIsLeft) {
         rig.Answers = {6};
         rig.Window()->close();
         gate.Release();
-        EXPECT_EQ(rig.Told, QStringList{Text(ftStopScanQuestion)});
+        EXPECT_EQ(rig.Told, QStringList{Text(ftCloseScanQuestion)});
         EXPECT_FALSE(rig.Window()->isVisible());
         EXPECT_TRUE(NoThreadLeft(rig));
         // The program ends: nothing more is shown, not even that nothing was found.

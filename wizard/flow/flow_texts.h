@@ -26,6 +26,7 @@ enum TXKVTFlowTextId : uint32_t {
     // Questions and messages.
     ftStopWorkQuestion = 0x86004670,
     ftStopScanQuestion = 0x860069E4,
+    ftCloseScanQuestion = 0x8600A3C4, // closing the window during a scan ends the program
     ftLeaveQuestion = 0x8600E1DA,
     ftLeaveCheck = 0x82004822,
     ftDiskNotReady = 0x8600EA2F,

@@ -266,6 +266,11 @@ void TXKVTCustomDiskWizardPageState::Notify(IXNotification* notification) {
 TXKVTDiskWizardPageState::TXKVTDiskWizardPageState(XCore::IXEngine* engine, IXControl* control)
     : TXKVTCustomDiskWizardPageState(engine, control, wpDisk, wpAction, wpFileTypes) {}
 
+void TXKVTDiskWizardPageState::Enter(TXKVTPageID previous) {
+    TXKVTCustomDiskWizardPageState::Enter(previous);
+    Data()->SourceKind = qvSourceDisk;
+}
+
 TXKVTPageID TXKVTDiskWizardPageState::GetNextPage() {
     return Data()->Mode == qvModeTypical ? wpScanning : wpFileTypes;
 }
@@ -285,8 +290,12 @@ TXKVTPageID TXKVTImageFileDiskWizardPageState::GetNextPage() {
     }
     // The copy would overwrite the very clusters it is meant to save.
     const QString disk = Data()->GetDiskName();
-    if (!disk.isEmpty() && ViewHooks().OnSourceDisk(Data()->ImagePath, disk)) {
-        Warn(SameDiskAsSourceText());
+    const QString refusal =
+        disk.isEmpty()
+            ? QString()
+            : SourceRefusalText(ViewHooks().SourcePlace(Data()->ImagePath, disk), TXQVTarget::File);
+    if (!refusal.isEmpty()) {
+        Warn(refusal);
         return wpNone;
     }
     return NextPage;
@@ -382,6 +391,10 @@ void TXKVTScanningWizardPageState::InitPageData(IXNotification*) {
 
 bool TXKVTScanningWizardPageState::CanClose(TXKVTPageID&) {
     return AskStop(ftStopScanQuestion);
+}
+
+bool TXKVTScanningWizardPageState::CanCloseWindow() {
+    return AskStop(ftCloseScanQuestion);
 }
 
 // Found files

@@ -104,6 +104,9 @@ public:
 
 protected:
     TXKVTDiskWizardPageState(XCore::IXEngine* engine, XLoom::IXControl* control);
+    // The disk chosen here is what is scanned, also when the page is reached after a failed
+    // scan of an image file.
+    void Enter(TXKVTPageID previous) override;
 };
 
 class TXKVTImageFileDiskWizardPageState : public TXKVTCustomDiskWizardPageState {
@@ -158,8 +161,11 @@ protected:
 class TXKVTScanningWizardPageState : public TXKVTWizardPageState {
     X_OBJECT(TXKVTScanningWizardPageState, TXKVTWizardPageState)
 public:
-    // Asks whether to stop the scan.
+    // Asks whether to stop the scan; the files found so far are shown then.
     bool CanClose(TXKVTPageID& goToPage) override;
+    // Asks whether to stop the scan and end the program, which does not keep the files
+    // found so far.
+    bool CanCloseWindow() override;
     bool CanResize() override { return true; }
 
 protected:

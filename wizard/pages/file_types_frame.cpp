@@ -4,6 +4,7 @@
 #include "appframe/controls/panels.h"
 #include "appframe/forms/dialog_data_notices.h"
 #include "appframe/lists/list_view.h"
+#include "appframe/window/event_path.h"
 #include "core/settings/property_paths.h"
 #include "core/text/text_convert.h"
 #include "recovery/engine/data_gear.h"
@@ -89,6 +90,30 @@ void TXQVFileTypesFrm::InitializeFrame() {
     FillTypes(imageTypesView_, PictureExtensions, kCommonImages);
     FillTypes(videoTypesView_, VideoExtensions, kCommonVideo);
     FillTypes(audioTypesView_, AudioExtensions, kCommonAudio);
+    for (auto [kind, view] : {std::pair{imagesChk_.data(), imageTypesView_.data()},
+                              std::pair{videoChk_.data(), videoTypesView_.data()},
+                              std::pair{audioChk_.data(), audioTypesView_.data()}}) {
+        kind->setTristate(true);
+        view->OnItemChecked = [kind, view](XLoom::TXListItem*) { showKind(kind, view); };
+        ConnectGuarded(kind, &QAbstractButton::clicked, this,
+                       [kind, view] { kindClicked(kind, view); });
+    }
+}
+
+void TXQVFileTypesFrm::kindClicked(XLoom::TXCheckBox* kind, XLoom::TXListView* view) {
+    // A click steps a three-state box from unchecked to partly, from partly to fully, from
+    // fully to unchecked: partly checked now means it was off, anything else that it was on.
+    kind->setCheckState(kind->checkState() == Qt::PartiallyChecked ? Qt::Checked : Qt::Unchecked);
+    showKind(kind, view);
+}
+
+void TXQVFileTypesFrm::showKind(XLoom::TXCheckBox* kind, XLoom::TXListView* view) {
+    if (kind->checkState() == Qt::Unchecked)
+        return;
+    bool all = true;
+    for (int i = 0; i < view->Items()->Count(); ++i)
+        all = all && view->Items()->Item(i)->Checked();
+    kind->setCheckState(all ? Qt::Checked : Qt::PartiallyChecked);
 }
 
 void TXQVFileTypesFrm::InitializeLg() {
@@ -114,6 +139,9 @@ void TXQVFileTypesFrm::InitData(XCore::IXNotification*) {
     imagesChk_->SetChecked(types->Images());
     videoChk_->SetChecked(types->Video());
     audioChk_->SetChecked(types->Audio());
+    showKind(imagesChk_, imageTypesView_);
+    showKind(videoChk_, videoTypesView_);
+    showKind(audioChk_, audioTypesView_);
 }
 
 void TXQVFileTypesFrm::UpdateData(XCore::IXNotification* notification) {

@@ -1,8 +1,8 @@
 #pragma once
 // The file-types page: the picture, video and sound file types to look for, each kind with
-// a switch of its own and a list of its extensions, the common ones first. The choices are
-// read from the settings' file types when the page is filled and written back when it is
-// left.
+// a switch of its own and a list of its extensions, the common ones first. A kind's switch
+// that is on shows partly checked while some of its extensions are not. The choices are read
+// from the settings' file types when the page is filled and written back when it is left.
 #include "appframe/controls/buttons.h"
 #include "appframe/lists/list_view.h"
 #include "wizard/pages/custom_qv_frame.h"
@@ -43,6 +43,10 @@ protected:
 private:
     // The settings' file types; nullptr without an engine or settings.
     TXQVFileTypes* fileTypes() const;
+    // A switch that is on shows checked when every extension of its list is, else partly
+    // checked; a click switches it off or on, never to "partly".
+    static void showKind(XLoom::TXCheckBox* kind, XLoom::TXListView* view);
+    static void kindClicked(XLoom::TXCheckBox* kind, XLoom::TXListView* view);
 
     QPointer<XLoom::TXCheckBox> imagesChk_;
     QPointer<XLoom::TXCheckBox> videoChk_;

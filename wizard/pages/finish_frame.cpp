@@ -1,14 +1,17 @@
 #include "wizard/pages/finish_frame.h"
 
 #include "appframe/dialogs/dialog_data.h"
+#include "appframe/forms/message_box.h"
 #include "appframe/language/language.h"
 #include "appframe/window/control_maker.h"
 #include "appframe/window/event_path.h"
 #include "appframe/window/form_metrics.h"
 #include "core/files/kw_system.h"
 #include "core/messaging/notification.h"
+#include "core/text/format_safe.h"
 #include "host/owned.h"
 #include "recovery/engine/qv_engine.h"
+#include "recovery/view/view_command.h"
 #include "wizard/pages/finish_texts.h"
 
 namespace XQV {
@@ -123,8 +126,11 @@ void TXQVFinishFrm::InitData(XCore::IXNotification* notification) {
 
 void TXQVFinishFrm::OpenFolderBtnClick(host::Object*) {
     const QString folder = folderLink_->Caption();
-    if (XCore::TXKWSystem* system = XCore::KWSystem(); system && !folder.isEmpty())
-        system->ShellExecute(XCore::svOpen, folder);
+    XCore::TXKWSystem* system = XCore::KWSystem();
+    if (!system || folder.isEmpty() || system->ShellExecute(XCore::svOpen, folder))
+        return;
+    // Without a program that shows folders the click would do nothing visible.
+    ShowViewMessage(XCore::FormatSafe(LgText(ftCannotOpenFolder), {folder}), kIconWarning);
 }
 
 void TXQVFinishFrm::XContainedImage1Click(TXImage*) {
