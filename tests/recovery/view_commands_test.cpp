@@ -425,8 +425,12 @@ TEST_F(ViewDialogs, TypedNamesAreTakenAsTyped) {
                 return;
             }
             auto* dialog = qobject_cast<QFileDialog*>(modal);
-            if (!dialog)
+            if (!dialog) {
+                // A popup of the dialog (its completer) is closed.
+                if (QWidget* popup = QApplication::activePopupWidget())
+                    popup->close();
                 return;
+            }
             if (typed) {
                 dialog->reject();
                 return;
@@ -435,9 +439,10 @@ TEST_F(ViewDialogs, TypedNamesAreTakenAsTyped) {
             dialog->setDirectory(dir.path());
             auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
             ASSERT_NE(edit, nullptr);
-            edit->clear();
-            QTest::keyClicks(edit, QString::fromUtf8(c.typed));
-            QTest::keyClick(edit, Qt::Key_Return);
+            edit->setText(QString::fromUtf8(c.typed));
+            // Pressed outside this timer's call: a message the key brings up runs a loop
+            // of its own, in which this timer must tick again to answer it.
+            QTimer::singleShot(0, edit, [edit] { QTest::keyClick(edit, Qt::Key_Return); });
         });
         answer.start(20);
         TXQVFileDialogRequest request{c.save, QString(), QStringLiteral("bin"),

@@ -171,6 +171,8 @@ TEST_P(DriveProbeTable, DecidesTheSizeGroupAndTheNotReadyFlag) {
     const QString card = drives.Dev("sdc1");
     io->Drives[card] = c.drive;
     page->DriveBox()->SetSource(drives.Source());
+    // The card is chosen first when the list is built: another drive before it.
+    Choose(drives.Dev("sdb"));
     page->SizeEdit()->setText(QStringLiteral("8"));
     HeardNotifications<TXDiskAspect> heard(page.get());
     Choose(card);
