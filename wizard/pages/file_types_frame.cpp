@@ -90,9 +90,13 @@ void TXQVFileTypesFrm::InitializeFrame() {
     FillTypes(imageTypesView_, PictureExtensions, kCommonImages);
     FillTypes(videoTypesView_, VideoExtensions, kCommonVideo);
     FillTypes(audioTypesView_, AudioExtensions, kCommonAudio);
-    for (auto [kind, view] : {std::pair{imagesChk_.data(), imageTypesView_.data()},
-                              std::pair{videoChk_.data(), videoTypesView_.data()},
-                              std::pair{audioChk_.data(), audioTypesView_.data()}}) {
+    for (auto [kindBox, typesView] : {std::pair{imagesChk_.data(), imageTypesView_.data()},
+                                      std::pair{videoChk_.data(), videoTypesView_.data()},
+                                      std::pair{audioChk_.data(), audioTypesView_.data()}}) {
+        // Lambdas capture plain variables: not every compiler the project builds with lets
+        // them capture a structured binding.
+        XLoom::TXCheckBox* kind = kindBox;
+        XLoom::TXListView* view = typesView;
         kind->setTristate(true);
         view->OnItemChecked = [kind, view](XLoom::TXListItem*) { showKind(kind, view); };
         ConnectGuarded(kind, &QAbstractButton::clicked, this,
