@@ -20,6 +20,7 @@ namespace XLoom {
 X_DEFINE_CLASS(TXSkinnedContainer)
 X_DEFINE_CLASS_PROPS(TXCustomPanel)
 X_DEFINE_CLASS(TXPanel)
+X_DEFINE_CLASS(TXBarePanel)
 X_DEFINE_CLASS_PROPS(TXCustomGroupBox)
 X_DEFINE_CLASS(TXGroupBox)
 X_DEFINE_CLASS(TXScrollBox)
@@ -81,6 +82,11 @@ TXCustomPanel::TXCustomPanel(host::Component* owner, QWidget* parent)
     : TXSkinnedContainer(owner, parent) {
     resize(185, 41);
     updateMargins();
+}
+
+TXBarePanel::TXBarePanel(host::Component* owner, QWidget* parent) : TXPanel(owner, parent) {
+    SetBevelOuter(bvNone);
+    SetShowCaption(false);
 }
 
 void TXCustomPanel::SetBevelOuter(TXBevelCut value) {

@@ -115,6 +115,13 @@ protected:
     using TXCustomPanel::TXCustomPanel;
 };
 
+// A panel that only holds and places other controls: no bevel, no caption.
+class TXBarePanel : public TXPanel {
+    X_OBJECT(TXBarePanel, TXPanel)
+protected:
+    explicit TXBarePanel(host::Component* owner = nullptr, QWidget* parent = nullptr);
+};
+
 enum TXFrameStyle { xfsNone, xfsGroupBox, xfsDivider };
 
 class TXCustomGroupBox : public TXSkinnedContainer {

@@ -29,6 +29,7 @@ inline constexpr int kEditHeight = 21;
 // One line of a check box or radio button.
 inline constexpr int kCheckHeight = 17;
 inline constexpr int kLabelHeight = 16;
+inline constexpr int kProgressBarHeight = 16;
 
 // A length, size or rectangle designed at 96 dots per inch, at the screen's resolution.
 inline int Scaled(int value) {

@@ -7,10 +7,6 @@
 
 #include <gtest/gtest.h>
 
-void PrintTo(const QRect& r, std::ostream* os) {
-    *os << "(" << r.x() << ", " << r.y() << ", " << r.width() << " x " << r.height() << ")";
-}
-
 using namespace XLoom;
 
 namespace {
