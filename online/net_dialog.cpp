@@ -8,13 +8,7 @@ namespace XLoom {
 X_DEFINE_CLASS(TXCustomNetDialog)
 
 void TXCustomNetDialog::SetWrapper(TXNetWrapper* wrapper) {
-    if (wrapper_ == wrapper)
-        return;
-    if (wrapper_)
-        RemoveFreeNotification(wrapper_);
     wrapper_ = wrapper;
-    if (wrapper_)
-        FreeNotification(wrapper_);
 }
 
 void TXCustomNetDialog::Cancel() {
@@ -34,12 +28,6 @@ bool TXCustomNetDialog::Close(int32_t result) {
 void TXCustomNetDialog::BeforeDestruction() {
     freeing_ = true;
     TXCustomCancelDialog::BeforeDestruction();
-}
-
-void TXCustomNetDialog::Notification(host::Component* component, host::Operation operation) {
-    TXCustomCancelDialog::Notification(component, operation);
-    if (operation == host::Operation::Remove && component == wrapper_)
-        wrapper_ = nullptr;
 }
 
 } // namespace XLoom

@@ -3,6 +3,7 @@
 // and is told, on the main thread, when the job starts, what it is doing and how it ended.
 // Cancelling it stops the job; closing it lets the engine free the finished job.
 #include "appframe/dialogs/cancel_dialog.h"
+#include "host/watched.h"
 
 namespace XLoom {
 
@@ -41,10 +42,9 @@ public:
 protected:
     using TXCustomCancelDialog::TXCustomCancelDialog;
     void BeforeDestruction() override;
-    void Notification(host::Component* component, host::Operation operation) override;
 
 private:
-    TXNetWrapper* wrapper_ = nullptr;
+    host::Watched<TXNetWrapper> wrapper_;
     bool freeing_ = false;
 };
 

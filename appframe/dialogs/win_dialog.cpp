@@ -64,12 +64,6 @@ void TXCustomWinDialog::finish() {
     ReleaseForm();
 }
 
-void TXCustomWinDialog::Notification(host::Component* component, host::Operation operation) {
-    XCore::XEngine::TXGear::Notification(component, operation);
-    if (operation == host::Operation::Remove && component == form_.data())
-        form_ = nullptr;
-}
-
 void TXCustomWinDialog::SetCaption(const QString& value) {
     caption_ = value;
     UpdateCaption();
@@ -133,7 +127,6 @@ void TXCustomWinDialog::AdoptForm(TXWinForm* form) {
         return;
     formCreatedPending_ = true;
     form_ = form;
-    FreeNotification(form);
     if (auto* skinned = dynamic_cast<TXForm*>(form)) {
         skinned->SetOwnerDialog(this);
         skinned->XStyle()->Assign(xStyle_);
@@ -149,7 +142,8 @@ void TXCustomWinDialog::formMoved(QObject* form) {
 }
 
 void TXCustomWinDialog::ReleaseForm() {
-    TXWinForm* form = std::exchange(form_, nullptr).data();
+    TXWinForm* form = form_;
+    form_ = nullptr;
     if (!form || form->IsDestroying())
         return;
     try {
@@ -157,7 +151,6 @@ void TXCustomWinDialog::ReleaseForm() {
             skinned->OnMove = nullptr;
             skinned->SetOwnerDialog(nullptr);
         }
-        RemoveFreeNotification(form);
         // Freed once the events under way (its own modal loop among them) have run.
         QTimer::singleShot(0, form, [form] {
             if (!form->IsDestroying())

@@ -28,6 +28,7 @@
 #include "core/components/gear.h"
 #include "core/settings/property_paths.h"
 #include "host/application.h"
+#include "host/watched.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -70,7 +71,7 @@ public:
     // Sender: the form, when a skinned form moves.
     host::NotifyEvent OnMove;
 
-    TXWinForm* Form() const { return form_.data(); }
+    TXWinForm* Form() const { return form_; }
     // The form's client grows to the width its caption needs.
     bool FitCaption() const { return fitCaption_; }
     void SetFitCaption(bool value) { fitCaption_ = value; }
@@ -117,7 +118,6 @@ protected:
     explicit TXCustomWinDialog(host::Component* owner = nullptr);
     void AfterConstruction() override;
     void BeforeDestruction() override;
-    void Notification(host::Component* component, host::Operation operation) override;
 
     // The form's caption: Caption, else DefaultCaption; with FitCaption the client widens to
     // the caption's needs.
@@ -169,7 +169,7 @@ private:
     TXFormStyle* xStyle_ = nullptr;
     QString caption_;
     int32_t customTag_ = 0;
-    QPointer<TXWinForm> form_;
+    host::Watched<TXWinForm> form_;
     bool fitCaption_ = false;
     int captionClientWidth_ = 0;
     QString defaultCaption_;

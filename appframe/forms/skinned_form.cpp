@@ -146,9 +146,18 @@ void TXFormStyle::store(V& field, const V& value, Apply apply, Repeat repeat) {
 }
 
 void TXFormStyle::SetSkinData(TXCustomFormSkinData* value) {
-    store(
-        skinData_, value, [](TXForm& f) { f.SkinDataChanged(); },
-        [value](TXFormStyle& s) { s.SetSkinData(value); });
+    if (skinData_ == value)
+        return;
+    skinData_ = value;
+    if (form_)
+        form_->SkinDataChanged();
+    else if (TXFormStyle* style = dialogFormStyle())
+        style->SetSkinData(value);
+}
+
+void TXFormStyle::skinDataGone() {
+    if (form_)
+        form_->SkinDataChanged();
 }
 
 void TXFormStyle::SetSkinDataName(const QString& value) {
@@ -231,8 +240,6 @@ TXForm::TXForm(host::Component* owner, QWidget* parent) : TXWinForm(owner, paren
 
 TXForm::~TXForm() {
     fadeTimer_.stop();
-    if (TXCustomFormSkinData* data = xStyle_->SkinData())
-        data->RemoveFreeNotification(this);
     xStyle_->SetOwnerForm(nullptr);
     xStyle_->Free();
 }
@@ -240,12 +247,6 @@ TXForm::~TXForm() {
 void TXForm::AfterConstruction() {
     TXWinForm::AfterConstruction();
     ResolveSkin();
-}
-
-void TXForm::Notification(host::Component* component, host::Operation operation) {
-    TXWinForm::Notification(component, operation);
-    if (operation == host::Operation::Remove && component == xStyle_->SkinData())
-        xStyle_->SetSkinData(nullptr);
 }
 
 void TXForm::SetNoActivate(bool value) {
@@ -271,8 +272,6 @@ void TXForm::ResolveSkin() {
 }
 
 void TXForm::SkinDataChanged() {
-    if (TXCustomFormSkinData* data = xStyle_->SkinData())
-        data->FreeNotification(this);
     if (!IsDestroying())
         ApplySkin();
 }

@@ -6,6 +6,7 @@
 #include "appframe/controls/borders.h"
 #include "appframe/forms/win_form.h"
 #include "appframe/skin/form_skins.h"
+#include "host/watched.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -104,7 +105,9 @@ private:
     template <typename V, typename Apply, typename Repeat>
     void store(V& field, const V& value, Apply apply, Repeat repeat);
 
-    TXCustomFormSkinData* skinData_ = nullptr;
+    // A freed skin data leaves the form without one.
+    void skinDataGone();
+    host::Watched<TXCustomFormSkinData> skinData_{[this] { skinDataGone(); }};
     QString skinDataName_ = QStringLiteral("Form");
     QString skinStyle_;
     TFormBorderStyle borderStyle_ = bsSizeable;
@@ -168,7 +171,6 @@ public:
 protected:
     explicit TXForm(host::Component* owner = nullptr, QWidget* parent = nullptr);
     void AfterConstruction() override;
-    void Notification(host::Component* component, host::Operation operation) override;
 
     virtual void ActivateHook() {}
     virtual void DeactivateHook() {}

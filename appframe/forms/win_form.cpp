@@ -278,20 +278,8 @@ void TXWinForm::finish() {
     removeFromTaskBar();
 }
 
-void TXWinForm::Notification(host::Component* component, host::Operation operation) {
-    XCore::TXComponent::Notification(component, operation);
-    if (operation == host::Operation::Remove && component == ownerDialog_)
-        ownerDialog_ = nullptr;
-}
-
 void TXWinForm::SetOwnerDialog(host::Component* dialog) {
-    if (dialog == ownerDialog_)
-        return;
-    if (ownerDialog_)
-        ownerDialog_->RemoveFreeNotification(this);
     ownerDialog_ = dialog;
-    if (dialog)
-        dialog->FreeNotification(this);
 }
 
 void TXWinForm::SetShowTaskBar(bool value) {
@@ -418,7 +406,7 @@ void TXWinForm::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    if (auto* dialog = dynamic_cast<IXCommandDialog*>(ownerDialog_))
+    if (auto* dialog = dynamic_cast<IXCommandDialog*>(ownerDialog_.get()))
         if (XCore::XEngine::TXGear* gear = dialog->CommandGear()) {
             const int monitor =
                 std::max(0, int(QGuiApplication::screens().indexOf(window()->screen())));

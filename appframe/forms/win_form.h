@@ -9,6 +9,7 @@
 #include "appframe/forms/form_kinds.h"
 #include "appframe/skin/control_skin.h"
 #include "core/base/component.h"
+#include "host/watched.h"
 
 #include <QDialog>
 #include <QList>
@@ -152,7 +153,6 @@ protected:
     explicit TXWinForm(host::Component* owner = nullptr, QWidget* parent = nullptr);
     void AfterConstruction() override;
     void BeforeDestruction() override;
-    void Notification(host::Component* component, host::Operation operation) override;
     // The form takes nothing itself: options assign themselves to it.
     bool AssignFrom(host::Persistent* /*source*/) override { return false; }
 
@@ -182,7 +182,7 @@ private:
 
     TXControlSkin* skin_ = nullptr;
     QPointer<TXFormFrame> frame_;
-    host::Component* ownerDialog_ = nullptr;
+    host::Watched<host::Component> ownerDialog_;
     bool showTaskBar_ = true;
     QPoint anchorPoint_;
     TXAnchors anchors_ = akLeft | akTop;

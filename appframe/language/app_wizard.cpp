@@ -79,33 +79,11 @@ TXAppWizard::~TXAppWizard() {
 }
 
 void TXAppWizard::SetFolderDlg(host::Component* dialog) {
-    if (folderDlg_ == dialog)
-        return;
-    if (folderDlg_ && folderDlg_ != ini_)
-        RemoveFreeNotification(folderDlg_);
     folderDlg_ = dialog;
-    if (folderDlg_)
-        FreeNotification(folderDlg_);
 }
 
 void TXAppWizard::SetIni(XCore::TXIni* ini) {
-    if (ini_ == ini)
-        return;
-    if (ini_ && static_cast<host::Component*>(ini_) != folderDlg_)
-        RemoveFreeNotification(ini_);
     ini_ = ini;
-    if (ini_)
-        FreeNotification(ini_);
-}
-
-void TXAppWizard::Notification(host::Component* component, host::Operation operation) {
-    inherited::Notification(component, operation);
-    if (operation != host::Operation::Remove)
-        return;
-    if (component == folderDlg_)
-        folderDlg_ = nullptr;
-    if (component == static_cast<host::Component*>(ini_))
-        ini_ = nullptr;
 }
 
 QString TXAppWizard::ProgramFolder() const {

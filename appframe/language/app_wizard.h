@@ -9,6 +9,7 @@
 #include "core/components/msg_window.h"
 #include "core/locale/locale_id_list.h"
 #include "core/settings/custom_ini.h"
+#include "host/watched.h"
 
 #include <QPointer>
 #include <memory>
@@ -117,7 +118,6 @@ public:
 
 protected:
     virtual void LanguageChanged();
-    void Notification(host::Component* component, host::Operation operation) override;
     // The folder of the program's file, with "/" after it.
     virtual QString ProgramFolder() const;
 
@@ -136,8 +136,8 @@ private:
     TXLgHeaderList visible_{false};
     QList<QPointer<QObject>> controls_;
     std::unique_ptr<QObject> signals_; // the receiver of the controls' signals
-    host::Component* folderDlg_ = nullptr;
-    XCore::TXIni* ini_ = nullptr;
+    host::Watched<host::Component> folderDlg_;
+    host::Watched<XCore::TXIni> ini_;
 };
 
 // The wizard created last (nullptr once it is destroyed).

@@ -120,11 +120,6 @@ void TXSkinComponent::DescribeProperties(host::PropertyList& list) {
     list.AddReference("SkinData", &TXSkinComponent::SkinData, &TXSkinComponent::SetSkinData);
 }
 
-TXSkinComponent::~TXSkinComponent() {
-    if (skinData_)
-        RemoveFreeNotification(std::exchange(skinData_, nullptr));
-}
-
 void TXSkinComponent::SetSkinDataName(const QString& value) {
     if (value == skinDataName_)
         return;
@@ -133,11 +128,7 @@ void TXSkinComponent::SetSkinDataName(const QString& value) {
 }
 
 void TXSkinComponent::SetSkinData(TXSkinData* value) {
-    if (skinData_ && skinData_ != value)
-        RemoveFreeNotification(skinData_);
     skinData_ = value;
-    if (value)
-        FreeNotification(value);
     if (!IsDestroying())
         SkinDataChanged();
 }
@@ -146,13 +137,9 @@ TXSkinData* TXSkinComponent::FindSkinData(const QString& name, const host::MetaC
     return FindFormSkinData(FindOwnerForm(const_cast<TXSkinComponent*>(this)), name, cls);
 }
 
-void TXSkinComponent::Notification(host::Component* component, host::Operation operation) {
-    XCore::TXComponent::Notification(component, operation);
-    if (operation == host::Operation::Remove && component && component == skinData_) {
-        skinData_ = nullptr;
-        if (!IsDestroying())
-            SkinDataChanged();
-    }
+void TXSkinComponent::skinDataGone() {
+    if (!IsDestroying())
+        SkinDataChanged();
 }
 
 void ApplyFormSkins(QWidget* form) {

@@ -9,6 +9,7 @@
 #include "core/base/component.h"
 #include "core/base/persistent.h"
 #include "host/system_colors.h"
+#include "host/watched.h"
 
 #include <QRegion>
 #include <optional>
@@ -98,7 +99,6 @@ class TXSkinComponent : public XCore::TXComponent {
 public:
     static void DescribeProperties(host::PropertyList& list);
     explicit TXSkinComponent(host::Component* owner = nullptr) : XCore::TXComponent(owner) {}
-    ~TXSkinComponent() override;
 
     const QString& SkinDataName() const { return skinDataName_; }
     void SetSkinDataName(const QString& value);
@@ -111,12 +111,11 @@ public:
     virtual void SkinDataNameChanged() {}
     virtual void SkinDataChanged() {}
 
-protected:
-    void Notification(host::Component* component, host::Operation operation) override;
-
 private:
+    void skinDataGone();
+
     QString skinDataName_;
-    TXSkinData* skinData_ = nullptr;
+    host::Watched<TXSkinData> skinData_{[this] { skinDataGone(); }};
 };
 
 // Refreshes every skin component that Form owns (only when it is a form), then sends the

@@ -21,38 +21,17 @@ void TXKWSkin::AfterConstruction() {
 }
 
 void TXKWSkin::Reset() {
-    for (TXImagesBox** slot : {&app_, &error_, &info_, &question_, &warning_})
+    for (Slot* slot : {&app_, &error_, &info_, &question_, &warning_})
         SetBox(*slot, nullptr);
 }
 
-TXImagesBox* TXKWSkin::Fallback(const host::Component* removed) {
+TXImagesBox* TXKWSkin::Fallback() {
     TXImagesBox* empty = XMedia::EmptyImagesBox();
-    return empty == removed ? nullptr : empty;
+    return empty && !empty->IsDestroying() ? empty : nullptr;
 }
 
-void TXKWSkin::SetBox(TXImagesBox*& slot, TXImagesBox* box) {
-    if (!box)
-        box = Fallback();
-    if (slot == box)
-        return;
-    TXImagesBox* old = std::exchange(slot, box);
-    // The old box stays watched while another set still holds it.
-    if (old && old != app_ && old != error_ && old != info_ && old != question_ && old != warning_)
-        RemoveFreeNotification(old);
-    if (box)
-        FreeNotification(box);
-}
-
-void TXKWSkin::Notification(host::Component* component, host::Operation operation) {
-    XCore::TXComponent::Notification(component, operation);
-    if (operation != host::Operation::Remove)
-        return;
-    for (TXImagesBox** slot : {&app_, &error_, &info_, &question_, &warning_})
-        if (*slot == component) {
-            *slot = Fallback(component);
-            if (*slot)
-                FreeNotification(*slot);
-        }
+void TXKWSkin::SetBox(Slot& slot, TXImagesBox* box) {
+    slot = box ? box : Fallback();
 }
 
 void TXKWSkin::RegisterImagesBox(TXImagesBox* box) {

@@ -3,6 +3,7 @@
 // warning pictures, and named boxes of further pictures that data modules register. A set
 // is never missing: an unset or freed box reads as the shared empty box.
 #include "appframe/images/image_containers.h"
+#include "host/watched.h"
 
 namespace XLoom {
 
@@ -38,19 +39,20 @@ public:
 
 protected:
     void AfterConstruction() override;
-    void Notification(host::Component* component, host::Operation operation) override;
 
 private:
-    void SetBox(TXImagesBox*& slot, TXImagesBox* box);
+    using Slot = host::Watched<TXImagesBox>;
+    static void SetBox(Slot& slot, TXImagesBox* box);
     // The empty box, or nullptr while it is being freed itself.
-    static TXImagesBox* Fallback(const host::Component* removed = nullptr);
+    static TXImagesBox* Fallback();
 
     XMedia::TXImagesBoxList boxes_;
-    TXImagesBox* app_ = nullptr;
-    TXImagesBox* error_ = nullptr;
-    TXImagesBox* info_ = nullptr;
-    TXImagesBox* question_ = nullptr;
-    TXImagesBox* warning_ = nullptr;
+    // A freed box gives way to the empty box.
+    Slot app_{[this] { SetBox(app_, nullptr); }};
+    Slot error_{[this] { SetBox(error_, nullptr); }};
+    Slot info_{[this] { SetBox(info_, nullptr); }};
+    Slot question_{[this] { SetBox(question_, nullptr); }};
+    Slot warning_{[this] { SetBox(warning_, nullptr); }};
 };
 
 // The global skin; nullptr outside start-up and shut-down.

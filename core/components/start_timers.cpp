@@ -22,20 +22,12 @@ void TXStartTimer::SetEnabled(bool value) {
 }
 
 void TXStartTimer::BindTarget(host::Component* target) {
-    if (target_)
-        RemoveFreeNotification(target_);
     target_ = target;
-    if (target_)
-        FreeNotification(target_);
 }
 
-void TXStartTimer::Notification(host::Component* component, host::Operation operation) {
-    TXComponent::Notification(component, operation);
-    if (operation != host::Operation::Remove || component != target_ || !target_)
-        return;
+void TXStartTimer::targetGone() {
     // The target is being destroyed: the call is cancelled now, the timer itself goes
     // once the destruction under way has finished.
-    target_ = nullptr;
     context_.reset();
     disposal_ = std::make_unique<QObject>();
     QTimer::singleShot(0, disposal_.get(), [this] { Free(); });

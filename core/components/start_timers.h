@@ -4,6 +4,7 @@
 // when the target goes first, so a delayed call never reaches a freed object.
 #include "core/components/gear.h"
 #include "host/application.h"
+#include "host/watched.h"
 
 namespace XCore::XEngine {
 
@@ -23,14 +24,12 @@ public:
 
     host::NotifyEvent OnTimer;
 
-protected:
-    void Notification(host::Component* component, host::Operation operation) override;
-
 private:
     void fired();
+    void targetGone();
 
     int interval_ = 1000;
-    host::Component* target_ = nullptr;
+    host::Watched<host::Component> target_{[this] { targetGone(); }};
     std::unique_ptr<QObject> context_;  // the pending wait; gone when disabled or freed
     std::unique_ptr<QObject> disposal_; // the pending self-release after the target left
 };

@@ -86,19 +86,7 @@ int32_t TXCustomTocDialog::ShowModal() {
 // The network news dialog.
 
 void TXCustomNetTocDialog::SetEngine(TXNetEngine* engine) {
-    if (engine_ == engine)
-        return;
-    if (engine_)
-        RemoveFreeNotification(engine_);
     engine_ = engine;
-    if (engine_)
-        FreeNotification(engine_);
-}
-
-void TXCustomNetTocDialog::Notification(host::Component* component, host::Operation operation) {
-    TXCustomTocDialog::Notification(component, operation);
-    if (operation == host::Operation::Remove && component == engine_)
-        engine_ = nullptr;
 }
 
 void TXCustomNetTocDialog::FormCreated() {

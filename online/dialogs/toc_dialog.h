@@ -9,6 +9,7 @@
 //     news->SetEngine(netEngine);
 //     news->DownloadToc(servers, clientService, QString());
 #include "appframe/dialogs/custom_dialog.h"
+#include "host/watched.h"
 #include "online/net_engine.h"
 #include "online/panels/toc_panels.h"
 
@@ -101,10 +102,9 @@ public:
 protected:
     using TXCustomTocDialog::TXCustomTocDialog;
     void FormCreated() override;
-    void Notification(host::Component* component, host::Operation operation) override;
 
 private:
-    TXNetEngine* engine_ = nullptr;
+    host::Watched<TXNetEngine> engine_;
 };
 
 class TXNetTocDialog : public TXCustomNetTocDialog {

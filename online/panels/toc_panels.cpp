@@ -89,19 +89,7 @@ void TXITocPanels::RunAction(TXIPanel* panel, TXTocItem* entry, TXTocActionItem*
 }
 
 void TXINetTocPanels::SetEngine(TXNetEngine* engine) {
-    if (engine_ == engine)
-        return;
-    if (engine_)
-        RemoveFreeNotification(engine_);
     engine_ = engine;
-    if (engine_)
-        FreeNotification(engine_);
-}
-
-void TXINetTocPanels::Notification(host::Component* component, host::Operation operation) {
-    TXITocPanels::Notification(component, operation);
-    if (operation == host::Operation::Remove && component == engine_)
-        engine_ = nullptr;
 }
 
 void TXINetTocPanels::ExecuteAction(TXIPanel* panel, TXTocItem* entry, TXTocActionItem* action,

@@ -4,6 +4,7 @@
 // hit item of downloaded data may open; an action named "hide" also hides the entry for
 // good. The network panels turn download links into downloads of their engine.
 #include "appframe/indicators/glyph_group.h"
+#include "host/watched.h"
 #include "online/panels/item_panels.h"
 #include "online/panels/panel_layout.h"
 
@@ -62,10 +63,9 @@ public:
 
 protected:
     using TXITocPanels::TXITocPanels;
-    void Notification(host::Component* component, host::Operation operation) override;
 
 private:
-    TXNetEngine* engine_ = nullptr;
+    host::Watched<TXNetEngine> engine_;
 };
 
 // The panel of one news entry.
