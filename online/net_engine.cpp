@@ -6,7 +6,6 @@
 #include "core/files/path_macros.h"
 #include "core/text/text_fill.h"
 #include "host/exceptions.h"
-#include "online/dialogs/net_download_dialog.h"
 #include "online/net_dialog.h"
 #include "online/net_files.h"
 #include "online/net_jobs.h"
@@ -72,12 +71,6 @@ void TXNetWrapper::stopThread() {
     }
 }
 
-void TXNetWrapper::Notification(host::Component* component, host::Operation operation) {
-    TXGear::Notification(component, operation);
-    if (operation == host::Operation::Remove && component == dialog_)
-        dialog_ = nullptr;
-}
-
 void TXNetWrapper::attachThread(TXCustomNetThread* thread) {
     thread_ = thread;
     thread->SetWrapper(this);
@@ -88,7 +81,6 @@ void TXNetWrapper::attachThread(TXCustomNetThread* thread) {
 void TXNetWrapper::attachDialog(TXCustomNetDialog* dialog) {
     dialog_ = dialog;
     InsertComponent(dialog);
-    dialog->FreeNotification(this);
     dialog->SetWrapper(this);
 }
 
@@ -150,11 +142,6 @@ void TXNetWrapper::threadTerminated() {
 TXNetEngine::TXNetEngine(host::Component* owner) : TXEngineBox(owner) {}
 
 TXNetEngine::~TXNetEngine() = default;
-
-void TXNetEngine::AfterConstruction() {
-    TXEngineBox::AfterConstruction();
-    DownloadDialogClass = &TXNetDownloadDialog::StaticClass();
-}
 
 void TXNetEngine::BeforeDestruction() {
     // The wrappers stay owned by the engine and go with it; their threads are asked to

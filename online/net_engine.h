@@ -5,6 +5,7 @@
 #include "core/components/gear_box.h"
 #include "host/application.h"
 #include "host/owned.h"
+#include "host/watched.h"
 
 #include <QPointer>
 #include <memory>
@@ -59,7 +60,6 @@ public:
 protected:
     void AfterConstruction() override;
     void BeforeDestruction() override;
-    void Notification(host::Component* component, host::Operation operation) override;
 
 private:
     friend class TXNetEngine;
@@ -75,7 +75,7 @@ private:
     void stopThread();
 
     TXCustomNetThread* thread_ = nullptr;
-    TXCustomNetDialog* dialog_ = nullptr;
+    host::Watched<TXCustomNetDialog> dialog_;
     TXNetEngine* engine_ = nullptr;
     host::Owned<TXInternetDataFiler> data_;
     bool started_ = false;
@@ -115,8 +115,8 @@ public:
     // Where downloads go; the user's download folder unless set.
     QString DownloadFolder() const;
     void SetDownloadFolder(const QString& folder) { downloadFolder_ = folder; }
-    // The dialog class of downloads and news requests with flag 0x01 (a TXCustomNetDialog);
-    // the download window unless set otherwise.
+    // The dialog class of downloads and news requests with flag 0x01 (a TXCustomNetDialog),
+    // given by the program (the online services' download window); none shows without it.
     const host::MetaClass* DownloadDialogClass = nullptr;
 
     void DoIntCommand(host::Object* sender, int32_t monitor, XCore::TXHitType hit,
@@ -127,7 +127,6 @@ public:
     TXNetWrapperEvent OnDownloadComplete;
 
 protected:
-    void AfterConstruction() override;
     void BeforeDestruction() override;
 
 private:

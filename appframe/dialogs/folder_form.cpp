@@ -31,12 +31,6 @@ constexpr QSize kMinimumSize(300, 300);
 // Beside a caption's text: the icon, three caption buttons, the borders and some air.
 constexpr int kCaptionRoom = 200;
 
-// The path edit: a line edit that the align layout places by its anchors.
-class TXFolderEdit : public QLineEdit, public TXControlProps {
-public:
-    explicit TXFolderEdit(QWidget* parent) : QLineEdit(parent), TXControlProps(this) {}
-};
-
 } // namespace
 
 TXFolderFrm::TXFolderFrm(host::Component* owner) : TXCustomForm(owner) {}
@@ -80,55 +74,36 @@ void TXFolderFrm::InitializeForm() {
     TXClientArea* client = ClientArea();
     client->SetDesignSize(kClientSize);
 
-    instructionLabel_ = MakeControl<TXLabel>(this, client, "InstructionLabel");
+    // clang-format off
+    instructionLabel_ = rows_.Add<TXLabel>(client, {"InstructionLabel", {8, 11, 464, kLabelHeight}, alNone, akLeft | akTop | akRight});
+    folderEdit_ = rows_.Add<QLineEdit>(client, {"FolderEdit", {8, 30, 464, kEditHeight}, alNone, akLeft | akTop | akRight});
+    folderTreeView_ = rows_.Add<TXShellTreeView>(client, {"FolderTreeView", {8, 59, 464, 262}, alNone, akLeft | akTop | akRight | akBottom});
+    infoLabel_ = rows_.Add<TXLabel>(client, {"InfoLabel", {8, 333, 300, kLabelHeight}, alNone, akLeft | akBottom});
+    TXButtonRow* buttons = rows_.AddButtonRow(client);
+    newFolderBtn_ = buttons->Add({"NewFolderBtn", ButtonAt(8, 329, 120), alNone, akLeft | akBottom, kTextNewFolderButton});
+    okBtn_ = buttons->Add({"OKBtn", ButtonAt(316, 329), alNone, akRight | akBottom, kTextOK});
+    cancelBtn_ = buttons->Add({"CancelBtn", ButtonAt(397, 329), alNone, akRight | akBottom, kTextCancel});
+    // clang-format on
+    rows_.SetTabOrder();
+
     instructionLabel_->SetEllipsis(xepEndEllipsis);
-    client->Place(instructionLabel_, {8, 11, 464, 16}, akLeft | akTop | akRight);
-
-    infoLabel_ = MakeControl<TXLabel>(this, client, "InfoLabel");
-    client->Place(infoLabel_, {8, 333, 300, 16}, akLeft | akBottom);
     infoLabel_->hide();
-
-    auto* edit = MakeControl<TXFolderEdit>(this, client, "FolderEdit");
-    client->Place(edit, {8, 30, 464, kEditHeight}, akLeft | akTop | akRight);
-    folderEdit_ = edit;
-    ConnectGuarded(edit, &QLineEdit::textChanged, this, [this] { updateButtons(); });
-
-    folderTreeView_ = MakeControl<TXShellTreeView>(this, client, "FolderTreeView");
-    client->Place(folderTreeView_, {8, 59, 464, 262}, akLeft | akTop | akRight | akBottom);
+    ConnectGuarded(folderEdit_.data(), &QLineEdit::textChanged, this, [this] { updateButtons(); });
     folderTreeView_->OnPathChanged = [this](QObject* sender, const QString& path) {
         folderTreeViewPathChanged(sender, path);
     };
-
-    const QSize button = kButtonSize;
-    const int buttonTop = kClientSize.height() - kFormMargin - button.height();
-    newFolderBtn_ = MakeControl<TXButton>(this, client, "NewFolderBtn");
-    client->Place(newFolderBtn_, {kFormMargin, buttonTop, 120, button.height()}, akLeft | akBottom);
-    cancelBtn_ = MakeControl<TXButton>(this, client, "CancelBtn");
-    const int cancelLeft = kClientSize.width() - kFormMargin - button.width();
-    client->Place(cancelBtn_, {{cancelLeft, buttonTop}, button}, akRight | akBottom);
-    okBtn_ = MakeControl<TXButton>(this, client, "OKBtn");
-    client->Place(okBtn_, {{cancelLeft - kControlGap - button.width(), buttonTop}, button},
-                  akRight | akBottom);
     okBtn_->SetDefault(true);
     okBtn_->SetModalResult(1);
     cancelBtn_->SetCancel(true);
     cancelBtn_->SetModalResult(2);
     ConnectGuarded(newFolderBtn_.data(), &QPushButton::clicked, this,
                    [this] { NewFolderBtnClick(); });
-
-    setTabOrder(folderEdit_, folderTreeView_);
-    setTabOrder(folderTreeView_, newFolderBtn_);
-    setTabOrder(newFolderBtn_, okBtn_);
-    setTabOrder(okBtn_, cancelBtn_);
     updateButtons();
 }
 
 void TXFolderFrm::InitializeLg() {
-    if (!okBtn_)
-        return;
-    okBtn_->SetCaption(LgText(kTextOK));
-    cancelBtn_->SetCaption(LgText(kTextCancel));
-    newFolderBtn_->SetCaption(LgText(kTextNewFolderButton));
+    if (okBtn_)
+        rows_.SetCaptions();
 }
 
 void TXFolderFrm::BeforeShow() {
@@ -137,6 +112,7 @@ void TXFolderFrm::BeforeShow() {
         return;
     SetClientWidth(std::max(Scaled(kClientSize.width()), captionFitWidth()));
     SetClientHeight(Scaled(kClientSize.height()));
+    rows_.ArrangeButtons();
 }
 
 int TXFolderFrm::captionFitWidth() const {

@@ -4,6 +4,7 @@
 // OK hands the edit's path back with a trailing "/".
 #include "appframe/dialogs/dialog_interfaces.h"
 #include "appframe/dialogs/folder_dialog_data.h"
+#include "appframe/forms/control_rows.h"
 #include "appframe/forms/custom_form.h"
 
 #include <QPointer>
@@ -62,6 +63,7 @@ private:
     void folderTreeViewPathChanged(QObject* sender, const QString& path);
     void updateButtons();
 
+    TXControlRows rows_{this};
     QPointer<TXLabel> instructionLabel_;
     QPointer<TXLabel> infoLabel_;
     QPointer<QLineEdit> folderEdit_;

@@ -122,6 +122,11 @@ QSize TXGroupedIconView::cellSize() const {
     return {220, std::max({picture.height(), metrics.height(), check}) + 2 * Gap};
 }
 
+int TXGroupedIconView::WidthForColumns(int columns) const {
+    return 2 * Margin + columns * cellSize().width() + 2 * frameWidth() +
+           style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+}
+
 void TXGroupedIconView::ensureLayout() {
     if (!dirty_)
         return;

@@ -36,6 +36,9 @@ public:
     QRect HeaderRect(int sectionIndex);
     TXListItem* ItemAt(const QPoint& point);
     void ScrollTo(const TXListItem* item);
+    // The width the view needs to show Columns cells side by side, its frame and vertical
+    // scroll bar included.
+    int WidthForColumns(int columns) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

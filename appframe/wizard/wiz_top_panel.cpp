@@ -6,6 +6,7 @@
 #include "appframe/indicators/progress_bar.h"
 #include "core/files/screen_metrics.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <QResizeEvent>
 #include <algorithm>
@@ -20,12 +21,22 @@ constexpr int kProgressHeight = 17;
 constexpr int kProgressRightGap = 8;
 // Between a long caption and the bar.
 constexpr int kCaptionGap = 12;
+// The caption's place and font size, and the least size a long caption is drawn at.
+constexpr QPoint kCaptionPlace(12, 16);
+constexpr int kCaptionSize = 21;
+constexpr int kLeastCaptionSize = 14;
 
 int ScaledWidth(const XMedia::TXImageObject* picture, int pixelsPerInch) {
     return picture ? picture->Width() * pixelsPerInch / 96 : 0;
 }
 
 } // namespace
+
+int FittedCaptionSize(int fullWidth, int room, int fullSize, int minSize) {
+    if (fullWidth <= room || fullWidth <= 0)
+        return fullSize;
+    return std::max(minSize, int(int64_t(fullSize) * std::max(room, 0) / fullWidth));
+}
 
 QImage BuildWizardHeaderBackground(QSize size, const XMedia::TXImageObject* tile,
                                    const XMedia::TXImageObject* top, const QColor& color,
@@ -57,10 +68,10 @@ TXWizTopPanel::TXWizTopPanel(QWidget* parent) : QWidget(parent), TXControlProps(
     setAutoFillBackground(true);
     label_ = host::Construct<TXEffectLabel>(nullptr, this);
     label_->setObjectName(QStringLiteral("SubLabel"));
-    label_->move(12, 16);
+    label_->move(kCaptionPlace);
     QFont font(QStringLiteral("Verdana"));
     font.setBold(true);
-    font.setPixelSize(21);
+    font.setPixelSize(kCaptionSize);
     label_->setFont(font);
     label_->SetFontColor(Qt::white);
     label_->SetShadowColor(host::TColor(0x000000));
@@ -90,7 +101,25 @@ QString TXWizTopPanel::PageCaption() const {
 
 void TXWizTopPanel::SetPageCaption(const QString& value) {
     label_->SetCaption(value);
+    fitCaption();
+}
+
+void TXWizTopPanel::fitCaption() {
+    QFont full = label_->font();
+    full.setPixelSize(kCaptionSize);
+    const QFontMetrics fullMetrics(full);
+    const int pictured =
+        TopPicture ? ScaledWidth(TopPicture, XCore::ScreenMetrics().PixelsPerInchX) / 3 : 0;
+    const int room = width() - kCaptionPlace.x() - pictured - kCaptionGap;
+    QFont font = full;
+    font.setPixelSize(FittedCaptionSize(fullMetrics.horizontalAdvance(label_->Caption()), room,
+                                        kCaptionSize, kLeastCaptionSize));
+    if (font != label_->font())
+        label_->setFont(font);
     label_->adjustSize();
+    // A smaller caption stands around the same middle.
+    const int shift = (fullMetrics.height() - QFontMetrics(font).height()) / 2;
+    label_->move(kCaptionPlace.x(), kCaptionPlace.y() + shift);
     placeProgress();
 }
 
@@ -113,7 +142,7 @@ void TXWizTopPanel::SetProgress(int value) {
 void TXWizTopPanel::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     const int ppi = XCore::ScreenMetrics().PixelsPerInchX;
-    placeProgress();
+    fitCaption();
     QImage background = BuildWizardHeaderBackground(size(), TilePicture, TopPicture,
                                                     palette().color(backgroundRole()), ppi);
     if (!background.isNull())

@@ -21,7 +21,13 @@ QImage BuildWizardHeaderBackground(QSize size, const XMedia::TXImageObject* tile
                                    const XMedia::TXImageObject* top, const QColor& color,
                                    int pixelsPerInch);
 
-// Aligned to the top of its window, across its width.
+// The pixel size a caption FullWidth wide at FullSize pixels is drawn at to take no more than
+// Room: FullSize when it fits, else smaller in proportion, never below MinSize.
+int FittedCaptionSize(int fullWidth, int room, int fullSize, int minSize);
+
+// Aligned to the top of its window, across its width. A caption too long for the room
+// before the top picture's drawing (the right third of the picture) is drawn smaller, so
+// that it never runs over the pictures in a narrow window.
 class TXWizTopPanel : public QWidget, public TXControlProps {
 public:
     explicit TXWizTopPanel(QWidget* parent = nullptr);
@@ -52,6 +58,7 @@ protected:
 private:
     // The bar from its place (or right of a longer caption) to the right edge.
     void placeProgress();
+    void fitCaption();
 
     TXEffectLabel* label_ = nullptr;
     TXProgressBar* progress_ = nullptr;

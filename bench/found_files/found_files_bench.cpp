@@ -11,8 +11,8 @@
 #include "host/owned.h"
 #include "recovery/engine/qv_ini.h"
 #include "recovery/files/recovery_messages.h"
+#include "wizard/flow/page_data_aspects.h"
 #include "wizard/pages/images_frame.h"
-#include "wizard/pages/page_data_aspects.h"
 #include "wizard/view/kvt_engine.h"
 
 #include <QApplication>

@@ -38,6 +38,7 @@ void TXNetDownloadDialog::InitializeLg() {
         form->CloseCheck()->SetCaption(LgText(ntCloseWhenDone));
         form->OpenButton()->SetCaption(LgText(kTextOpen));
         form->FolderButton()->SetCaption(LgText(kTextOpenFolder));
+        form->ArrangeButtons();
     }
     TXCustomNetDialog::InitializeLg();
 }

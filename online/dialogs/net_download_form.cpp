@@ -16,16 +16,6 @@ namespace {
 // The window's client area at 96 dots per inch.
 constexpr QSize kClientSize(448, 129);
 
-// The controls, at 96 dots per inch.
-constexpr QRect kFileBounds(8, 12, 432, 17);
-constexpr QRect kProgressBounds(8, 34, 432, 16);
-constexpr QRect kStatusBounds(8, 59, 432, 17);
-constexpr QRect kSpeedBounds(8, 80, 432, 17);
-constexpr QRect kCloseCheckBounds(8, 101, 310, 17);
-constexpr QRect kOpenBounds(QPoint(176, 98), kButtonSize);
-constexpr QRect kFolderBounds(258, 98, 100, 23);
-constexpr QRect kCancelBounds(QPoint(365, 98), kButtonSize);
-
 } // namespace
 
 TXNetDownloadDialog* TXCustomNetDlg::Dialog() const {
@@ -40,25 +30,24 @@ void TXNetDownloadDlg::InitializeForm() {
     TXClientArea* client = ClientArea();
     client->SetDesignSize(kClientSize);
 
-    fileLabel_ = MakeControl<TXLabel>(this, client, QStringLiteral("FileLabel"));
+    // The window as designed at 96 dots per inch; the captions are the dialog's.
+    // clang-format off
+    fileLabel_ = rows_.Add<TXLabel>(client, {"FileLabel", {8, 12, 432, kLabelHeight}});
+    progress_ = rows_.Add<TXProgressBar>(client, {"ProgressBar", {8, 34, 432, kProgressBarHeight}});
+    statusLabel_ = rows_.Add<TXLabel>(client, {"StatusLabel", {8, 59, 432, kLabelHeight}});
+    speedLabel_ = rows_.Add<TXLabel>(client, {"SpeedLabel", {8, 80, 432, kLabelHeight}});
+    closeCheck_ = rows_.Add<TXCheckBox>(client, {"CloseCheck", {8, 101, 310, kCheckHeight}});
+    TXButtonRow* row = rows_.AddButtonRow(client);
+    openButton_ = row->Add({"OpenButton", ButtonAt(176, 98), alNone, akTop | akRight});
+    folderButton_ = row->Add({"FolderButton", ButtonAt(258, 98, 100), alNone, akTop | akRight});
+    cancelButton_ = row->Add({"CancelButton", ButtonAt(365, 98), alNone, akTop | akRight});
+    // clang-format on
+    rows_.SetTabOrder();
+    // A long path is shortened in its middle, never drawn past the window's edge.
+    fileLabel_->SetAutoSize(false);
     fileLabel_->SetEllipsis(xepPathEllipsis);
-    client->Place(fileLabel_, kFileBounds);
-    progress_ = MakeControl<TXProgressBar>(this, client, QStringLiteral("ProgressBar"));
-    progress_->setGeometry(Scaled(kProgressBounds));
     progress_->setRange(0, 1000);
     progress_->setTextVisible(false);
-    statusLabel_ = MakeControl<TXLabel>(this, client, QStringLiteral("StatusLabel"));
-    client->Place(statusLabel_, kStatusBounds);
-    speedLabel_ = MakeControl<TXLabel>(this, client, QStringLiteral("SpeedLabel"));
-    client->Place(speedLabel_, kSpeedBounds);
-    closeCheck_ = MakeControl<TXCheckBox>(this, client, QStringLiteral("CloseCheck"));
-    client->Place(closeCheck_, kCloseCheckBounds);
-    openButton_ = MakeControl<TXButton>(this, client, QStringLiteral("OpenButton"));
-    client->Place(openButton_, kOpenBounds);
-    folderButton_ = MakeControl<TXButton>(this, client, QStringLiteral("FolderButton"));
-    client->Place(folderButton_, kFolderBounds);
-    cancelButton_ = MakeControl<TXButton>(this, client, QStringLiteral("CancelButton"));
-    client->Place(cancelButton_, kCancelBounds);
     cancelButton_->SetCancel(true);
 
     ConnectGuarded(closeCheck_.data(), &QCheckBox::clicked, this, [this](bool checked) {

@@ -4,6 +4,7 @@
 // and cancel (or close, once the job is done).
 #include "appframe/controls/buttons.h"
 #include "appframe/controls/labels.h"
+#include "appframe/forms/control_rows.h"
 #include "appframe/forms/win_form.h"
 #include "appframe/indicators/progress_bar.h"
 
@@ -33,6 +34,8 @@ class TXNetDownloadDlg : public TXCustomNetDlg {
 public:
     TXLabel* FileLabel() const { return fileLabel_; }
     TXProgressBar* Progress() const { return progress_; }
+    // Arranges the buttons to their captions, once the dialog has set them.
+    void ArrangeButtons() { rows_.ArrangeButtons(); }
     TXLabel* StatusLabel() const { return statusLabel_; }
     TXLabel* SpeedLabel() const { return speedLabel_; }
     TXCheckBox* CloseCheck() const { return closeCheck_; }
@@ -45,6 +48,7 @@ protected:
     void InitializeForm() override;
 
 private:
+    TXControlRows rows_{this};
     QPointer<TXLabel> fileLabel_;
     QPointer<TXProgressBar> progress_;
     QPointer<TXLabel> statusLabel_;

@@ -70,12 +70,16 @@ std::optional<CaptionFacts> FrameworkCaption(const QWidget& widget) {
 
 } // namespace
 
-void UiTest::SetUp() {
+void UseFrameworkCaptions() {
     static const bool readersAdded = [] {
         testing_support::AddCaptionReader(&FrameworkCaption);
         return true;
     }();
     (void)readersAdded;
+}
+
+void UiTest::SetUp() {
+    UseFrameworkCaptions();
     XCore::SetScreenResolution(96, 96);
     XLoom::SetStyleErrorReporter([this](const QString& message) { StyleErrors.append(message); });
     XCore::RunStartupSteps(XLoom::SkinStartupSteps());

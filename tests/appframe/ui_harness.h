@@ -17,6 +17,10 @@ class QWidget;
 
 namespace ui_testing {
 
+// The layout check reads the captions of the framework's labels, check and radio buttons
+// and group boxes (done by UiTest; a child process outside a fixture calls it itself).
+void UseFrameworkCaptions();
+
 // Starts the picture and skin units before each test (96 dots per inch) and stops them
 // after it; style errors land in StyleErrors.
 class UiTest : public ::testing::Test {

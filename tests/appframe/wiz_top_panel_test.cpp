@@ -144,3 +144,50 @@ TEST_F(HeaderPanel, ALongCaptionKeepsTheBarClearOfIt) {
     EXPECT_GT(panel.SubProgress()->x(), panel.SubLabel()->geometry().right());
     EXPECT_EQ(panel.SubProgress()->geometry().right(), 640 - 8 - 1);
 }
+
+namespace {
+
+struct CaptionSizeRow {
+    const char* name;
+    int fullWidth, room, size;
+};
+
+void PrintTo(const CaptionSizeRow& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class CaptionSize : public ::testing::TestWithParam<CaptionSizeRow> {};
+
+TEST_P(CaptionSize, ShrinksOnlyWhatDoesNotFit) {
+    const CaptionSizeRow& row = GetParam();
+    EXPECT_EQ(FittedCaptionSize(row.fullWidth, row.room, 21, 14), row.size);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, CaptionSize,
+                         ::testing::Values(CaptionSizeRow{"fits", 300, 458, 21},
+                                           CaptionSizeRow{"justFits", 458, 458, 21},
+                                           CaptionSizeRow{"inProportion", 540, 458, 17},
+                                           CaptionSizeRow{"neverBelowTheLeast", 900, 300, 14},
+                                           CaptionSizeRow{"noRoomAtAll", 540, -20, 14},
+                                           CaptionSizeRow{"empty", 0, 100, 21}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+
+// In a window of the least width the found files' caption ends before the pictures at the
+// right; once the window is wide enough it takes its full size again.
+TEST_F(HeaderPanel, ALongCaptionStaysClearOfThePictures) {
+    auto top = Picture(0, Qt::red);
+    QImage topImage(473, 60, QImage::Format_ARGB32);
+    topImage.fill(Qt::darkRed);
+    top->LoadFromPngImage(topImage);
+    TXWizTopPanel panel;
+    panel.TopPicture = top.get();
+    panel.show();
+    panel.resize(624, 60);
+    panel.SetPageCaption(QStringLiteral("Scan complete: check the files you want back"));
+    EXPECT_LT(panel.SubLabel()->geometry().right(), 624 - 473 / 3);
+    EXPECT_LT(panel.SubLabel()->font().pixelSize(), 21);
+    panel.resize(1200, 60);
+    EXPECT_EQ(panel.SubLabel()->font().pixelSize(), 21);
+}

@@ -67,6 +67,7 @@ protected:
         ASSERT_GT(LoopbackHttps::Port(), 0);
         LoopbackHttps::ClearLog();
         engine_.reset(host::Construct<TXNetEngine>());
+        engine_->DownloadDialogClass = &TXNetDownloadDialog::StaticClass();
         engine_->SetDownloadFolder(downloads_.path());
         servers_.reset(host::Construct<TXServerCollection>());
         servers_->AddServer(LoopbackHttps::Domain("news"));

@@ -12,8 +12,8 @@
 #include "recovery/view/view_hooks.h"
 #include "tests/appframe/ui_harness.h"
 #include "tests/wizard/page_engine.h"
+#include "wizard/flow/page_data_aspects.h"
 #include "wizard/pages/image_file_frame.h"
-#include "wizard/pages/page_data_aspects.h"
 
 #include <QDir>
 #include <QFile>

@@ -23,8 +23,8 @@
 #include "tests/support/layout_check.h"
 #include "tests/wizard/english_texts.h"
 #include "tests/wizard/page_engine.h"
+#include "wizard/flow/page_data_aspects.h"
 #include "wizard/pages/images_frame.h"
-#include "wizard/pages/page_data_aspects.h"
 #include "wizard/skin/orange_kvt_skin_data.h"
 #include "wizard/view/qv_vcl_view_gear.h"
 
@@ -35,6 +35,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <tuple>
 
 using namespace XQV;
 using XLoom::TXListItem;
@@ -238,12 +239,25 @@ TEST_F(ImagesFrame, ChecksWriteThroughToTheFilesAndComeBackFromThem) {
 TEST_F(ImagesFrame, PreviewPanelTakesItsShareOfTheBox) {
     for (auto [box, panel] : {std::pair{900, 624}, {832, 624}, {700, 492}, {150, 0}})
         EXPECT_EQ(PreviewPanelWidth(box), panel) << box;
+    // Box, files panel, the list's least width: the preview's width.
+    for (auto [box, files, least, panel] : {std::tuple{900, 888, 200, 624},
+                                            {900, 888, 300, 588},
+                                            {608, 596, 250, 346},
+                                            {608, 596, 200, 396},
+                                            {200, 188, 250, 0}})
+        EXPECT_EQ(FittedPreviewWidth(box, files, least), panel) << box << " " << least;
     MakePage(false);
     Preview(true);
     page_->resize(1000, 500);
     page_->show();
     QApplication::processEvents();
     EXPECT_EQ(page_->ImagePanel()->width(), PreviewPanelWidth(page_->FoundGroupBox()->width()));
+    // In the window's normal size the thumbnails keep two columns beside the preview.
+    page_->resize(624, 356);
+    QApplication::processEvents();
+    EXPECT_GE(page_->RecoveredList()->width(),
+              page_->RecoveredList()->IconView()->WidthForColumns(2));
+    EXPECT_GT(page_->ImagePanel()->width(), 0);
     Preview(false);
     EXPECT_FALSE(page_->ImagePanel()->isVisible());
 }

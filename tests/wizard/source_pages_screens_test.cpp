@@ -12,11 +12,11 @@
 #include "tests/support/fake_drives.h"
 #include "tests/wizard/english_texts.h"
 #include "tests/wizard/page_engine.h"
+#include "wizard/flow/page_data_aspects.h"
 #include "wizard/pages/action_frame.h"
 #include "wizard/pages/disk_frame.h"
 #include "wizard/pages/file_types_frame.h"
 #include "wizard/pages/image_file_frame.h"
-#include "wizard/pages/page_data_aspects.h"
 #include "wizard/pages/welcome_frame.h"
 #include "wizard/skin/orange_kvt_skin_data.h"
 

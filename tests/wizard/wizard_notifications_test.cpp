@@ -2,8 +2,8 @@
 // flag or folder it was given, with no sender.
 #include "appframe/dialogs/dialog_data.h"
 #include "recovery/files/recovery_messages.h"
-#include "wizard/pages/page_data_aspects.h"
-#include "wizard/view/wizard_notifications.h"
+#include "wizard/flow/page_data_aspects.h"
+#include "wizard/flow/wizard_notifications.h"
 
 #include <gtest/gtest.h>
 

@@ -12,6 +12,7 @@
 #include "appframe/window/event_path.h"
 #include "appframe/window/form_metrics.h"
 #include "recovery/imaging/cluster_error_dialog.h"
+#include "wizard/dialogs/cluster_error_layout.h"
 #include "wizard/dialogs/cluster_error_texts.h"
 
 #include <QFontMetrics>
@@ -70,83 +71,67 @@ void TXQVClusterErrorFrm::InitializeForm() {
     TXClientArea* client = ClientArea();
     client->SetDesignSize({320, 237});
 
-    errorImage_ = MakeControl<TXImage>(this, client, QStringLiteral("ErrorImage"));
-    errorImage_->SetBounds(Scaled(QRect(12, 16, kMessageIconSize, kMessageIconSize)));
+    // As designed at 96 dots per inch; Arrange fits the form to its texts.
+    // clang-format off
+    errorImage_ = rows_.Add<TXImage>(client, {"ErrorImage", {12, 16, kMessageIconSize, kMessageIconSize}});
+    label1_ = rows_.Add<TXLabel>(client, {"Label1", {56, 16, 256, kLabelHeight}});
+    label2_ = rows_.Add<TXLabel>(client, {"Label2", {56, 32, 256, kLabelHeight}});
+    groupBox1_ = rows_.Add<TXGroupBox>(client, {"GroupBox1", {8, 64, 304, 134}, alNone, akLeft | akTop, ctChoose});
+    ignoreBtn_ = rows_.Add<TXRadioButton>(groupBox1_, {"IgnoreBtn", {12, 24, 280, kCheckHeight}});
+    skip1Btn_ = rows_.Add<TXRadioButton>(groupBox1_, {"Skip1Btn", {12, 52, 280, kCheckHeight}, alNone, akLeft | akTop, ctSkipCluster});
+    skipNBtn_ = rows_.Add<TXRadioButton>(groupBox1_, {"SkipNBtn", {12, 80, 280, kCheckHeight}, alNone, akLeft | akTop, ctSkipClusters});
+    // The count stands in the blank of its answer's caption, inside the answer's rectangle.
+    skipEdit_ = rows_.Add<QLineEdit>(groupBox1_, {"SkipEdit", {76, 78, 81, kEditHeight}});
+    finishBtn_ = rows_.Add<TXRadioButton>(groupBox1_, {"FinishBtn", {12, 108, 280, kCheckHeight}, alNone, akLeft | akTop, ctStop});
+    okBtn_ = rows_.Add<TXButton>(client, {"OKBtn", ButtonAt(237, 206), alNone, akLeft | akTop, ctOK});
+    // clang-format on
+
     errorImage_->SetWantedSize(Scaled(kMessageIconSize));
     errorImage_->SetPosition(ipStretch);
     errorImage_->SetResample(true);
     errorImage_->SetImageCollection(SkinErrorImages());
     // The form's own background shows around the picture, whatever the skin paints there.
     errorImage_->SetBgColor(Qt::transparent);
-
-    label1_ = MakeControl<TXLabel>(this, client, QStringLiteral("Label1"));
-    label2_ = MakeControl<TXLabel>(this, client, QStringLiteral("Label2"));
-    groupBox1_ = MakeControl<TXGroupBox>(this, client, QStringLiteral("GroupBox1"));
-    ignoreBtn_ = MakeControl<TXRadioButton>(this, groupBox1_, QStringLiteral("IgnoreBtn"));
-    skip1Btn_ = MakeControl<TXRadioButton>(this, groupBox1_, QStringLiteral("Skip1Btn"));
-    skipNBtn_ = MakeControl<TXRadioButton>(this, groupBox1_, QStringLiteral("SkipNBtn"));
-    finishBtn_ = MakeControl<TXRadioButton>(this, groupBox1_, QStringLiteral("FinishBtn"));
     ignoreBtn_->SetChecked(true);
-
-    // The count stands in the blank of its answer's caption, inside the answer's rectangle.
-    skipEdit_ = MakeControl<QLineEdit>(this, groupBox1_, QStringLiteral("SkipEdit"));
     skipEdit_->setText(QStringLiteral("10"));
     // Typing a count chooses skipping that many clusters.
     ConnectGuarded(skipEdit_.data(), &QLineEdit::textEdited, skipNBtn_,
                    [this] { skipNBtn_->SetChecked(true); });
-
-    okBtn_ = MakeControl<TXButton>(this, client, QStringLiteral("OKBtn"));
     okBtn_->SetModalResult(1);
     okBtn_->SetDefault(true);
     Arrange();
+    rows_.SetTabOrder();
 }
 
 void TXQVClusterErrorFrm::InitializeLg() {
     if (!groupBox1_)
         return;
-    groupBox1_->SetCaption(LgText(ctChoose));
-    skip1Btn_->SetCaption(LgText(ctSkipCluster));
-    skipNBtn_->SetCaption(LgText(ctSkipClusters));
+    rows_.SetCaptions();
     ignoreBtn_->SetCaption(LgText(ctIgnoreAll) + QStringLiteral(" (") + LgText(ctRecommended) +
                            QLatin1Char(')'));
-    finishBtn_->SetCaption(LgText(ctStop));
-    okBtn_->SetCaption(LgText(ctOK));
     Arrange();
 }
 
 void TXQVClusterErrorFrm::Arrange() {
     if (!okBtn_)
         return;
-    const int margin = Scaled(kFormMargin), top = Scaled(kLabelHeight), textLeft = Scaled(56);
-    // The form widens for long cluster texts; the labels never overlap, whatever the font.
     const QFontMetrics labelMetrics(label1_->font());
-    const int textWidth = std::max(labelMetrics.horizontalAdvance(label1_->Caption()),
-                                   labelMetrics.horizontalAdvance(label2_->Caption()));
-    const int width = std::max(Scaled(320), textLeft + textWidth + margin);
-    const int line = std::max(Scaled(kLabelHeight), labelMetrics.height());
-    label1_->SetBounds(QRect(textLeft, top, width - textLeft - margin, line));
-    label2_->SetBounds(QRect(textLeft, top + line, width - textLeft - margin, line));
-    const int boxTop = std::max(Scaled(64), top + 2 * line + top);
-    // The answers start a line's distance below the box's caption, however tall its font.
-    const int first = std::max(Scaled(24), QFontMetrics(groupBox1_->font()).height() + Scaled(14));
-    const int editHeight = std::max(skipEdit_->sizeHint().height(), Scaled(kEditHeight));
-    const int step = std::max(Scaled(28), editHeight + Scaled(4));
-    const int buttonHeight = std::max(Scaled(kCheckHeight), ignoreBtn_->sizeHint().height());
-    const int boxHeight = first + 3 * step + buttonHeight + Scaled(9);
-    groupBox1_->SetBounds(QRect(margin, boxTop, width - 2 * margin, boxHeight));
-    const int buttonLeft = Scaled(12), buttonWidth = width - 2 * margin - 2 * buttonLeft;
-    int y = first;
-    for (TXRadioButton* button :
-         {ignoreBtn_.data(), skip1Btn_.data(), skipNBtn_.data(), finishBtn_.data()}) {
-        // The answer holding the count is as high as its edit, around the same middle.
-        const int height = button == skipNBtn_ ? std::max(buttonHeight, editHeight) : buttonHeight;
-        button->SetBounds(QRect(buttonLeft, y - (height - buttonHeight) / 2, buttonWidth, height));
-        y += step;
-    }
-    const QSize okSize = Scaled(kButtonSize);
-    okBtn_->SetBounds(
-        QRect(QPoint(width - margin - okSize.width(), boxTop + boxHeight + margin), okSize));
-    ClientArea()->SetAreaSize(QSize(width, okBtn_->geometry().bottom() + 1 + margin));
+    TXClusterErrorSizes sizes;
+    sizes.TextWidth = std::max(labelMetrics.horizontalAdvance(label1_->Caption()),
+                               labelMetrics.horizontalAdvance(label2_->Caption()));
+    sizes.LineHeight = labelMetrics.height();
+    sizes.BoxCaptionHeight = QFontMetrics(groupBox1_->font()).height();
+    sizes.EditHeight = skipEdit_->sizeHint().height();
+    sizes.AnswerHeight = ignoreBtn_->sizeHint().height();
+    const TXClusterErrorPlaces places = ArrangeClusterError(sizes);
+    label1_->SetBounds(places.Label1);
+    label2_->SetBounds(places.Label2);
+    groupBox1_->SetBounds(places.Box);
+    TXRadioButton* const answers[] = {ignoreBtn_, skip1Btn_, skipNBtn_, finishBtn_};
+    for (size_t i = 0; i < places.Answers.size(); ++i)
+        answers[i]->SetBounds(places.Answers[i]);
+    okBtn_->SetBounds(places.OK);
+    ClientArea()->SetAreaSize(places.Client);
     placeSkipEdit();
 }
 
@@ -165,13 +150,10 @@ void TXQVClusterErrorFrm::placeSkipEdit() {
     const QFontMetrics metrics(skipNBtn_->font());
     const int textLeft = CheckCaptionRect(metrics, caption, skipNBtn_->size(), false, false).left();
     const int space = metrics.horizontalAdvance(QLatin1Char(' '));
-    const int left = textLeft + metrics.horizontalAdvance(caption.left(start)) + space;
-    const int right = textLeft + metrics.horizontalAdvance(caption.left(end)) - space;
-    const int height = std::min(skipNBtn_->height(),
-                                std::max(skipEdit_->sizeHint().height(), Scaled(kEditHeight)));
-    skipEdit_->setGeometry(skipNBtn_->x() + left,
-                           skipNBtn_->y() + (skipNBtn_->height() - height) / 2,
-                           std::max(right - left, Scaled(32)), height);
+    skipEdit_->SetBounds(SkipEditPlace(
+        skipNBtn_->Bounds(), textLeft + metrics.horizontalAdvance(caption.left(start)) + space,
+        textLeft + metrics.horizontalAdvance(caption.left(end)) - space,
+        skipEdit_->sizeHint().height()));
     skipEdit_->raise();
 }
 

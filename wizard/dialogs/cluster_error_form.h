@@ -2,6 +2,7 @@
 // The form of the read-error question: which cluster failed, and the four answers: ignore
 // all further errors, skip this cluster, skip a number of clusters (typed into an edit that
 // stands in the blank of its caption), or stop copying here.
+#include "appframe/forms/control_rows.h"
 #include "appframe/forms/win_form.h"
 
 #include <QPointer>
@@ -49,6 +50,7 @@ private:
     // The edit over the blank of the skip-N caption, wherever the caption's font puts it.
     void placeSkipEdit();
 
+    XLoom::TXControlRows rows_{this};
     QPointer<XLoom::TXImage> errorImage_;
     QPointer<XLoom::TXLabel> label1_;
     QPointer<XLoom::TXLabel> label2_;
@@ -57,7 +59,7 @@ private:
     QPointer<XLoom::TXRadioButton> skip1Btn_;
     QPointer<XLoom::TXRadioButton> skipNBtn_;
     QPointer<XLoom::TXRadioButton> finishBtn_;
-    QPointer<QLineEdit> skipEdit_;
+    QPointer<XLoom::TXPlainControl<QLineEdit>> skipEdit_;
     QPointer<XLoom::TXButton> okBtn_;
 };
 

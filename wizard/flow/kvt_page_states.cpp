@@ -7,7 +7,6 @@
 #include "appframe/language/button_texts.h"
 #include "appframe/language/language.h"
 #include "appframe/richedit/rich_edit_ole.h"
-#include "appframe/window/form_metrics.h"
 #include "core/messaging/notification.h"
 #include "host/owned.h"
 #include "recovery/engine/data_gear.h"
@@ -19,12 +18,8 @@
 #include "recovery/view/view_hooks.h"
 #include "recovery/work/worker_gear.h"
 #include "wizard/flow/flow_texts.h"
-#include "wizard/pages/page_data_aspects.h"
-#include "wizard/view/kvt_view_gear.h"
-#include "wizard/view/wizard_notifications.h"
-#include "wizard/window/kvt_frm.h"
-
-#include <QWindow>
+#include "wizard/flow/page_data_aspects.h"
+#include "wizard/flow/wizard_notifications.h"
 
 namespace XQV {
 
@@ -97,32 +92,13 @@ TXQVWorkerGear* TXKVTWizardPageState::Worker() const {
                             : nullptr;
 }
 
-TXKVTFrm* TXKVTWizardPageState::MainWindow() const {
-    auto* view =
-        RecoveryEngine() ? dynamic_cast<TXKVTViewGear*>(RecoveryEngine()->ViewGear()) : nullptr;
-    return view ? view->MainWindow() : nullptr;
-}
-
 void TXKVTWizardPageState::HideMode() {
     SetControl(QStringLiteral("Mode"), QString(), true, false);
 }
 
 void TXKVTWizardPageState::NormalWindow() {
-    TXKVTFrm* window = MainWindow();
-    if (!window)
-        return;
-    // A maximized window goes back to where it was before: its place now is the screen's
-    // corner, and leaving the maximized state is done by the window manager only later. The
-    // place is that of the frame, around the client area the window kept.
-    QPoint place(window->GetLeft(), window->GetTop());
-    if (window->isMaximized()) {
-        const QMargins frame =
-            window->windowHandle() ? window->windowHandle()->frameMargins() : QMargins();
-        place = window->normalGeometry().topLeft() - QPoint(frame.left(), frame.top());
-    }
-    window->SetWindowState(wsNormal);
-    window->SetBoundsRect(QRect(place.x(), place.y(), Scaled(TXKVTFrm::MinimumSize.width()),
-                                Scaled(TXKVTFrm::MinimumSize.height())));
+    if (Window)
+        Window->ShowNormalWindow();
 }
 
 void TXKVTWizardPageState::ShowSourcePage(uint32_t header) {
@@ -180,8 +156,8 @@ TXKVTPageID TXKVTWelcomeWizardPageState::GetNextPage() {
 }
 
 bool TXKVTWelcomeWizardPageState::CanClose(TXKVTPageID&) {
-    if (TXKVTFrm* window = MainWindow())
-        window->close();
+    if (Window)
+        Window->CloseWindow();
     return true;
 }
 
@@ -376,12 +352,8 @@ void TXKVTScanningWizardPageState::Enter(TXKVTPageID) {
 }
 
 void TXKVTScanningWizardPageState::AfterEnter() {
-    if (TXKVTFrm* window = MainWindow()) {
-        // This page may be sized: the window is told so before it is maximized, or the
-        // window manager would be asked to maximize a window of fixed size.
-        window->RefreshPermissions();
-        window->SetWindowState(wsMaximized);
-    }
+    if (Window)
+        Window->ShowMaximizedWindow();
     Deliver(host::Construct<TXQVActionDeepScan>());
 }
 

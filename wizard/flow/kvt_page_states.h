@@ -6,24 +6,26 @@
 // gear.
 #include "wizard/flow/page_ids.h"
 #include "wizard/flow/qv_page_state.h"
+#include "wizard/flow/wizard_window.h"
 
 namespace XQV {
 
-class TXKVTFrm;
 class TXQVDataGear;
 class TXQVWorkerGear;
 
 // What the pages of the product share.
 class TXKVTWizardPageState : public TXQVWizardPageState<TXKVTPageID> {
     X_OBJECT(TXKVTWizardPageState, XLoom::TXCustomWizardPageState)
+public:
+    // The main window, handed over by the view gear; nullptr before the wizard is assembled.
+    IXKVTWizardWindow* Window = nullptr;
+
 protected:
     TXKVTWizardPageState(XCore::IXEngine* engine, XLoom::IXControl* control, TXKVTPageID page,
                          TXKVTPageID prev, TXKVTPageID next);
 
     TXQVDataGear* Data() const;
     TXQVWorkerGear* Worker() const;
-    // The main window; nullptr before the wizard is assembled.
-    TXKVTFrm* MainWindow() const;
 
     // The mode box hides (only the welcome page shows it).
     void HideMode();

@@ -9,11 +9,11 @@
 #include "appframe/window/form_metrics.h"
 #include "recovery/engine/data_gear.h"
 #include "recovery/files/recovery_messages.h"
+#include "wizard/pages/action_layout.h"
 
 #include <QFontMetrics>
 
 #include <algorithm>
-#include <iterator>
 
 namespace XQV {
 
@@ -23,59 +23,24 @@ using namespace XLoom;
 
 namespace {
 
-constexpr const char* kGroup = "SelectActionGroupBox";
-
 // The page's captions are its own and are not translated.
-// clang-format off
-constexpr TXPageRow kRows[] = {
-    // kind, name, parent, place, align, anchors, caption
-    {RowOf<TXGroupBox>, kGroup, nullptr, {8, 12, 608, 336}, alClient, akLeft | akTop, 0, "Select Action"},
-    {RowOf<TXRadioButton>, "RecoverDiskBtn", kGroup, {12, 28, 249, 17}, alNone, akLeft | akTop, 0,
-     "Restore photos directly from memory card"},
-    {RowOf<TXRadioButton>, "CreateDiskImageBtn", kGroup, {12, 136, 249, 17}, alNone, akLeft | akTop, 0,
-     "Create memory card image file"},
-    {RowOf<TXRadioButton>, "RecoverDiskImageBtn", kGroup, {12, 252, 249, 17}, alNone, akLeft | akTop, 0,
-     "Parse existing memory card image file"},
-    {RowOf<TXLabel>, "Label4", kGroup, {28, 156, 233, 16}, alNone, akLeft | akTop, 0,
-     "(for damaged or very large cards)"},
-    {RowOf<TXImage>, "Info1Image", kGroup, {264, 28, 32, 32}},
-    {RowOf<TXLabel>, "Label1", kGroup, {308, 28, 274, 81}, alNone, akLeft | akTop, 0,
-     "This is the default option that should be sufficient in most cases. If you are unsure "
-     "what to do, simply use this option."},
-    {RowOf<TXImage>, "Info2Image", kGroup, {264, 136, 32, 32}},
-    {RowOf<TXLabel>, "Label2", kGroup, {308, 136, 283, 97}, alNone, akLeft | akTop, 0,
-     "You can select this option if you think your card is damaged or access to the card is "
-     "slow (if you are using older USB or slow card reader). This will create memory card "
-     "image file (*.bin). To actually recover images you will later have to \"Parse memory "
-     "card image file\" (see below)."},
-    {RowOf<TXImage>, "Info3Image", kGroup, {264, 252, 32, 32}},
-    {RowOf<TXLabel>, "Label3", kGroup, {308, 252, 281, 65}, alNone, akLeft | akTop, 0,
-     "If you already created memory card image file (*.bin) use this option to extract images "
-     "from this file."},
-};
-// clang-format on
+const char* const kRecoverDisk = "Restore photos directly from memory card";
+const char* const kCreateDiskImage = "Create memory card image file";
+const char* const kRecoverDiskImage = "Parse existing memory card image file";
+const char* const kDamagedCards = "(for damaged or very large cards)";
+const char* const kRecoverDiskWords =
+    "This is the default option that should be sufficient in most cases. If you are unsure "
+    "what to do, simply use this option.";
+const char* const kCreateDiskImageWords =
+    "You can select this option if you think your card is damaged or access to the card is "
+    "slow (if you are using older USB or slow card reader). This will create memory card "
+    "image file (*.bin). To actually recover images you will later have to \"Parse memory "
+    "card image file\" (see below).";
+const char* const kRecoverDiskImageWords =
+    "If you already created memory card image file (*.bin) use this option to extract images "
+    "from this file.";
 
 constexpr int kInfoImageSize = 32;
-// The explanations' column: at least this far in, and this far right of the widest choice.
-constexpr int kColumnLeft = 264;
-constexpr int kColumnGap = 8;
-// From a picture to its explanation, and from the explanations to the box's edge.
-constexpr int kPictureToText = 44;
-constexpr int kRightGap = 12;
-// At least this between an option's last line and the next option.
-constexpr int kOptionGap = 12;
-
-struct TXOption {
-    const char* Button;
-    const char* Image;
-    const char* Label;
-    const char* Note; // a line below the choice, or nullptr
-};
-constexpr TXOption kOptions[] = {
-    {"RecoverDiskBtn", "Info1Image", "Label1", nullptr},
-    {"CreateDiskImageBtn", "Info2Image", "Label2", "Label4"},
-    {"RecoverDiskImageBtn", "Info3Image", "Label3", nullptr},
-};
 
 // The height Label's words take at Width.
 int TextHeight(const TXLabel* label, int width) {
@@ -86,19 +51,26 @@ int TextHeight(const TXLabel* label, int width) {
 
 } // namespace
 
-std::span<const TXPageRow> TXQVActionFrm::Rows() {
-    return kRows;
-}
-
 void TXQVActionFrm::InitializeFrame() {
     TXCustomQVFrame::InitializeFrame();
-    BuildPageRows(this, this, kRows);
-    recoverDiskBtn_ = RowControl<TXRadioButton>(this, "RecoverDiskBtn");
-    createDiskImageBtn_ = RowControl<TXRadioButton>(this, "CreateDiskImageBtn");
-    recoverDiskImageBtn_ = RowControl<TXRadioButton>(this, "RecoverDiskImageBtn");
-    label1_ = RowControl<TXLabel>(this, "Label1");
-    for (const char* name : {"Label1", "Label2", "Label3", "Label4"})
-        RowControl<TXLabel>(this, name)->SetWordWrap(true);
+    // The page as designed; arrange() then fits the options to their words.
+    // clang-format off
+    selectActionGroupBox_ = rows_.Add<TXGroupBox>(this, {"SelectActionGroupBox", {8, 12, 608, 336}, alClient, akLeft | akTop, "Select Action"});
+    recoverDiskBtn_ = rows_.Add<TXRadioButton>(selectActionGroupBox_, {"RecoverDiskBtn", {12, 28, 249, kCheckHeight}, alNone, akLeft | akTop, kRecoverDisk});
+    createDiskImageBtn_ = rows_.Add<TXRadioButton>(selectActionGroupBox_, {"CreateDiskImageBtn", {12, 136, 249, kCheckHeight}, alNone, akLeft | akTop, kCreateDiskImage});
+    recoverDiskImageBtn_ = rows_.Add<TXRadioButton>(selectActionGroupBox_, {"RecoverDiskImageBtn", {12, 252, 249, kCheckHeight}, alNone, akLeft | akTop, kRecoverDiskImage});
+    label4_ = rows_.Add<TXLabel>(selectActionGroupBox_, {"Label4", {28, 156, 233, kLabelHeight}, alNone, akLeft | akTop, kDamagedCards});
+    info1Image_ = rows_.Add<TXImage>(selectActionGroupBox_, {"Info1Image", {264, 28, kInfoImageSize, kInfoImageSize}});
+    label1_ = rows_.Add<TXLabel>(selectActionGroupBox_, {"Label1", {308, 28, 274, 81}, alNone, akLeft | akTop, kRecoverDiskWords});
+    info2Image_ = rows_.Add<TXImage>(selectActionGroupBox_, {"Info2Image", {264, 136, kInfoImageSize, kInfoImageSize}});
+    label2_ = rows_.Add<TXLabel>(selectActionGroupBox_, {"Label2", {308, 136, 283, 97}, alNone, akLeft | akTop, kCreateDiskImageWords});
+    info3Image_ = rows_.Add<TXImage>(selectActionGroupBox_, {"Info3Image", {264, 252, kInfoImageSize, kInfoImageSize}});
+    label3_ = rows_.Add<TXLabel>(selectActionGroupBox_, {"Label3", {308, 252, 281, 65}, alNone, akLeft | akTop, kRecoverDiskImageWords});
+    // clang-format on
+    rows_.SetTabOrder();
+
+    for (TXLabel* label : {label1_.data(), label2_.data(), label3_.data(), label4_.data()})
+        label->SetWordWrap(true);
     recoverDiskBtn_->SetChecked(true);
     for (TXRadioButton* button :
          {recoverDiskBtn_.data(), createDiskImageBtn_.data(), recoverDiskImageBtn_.data()})
@@ -108,63 +80,45 @@ void TXQVActionFrm::InitializeFrame() {
 void TXQVActionFrm::InitializeLg() {
     if (!recoverDiskBtn_)
         return;
-    SetPageRowCaptions(this, kRows);
+    rows_.SetCaptions();
     arrange();
 }
 
-void TXQVActionFrm::arrange() {
-    const QRect designed[] = {kRows[1].Place, kRows[2].Place, kRows[3].Place};
-    int widest = 0;
-    for (const TXOption& option : kOptions)
-        widest =
-            std::max(widest, RowControl<TXRadioButton>(this, option.Button)->sizeHint().width());
-    const int left = Scaled(designed[0].left());
-    const int column = std::max(Scaled(kColumnLeft), left + widest + Scaled(kColumnGap));
-    const int textLeft = column + Scaled(kPictureToText);
-    const auto* box = RowControl<TXGroupBox>(this, kGroup);
-    const int textWidth = box->width() - textLeft - Scaled(kRightGap);
-    const QRect notePlace = Scaled(kRows[4].Place);
-    const int noteWidth = column - notePlace.left() - Scaled(kColumnGap);
-
-    // Each option's height: its choice (with the note below it), its picture, its words.
-    struct TXBlock {
-        int ButtonHeight, NoteHeight, LabelHeight, Height;
-    };
-    TXBlock blocks[std::size(kOptions)];
-    int used = 0;
-    for (size_t i = 0; i < std::size(kOptions); ++i) {
-        const TXOption& option = kOptions[i];
-        TXBlock& block = blocks[i];
-        block.ButtonHeight =
-            std::max(Scaled(designed[i].height()),
-                     RowControl<TXRadioButton>(this, option.Button)->sizeHint().height());
-        block.NoteHeight =
-            option.Note ? TextHeight(RowControl<TXLabel>(this, option.Note), noteWidth) : 0;
-        block.LabelHeight = TextHeight(RowControl<TXLabel>(this, option.Label), textWidth);
-        const int choice = block.ButtonHeight + (option.Note ? Scaled(3) + block.NoteHeight : 0);
-        block.Height = std::max({choice, Scaled(kInfoImageSize), block.LabelHeight});
-        used += block.Height;
+TXQVActionFrm::TXOption TXQVActionFrm::option(int index) const {
+    switch (index) {
+    case 0:
+        return {recoverDiskBtn_, nullptr, info1Image_, label1_};
+    case 1:
+        return {createDiskImageBtn_, label4_, info2Image_, label2_};
+    default:
+        return {recoverDiskImageBtn_, nullptr, info3Image_, label3_};
     }
-    // The room left in the box is shared out evenly below each option, so the options stand
-    // at even distances however long their words are.
-    const int first = Scaled(designed[0].top());
-    const int room = box->height() - first - Scaled(kRightGap) - used;
-    const int gap = std::max(Scaled(kOptionGap), room / int(std::size(kOptions)));
-    int top = first;
-    for (size_t i = 0; i < std::size(kOptions); ++i) {
-        const TXOption& option = kOptions[i];
-        const TXBlock& block = blocks[i];
-        RowControl<TXRadioButton>(this, option.Button)
-            ->SetBounds(QRect(left, top, column - left - Scaled(kColumnGap), block.ButtonHeight));
-        if (option.Note)
-            RowControl<TXLabel>(this, option.Note)
-                ->SetBounds(QRect(notePlace.left(), top + block.ButtonHeight + Scaled(3), noteWidth,
-                                  block.NoteHeight));
-        RowControl<TXImage>(this, option.Image)
-            ->SetBounds(QRect(column, top, Scaled(kInfoImageSize), Scaled(kInfoImageSize)));
-        RowControl<TXLabel>(this, option.Label)
-            ->SetBounds(QRect(textLeft, top, textWidth, block.LabelHeight));
-        top += block.Height + gap;
+}
+
+void TXQVActionFrm::arrange() {
+    const QRect first = recoverDiskBtn_->Bounds();
+    int widest = 0;
+    for (int i = 0; i < kOptionCount; ++i)
+        widest = std::max(widest, option(i).Choice->sizeHint().width());
+    const int noteLeft = label4_->Bounds().left();
+    const TXActionColumns columns =
+        ActionColumns(selectActionGroupBox_->width(), first.left(), widest, noteLeft);
+    QList<TXActionOptionSizes> sizes;
+    for (int i = 0; i < kOptionCount; ++i) {
+        const TXOption o = option(i);
+        sizes << TXActionOptionSizes{std::max(Scaled(kCheckHeight), o.Choice->sizeHint().height()),
+                                     o.Note ? TextHeight(o.Note, columns.NoteWidth) : 0,
+                                     TextHeight(o.Text, columns.TextWidth)};
+    }
+    const QList<TXActionOptionPlaces> places = ArrangeActionOptions(
+        columns, first.left(), noteLeft, first.top(), selectActionGroupBox_->height(), sizes);
+    for (int i = 0; i < kOptionCount; ++i) {
+        const TXOption o = option(i);
+        o.Choice->SetBounds(places[i].Choice);
+        if (o.Note)
+            o.Note->SetBounds(places[i].Note);
+        o.Picture->SetBounds(places[i].Picture);
+        o.Text->SetBounds(places[i].Text);
     }
 }
 
@@ -174,8 +128,7 @@ void TXQVActionFrm::DoShow() {
     bold.setBold(true);
     label1_->setFont(bold);
     arrange();
-    for (const char* name : {"Info1Image", "Info2Image", "Info3Image"}) {
-        auto* image = RowControl<TXImage>(this, name);
+    for (TXImage* image : {info1Image_.data(), info2Image_.data(), info3Image_.data()}) {
         image->SetWantedSize(Scaled(kInfoImageSize));
         image->SetBgColor(Qt::transparent);
         image->SetImageCollection(SkinInfoImages());

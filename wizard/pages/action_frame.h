@@ -6,8 +6,8 @@
 #include "appframe/controls/image_control.h"
 #include "appframe/controls/labels.h"
 #include "appframe/controls/panels.h"
+#include "appframe/forms/control_rows.h"
 #include "wizard/pages/custom_qv_frame.h"
-#include "wizard/pages/page_rows.h"
 
 #include <QPointer>
 
@@ -16,7 +16,7 @@ namespace XQV {
 class TXQVActionFrm : public TXCustomQVFrame {
     X_OBJECT(TXQVActionFrm, TXCustomQVFrame)
 public:
-    static std::span<const TXPageRow> Rows();
+    const XLoom::TXControlRows& Rows() const { return rows_; }
 
     XLoom::TXRadioButton* RecoverDiskBtn() const { return recoverDiskBtn_; }
     XLoom::TXRadioButton* CreateDiskImageBtn() const { return createDiskImageBtn_; }
@@ -40,11 +40,28 @@ private:
     // The explanations stand right of the widest choice, so that no choice is cut; the
     // options stand one below the other at even distances, each as high as its words.
     void arrange();
+    // An option's choice, the note below it (or nullptr), its picture and its explanation.
+    struct TXOption {
+        XLoom::TXRadioButton* Choice;
+        XLoom::TXLabel* Note;
+        XLoom::TXImage* Picture;
+        XLoom::TXLabel* Text;
+    };
+    static constexpr int kOptionCount = 3;
+    TXOption option(int index) const;
 
+    XLoom::TXControlRows rows_{this};
+    QPointer<XLoom::TXGroupBox> selectActionGroupBox_;
     QPointer<XLoom::TXRadioButton> recoverDiskBtn_;
     QPointer<XLoom::TXRadioButton> createDiskImageBtn_;
     QPointer<XLoom::TXRadioButton> recoverDiskImageBtn_;
+    QPointer<XLoom::TXLabel> label4_;
+    QPointer<XLoom::TXImage> info1Image_;
     QPointer<XLoom::TXLabel> label1_;
+    QPointer<XLoom::TXImage> info2Image_;
+    QPointer<XLoom::TXLabel> label2_;
+    QPointer<XLoom::TXImage> info3Image_;
+    QPointer<XLoom::TXLabel> label3_;
 };
 
 } // namespace XQV

@@ -32,30 +32,6 @@ using namespace XLoom;
 
 namespace {
 
-constexpr const char* kDriveGroup = "SelectDriveGroupBox";
-constexpr const char* kSizeGroup = "SizeGroupBox";
-
-// clang-format off
-constexpr TXPageRow kRows[] = {
-    // kind, name, parent, place, align, anchors, caption
-    {RowOf<TXGroupBox>, kDriveGroup, nullptr, {8, 12, 608, 113}, alTop, akLeft | akTop, dkSelectDrive},
-    {RowOf<TXDriveComboBox>, "DriveBox", kDriveGroup, {12, 28, 240, 21}},
-    {RowOf<TXButton>, "RefreshDrivesBtn", kDriveGroup, {132, 64, 120, 23}, alNone, akLeft | akTop, dkRefreshDrives},
-    {RowOf<TXImage>, "Warning1Image", kDriveGroup, {264, 28, 32, 32}},
-    {RowOf<TXLabel>, "Label1", kDriveGroup, {308, 28, 284, 49}, alNone, akLeft | akTop, dkDoNotWrite},
-    {RowOf<TXLinkLabel>, "CardHelpLabel", kDriveGroup, {308, 87, 284, 16}, alNone, akLeft | akTop, dkCardHelp},
-    {RowOf<TXGroupBox>, kSizeGroup, nullptr, {8, 129, 608, 141}, alTop, akLeft | akTop, dkSize},
-    {RowOf<TXRadioButton>, "FixedSizeBtn", kSizeGroup, {12, 24, 240, 17}, alNone, akLeft | akTop, dkStandardSize},
-    {RowOf<QComboBox>, "SizeBox", kSizeGroup, {12, 47, 160, 21}},
-    {RowOf<TXRadioButton>, "CustomSizeBtn", kSizeGroup, {12, 80, 240, 17}, alNone, akLeft | akTop, dkOtherSize},
-    {RowOf<QLineEdit>, "SizeEdit", kSizeGroup, {12, 103, 102, 21}},
-    {RowOf<QComboBox>, "MBGBComboBox", kSizeGroup, {122, 103, 50, 21}},
-    {RowOf<TXImage>, "Info4Image", kSizeGroup, {264, 28, 32, 32}},
-    {RowOf<TXLabel>, "Label2", kSizeGroup, {308, 28, 284, 86}, alNone, akLeft | akTop, dkSizeUnknown},
-    {RowOf<TXPanel>, "ComposablePanel", nullptr, {8, 283, 608, 65}, alBottom},
-};
-// clang-format on
-
 // The skin's composition of the page's lower panel, when it has one, and where it starts.
 constexpr const char* kComposeMethod = "Disk";
 constexpr QPoint kComposeStart(12, 6);
@@ -67,28 +43,32 @@ constexpr int kSizeGroupGap = 4;
 
 TXQVDiskFrm::~TXQVDiskFrm() = default;
 
-std::span<const TXPageRow> TXQVDiskFrm::Rows() {
-    return kRows;
-}
-
 void TXQVDiskFrm::InitializeFrame() {
     TXCustomQVFrame::InitializeFrame();
-    BuildPageRows(this, this, kRows);
-    driveBox_ = RowControl<TXDriveComboBox>(this, "DriveBox");
-    refreshDrivesBtn_ = RowControl<TXButton>(this, "RefreshDrivesBtn");
-    cardHelpLabel_ = RowControl<TXLinkLabel>(this, "CardHelpLabel");
-    sizeGroupBox_ = RowControl<TXGroupBox>(this, kSizeGroup);
-    fixedSizeBtn_ = RowControl<TXRadioButton>(this, "FixedSizeBtn");
-    sizeBox_ = RowControl<QComboBox>(this, "SizeBox");
-    customSizeBtn_ = RowControl<TXRadioButton>(this, "CustomSizeBtn");
-    sizeEdit_ = RowControl<QLineEdit>(this, "SizeEdit");
-    mbgbComboBox_ = RowControl<QComboBox>(this, "MBGBComboBox");
-    composablePanel_ = RowControl<TXPanel>(this, "ComposablePanel");
+    // The page as designed at 96 dots per inch.
+    // clang-format off
+    selectDriveGroupBox_ = rows_.Add<TXGroupBox>(this, {"SelectDriveGroupBox", {8, 12, 608, 113}, alTop, akLeft | akTop, dkSelectDrive});
+    driveBox_ = rows_.Add<TXDriveComboBox>(selectDriveGroupBox_, {"DriveBox", {12, 28, 240, kEditHeight}});
+    refreshDrivesBtn_ = rows_.Add<TXButton>(selectDriveGroupBox_, {"RefreshDrivesBtn", ButtonAt(132, 64, 120), alNone, akLeft | akTop, dkRefreshDrives});
+    warning1Image_ = rows_.Add<TXImage>(selectDriveGroupBox_, {"Warning1Image", {264, 28, kPictureSize, kPictureSize}});
+    label1_ = rows_.Add<TXLabel>(selectDriveGroupBox_, {"Label1", {308, 28, 284, 49}, alNone, akLeft | akTop, dkDoNotWrite});
+    cardHelpLabel_ = rows_.Add<TXLinkLabel>(selectDriveGroupBox_, {"CardHelpLabel", {308, 87, 284, kLabelHeight}, alNone, akLeft | akTop, dkCardHelp});
+    sizeGroupBox_ = rows_.Add<TXGroupBox>(this, {"SizeGroupBox", {8, 129, 608, 141}, alTop, akLeft | akTop, dkSize});
+    fixedSizeBtn_ = rows_.Add<TXRadioButton>(sizeGroupBox_, {"FixedSizeBtn", {12, 24, 240, kCheckHeight}, alNone, akLeft | akTop, dkStandardSize});
+    sizeBox_ = rows_.Add<QComboBox>(sizeGroupBox_, {"SizeBox", {12, 47, 160, kEditHeight}});
+    customSizeBtn_ = rows_.Add<TXRadioButton>(sizeGroupBox_, {"CustomSizeBtn", {12, 80, 240, kCheckHeight}, alNone, akLeft | akTop, dkOtherSize});
+    sizeEdit_ = rows_.Add<QLineEdit>(sizeGroupBox_, {"SizeEdit", {12, 103, 102, kEditHeight}});
+    mbgbComboBox_ = rows_.Add<QComboBox>(sizeGroupBox_, {"MBGBComboBox", {122, 103, 50, kEditHeight}});
+    info4Image_ = rows_.Add<TXImage>(sizeGroupBox_, {"Info4Image", {264, 28, kPictureSize, kPictureSize}});
+    label2_ = rows_.Add<TXLabel>(sizeGroupBox_, {"Label2", {308, 28, 284, 86}, alNone, akLeft | akTop, dkSizeUnknown});
+    composablePanel_ = rows_.Add<TXBarePanel>(this, {"ComposablePanel", {8, 283, 608, 65}, alBottom});
+    // clang-format on
+    rows_.SetTabOrder();
 
     // The explanations keep their designed boxes: the empty labels would shrink to nothing.
-    for (const char* name : {"Label1", "Label2"}) {
-        RowControl<TXLabel>(this, name)->SetAutoSize(false);
-        RowControl<TXLabel>(this, name)->SetWordWrap(true);
+    for (TXLabel* label : {label1_.data(), label2_.data()}) {
+        label->SetAutoSize(false);
+        label->SetWordWrap(true);
     }
     sizeGroupBox_->SetMargins({0, Scaled(kSizeGroupGap), 0, 0});
     sizeGroupBox_->SetAlignWithMargins(true);
@@ -101,8 +81,6 @@ void TXQVDiskFrm::InitializeFrame() {
     mbgbComboBox_->addItems({QStringLiteral("MB"), QStringLiteral("GB")});
     mbgbComboBox_->setCurrentIndex(0);
     mbgbComboBox_->setEnabled(false);
-    composablePanel_->SetBevelOuter(bvNone);
-    composablePanel_->SetBevelInner(bvNone);
 
     diskIO_.reset(host::Construct<TXDiskIO>());
     helpDlg_ = host::Construct<TXHelpDialog>(static_cast<host::Component*>(this));
@@ -141,7 +119,7 @@ void TXQVDiskFrm::composeFromSkin() {
 void TXQVDiskFrm::InitializeLg() {
     if (!driveBox_)
         return;
-    SetPageRowCaptions(this, kRows);
+    rows_.SetCaptions();
     host::MemoryStream help(GlobalLg()->GetBinary(QString::fromLatin1(kCardHelpItem)));
     helpDlg_->Data()->LoadFromStream(QStringLiteral(".rtf"), &help);
 }
@@ -149,9 +127,8 @@ void TXQVDiskFrm::InitializeLg() {
 void TXQVDiskFrm::DoShow() {
     TXCustomQVFrame::DoShow();
     NotifyDisk();
-    for (const auto& [name, images] : {std::pair{"Warning1Image", SkinWarningImages()},
-                                       std::pair{"Info4Image", SkinInfoImages()}}) {
-        auto* image = RowControl<TXImage>(this, name);
+    for (const auto& [image, images] : {std::pair{warning1Image_.data(), SkinWarningImages()},
+                                        std::pair{info4Image_.data(), SkinInfoImages()}}) {
         image->SetWantedSize(Scaled(kPictureSize));
         image->SetBgColor(Qt::transparent);
         image->SetImageCollection(images);

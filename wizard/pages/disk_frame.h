@@ -7,11 +7,11 @@
 #include "appframe/controls/buttons.h"
 #include "appframe/controls/labels.h"
 #include "appframe/controls/panels.h"
+#include "appframe/forms/control_rows.h"
 #include "appframe/shell/drive_combo_box.h"
 #include "host/owned.h"
 #include "recovery/sources/disk_io.h"
 #include "wizard/pages/custom_qv_frame.h"
-#include "wizard/pages/page_rows.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -20,6 +20,7 @@
 namespace XLoom {
 class TXComposer;
 class TXHelpDialog;
+class TXImage;
 } // namespace XLoom
 
 namespace XQV {
@@ -28,7 +29,7 @@ class TXQVDiskFrm : public TXCustomQVFrame {
     X_OBJECT(TXQVDiskFrm, TXCustomQVFrame)
 public:
     ~TXQVDiskFrm() override;
-    static std::span<const TXPageRow> Rows();
+    const XLoom::TXControlRows& Rows() const { return rows_; }
 
     XLoom::TXDriveComboBox* DriveBox() const { return driveBox_; }
     XLoom::TXButton* RefreshDrivesBtn() const { return refreshDrivesBtn_; }
@@ -80,8 +81,12 @@ private:
     void composeFromSkin();
     void cardHelpClicked(host::Object*) { CardHelpLabelClick(); }
 
+    XLoom::TXControlRows rows_{this};
+    QPointer<XLoom::TXGroupBox> selectDriveGroupBox_;
     QPointer<XLoom::TXDriveComboBox> driveBox_;
     QPointer<XLoom::TXButton> refreshDrivesBtn_;
+    QPointer<XLoom::TXImage> warning1Image_;
+    QPointer<XLoom::TXLabel> label1_;
     QPointer<XLoom::TXLinkLabel> cardHelpLabel_;
     QPointer<XLoom::TXGroupBox> sizeGroupBox_;
     QPointer<XLoom::TXRadioButton> fixedSizeBtn_;
@@ -89,6 +94,8 @@ private:
     QPointer<XLoom::TXRadioButton> customSizeBtn_;
     QPointer<QLineEdit> sizeEdit_;
     QPointer<QComboBox> mbgbComboBox_;
+    QPointer<XLoom::TXImage> info4Image_;
+    QPointer<XLoom::TXLabel> label2_;
     QPointer<XLoom::TXPanel> composablePanel_;
     XLoom::TXComposer* xComposer_ = nullptr;
     XLoom::TXHelpDialog* helpDlg_ = nullptr;

@@ -20,22 +20,6 @@ using namespace XLoom;
 
 namespace {
 
-constexpr const char* kGroup = "FileTypesGroupBox";
-
-// The page's captions are its own and are not translated.
-// clang-format off
-constexpr TXPageRow kRows[] = {
-    // kind, name, parent, place, align, anchors, caption
-    {RowOf<TXGroupBox>, kGroup, nullptr, {8, 12, 608, 336}, alClient, akLeft | akTop, 0, "Select File Types"},
-    {RowOf<TXCheckBox>, "ImagesChk", kGroup, {12, 28, 180, 17}, alNone, akLeft | akTop, 0, "Image file types"},
-    {RowOf<TXCheckBox>, "VideoChk", kGroup, {209, 28, 180, 17}, alNone, akLeft | akTop, 0, "Video file types"},
-    {RowOf<TXCheckBox>, "AudioChk", kGroup, {406, 28, 180, 17}, alNone, akLeft | akTop, 0, "Audio file types"},
-    {RowOf<TXListView>, "ImageTypesView", kGroup, {12, 51, 190, 274}},
-    {RowOf<TXListView>, "VideoTypesView", kGroup, {209, 51, 190, 274}},
-    {RowOf<TXListView>, "AudioTypesView", kGroup, {406, 51, 190, 274}},
-};
-// clang-format on
-
 // How many extensions of each kind, from the start of its table, are the common ones.
 constexpr int kCommonImages = 10;
 constexpr int kCommonVideo = 4;
@@ -74,19 +58,19 @@ template <typename F> void ForEachType(const std::array<TXListView*, 3>& views, 
 
 } // namespace
 
-std::span<const TXPageRow> TXQVFileTypesFrm::Rows() {
-    return kRows;
-}
-
 void TXQVFileTypesFrm::InitializeFrame() {
     TXCustomQVFrame::InitializeFrame();
-    BuildPageRows(this, this, kRows);
-    imagesChk_ = RowControl<TXCheckBox>(this, "ImagesChk");
-    videoChk_ = RowControl<TXCheckBox>(this, "VideoChk");
-    audioChk_ = RowControl<TXCheckBox>(this, "AudioChk");
-    imageTypesView_ = RowControl<TXListView>(this, "ImageTypesView");
-    videoTypesView_ = RowControl<TXListView>(this, "VideoTypesView");
-    audioTypesView_ = RowControl<TXListView>(this, "AudioTypesView");
+    // The page's captions are its own and are not translated.
+    // clang-format off
+    fileTypesGroupBox_ = rows_.Add<TXGroupBox>(this, {"FileTypesGroupBox", {8, 12, 608, 336}, alClient, akLeft | akTop, "Select File Types"});
+    imagesChk_ = rows_.Add<TXCheckBox>(fileTypesGroupBox_, {"ImagesChk", {12, 28, 180, kCheckHeight}, alNone, akLeft | akTop, "Image file types"});
+    videoChk_ = rows_.Add<TXCheckBox>(fileTypesGroupBox_, {"VideoChk", {209, 28, 180, kCheckHeight}, alNone, akLeft | akTop, "Video file types"});
+    audioChk_ = rows_.Add<TXCheckBox>(fileTypesGroupBox_, {"AudioChk", {406, 28, 180, kCheckHeight}, alNone, akLeft | akTop, "Audio file types"});
+    imageTypesView_ = rows_.Add<TXListView>(fileTypesGroupBox_, {"ImageTypesView", {12, 51, 190, 274}});
+    videoTypesView_ = rows_.Add<TXListView>(fileTypesGroupBox_, {"VideoTypesView", {209, 51, 190, 274}});
+    audioTypesView_ = rows_.Add<TXListView>(fileTypesGroupBox_, {"AudioTypesView", {406, 51, 190, 274}});
+    // clang-format on
+    rows_.SetTabOrder();
     FillTypes(imageTypesView_, PictureExtensions, kCommonImages);
     FillTypes(videoTypesView_, VideoExtensions, kCommonVideo);
     FillTypes(audioTypesView_, AudioExtensions, kCommonAudio);
@@ -122,7 +106,7 @@ void TXQVFileTypesFrm::showKind(XLoom::TXCheckBox* kind, XLoom::TXListView* view
 
 void TXQVFileTypesFrm::InitializeLg() {
     if (imagesChk_)
-        SetPageRowCaptions(this, kRows);
+        rows_.SetCaptions();
 }
 
 TXQVFileTypes* TXQVFileTypesFrm::fileTypes() const {

@@ -4,9 +4,10 @@
 // that is on shows partly checked while some of its extensions are not. The choices are read
 // from the settings' file types when the page is filled and written back when it is left.
 #include "appframe/controls/buttons.h"
+#include "appframe/controls/panels.h"
+#include "appframe/forms/control_rows.h"
 #include "appframe/lists/list_view.h"
 #include "wizard/pages/custom_qv_frame.h"
-#include "wizard/pages/page_rows.h"
 
 #include <QPointer>
 
@@ -17,7 +18,7 @@ class TXQVFileTypes;
 class TXQVFileTypesFrm : public TXCustomQVFrame {
     X_OBJECT(TXQVFileTypesFrm, TXCustomQVFrame)
 public:
-    static std::span<const TXPageRow> Rows();
+    const XLoom::TXControlRows& Rows() const { return rows_; }
     // The list groups: the common extensions of a kind, and the rest.
     enum : int { CommonGroup = 0, OtherGroup = 1 };
 
@@ -48,6 +49,8 @@ private:
     static void showKind(XLoom::TXCheckBox* kind, XLoom::TXListView* view);
     static void kindClicked(XLoom::TXCheckBox* kind, XLoom::TXListView* view);
 
+    XLoom::TXControlRows rows_{this};
+    QPointer<XLoom::TXGroupBox> fileTypesGroupBox_;
     QPointer<XLoom::TXCheckBox> imagesChk_;
     QPointer<XLoom::TXCheckBox> videoChk_;
     QPointer<XLoom::TXCheckBox> audioChk_;

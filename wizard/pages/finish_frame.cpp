@@ -22,13 +22,8 @@ using namespace XLoom;
 
 namespace {
 
-// The page as designed at 96 dots per inch.
+// The folder box keeps these distances from the page's edges.
 constexpr TXSpacing kBoxMargins{8, 12, 8, 8};
-constexpr int kBoxHeight = 80;
-constexpr QRect kFinishImage(16, 32, 32, 32);
-constexpr QRect kFolderLink(60, 38, 415, 19);
-constexpr QRect kOpenFolderBtn(481, 37, 120, 23);
-constexpr int kPanelHeight = 257;
 constexpr QPoint kComposeStart(12, 8);
 
 TXSpacing Scaled(const TXSpacing& s) {
@@ -42,44 +37,35 @@ void TXQVFinishFrm::InitializeFrame() {
     TXCustomQVFrame::InitializeFrame();
     SetPadding({0, 0, 0, 0});
 
-    groupBox2_ = MakeControl<TXGroupBox>(this, this, QStringLiteral("GroupBox2"));
-    groupBox2_->SetAlign(alTop);
+    // The page as designed at 96 dots per inch.
+    // clang-format off
+    groupBox2_ = rows_.Add<TXGroupBox>(this, {"GroupBox2", {8, 12, 608, 80}, alTop, akLeft | akTop, ftFolderBox});
+    // clang-format on
+    // The box takes its distances from the page's edges before its controls are anchored.
     groupBox2_->SetAlignWithMargins(true);
     groupBox2_->SetMargins(Scaled(kBoxMargins));
-    groupBox2_->SetBounds(QRect(0, 0, width(), XLoom::Scaled(kBoxHeight)));
+    // clang-format off
+    finishImage_ = rows_.Add<TXImage>(groupBox2_, {"FinishImage", {16, 32, 32, 32}});
+    folderLink_ = rows_.Add<TXLinkLabel>(groupBox2_, {"FolderLink", {60, 38, 415, 19}});
+    openFolderBtn_ = rows_.Add<TXButton>(groupBox2_, {"OpenFolderBtn", ButtonAt(481, 37, 120), alNone, akTop | akRight, ftOpenFolder});
+    composablePanel_ = rows_.Add<TXBarePanel>(this, {"ComposablePanel", {0, 0, 624, 257}, alBottom});
+    containedImage1_ = rows_.Add<TXContainedImage>(composablePanel_, {"XContainedImage1", {0, 0, 624, 257}, alClient});
+    // clang-format on
+    rows_.SetTabOrder();
 
-    finishImage_ = MakeControl<TXImage>(this, groupBox2_, QStringLiteral("FinishImage"));
-    finishImage_->SetBounds(XLoom::Scaled(kFinishImage));
     finishImage_->SetPosition(ipStretch);
     finishImage_->SetResample(true);
     // The box's own ground shows around the arrow, whatever the skin paints there.
     finishImage_->SetBgColor(Qt::transparent);
-
-    folderLink_ = MakeControl<TXLinkLabel>(this, groupBox2_, QStringLiteral("FolderLink"));
     folderLink_->SetAutoSize(false);
     folderLink_->SetEllipsis(xepPathEllipsis);
     // Centred in its height, the path stands on one line with the button's caption.
     folderLink_->SetLayout(tlCenter);
-    folderLink_->SetBounds(XLoom::Scaled(kFolderLink));
     folderLink_->setCursor(Qt::PointingHandCursor);
     folderLink_->OnClick = TXNotifyEventHandler(this, &TXQVFinishFrm::OpenFolderBtnClick);
-
-    openFolderBtn_ = MakeControl<TXButton>(this, groupBox2_, QStringLiteral("OpenFolderBtn"));
-    openFolderBtn_->SetBounds(XLoom::Scaled(kOpenFolderBtn));
-    openFolderBtn_->SetAnchors(akTop | akRight);
     ConnectGuarded(openFolderBtn_.data(), &QPushButton::clicked, this,
                    [this] { OpenFolderBtnClick(openFolderBtn_); });
-
-    composablePanel_ = MakeControl<TXPanel>(this, this, QStringLiteral("ComposablePanel"));
-    composablePanel_->SetAlign(alBottom);
-    composablePanel_->SetBevelOuter(bvNone);
-    composablePanel_->SetShowCaption(false);
     composablePanel_->SetParentBackground(true);
-    composablePanel_->SetBounds(QRect(0, 0, width(), XLoom::Scaled(kPanelHeight)));
-
-    containedImage1_ =
-        MakeControl<TXContainedImage>(this, composablePanel_, QStringLiteral("XContainedImage1"));
-    containedImage1_->SetAlign(alClient);
     containedImage1_->SetAutoSize(true);
     containedImage1_->SetPosition(ipStretch);
     containedImage1_->SetResample(true);
@@ -113,8 +99,7 @@ void TXQVFinishFrm::AfterConstruction() {
 void TXQVFinishFrm::InitializeLg() {
     if (!groupBox2_)
         return;
-    groupBox2_->SetCaption(LgText(ftFolderBox));
-    openFolderBtn_->SetCaption(LgText(ftOpenFolder));
+    rows_.SetCaptions();
 }
 
 void TXQVFinishFrm::InitData(XCore::IXNotification* notification) {

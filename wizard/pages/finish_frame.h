@@ -7,6 +7,7 @@
 #include "appframe/controls/image_control.h"
 #include "appframe/controls/labels.h"
 #include "appframe/controls/panels.h"
+#include "appframe/forms/control_rows.h"
 #include "wizard/pages/custom_qv_frame.h"
 
 #include <QPointer>
@@ -43,6 +44,7 @@ private:
     void XContainedImage1Click(XLoom::TXImage* sender);
     void showFinishPicture();
 
+    XLoom::TXControlRows rows_{this};
     QPointer<XLoom::TXGroupBox> groupBox2_;
     QPointer<XLoom::TXImage> finishImage_;
     QPointer<XLoom::TXLinkLabel> folderLink_;

@@ -14,8 +14,8 @@
 #include "recovery/view/restore_folder_commands.h"
 #include "recovery/view/view_command.h"
 #include "recovery/view/view_hooks.h"
+#include "wizard/flow/page_data_aspects.h"
 #include "wizard/pages/image_file_texts.h"
-#include "wizard/pages/page_data_aspects.h"
 
 #include <QFileInfo>
 #include <QPlainTextEdit>
@@ -31,23 +31,6 @@ X_DEFINE_CLASS(TXQVImageFileFrm)
 using namespace XLoom;
 
 namespace {
-
-// The log: plain lines that the align layout keeps stretched with its box.
-class TXStatusLog : public QPlainTextEdit, public TXControlProps {
-public:
-    explicit TXStatusLog(QWidget* parent) : QPlainTextEdit(parent), TXControlProps(this) {}
-};
-
-constexpr const char* kGroup = "StatusGroupBox";
-
-// clang-format off
-constexpr TXPageRow kRows[] = {
-    // kind, name, parent, place, align, anchors, caption
-    {RowOf<TXGroupBox>, kGroup, nullptr, {8, 12, 608, 336}, alClient, akLeft | akTop, itStatus},
-    {RowOf<TXStatusLog>, "StatusLog", kGroup, {12, 24, 584, 269}, alNone, akLeft | akTop | akRight | akBottom},
-    {RowOf<TXButton>, "SaveLogBtn", kGroup, {496, 301, 100, 23}, alNone, akRight | akBottom, itSaveLog},
-};
-// clang-format on
 
 // Writes Lines as UTF-8 with a byte-order mark into a new file beside FileName, which then
 // replaces it; raises the file error of a file that cannot be made or written.
@@ -74,16 +57,15 @@ void SaveLines(const QStringList& lines, const QString& fileName) {
 
 } // namespace
 
-std::span<const TXPageRow> TXQVImageFileFrm::Rows() {
-    return kRows;
-}
-
 void TXQVImageFileFrm::InitializeFrame() {
     TXCustomQVFrame::InitializeFrame();
-    BuildPageRows(this, this, kRows);
-    statusGroupBox_ = RowControl<TXGroupBox>(this, kGroup);
-    statusLog_ = RowControl<QPlainTextEdit>(this, "StatusLog");
-    saveLogBtn_ = RowControl<TXButton>(this, "SaveLogBtn");
+    // clang-format off
+    statusGroupBox_ = rows_.Add<TXGroupBox>(this, {"StatusGroupBox", {8, 12, 608, 336}, alClient, akLeft | akTop, itStatus});
+    // The log stays stretched with its box.
+    statusLog_ = rows_.Add<QPlainTextEdit>(statusGroupBox_, {"StatusLog", {12, 24, 584, 269}, alNone, akLeft | akTop | akRight | akBottom});
+    saveLogBtn_ = rows_.Add<TXButton>(statusGroupBox_, {"SaveLogBtn", ButtonAt(496, 301, 100), alNone, akRight | akBottom, itSaveLog});
+    // clang-format on
+    rows_.SetTabOrder();
     statusLog_->setReadOnly(true);
     statusLog_->setLineWrapMode(QPlainTextEdit::NoWrap);
     statusLog_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -93,7 +75,7 @@ void TXQVImageFileFrm::InitializeFrame() {
 
 void TXQVImageFileFrm::InitializeLg() {
     if (statusGroupBox_)
-        SetPageRowCaptions(this, kRows);
+        rows_.SetCaptions();
 }
 
 QStringList TXQVImageFileFrm::LogLines() const {

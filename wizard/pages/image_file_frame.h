@@ -3,8 +3,8 @@
 // copy goes, and a button that saves the log as a text file once the copy has ended.
 #include "appframe/controls/buttons.h"
 #include "appframe/controls/panels.h"
+#include "appframe/forms/control_rows.h"
 #include "wizard/pages/custom_qv_frame.h"
-#include "wizard/pages/page_rows.h"
 
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -14,7 +14,7 @@ namespace XQV {
 class TXQVImageFileFrm : public TXCustomQVFrame {
     X_OBJECT(TXQVImageFileFrm, TXCustomQVFrame)
 public:
-    static std::span<const TXPageRow> Rows();
+    const XLoom::TXControlRows& Rows() const { return rows_; }
 
     XLoom::TXGroupBox* StatusGroupBox() const { return statusGroupBox_; }
     QPlainTextEdit* StatusLog() const { return statusLog_; }
@@ -41,6 +41,7 @@ protected:
     void InitializeLg() override;
 
 private:
+    XLoom::TXControlRows rows_{this};
     QPointer<XLoom::TXGroupBox> statusGroupBox_;
     QPointer<QPlainTextEdit> statusLog_;
     QPointer<XLoom::TXButton> saveLogBtn_;

@@ -18,9 +18,9 @@
 #include "recovery/sources/disk_io.h"
 #include "recovery/work/qv_data.h"
 #include "recovery/work/worker_gear.h"
+#include "wizard/flow/page_data_aspects.h"
 #include "wizard/pages/found_file_columns.h"
 #include "wizard/pages/images_texts.h"
-#include "wizard/pages/page_data_aspects.h"
 #include "wizard/pages/quick_preview.h"
 
 #include <algorithm>
@@ -33,18 +33,7 @@ using namespace XLoom;
 
 namespace {
 
-// The page as designed at 96 dots per inch, inside the found-files box.
-constexpr QPoint kLabel1(12, 23);
-constexpr QRect kSortComboBox(65, 20, 96, kEditHeight);
-constexpr QRect kCheckAllBtn(167, 19, 96, 23);
-constexpr QRect kUncheckAllBtn(269, 19, 96, 23);
-constexpr QRect kShowThnBtn(371, 22, 126, kCheckHeight);
-constexpr QRect kShowDetailsBtn(503, 22, 95, kCheckHeight);
-constexpr QRect kFilesPanel(6, 48, 596, 279);
 constexpr int kListMinWidth = 200;
-constexpr int kImagePanelWidth = 396;
-constexpr int kLabelPanelHeight = 27;
-constexpr QPoint kPanelLabel(6, 8);
 // The preview panel takes 624 pixels of a box at least 832 wide, else leaves 208 to the list.
 constexpr int kWideBox = 832;
 constexpr int kWidePreview = 624;
@@ -94,6 +83,10 @@ int PreviewPanelWidth(int groupWidth) {
     return std::max(0, groupWidth - Scaled(kListShare));
 }
 
+int FittedPreviewWidth(int groupWidth, int filesWidth, int listLeast) {
+    return std::max(0, std::min(PreviewPanelWidth(groupWidth), filesWidth - listLeast));
+}
+
 TXQVImagesFrm::~TXQVImagesFrm() {
     if (previewBuffer_)
         previewBuffer_->Free();
@@ -102,91 +95,62 @@ TXQVImagesFrm::~TXQVImagesFrm() {
 void TXQVImagesFrm::InitializeFrame() {
     TXCustomQVFrame::InitializeFrame();
     previewBuffer_ = host::Construct<XMedia::TXImageObject>();
-    foundGroupBox_ = MakeControl<TXGroupBox>(this, this, QStringLiteral("FoundGroupBox"));
-    foundGroupBox_->SetAlign(alClient);
-    makeToolRow();
-    makeFilesPanel();
+    // The page as designed at 96 dots per inch: the tool row and the files inside the box,
+    // the preview panel at the files' right with a caption above and below the picture.
+    // clang-format off
+    foundGroupBox_ = rows_.Add<TXGroupBox>(this, {"FoundGroupBox", {8, 12, 608, 336}, alClient, akLeft | akTop, itFoundFiles});
+    label1_ = rows_.Add<TXLabel>(foundGroupBox_, {"Label1", {12, 23, 50, kLabelHeight}, alNone, akLeft | akTop, itSortBy});
+    sortComboBox_ = rows_.Add<QComboBox>(foundGroupBox_, {"SortComboBox", {65, 20, 96, kEditHeight}});
+    checkAllBtn_ = rows_.Add<TXButton>(foundGroupBox_, {"CheckAllBtn", ButtonAt(167, 19, 96), alNone, akLeft | akTop, itCheckAll});
+    uncheckAllBtn_ = rows_.Add<TXButton>(foundGroupBox_, {"UncheckAllBtn", ButtonAt(269, 19, 96), alNone, akLeft | akTop, itUncheckAll});
+    showThnBtn_ = rows_.Add<TXRadioButton>(foundGroupBox_, {"ShowThnBtn", {371, 22, 126, kCheckHeight}, alNone, akLeft | akTop, itThumbnails});
+    showDetailsBtn_ = rows_.Add<TXRadioButton>(foundGroupBox_, {"ShowDetailsBtn", {503, 22, 95, kCheckHeight}, alNone, akLeft | akTop, itDetails});
+    filesPanel_ = rows_.Add<TXBarePanel>(foundGroupBox_, {"FilesPanel", {6, 48, 596, 279}, alNone, akLeft | akTop | akRight | akBottom});
+    imagePanel_ = rows_.Add<TXBarePanel>(filesPanel_, {"ImagePanel", {0, 0, 396, 279}, alRight});
+    imageTopPanel_ = rows_.Add<TXBarePanel>(imagePanel_, {"ImageTopPanel", {0, 0, 396, 27}, alTop});
+    panel1_ = rows_.Add<TXBarePanel>(imagePanel_, {"Panel1", {0, 0, 396, 27}, alBottom});
+    imageLabel_ = rows_.Add<TXLabel>(imageTopPanel_, {"ImageLabel", {6, 8, 396 - 2 * 6, kLabelHeight}, alNone, akLeft | akTop | akRight});
+    label2_ = rows_.Add<TXLabel>(panel1_, {"Label2", {6, 8, 396 - 2 * 6, kLabelHeight}, alNone, akLeft | akTop | akRight});
+    previewImage_ = rows_.Add<TXImage>(imagePanel_, {"PreviewImage", {0, 0, 396, 225}, alClient});
+    recoveredList_ = rows_.Add<TXListView>(filesPanel_, {"RecoveredList", {0, 0, 200, 279}, alClient});
+    // clang-format on
+    rows_.SetTabOrder();
+    setupToolRow();
+    setupFilesPanel();
     makeMenus();
     takeStyleColors();
 }
 
-void TXQVImagesFrm::makeToolRow() {
-    label1_ = MakeControl<TXLabel>(this, foundGroupBox_, QStringLiteral("Label1"));
-    label1_->SetBounds(Scaled(QRect(kLabel1, QSize(50, kLabelHeight))));
+void TXQVImagesFrm::setupToolRow() {
     label1_->SetAutoSize(true);
-
-    sortComboBox_ = MakeControl<QComboBox>(this, foundGroupBox_, QStringLiteral("SortComboBox"));
-    sortComboBox_->setGeometry(Scaled(kSortComboBox));
     ConnectGuarded(sortComboBox_.data(), &QComboBox::activated, this,
                    [this](int index) { sortComboBoxChange(index); });
-
-    checkAllBtn_ = MakeControl<TXButton>(this, foundGroupBox_, QStringLiteral("CheckAllBtn"));
-    checkAllBtn_->SetBounds(Scaled(kCheckAllBtn));
     ConnectGuarded(checkAllBtn_.data(), &QPushButton::clicked, this,
                    [this] { recoveredList_->CheckAll(); });
-    uncheckAllBtn_ = MakeControl<TXButton>(this, foundGroupBox_, QStringLiteral("UncheckAllBtn"));
-    uncheckAllBtn_->SetBounds(Scaled(kUncheckAllBtn));
     ConnectGuarded(uncheckAllBtn_.data(), &QPushButton::clicked, this,
                    [this] { recoveredList_->UncheckAll(); });
-
-    showThnBtn_ = MakeControl<TXRadioButton>(this, foundGroupBox_, QStringLiteral("ShowThnBtn"));
-    showThnBtn_->SetBounds(Scaled(kShowThnBtn));
     showThnBtn_->setChecked(true);
-    showDetailsBtn_ =
-        MakeControl<TXRadioButton>(this, foundGroupBox_, QStringLiteral("ShowDetailsBtn"));
-    showDetailsBtn_->SetBounds(Scaled(kShowDetailsBtn));
     for (TXRadioButton* button : {showThnBtn_.data(), showDetailsBtn_.data()})
         ConnectGuarded(button, &QAbstractButton::clicked, this, [this] { showThnClick(); });
 }
 
-void TXQVImagesFrm::makeFilesPanel() {
-    filesPanel_ = MakeControl<TXPanel>(this, foundGroupBox_, QStringLiteral("FilesPanel"));
-    filesPanel_->SetBevelOuter(bvNone);
-    filesPanel_->SetShowCaption(false);
-    filesPanel_->SetBounds(Scaled(kFilesPanel));
-    filesPanel_->SetAnchors(akLeft | akTop | akRight | akBottom);
+void TXQVImagesFrm::setupFilesPanel() {
     filesPanel_->OnResize = TXNotifyEventHandler(this, &TXQVImagesFrm::FilesPanelResize);
-
-    imagePanel_ = MakeControl<TXPanel>(this, filesPanel_, QStringLiteral("ImagePanel"));
-    imagePanel_->SetBevelOuter(bvNone);
-    imagePanel_->SetShowCaption(false);
-    imagePanel_->SetBounds(QRect(0, 0, Scaled(kImagePanelWidth), filesPanel_->height()));
-    imagePanel_->SetAlign(alRight);
     imagePanel_->OnResize = TXNotifyEventHandler(this, &TXQVImagesFrm::ImagePanelResize);
-
-    imageTopPanel_ = MakeControl<TXPanel>(this, imagePanel_, QStringLiteral("ImageTopPanel"));
-    panel1_ = MakeControl<TXPanel>(this, imagePanel_, QStringLiteral("Panel1"));
-    for (TXPanel* panel : {imageTopPanel_.data(), panel1_.data()}) {
-        panel->SetBevelOuter(bvNone);
-        panel->SetShowCaption(false);
-        panel->SetBounds(QRect(0, 0, imagePanel_->width(), Scaled(kLabelPanelHeight)));
-    }
-    imageTopPanel_->SetAlign(alTop);
-    panel1_->SetAlign(alBottom);
-    imageLabel_ = MakeControl<TXLabel>(this, imageTopPanel_, QStringLiteral("ImageLabel"));
-    label2_ = MakeControl<TXLabel>(this, panel1_, QStringLiteral("Label2"));
     for (TXLabel* label : {imageLabel_.data(), label2_.data()}) {
         label->SetAutoSize(false);
         label->SetEllipsis(xepEndEllipsis);
-        label->SetBounds(QRect(Scaled(kPanelLabel.x()), Scaled(kPanelLabel.y()),
-                               imagePanel_->width() - Scaled(2 * kPanelLabel.x()),
-                               Scaled(kLabelHeight)));
-        label->SetAnchors(akLeft | akTop | akRight);
     }
     QFont bold = label2_->font();
     bold.setBold(true);
     label2_->setFont(bold);
 
-    previewImage_ = MakeControl<TXImage>(this, imagePanel_, QStringLiteral("PreviewImage"));
-    previewImage_->SetAlign(alClient);
     previewImage_->SetPosition(ipBestFit);
     previewImage_->SetResample(false);
     previewImage_->SetBevelStyle(bvSpace);
     previewImage_->SetImageObject(previewBuffer_);
 
-    recoveredList_ = MakeControl<TXListView>(this, filesPanel_, QStringLiteral("RecoveredList"));
     recoveredList_->setMinimumWidth(Scaled(kListMinWidth));
-    recoveredList_->SetAlign(alClient);
     recoveredList_->SetCheckboxes(true);
     for (const TXFoundFileColumn& column : FoundFileColumns)
         recoveredList_->AddColumn(QString(), Scaled(column.Width));
@@ -241,12 +205,7 @@ void TXQVImagesFrm::AfterConstruction() {
 void TXQVImagesFrm::InitializeLg() {
     if (!foundGroupBox_)
         return;
-    foundGroupBox_->SetCaption(LgText(itFoundFiles));
-    label1_->SetCaption(LgText(itSortBy));
-    checkAllBtn_->SetCaption(LgText(itCheckAll));
-    uncheckAllBtn_->SetCaption(LgText(itUncheckAll));
-    showThnBtn_->SetCaption(LgText(itThumbnails));
-    showDetailsBtn_->SetCaption(LgText(itDetails));
+    rows_.SetCaptions();
     label2_->SetCaption(
         LgText(itQuickPreview) + QStringLiteral(" (") +
         XCore::FormatSafe(LgText(itReducedTo), {QString::fromLatin1(kPreviewLimit)}) +
@@ -400,9 +359,13 @@ void TXQVImagesFrm::FilesPanelResize(host::Object*) {
         return;
     resizing_ = true;
     // The group box's rule for the preview's width, never leaving the list less than its
-    // minimum: the files panel sits inside the box's frame, a little narrower than the box.
-    const int width = std::max(0, std::min(PreviewPanelWidth(foundGroupBox_->width()),
-                                           filesPanel_->width() - recoveredList_->minimumWidth()));
+    // minimum (the files panel sits inside the box's frame, a little narrower than the box)
+    // nor, as thumbnails, less than two of them side by side: in a window of its normal size
+    // the list would otherwise show a single column.
+    int listLeast = recoveredList_->minimumWidth();
+    if (recoveredList_->ViewStyle() == TXViewStyle::vsIcon)
+        listLeast = std::max(listLeast, recoveredList_->IconView()->WidthForColumns(2));
+    const int width = FittedPreviewWidth(foundGroupBox_->width(), filesPanel_->width(), listLeast);
     if (imagePanel_->width() != width) {
         imagePanel_->SetBounds(
             QRect(imagePanel_->x(), imagePanel_->y(), width, imagePanel_->height()));

@@ -7,6 +7,7 @@
 #include "appframe/controls/image_control.h"
 #include "appframe/controls/labels.h"
 #include "appframe/controls/panels.h"
+#include "appframe/forms/control_rows.h"
 #include "appframe/lists/list_view.h"
 #include "wizard/pages/custom_qv_frame.h"
 #include "wizard/pages/found_file_pictures.h"
@@ -22,6 +23,9 @@ class TXQVFileItem;
 // The width of the preview panel in a found-files box Width pixels wide: 624 from a box of
 // 832 on, else the box less 208 (never below 0); the sizes are scaled to the screen.
 int PreviewPanelWidth(int groupWidth);
+// The same in a files panel FilesWidth wide whose list needs at least ListLeast: the list
+// never gets less (the preview then narrows, to nothing at worst).
+int FittedPreviewWidth(int groupWidth, int filesWidth, int listLeast);
 
 class TXQVImagesFrm : public TXCustomQVFrame {
     X_OBJECT(TXQVImagesFrm, TXCustomQVFrame)
@@ -63,8 +67,8 @@ protected:
     void DoResize() override;
 
 private:
-    void makeToolRow();
-    void makeFilesPanel();
+    void setupToolRow();
+    void setupFilesPanel();
     void makeMenus();
     void takeStyleColors();
     void clearList();
@@ -78,6 +82,7 @@ private:
     void ImagePanelResize(host::Object* sender);
     void clearPreview();
 
+    XLoom::TXControlRows rows_{this};
     QPointer<XLoom::TXGroupBox> foundGroupBox_;
     QPointer<XLoom::TXLabel> label1_;
     QPointer<QComboBox> sortComboBox_;

@@ -16,21 +16,6 @@ using namespace XLoom;
 
 namespace {
 
-// clang-format off
-constexpr TXPageRow kRows[] = {
-    // kind, name, parent, place, align, anchors, caption
-    {RowOf<TXGroupBox>, "AboutGroupBox", nullptr, {8, 12, 608, 88}, alTop, akLeft | akTop, wtWelcome},
-    {RowOf<TXLabel>, "AboutLabel", "AboutGroupBox", {60, 27, 529, 57}, alNone, akLeft | akTop, wtAbout},
-    {RowOf<TXImage>, "AboutImage", "AboutGroupBox", {16, 30, 32, 32}},
-    {RowOf<TXImage>, "StartImage", nullptr, {112, 104, 400, 200}, alNone, akLeft | akBottom},
-};
-// clang-format on
-
-// The words below the box's caption keep this distance from its bottom edge.
-constexpr int kLabelBottomGap = 4;
-// Where the start picture stands once the page shows.
-constexpr int kStartImageTop = 127;
-
 void ShowPicture(TXImage* image, XMedia::TXImageItem* picture) {
     image->SetPosition(ipStretch);
     image->SetResample(true);
@@ -42,17 +27,16 @@ void ShowPicture(TXImage* image, XMedia::TXImageItem* picture) {
 
 } // namespace
 
-std::span<const TXPageRow> TXQVWelcomeFrm::Rows() {
-    return kRows;
-}
-
 void TXQVWelcomeFrm::InitializeFrame() {
     TXCustomQVFrame::InitializeFrame();
-    BuildPageRows(this, this, kRows);
-    aboutGroupBox_ = RowControl<TXGroupBox>(this, "AboutGroupBox");
-    aboutLabel_ = RowControl<TXLabel>(this, "AboutLabel");
-    aboutImage_ = RowControl<TXImage>(this, "AboutImage");
-    startImage_ = RowControl<TXImage>(this, "StartImage");
+    // The words fill the box below its caption, 4 pixels above its bottom edge; the start
+    // picture keeps its distance from the page's bottom.
+    // clang-format off
+    aboutGroupBox_ = rows_.Add<TXGroupBox>(this, {"AboutGroupBox", {8, 12, 608, 88}, alTop, akLeft | akTop, wtWelcome});
+    aboutLabel_ = rows_.Add<TXLabel>(aboutGroupBox_, {"AboutLabel", {60, 27, 529, 88 - 27 - 4}, alNone, akLeft | akTop, wtAbout});
+    aboutImage_ = rows_.Add<TXImage>(aboutGroupBox_, {"AboutImage", {16, 30, 32, 32}});
+    startImage_ = rows_.Add<TXImage>(this, {"StartImage", {112, 127, 400, 200}, alNone, akLeft | akBottom});
+    // clang-format on
 
     aboutGroupBox_->SetFrameStyle(xfsGroupBox);
     // Fixed before it wraps, so that the empty label keeps its designed width.
@@ -64,10 +48,6 @@ void TXQVWelcomeFrm::InitializeFrame() {
     QFont bold = aboutGroupBox_->font();
     bold.setBold(true);
     aboutGroupBox_->setFont(bold);
-    const QRect label = aboutLabel_->geometry();
-    aboutLabel_->SetBounds(QRect(
-        label.topLeft(),
-        QSize(label.width(), aboutGroupBox_->height() - label.top() - Scaled(kLabelBottomGap))));
 }
 
 void TXQVWelcomeFrm::AfterConstruction() {
@@ -78,13 +58,7 @@ void TXQVWelcomeFrm::AfterConstruction() {
 
 void TXQVWelcomeFrm::InitializeLg() {
     if (aboutGroupBox_)
-        SetPageRowCaptions(this, kRows);
-}
-
-void TXQVWelcomeFrm::DoShow() {
-    TXCustomQVFrame::DoShow();
-    const QRect start = startImage_->geometry();
-    startImage_->SetBounds(QRect(QPoint(start.left(), Scaled(kStartImageTop)), start.size()));
+        rows_.SetCaptions();
 }
 
 } // namespace XQV

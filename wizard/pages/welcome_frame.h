@@ -4,8 +4,8 @@
 #include "appframe/controls/image_control.h"
 #include "appframe/controls/labels.h"
 #include "appframe/controls/panels.h"
+#include "appframe/forms/control_rows.h"
 #include "wizard/pages/custom_qv_frame.h"
-#include "wizard/pages/page_rows.h"
 
 #include <QPointer>
 
@@ -15,7 +15,7 @@ class TXQVWelcomeFrm : public TXCustomQVFrame {
     X_OBJECT(TXQVWelcomeFrm, TXCustomQVFrame)
 public:
     // The page's controls, as rows.
-    static std::span<const TXPageRow> Rows();
+    const XLoom::TXControlRows& Rows() const { return rows_; }
 
     XLoom::TXGroupBox* AboutGroupBox() const { return aboutGroupBox_; }
     XLoom::TXLabel* AboutLabel() const { return aboutLabel_; }
@@ -29,10 +29,9 @@ protected:
     // The skin's "smiley" and "start" pictures, when the frame has an engine.
     void AfterConstruction() override;
     void InitializeLg() override;
-    // The start picture comes down a little once the page shows.
-    void DoShow() override;
 
 private:
+    XLoom::TXControlRows rows_{this};
     QPointer<XLoom::TXGroupBox> aboutGroupBox_;
     QPointer<XLoom::TXLabel> aboutLabel_;
     QPointer<XLoom::TXImage> aboutImage_;

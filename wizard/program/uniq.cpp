@@ -15,6 +15,7 @@
 #include "core/messaging/action_subscriptions.h"
 #include "core/messaging/aspects.h"
 #include "online/client_service.h"
+#include "online/dialogs/net_download_dialog.h"
 #include "online/dialogs/toc_dialog.h"
 #include "online/net_engine.h"
 #include "online/servers.h"
@@ -76,6 +77,8 @@ void TUniQ::dataModuleCreate() {
     LicenseDlg = host::Construct<XLoom::TXHelpDialog>(this);
     HelpDlg = host::Construct<XLoom::TXHelpDialog>(this);
     NetEngine = host::Construct<XLoom::TXNetEngine>(this);
+    // The engine's jobs show their progress in the online services' download window.
+    NetEngine->DownloadDialogClass = &XLoom::TXNetDownloadDialog::StaticClass();
     TocDlg = host::Construct<XLoom::TXNetTocDialog>(this);
     setUpNewsWindow();
 

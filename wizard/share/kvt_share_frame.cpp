@@ -9,9 +9,12 @@
 #include "wizard/skin/wizard_pictures.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QPixmap>
+
+#include <algorithm>
 
 namespace XQV {
 
@@ -34,6 +37,8 @@ const char* const kMakerSite = "https://www.example.com";
 constexpr QSize kFrameSize(451, 37);
 constexpr QSize kButtonSize(32, 29);
 constexpr int kPictureSize = 23;
+// A button narrowed to its room keeps this much beside its picture.
+constexpr int kPictureAir = 3;
 
 QPixmap PictureOf(const QString& box, const char* name) {
     for (const TXWizardPicture& picture : WizardPictures(box))
@@ -62,19 +67,37 @@ TXShareToolBar::TXShareToolBar(QWidget* parent) : QWidget(parent), XLoom::TXCont
     row->addStretch();
 }
 
+void TXShareToolBar::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    fitButtons();
+}
+
+void TXShareToolBar::fitButtons() {
+    if (buttons_.isEmpty())
+        return;
+    const int least = std::min(buttonSize_.width(), pictureSize_.width() + Scaled(kPictureAir));
+    const QSize size(std::clamp(int(width() / buttons_.size()), least, buttonSize_.width()),
+                     std::min(buttonSize_.height(), std::max(height(), 1)));
+    for (QToolButton* button : buttons_)
+        button->setFixedSize(size);
+}
+
 QToolButton* TXShareToolBar::AddButton(QAction* action, QSize buttonSize, QSize pictureSize) {
     auto* button = new QToolButton(this);
     button->setObjectName(action->objectName() + QStringLiteral("Btn"));
     button->setDefaultAction(action);
     button->setAutoRaise(true);
-    // Like a toolbar's, the buttons do not take the keyboard from the page.
-    button->setFocusPolicy(Qt::NoFocus);
+    // Tab reaches the buttons; like a toolbar's, a click does not take the keyboard from
+    // the page.
+    button->setFocusPolicy(Qt::TabFocus);
     button->setToolButtonStyle(Qt::ToolButtonIconOnly);
     button->setIconSize(pictureSize);
-    button->setFixedSize(buttonSize);
+    buttonSize_ = buttonSize;
+    pictureSize_ = pictureSize;
     auto* row = static_cast<QHBoxLayout*>(layout());
     row->insertWidget(int(buttons_.size()), button);
     buttons_.append(button);
+    fitButtons();
     return button;
 }
 
@@ -91,8 +114,8 @@ void TXKVTShareFrm::InitializeFrame() {
     SetPadding({0, top, 0, 0});
 
     toolBar_ = XLoom::MakeControl<TXShareToolBar>(this, this, QStringLiteral("ToolBar1"));
-    toolBar_->SetAlign(XLoom::alTop);
     toolBar_->resize(toolBar_->width(), Scaled(kButtonSize.height()));
+    toolBar_->SetAlign(XLoom::alClient);
     for (const TXShareAction& share : kShareActions) {
         auto* action = new QAction(IconOf(share), QLatin1String(share.Caption), this);
         action->setObjectName(QLatin1String(share.Name));
@@ -104,6 +127,12 @@ void TXKVTShareFrm::InitializeFrame() {
                               [address] { OpenShareLink(address); });
         actions_.append(action);
     }
+}
+
+bool TXKVTShareFrm::event(QEvent* event) {
+    if (event->type() == QEvent::ParentChange && parentWidget())
+        resize(width(), std::min(Scaled(kFrameSize.height()), parentWidget()->height()));
+    return XLoom::TXCustomFrame::event(event);
 }
 
 QToolButton* TXKVTShareFrm::Button(int index) const {

@@ -23,7 +23,8 @@ struct TXShareAction {
 
 // The toolbar: buttons side by side from the left, each showing its action's picture (the
 // hot picture under the mouse) and its hint; no ground of its own, so the panel around it
-// shows through.
+// shows through. Where the bar is narrower or lower than its buttons, they become narrower
+// (never narrower than their pictures) and lower, so that they never overlap.
 class TXShareToolBar : public QWidget, public XLoom::TXControlProps {
 public:
     explicit TXShareToolBar(QWidget* parent = nullptr);
@@ -31,8 +32,15 @@ public:
     QToolButton* AddButton(QAction* action, QSize buttonSize, QSize pictureSize);
     const QList<QToolButton*>& Buttons() const { return buttons_; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    void fitButtons();
+
     QList<QToolButton*> buttons_;
+    QSize buttonSize_;
+    QSize pictureSize_;
 };
 
 class TXKVTShareFrm : public XLoom::TXCustomFrame {
@@ -51,6 +59,8 @@ protected:
     // 451 x 37 across the top, 1 pixel of padding above the buttons (2, scaled, on a screen
     // that is not at 96 dots per inch).
     void InitializeFrame() override;
+    // Put into a lower panel (the main window's row), the frame is no higher than the panel.
+    bool event(QEvent* event) override;
 
 private:
     QPointer<TXShareToolBar> toolBar_;

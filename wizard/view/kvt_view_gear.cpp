@@ -153,6 +153,7 @@ TXKVTPageFrames TXKVTViewGear::CreateFrames() {
 void TXKVTViewGear::addStates() {
     IXEngine* engine = Engine();
     const auto add = [&](TXKVTWizardPageState* state) {
+        state->Window = MainWindow();
         pageGear_->AddState(state);
         // The engine hears the pages' requests, the data gear their disk.
         keepers_.push_back(state->AddKeptObserverForAll(TXNotifyEvent(this, &TXKVTViewGear::relay),

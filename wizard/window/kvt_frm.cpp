@@ -1,7 +1,6 @@
 #include "wizard/window/kvt_frm.h"
 
 #include "appframe/app/kw_app.h"
-#include "appframe/controls/align_layout.h"
 #include "appframe/controls/buttons.h"
 #include "appframe/controls/composer.h"
 #include "appframe/controls/panels.h"
@@ -21,6 +20,7 @@
 #include "wizard/window/kvt_window_texts.h"
 
 #include <QComboBox>
+#include <QWindow>
 
 namespace XQV {
 
@@ -31,43 +31,8 @@ using XCore::IXNotification;
 
 namespace {
 
-// The command row and the places in it, at 96 dots per inch.
-constexpr QRect kCommandPanel(0, 416, 624, 32);
-// The composer's panel stands below the row's two-pixel top line, which it would hide.
-constexpr QRect kComposerPanel(89, 2, 130, 29);
-constexpr QRect kModeComboBox(225, 5, 144, 23);
 // Where the composer starts in its panel.
 constexpr QPoint kComposeStart(1, 2);
-
-struct ButtonRow {
-    const char* Name;
-    QRect Place;
-    TXAnchors Anchors;
-    const char* Caption; // until the page or the language gives one
-    bool Hidden;
-};
-
-// clang-format off
-constexpr ButtonRow kButtons[] = {
-    {"AboutBtn", {8, 5, 75, 23}, akLeft | akTop, "About", false},
-    {"BackBtn", {294, 5, 75, 23}, akTop | akRight, "< Back", true},
-    {"NextBtn", {375, 5, 75, 23}, akTop | akRight, "Next >", true},
-    {"CancelBtn", {458, 5, 75, 23}, akTop | akRight, "Cancel", true},
-    {"HelpBtn", {541, 5, 75, 23}, akTop | akRight, "Help", false},
-};
-// clang-format on
-
-// The mode box: a combo box that the align layout places by its anchors.
-class TXModeComboBox : public QComboBox, public TXControlProps {
-public:
-    explicit TXModeComboBox(QWidget* parent) : QComboBox(parent), TXControlProps(this) {}
-};
-
-TXPanel* BarePanel(TXPanel* panel) {
-    panel->SetBevelOuter(bvNone);
-    panel->SetShowCaption(false);
-    return panel;
-}
 
 } // namespace
 
@@ -123,37 +88,36 @@ void TXKVTFrm::InitializeForm() {
     TXClientArea* client = ClientArea();
     client->SetDesignSize(DesignSize);
 
-    topPanel_ = MakeControl<TXWizTopPanel>(this, client, QStringLiteral("TopPanel"));
-    topPanel_->SetBounds(Scaled(QRect(QPoint(0, 0), topPanel_->size())));
-    topPanel_->SetShowProgress(false);
-    topPanel_->SetProgress(0);
-    makeCommandRow();
-    mainPanel_ = BarePanel(MakeControl<TXPanel>(this, client, QStringLiteral("MainPanel")));
-    mainPanel_->SetAlign(alClient);
-    AlignLayoutOf(client)->Realign();
-}
-
-void TXKVTFrm::makeCommandRow() {
-    TXClientArea* client = ClientArea();
-    commandPanel_ = MakeControl<TXSkinPanel>(this, client, QStringLiteral("CommandPanel"));
-    BarePanel(commandPanel_);
+    // clang-format off
+    topPanel_ = rows_.Add<TXWizTopPanel>(client, {"TopPanel", {0, 0, 624, 60}, alTop});
+    commandPanel_ = rows_.Add<TXSkinPanel>(client, {"CommandPanel", {0, 416, 624, 32}, alBottom});
+    // clang-format on
+    // No bevel but the line between the page and the row, before the row's controls are
+    // anchored in it.
+    commandPanel_->SetBevelOuter(bvNone);
+    commandPanel_->SetShowCaption(false);
     commandPanel_->SetBevelInner(bvNone);
-    // The line between the page and the row.
     commandPanel_->SetBevelShape(bsTopLine);
     commandPanel_->SetBevelStyle(bvLowered);
-    client->Place(commandPanel_, kCommandPanel);
-    commandPanel_->SetAlign(alBottom);
+    // clang-format off
+    // The row's buttons until the page or the language gives their captions. The mode box
+    // stands over Back (the two never show together) as wide as its longer entry; the
+    // share buttons fill the room between About and the mode box, below the row's top line.
+    TXButtonRow* row = rows_.AddButtonRow(commandPanel_);
+    aboutBtn_ = row->Add({"AboutBtn", ButtonAt(8, 5), alNone, akLeft | akTop, "About"});
+    composerPanel_ = row->AddFiller<TXBarePanel>({"ComposerPanel", {89, 2, 130, 30}});
+    modeComboBox_ = row->AddSizedToContent<QComboBox>({"ModeComboBox", {225, 5, 144, kButtonSize.height()}, alNone, akTop | akRight});
+    backBtn_ = row->Add({"BackBtn", ButtonAt(294, 5), alNone, akTop | akRight, "< Back"});
+    nextBtn_ = row->Add({"NextBtn", ButtonAt(375, 5), alNone, akTop | akRight, "Next >"});
+    cancelBtn_ = row->Add({"CancelBtn", ButtonAt(458, 5), alNone, akTop | akRight, "Cancel"});
+    helpBtn_ = row->Add({"HelpBtn", ButtonAt(541, 5), alNone, akTop | akRight, "Help"});
+    mainPanel_ = rows_.Add<TXBarePanel>(client, {"MainPanel", {0, 60, 624, 356}, alClient});
+    // clang-format on
 
-    QPointer<TXButton>* fields[] = {&aboutBtn_, &backBtn_, &nextBtn_, &cancelBtn_, &helpBtn_};
-    for (size_t i = 0; i < std::size(kButtons); ++i) {
-        const ButtonRow& row = kButtons[i];
-        auto* button = MakeControl<TXButton>(this, commandPanel_, QString::fromLatin1(row.Name));
-        button->SetBounds(Scaled(row.Place));
-        button->SetAnchors(row.Anchors);
-        button->SetCaption(QString::fromLatin1(row.Caption));
-        button->setVisible(!row.Hidden);
-        *fields[i] = button;
-    }
+    topPanel_->SetShowProgress(false);
+    topPanel_->SetProgress(0);
+    for (TXButton* button : {backBtn_.data(), nextBtn_.data(), cancelBtn_.data()})
+        button->hide();
     nextBtn_->SetDefault(true);
     cancelBtn_->SetCancel(true);
     ConnectGuarded(aboutBtn_.data(), &QPushButton::clicked, this, [this] { AboutBtnClick(); });
@@ -162,26 +126,13 @@ void TXKVTFrm::makeCommandRow() {
     ConnectGuarded(nextBtn_.data(), &QPushButton::clicked, this, [this] { NextBtnClick(); });
     ConnectGuarded(cancelBtn_.data(), &QPushButton::clicked, this, [this] { CancelBtnClick(); });
 
-    auto* mode = MakeControl<TXModeComboBox>(this, commandPanel_, QStringLiteral("ModeComboBox"));
-    mode->addItems({QStringLiteral("Typical (easy recovery)"), QStringLiteral("Advanced mode")});
-    mode->setCurrentIndex(0);
-    // As wide as its longer entry in the screen's font, ending where Back ends (the two
-    // never show together).
-    QRect modePlace = Scaled(kModeComboBox);
-    modePlace.setLeft(modePlace.right() + 1 -
-                      std::max(modePlace.width(), mode->sizeHint().width()));
-    mode->SetBounds(modePlace);
-    mode->SetAnchors(akTop | akRight);
-    mode->hide();
-    modeComboBox_ = mode;
-    ConnectGuarded(mode, &QComboBox::currentIndexChanged, this, [this] { ModeComboBoxChange(); });
-
-    // The share buttons fill the room between About and the mode box.
-    composerPanel_ =
-        BarePanel(MakeControl<TXPanel>(this, commandPanel_, QStringLiteral("ComposerPanel")));
-    QRect composerPlace = Scaled(kComposerPanel);
-    composerPlace.setRight(modePlace.left() - Scaled(kControlGap) - 1);
-    composerPanel_->SetBounds(composerPlace);
+    modeComboBox_->addItems(
+        {QStringLiteral("Typical (easy recovery)"), QStringLiteral("Advanced mode")});
+    modeComboBox_->setCurrentIndex(0);
+    modeComboBox_->hide();
+    ConnectGuarded(modeComboBox_.data(), &QComboBox::currentIndexChanged, this,
+                   [this] { ModeComboBoxChange(); });
+    rows_.SetCaptions();
     composer_ = host::Construct<TXComposer>(this);
     composer_->BeginCompose(composerPanel_,
                             QPoint(Scaled(kComposeStart.x()), Scaled(kComposeStart.y())), 0);
@@ -193,6 +144,7 @@ void TXKVTFrm::InitializeLg() {
         return;
     aboutBtn_->SetCaption(LgText(ktAbout));
     helpBtn_->SetCaption(LgText(ktHelp));
+    rows_.ArrangeButtons();
 }
 
 void TXKVTFrm::BindPageGear(XCore::IXObservable* pageGear) {
@@ -226,6 +178,27 @@ void TXKVTFrm::ApplySkinPictures() {
     topPanel_->resize(size);
 }
 
+void TXKVTFrm::ShowNormalWindow() {
+    // A maximized window goes back to where it was before: its place now is the screen's
+    // corner, and leaving the maximized state is done by the window manager only later. The
+    // place is that of the frame, around the client area the window kept.
+    QPoint place(GetLeft(), GetTop());
+    if (isMaximized()) {
+        const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+        place = normalGeometry().topLeft() - QPoint(frame.left(), frame.top());
+    }
+    SetWindowState(wsNormal);
+    SetBoundsRect(
+        QRect(place.x(), place.y(), Scaled(MinimumSize.width()), Scaled(MinimumSize.height())));
+}
+
+void TXKVTFrm::ShowMaximizedWindow() {
+    // The page may be sized: the window is told so before it is maximized, or the window
+    // manager would be asked to maximize a window of fixed size.
+    RefreshPermissions();
+    SetWindowState(wsMaximized);
+}
+
 void TXKVTFrm::ProgressChanged(IXNotification* notification) {
     if (auto* progress = XCore::AspectOf<XCore::TXProgressChangedAspect>(notification))
         topPanel_->SetProgress(progress->Position);
@@ -251,8 +224,11 @@ void TXKVTFrm::headerChanged(IXNotification* notification) {
 }
 
 void TXKVTFrm::controlChanged(IXNotification* notification) {
-    if (TXWizardButtons{backBtn_, nextBtn_, cancelBtn_}.Apply(notification))
+    if (TXWizardButtons{backBtn_, nextBtn_, cancelBtn_}.Apply(notification)) {
+        // A page's caption may need more room than the button has.
+        rows_.ArrangeButtons();
         return;
+    }
     auto* control = XCore::AspectOf<TXWizardControlChangedAspect>(notification);
     if (control && control->ControlName == QLatin1String("Mode"))
         modeComboBox_->setVisible(control->Visible);
@@ -260,6 +236,8 @@ void TXKVTFrm::controlChanged(IXNotification* notification) {
 
 void TXKVTFrm::pageChanged(IXNotification*) {
     RefreshPermissions();
+    // The keyboard meets the page's controls (in their order), then the row below them.
+    rows_.SetTabOrder();
     // A new page takes Return at its Next button. The focus left on Back or Cancel would press
     // that button again under its new caption: after Done, Return on the welcome page exited.
     nextBtn_->setDefault(true);

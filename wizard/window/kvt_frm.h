@@ -4,8 +4,10 @@
 // About, the composer panel (the share buttons), the mode box, Back, Next, Cancel and Help.
 // It shows what the current page asks for and turns clicks into action aspects: About and
 // Help go to the application engine, Back, Next and Cancel to the window's subscribers.
+#include "appframe/forms/control_rows.h"
 #include "appframe/forms/custom_form.h"
 #include "appframe/wizard/page_gear.h"
+#include "wizard/flow/wizard_window.h"
 
 #include <QPointer>
 
@@ -23,7 +25,9 @@ namespace XQV {
 
 class TXQVEngine;
 
-class TXKVTFrm : public XLoom::TXCustomForm, public XLoom::IXWizardDock<QWidget> {
+class TXKVTFrm : public XLoom::TXCustomForm,
+                 public XLoom::IXWizardDock<QWidget>,
+                 public IXKVTWizardWindow {
     X_OBJECT(TXKVTFrm, XLoom::TXCustomForm)
 public:
     // The client size and the smallest window, at 96 dots per inch.
@@ -52,6 +56,10 @@ public:
     void BindPageGear(XCore::IXObservable* pageGear);
     // The skin's "tile" and "top" pictures behind the header; a missing one stays unset.
     void ApplySkinPictures();
+    // What the page states ask of the window.
+    void ShowNormalWindow() override;
+    void ShowMaximizedWindow() override;
+    void CloseWindow() override { close(); }
     // A TXProgressChangedAspect moves the header's progress bar.
     void ProgressChanged(XCore::IXNotification* notification);
     // The data gear's Mode: advanced for any entry but the first.
@@ -70,7 +78,6 @@ protected:
     void InitializeLg() override;
 
 private:
-    void makeCommandRow();
     void headerShow(XCore::IXNotification*);
     void headerHide(XCore::IXNotification*);
     void headerChanged(XCore::IXNotification* notification);
@@ -78,6 +85,7 @@ private:
     void pageChanged(XCore::IXNotification*);
     void deliver(XCore::TXCustomAspect* aspect);
 
+    XLoom::TXControlRows rows_{this};
     QPointer<XLoom::TXWizTopPanel> topPanel_;
     QPointer<XLoom::TXPanel> mainPanel_;
     QPointer<XLoom::TXSkinPanel> commandPanel_;

@@ -1,4 +1,4 @@
-#include "wizard/pages/page_data_aspects.h"
+#include "wizard/flow/page_data_aspects.h"
 
 namespace XQV {
 

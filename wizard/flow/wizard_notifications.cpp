@@ -1,8 +1,8 @@
-#include "wizard/view/wizard_notifications.h"
+#include "wizard/flow/wizard_notifications.h"
 
 #include "appframe/dialogs/dialog_data.h"
 #include "recovery/files/recovery_messages.h"
-#include "wizard/pages/page_data_aspects.h"
+#include "wizard/flow/page_data_aspects.h"
 
 namespace XQV {
 

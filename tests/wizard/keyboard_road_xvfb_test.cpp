@@ -1,0 +1,358 @@
+// The program on a real X server with a window manager, driven by the keyboard alone: Tab
+// meets the welcome page's and the found-files page's controls in reading order (the share
+// buttons among them); advanced mode, the image-file action, the file typed in the open
+// dialog, the scan, a restore that fails (its folder taken away between the check and the
+// restore, as when the stick it lies on is pulled out), the found
+// files again at the window's normal size, where the window stood before it filled the
+// screen and laid out cleanly, the restore again into a folder typed in the folder dialog,
+// and the finish page; Escape back to the welcome page, where Return starts. Skips when no
+// X server can be started.
+#include "appframe/controls/buttons.h"
+#include "appframe/controls/command_frame.h"
+#include "appframe/controls/panels.h"
+#include "appframe/forms/custom_frame.h"
+#include "core/files/kw_system.h"
+#include "recovery/view/view_hooks.h"
+#include "tests/appframe/ui_harness.h"
+#include "tests/appframe/xvfb_harness.h"
+#include "tests/support/child_process.h"
+#include "tests/support/event_loop.h"
+#include "tests/support/layout_check.h"
+#include "tests/support/runtime_folder.h"
+#include "tests/support/test_files.h"
+#include "tests/wizard/road_rig.h"
+#include "wizard/program/program_startup.h"
+#include "wizard/window/kvt_frm.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMetaObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QThread>
+#include <QTimer>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+QString S(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+// Runs F on the main thread and waits for it (the main thread serves it also inside a
+// modal loop).
+template <typename F> auto OnMain(F f) {
+    using R = decltype(f());
+    if constexpr (std::is_void_v<R>) {
+        QMetaObject::invokeMethod(qApp, f, Qt::BlockingQueuedConnection);
+    } else {
+        R result{};
+        QMetaObject::invokeMethod(
+            qApp, [&] { result = f(); }, Qt::BlockingQueuedConnection);
+        return result;
+    }
+}
+
+bool WaitFor(const std::function<bool()>& done, int ms = 60000) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < until) {
+        if (OnMain(done))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
+
+// xdotool from the driving thread, then a pause for the program to answer.
+bool Tool(const QStringList& args) {
+    QProcess tool;
+    tool.start(S("xdotool"), args);
+    const bool ok = tool.waitForFinished(10000) && tool.exitCode() == 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    return ok;
+}
+bool Keys(const QStringList& keys) {
+    return Tool(QStringList{S("key"), S("--delay"), S("80")} + keys);
+}
+bool Type(const QString& text) {
+    return Tool({S("type"), S("--delay"), S("20"), text});
+}
+
+XQV::TXKVTFrm* MainWindow() {
+    return dynamic_cast<XQV::TXKVTFrm*>(XLoom::ApplicationMainForm());
+}
+
+// The class of the page showing in the main window, empty while none shows.
+QString Page() {
+    XQV::TXKVTFrm* window = MainWindow();
+    if (!window || QApplication::activeModalWidget())
+        return QString();
+    for (auto* frame :
+         window->MainPanel()->findChildren<XLoom::TXCustomFrame*>(Qt::FindDirectChildrenOnly))
+        if (frame->isVisible())
+            return frame->ClassName();
+    return QString();
+}
+
+// The widget with the keyboard, by its name or the name of the control it belongs to.
+QString FocusName() {
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+        if (!w->objectName().isEmpty() && !w->objectName().startsWith(S("qt_")))
+            return w->objectName();
+    return S("(none)");
+}
+
+// The keyboard's way once round the window from where it stands: the names met.
+QString TabRound() {
+    const QString first = OnMain(FocusName);
+    QStringList met{first};
+    for (int i = 0; i < 20; ++i) {
+        Keys({S("Tab")});
+        const QString now = OnMain(FocusName);
+        if (now == first)
+            break;
+        met << now;
+    }
+    return met.join(u',');
+}
+
+// Tabs on until Name has the keyboard; False when it never comes.
+bool TabTo(const QString& name) {
+    for (int i = 0; i < 20; ++i) {
+        if (OnMain(FocusName) == name)
+            return true;
+        Keys({S("Tab")});
+    }
+    return false;
+}
+
+QString Point(const QPoint& p) {
+    return QStringLiteral("%1,%2").arg(p.x()).arg(p.y());
+}
+
+// The road, on its own thread; prints key=value lines for the parent.
+class Driver {
+public:
+    Driver(QString card, QString restored)
+        : card_(std::move(card)), restored_(std::move(restored)) {}
+
+    // Armed, the next check of a restore folder is followed by the folder's loss: a file
+    // takes its place, so that nothing can be written there.
+    std::atomic<bool> LoseFolder{false};
+
+    void Run() {
+        report(S("finished"), run() ? S("1") : S("0"));
+        // The program ends with its window; a road that broke off closes it.
+        OnMain([] {
+            if (QWidget* window = XLoom::ApplicationMainForm())
+                window->close();
+            QApplication::quit();
+        });
+    }
+
+    QStringList Lines() {
+        std::lock_guard lock(mutex_);
+        return lines_;
+    }
+
+private:
+    void report(const QString& key, const QString& value) {
+        std::lock_guard lock(mutex_);
+        lines_ << key + u'=' + value;
+    }
+    bool step(const QString& what, bool ok) {
+        if (!ok)
+            report(S("failed_at"), what);
+        return ok;
+    }
+    bool waitPage(const char* page) {
+        return step(S(page), WaitFor([&] { return Page() == S(page); }));
+    }
+    bool answerModal(const QString& typed) {
+        if (!step(S("modal at ") + OnMain(Page),
+                  WaitFor([] { return QApplication::activeModalWidget() != nullptr; })))
+            return false;
+        report(S("modal"), OnMain([] {
+                   QWidget* modal = QApplication::activeModalWidget();
+                   return modal->metaObject()->className() + (S(":") + modal->windowTitle());
+               }));
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        if (!typed.isEmpty() && !(Keys({S("ctrl+a")}) && Type(typed)))
+            return false;
+        return Keys({S("Return")});
+    }
+
+    bool run() {
+        if (!waitPage("TXQVWelcomeFrm") ||
+            !step(S("active"), WaitFor([] { return MainWindow()->isActiveWindow(); })))
+            return false;
+        report(S("welcome_tabs"), TabRound());
+        // Advanced mode in the mode box, Return on Start (the default button).
+        if (!step(S("mode"), TabTo(S("ModeComboBox"))))
+            return false;
+        Keys({S("Down"), S("Return")});
+        if (!waitPage("TXQVActionFrm"))
+            return false;
+        // From Next round to the page's first choice, then down to the image file.
+        Keys({S("Tab"), S("Tab"), S("Tab")});
+        report(S("action_focus"), OnMain(FocusName));
+        Keys({S("Down"), S("Down"), S("Return")});
+        if (!answerModal(card_) || !waitPage("TXQVFileTypesFrm"))
+            return false;
+        const QPoint normal = OnMain([] { return MainWindow()->frameGeometry().topLeft(); });
+        report(S("normal_place"), Point(normal));
+        Keys({S("Return")});
+        if (!waitPage("TXQVImagesFrm") || !step(S("found"), WaitFor([] {
+                                                    return MainWindow()->isMaximized() &&
+                                                           MainWindow()->NextBtn()->isVisible();
+                                                })))
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        report(S("found_tabs"), TabRound());
+
+        // The restore folder goes once it has been checked: the restore fails.
+        LoseFolder = true;
+        if (!step(S("restore"), TabTo(S("NextBtn"))))
+            return false;
+        Keys({S("Return")});
+        if (!answerModal(restored_))
+            return false;
+        // The failure is told; the found files come back.
+        if (!answerModal(QString()) || !waitPage("TXQVImagesFrm"))
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        OnMain([this] {
+            XQV::TXKVTFrm* window = MainWindow();
+            report(S("failed_maximized"), window->isMaximized() ? S("1") : S("0"));
+            report(S("failed_place"), Point(window->frameGeometry().topLeft()));
+            report(S("failed_faults"), testing_support::LayoutFaults(window).join(S(" | ")));
+            ui_testing::SaveScreen(window->grab().toImage(),
+                                   S("corvel_keys_found_after_failed_restore"));
+        });
+
+        // The folder free again; the restore again, into the folder typed.
+        QFile::remove(restored_);
+        if (!step(S("restore again"), TabTo(S("NextBtn"))))
+            return false;
+        Keys({S("Return")});
+        if (!answerModal(restored_) || !waitPage("TXQVFinishFrm"))
+            return false;
+        report(S("finish_place"),
+               OnMain([] { return Point(MainWindow()->frameGeometry().topLeft()); }));
+        // Done (Escape) leads to the welcome page, where Return starts.
+        Keys({S("Escape")});
+        if (!waitPage("TXQVWelcomeFrm"))
+            return false;
+        Keys({S("Return")});
+        report(S("return_after_cancel"),
+               WaitFor([] { return !Page().isEmpty() && Page() != S("TXQVWelcomeFrm"); }, 5000)
+                   ? OnMain(Page)
+                   : S("TXQVWelcomeFrm"));
+        Keys({S("Escape")});
+        return waitPage("TXQVWelcomeFrm");
+    }
+
+    QString card_, restored_;
+    std::mutex mutex_;
+    QStringList lines_;
+};
+
+} // namespace
+
+// The program in this process on the X server, the road driven from a thread of its own.
+CHILD_ROLE(xvfb_corvel_keys) {
+    ui_testing::UseFrameworkCaptions();
+    XQV::TUniQ::TXSetup setup;
+    setup.Language = std::make_shared<const QByteArray>(
+        testing_support::ReadWholeFile(QStringLiteral(ENGLISH_LANGUAGE_PATH)));
+    setup.OpenDocument = [](const QString&) { return true; };
+    Driver driver(args.value(0), args.value(1));
+    const auto driveSpace = XQV::ViewHooks().DriveSpace;
+    XQV::ViewHooks().DriveSpace = [&](const QString& folder) {
+        const XQV::TXQVDriveSpace space = driveSpace(folder);
+        if (driver.LoseFolder.exchange(false)) {
+            QDir(folder).removeRecursively();
+            testing_support::WriteWholeFile(QDir::cleanPath(folder), "in the way");
+        }
+        return space;
+    };
+    std::thread road;
+    QTimer::singleShot(0, qApp, [&] { road = std::thread([&] { driver.Run(); }); });
+    const int code = XQV::RunProgram(std::move(setup));
+    if (road.joinable())
+        road.join();
+    QTextStream out(stdout);
+    for (const QString& line : driver.Lines())
+        out << line << "\n";
+    out << "exit=" << code << "\n";
+    return 0;
+}
+
+namespace {
+
+TEST(CorvelKeys, TheImageRoadByKeyboardAlone) {
+    ui_testing::XServer server;
+    const QString display = server.Start();
+    if (display.isEmpty())
+        GTEST_SKIP() << "no X server (Xvfb, openbox and xdotool come with scripts/setup)";
+    testing_support::PrivateRuntimeFolder runtime;
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    LostCard card(16);
+    ASSERT_TRUE(card.Make());
+    const QString cards = work.filePath(S("cards")), restored = work.filePath(S("restored"));
+    ASSERT_TRUE(QDir().mkpath(cards) && QDir().mkpath(restored));
+    const QString image = cards + S("/card.bin");
+    ASSERT_TRUE(testing_support::WriteWholeFile(image, card.Bytes()));
+
+    const QByteArray home = qgetenv("HOME"), config = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", work.filePath(S("home")).toUtf8());
+    qputenv("XDG_CONFIG_HOME", work.filePath(S("home/.config")).toUtf8());
+    QProcess child;
+    child.setWorkingDirectory(cards);
+    ui_testing::StartChildOnDisplay(child, display, S("xvfb_corvel_keys"), {image, restored});
+    qputenv("HOME", home);
+    qputenv("XDG_CONFIG_HOME", config);
+    ASSERT_TRUE(testing_support::PumpUntilFinished(child, 240000));
+    const QByteArray output = child.readAllStandardOutput();
+    SCOPED_TRACE(output.constData());
+    SCOPED_TRACE(child.readAllStandardError().constData());
+    const QMap<QString, QString> v = ui_testing::ReadValues(output);
+    EXPECT_EQ(v.value(S("finished")), S("1")) << v.value(S("failed_at")).toStdString();
+
+    // Tab meets the controls in reading order: the row below the page from About on, the
+    // share buttons among them; on the found-files page the page's controls come first.
+    EXPECT_EQ(v.value(S("welcome_tabs")),
+              S("NextBtn,CancelBtn,HelpBtn,AboutBtn,actShareFacebookBtn,actShareGooglePlusBtn,"
+                "actShareTwitterBtn,actSharePinterestBtn,ModeComboBox"));
+    EXPECT_EQ(v.value(S("action_focus")), S("RecoverDiskBtn"));
+    EXPECT_EQ(v.value(S("found_tabs")),
+              S("NextBtn,CancelBtn,HelpBtn,SortComboBox,CheckAllBtn,UncheckAllBtn,ShowThnBtn,"
+                "RecoveredList,AboutBtn,actShareFacebookBtn,actShareGooglePlusBtn,"
+                "actShareTwitterBtn,actSharePinterestBtn"));
+
+    // After the failed restore: the normal size where the window stood, laid out cleanly.
+    EXPECT_EQ(v.value(S("failed_maximized")), S("0"));
+    EXPECT_EQ(v.value(S("failed_place")), v.value(S("normal_place")));
+    EXPECT_NE(v.value(S("failed_place")), S("0,0"));
+    EXPECT_EQ(v.value(S("failed_faults")), QString());
+    EXPECT_EQ(v.value(S("finish_place")), v.value(S("normal_place")));
+    EXPECT_EQ(v.value(S("return_after_cancel")), S("TXQVActionFrm"));
+
+    QList<QByteArray> back;
+    for (const QString& name : QDir(restored).entryList(QDir::Files))
+        back << testing_support::ReadWholeFile(restored + u'/' + name);
+    for (const QByteArray& photo : card.photos)
+        EXPECT_TRUE(back.contains(photo)) << "a photo did not come back whole";
+}
+
+} // namespace
