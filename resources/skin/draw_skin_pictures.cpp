@@ -1,6 +1,8 @@
 // Draws the pictures of the standard skin image sets and the program's icon, and writes them
 // as a C++ source of byte arrays that the build compiles into the program:
 //   draw_skin_pictures <output.cpp> [<folder for the PNG files>]
+// or draws the program's icon alone, as the PNG file that its menu entry names:
+//   draw_skin_pictures --program-icon <file.png>
 #include "appframe/images/icon_writer.h"
 #include "resources/skin/art_kit.h"
 
@@ -141,8 +143,20 @@ void DrawProgramIcon(QPainter& painter, int size) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: draw_skin_pictures <output.cpp> [<png folder>]\n");
+        std::fprintf(stderr, "usage: draw_skin_pictures <output.cpp> [<png folder>]\n"
+                             "       draw_skin_pictures --program-icon <file.png>\n");
         return 2;
+    }
+    if (argc == 3 && QByteArray(argv[1]) == "--program-icon") {
+        // Large enough for a menu or a dock, which scale it down.
+        constexpr int kMenuIconSize = 128;
+        const QByteArray png = art::Png(
+            Render64(kMenuIconSize, [](QPainter& p) { DrawProgramIcon(p, kMenuIconSize); }));
+        if (png.isEmpty() || !art::WriteFile(QString::fromLocal8Bit(argv[2]), png)) {
+            std::fprintf(stderr, "draw_skin_pictures: cannot write %s\n", argv[2]);
+            return 1;
+        }
+        return 0;
     }
     QList<QImage> iconSizes;
     for (int size : {16, 24, 32, 48, 256})

@@ -1,6 +1,7 @@
 #include "setup/base/xshell_utils.h"
 
 #include "setup/base/xparameters.h"
+#include "setup/base/xsys_utils.h"
 
 #include "host/ascii_case.h"
 #include "host/file_replacement.h"
@@ -122,6 +123,10 @@ bool ShellOpen(const QString& operation, const QString& file, const QString& par
     }
 }
 
+QString ProgramIconFile(const QString& target) {
+    return target.isEmpty() ? QString() : target + QStringLiteral(".png");
+}
+
 QString DesktopEntryPath(const QString& linkFile) {
     QString path = linkFile;
     if (path.endsWith(QStringLiteral(".lnk"), Qt::CaseInsensitive))
@@ -152,7 +157,10 @@ QString DesktopEntryText(const QString& linkFile, const QString& description, co
         text += QStringLiteral("URL=") +
                 EscapeValue(QUrl::fromLocalFile(target).toString(QUrl::FullyEncoded)) + u'\n';
     }
-    const QString icon = !iconFile.isEmpty() ? iconFile : iconIndex > 0 ? target : QString();
+    const QString icon = !iconFile.isEmpty()                       ? iconFile
+                         : ExistsAsItself(ProgramIconFile(target)) ? ProgramIconFile(target)
+                         : iconIndex > 0                           ? target
+                                                                   : QString();
     if (!icon.isEmpty())
         text += QStringLiteral("Icon=") + EscapeValue(icon) + u'\n';
     return text;

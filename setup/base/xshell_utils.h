@@ -30,10 +30,14 @@ bool ShellOpen(const QString& operation, const QString& file, const QString& par
 
 // The desktop entry that stands for the shortcut LinkFile (".lnk" becomes ".desktop").
 QString DesktopEntryPath(const QString& linkFile);
+// The file that holds Target's own icon: Target's path with ".png" added. A program keeps
+// its icon in a file beside it, since a program file here carries none.
+QString ProgramIconFile(const QString& target);
 // The text of that entry. An executable Target gives an application entry whose Exec line
 // quotes Target and each argument of Arguments by the desktop-entry rules; any other target
-// gives a link entry to its file address. The icon is IconFile when given, else Target when
-// IconIndex is above 0.
+// gives a link entry to its file address. The icon is IconFile when given, else Target's own
+// icon file by its full path when it exists (a shortcut shows its program's icon), else
+// Target when IconIndex is above 0.
 QString DesktopEntryText(const QString& linkFile, const QString& description, const QString& target,
                          const QString& arguments, const QString& workingFolder,
                          const QString& iconFile, int iconIndex);

@@ -1,12 +1,12 @@
 #pragma once
-// The installer's image view: shows an image object (not owned) at its size or fitted into
-// the control, resampled when asked, inside an optional bevel. From a skin image set it
-// shows the picture that suits the wanted size, and a scalable picture is shown fitted into
-// a square of the wanted size.
+// The installer's image view: the program's image view (an image object, not owned, at its
+// size or fitted into the control, resampled when asked, inside an optional bevel) that also
+// shows the picture of a skin image set that suits the wanted size; a scalable picture is
+// shown fitted into a square of the wanted size.
 #include "setup/graphics/stored_skin_images.h"
 
-#include "appframe/controls/bevel_cut.h"
-#include "appframe/controls/graphic_control.h"
+#include "appframe/controls/image_control.h"
+#include "host/watched.h"
 
 #include <QList>
 #include <QSize>
@@ -25,12 +25,9 @@ int PickSkinImage(const QList<int>& widths, int wantedSize);
 // fitted into a square of that size.
 QSize ShownImageSize(QSize picture, bool scalable, int wantedSize);
 
-class TXImage : public TXSimpleGraphicControl {
-    X_OBJECT(TXImage, TXSimpleGraphicControl)
+class TXImage : public XLoom::TXImage {
+    X_OBJECT(TXImage, XLoom::TXImage)
 public:
-    ~TXImage() override;
-
-    XMedia::TXImageObject* Image() const { return image_; }
     // Shows Image (not owned); sizes the control when AutoSize.
     void SetImage(XMedia::TXImageObject* image);
     // Shows the picture of Images that suits the wanted size; the set is watched, so that
@@ -38,38 +35,27 @@ public:
     void SetSkinImages(TXStoredSkinImages* images);
     TXStoredSkinImages* SkinImages() const { return skinImages_; }
     // Picks from the set again (when one was given) and sizes the control.
-    int WantedSize() const { return wantedSize_; }
     void SetWantedSize(int value);
 
-    bool Stretch() const { return stretch_; }
+    // Fitted into the control (keeping its proportions) rather than shown at its size.
+    bool Stretch() const { return Position() == XLoom::ipBestFit; }
     void SetStretch(bool value);
-    bool Resample() const { return resample_; }
-    void SetResample(bool value);
-    TXBevelCut BevelStyle() const { return bevelStyle_; }
-    void SetBevelStyle(TXBevelCut value);
 
     // The picture's shown size, and 2 pixels more each way inside a bevel.
     QSize AutoSizeExtent() const override;
     // Sizes the control to AutoSizeExtent (with AutoSize and a picture).
     void AdjustSize();
-    // Where the picture is drawn.
+    // Where the picture is drawn when it is not stretched.
     QRect ImageRect() const;
 
 protected:
     explicit TXImage(host::Component* owner = nullptr, QWidget* parent = nullptr);
-    void paintEvent(QPaintEvent* event) override;
-    void Notification(host::Component* component, host::Operation operation) override;
 
 private:
     void pick();
     bool isScalable() const;
 
-    XMedia::TXImageObject* image_ = nullptr;
-    TXStoredSkinImages* skinImages_ = nullptr;
-    int wantedSize_ = 0;
-    bool stretch_ = false;
-    bool resample_ = false;
-    TXBevelCut bevelStyle_ = XLoom::bvNone;
+    host::Watched<TXStoredSkinImages> skinImages_{[this] { SetImage(nullptr); }};
 };
 
 } // namespace XInstall

@@ -13,7 +13,6 @@ namespace XInstall {
 
 X_DEFINE_CLASS_PROPS(TXCustomLabel)
 X_DEFINE_CLASS_PROPS(TXLabel)
-X_DEFINE_CLASS_PROPS(TXEffectLabel)
 
 void TXCustomLabel::DescribeProperties(host::PropertyList& list) {
     list.Add("SkinDataName", &TXCustomLabel::SkinDataName, &TXCustomLabel::SetSkinDataName)
@@ -22,11 +21,6 @@ void TXCustomLabel::DescribeProperties(host::PropertyList& list) {
 
 TXCustomLabel::TXCustomLabel(host::Component* owner, QWidget* parent)
     : XLoom::TXCustomLabel(owner, parent) {}
-
-TXCustomLabel::~TXCustomLabel() {
-    if (skinData_)
-        RemoveFreeNotification(std::exchange(skinData_, nullptr));
-}
 
 void TXCustomLabel::AfterConstruction() {
     XLoom::TXCustomLabel::AfterConstruction();
@@ -41,11 +35,7 @@ void TXCustomLabel::SetSkinDataName(const QString& value) {
 }
 
 void TXCustomLabel::SetSkinData(TXLabelSkinData* value) {
-    if (skinData_ && skinData_ != value)
-        RemoveFreeNotification(skinData_);
     skinData_ = value;
-    if (value)
-        FreeNotification(value);
     update();
 }
 
@@ -58,14 +48,6 @@ void TXCustomLabel::LookUpSkinData() {
             ? nullptr
             : XLoom::FindFormSkinData(form, skinDataName_, TXLabelSkinData::StaticClass());
     SetSkinData(static_cast<TXLabelSkinData*>(found));
-}
-
-void TXCustomLabel::Notification(host::Component* component, host::Operation operation) {
-    XLoom::TXCustomLabel::Notification(component, operation);
-    if (operation == host::Operation::Remove && component && component == skinData_) {
-        skinData_ = nullptr;
-        update();
-    }
 }
 
 QColor TXCustomLabel::resolved(host::TColor color) const {
@@ -132,35 +114,22 @@ void TXLabel::SetMinimizeType(TXTextMinimizeType value) {
     SetVerticalAutoSize(value == miHeight);
 }
 
-void TXEffectLabel::DescribeProperties(host::PropertyList& list) {
-    list.Add("ShadowColor", &TXEffectLabel::ShadowColor, &TXEffectLabel::SetShadowColor);
-    list.Add("ShadowDistance", &TXEffectLabel::ShadowDistance, &TXEffectLabel::SetShadowDistance)
-        .defaultValue = 0;
+TXLabel* OneLine(TXLabel* label) {
+    label->SetAutoSize(false);
+    return label;
 }
 
-void TXEffectLabel::SetShadowColor(host::TColor value) {
-    shadowColor_ = value;
-    update();
+TXLabel* Wrapping(TXLabel* label) {
+    label->SetAutoSize(false);
+    label->SetWordWrap(true);
+    label->SetMinimizeType(miHeight);
+    return label;
 }
 
-void TXEffectLabel::SetShadowDistance(int value) {
-    shadowDistance_ = value;
-    AdjustBounds();
-    update();
-}
-
-QSize TXEffectLabel::ExtraExtent() const {
-    return QSize(shadowDistance_, shadowDistance_);
-}
-
-void TXEffectLabel::DoDrawText(QPainter& painter, const QRect& bounds) {
-    if (shadowDistance_ == 0 || !isEnabled()) {
-        TXLabel::DoDrawText(painter, bounds);
-        return;
-    }
-    DrawCaption(painter, bounds.translated(shadowDistance_, shadowDistance_),
-                XLoom::StyleServicesOf(this)->SystemColor(shadowColor_));
-    DrawCaption(painter, bounds, FontColor());
+TXLabel* PathLine(TXLabel* label) {
+    label->SetAutoSize(false);
+    label->SetMinimizeType(miPathEllipsis);
+    return label;
 }
 
 } // namespace XInstall

@@ -2,10 +2,11 @@
 // The installer's labels: the program's painted label, coloured by the label skin data it
 // finds by name in its form's skin (disabled, hot while the mouse is over it, off otherwise;
 // without skin data a disabled label is drawn embossed), shortened by an ellipsis or grown
-// in height only; and the label with a shadow.
+// in height only; and the program's label with a shadow, which the installer uses as it is.
 #include "setup/controls/skin_colors.h"
 
 #include "appframe/controls/labels.h"
+#include "host/watched.h"
 
 namespace XInstall {
 
@@ -15,7 +16,6 @@ class TXCustomLabel : public XLoom::TXCustomLabel {
     X_OBJECT(TXCustomLabel, XLoom::TXCustomLabel)
 public:
     static void DescribeProperties(host::PropertyList& list);
-    ~TXCustomLabel() override;
 
     // "XLabel" unless set; a new name looks the skin data up at once.
     const QString& SkinDataName() const { return skinDataName_; }
@@ -32,7 +32,6 @@ public:
 protected:
     explicit TXCustomLabel(host::Component* owner = nullptr, QWidget* parent = nullptr);
     void AfterConstruction() override;
-    void Notification(host::Component* component, host::Operation operation) override;
     QColor TextColor() const override;
     void DoDrawText(QPainter& painter, const QRect& bounds) override;
     bool event(QEvent* event) override;
@@ -43,7 +42,8 @@ private:
     QColor resolved(host::TColor color) const;
 
     QString skinDataName_ = QStringLiteral("XLabel");
-    TXLabelSkinData* skinData_ = nullptr;
+    // Forgotten when the skin data goes; the label then shows the plain look.
+    host::Watched<TXLabelSkinData> skinData_{[this] { update(); }};
     bool mouseInside_ = false;
 };
 
@@ -66,27 +66,12 @@ private:
     TXTextMinimizeType minimizeType_ = miNone;
 };
 
-class TXEffectLabel : public TXLabel {
-    X_OBJECT(TXEffectLabel, TXLabel)
-public:
-    static void DescribeProperties(host::PropertyList& list);
+// The settings the installer's forms give their labels: one line in its designed box; a
+// text that wraps and takes the height it needs; a path shortened in its middle.
+TXLabel* OneLine(TXLabel* label);
+TXLabel* Wrapping(TXLabel* label);
+TXLabel* PathLine(TXLabel* label);
 
-    host::TColor ShadowColor() const { return shadowColor_; }
-    void SetShadowColor(host::TColor value);
-    // Pixels right and down; 0 draws no shadow.
-    int ShadowDistance() const { return shadowDistance_; }
-    void SetShadowDistance(int value);
-
-protected:
-    using TXLabel::TXLabel;
-    QSize ExtraExtent() const override;
-    // Enabled with a distance: the text in the shadow colour, moved by the distance, then in
-    // the font colour.
-    void DoDrawText(QPainter& painter, const QRect& bounds) override;
-
-private:
-    host::TColor shadowColor_ = XLoom::clBtnShadow;
-    int shadowDistance_ = 0;
-};
+using XLoom::TXEffectLabel;
 
 } // namespace XInstall

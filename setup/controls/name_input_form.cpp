@@ -2,6 +2,7 @@
 
 #include "setup/controls/plain_controls.h"
 
+#include "appframe/controls/control_props.h"
 #include "appframe/forms/client_area.h"
 #include "appframe/forms/message_box.h"
 #include "appframe/window/control_maker.h"
@@ -17,60 +18,51 @@ namespace {
 // Designed at 96 dots per inch.
 constexpr int kClientWidth = 360;
 constexpr int kMargin = 12;
-
-// The name edit, placed by the align layout.
-class TXNameEdit : public QLineEdit, public XLoom::TXControlProps {
-public:
-    explicit TXNameEdit(QWidget* parent) : QLineEdit(parent), XLoom::TXControlProps(this) {}
-};
-
-// The bottom panel's height: the row's buttons with their gap above and below, and the line
-// over them.
-int BottomPanelHeight() {
-    return 2 * XLoom::Scaled(XLoom::kControlGap) + XLoom::Scaled(XLoom::kButtonSize.height()) + 2;
-}
+// The bottom panel: the row's buttons with their gap above and below, and the line over them.
+constexpr int kBottomHeight = 2 * XLoom::kControlGap + XLoom::kButtonSize.height() + 2;
 
 } // namespace
 
+TXNameBoxPlaces NameBoxPlaces(const QRect& prompt, int clientWidth, int margin, int gap,
+                              int editHeight, int bottomHeight) {
+    TXNameBoxPlaces places;
+    places.Edit = QRect(margin, prompt.bottom() + 1 + gap, clientWidth - 2 * margin, editHeight);
+    places.ClientHeight = places.Edit.bottom() + 1 + margin + bottomHeight;
+    return places;
+}
+
 void TXNameInputFrm::InitializeForm() {
-    SetBorderStyle(XLoom::bsDialog);
-    SetPosition(XLoom::poScreenCenter);
-    XLoom::TXClientArea* client = ClientArea();
+    using namespace XLoom;
+    SetBorderStyle(bsDialog);
+    SetPosition(poScreenCenter);
+    TXClientArea* client = ClientArea();
     client->SetDesignSize(QSize(kClientWidth, 100));
 
-    prompt_ = XLoom::MakeControl<TXLabel>(this, client, QStringLiteral("PromptLabel"));
-    prompt_->SetAutoSize(false);
-    prompt_->SetWordWrap(true);
-    prompt_->SetMinimizeType(miHeight);
-    client->Place(prompt_, {kMargin, kMargin, kClientWidth - 2 * kMargin, XLoom::kLabelHeight},
-                  XLoom::akLeft | XLoom::akTop | XLoom::akRight);
-
-    auto* edit = XLoom::MakeControl<TXNameEdit>(this, client, QStringLiteral("NameEdit"));
-    edit_ = edit;
-
-    auto* panel = XLoom::MakeControl<TXPanel>(this, client, QStringLiteral("BottomPanel"));
-    panel->SetBevelOuter(XLoom::bvNone);
+    constexpr TXAnchors kAlongTop = akLeft | akTop | akRight;
+    // clang-format off
+    prompt_ = Wrapping(rows_.Add<TXLabel>(client, {"PromptLabel", {kMargin, kMargin, kClientWidth - 2 * kMargin, kLabelHeight}, alNone, kAlongTop}));
+    edit_ = rows_.Add<QLineEdit>(client, {"NameEdit", {kMargin, kMargin + kLabelHeight + kControlGap, kClientWidth - 2 * kMargin, kEditHeight}, alNone, kAlongTop});
+    auto* panel = rows_.Add<TXPanel>(client, {"BottomPanel", {0, 0, kClientWidth, kBottomHeight}, alBottom});
+    // clang-format on
+    panel->SetBevelOuter(bvNone);
     panel->SetShowCaption(false);
-    panel->SetBevelShape(XLoom::bsTopLine);
-    panel->SetAlign(XLoom::alBottom);
-    panel->resize(panel->width(), BottomPanelHeight());
-    row_ = XLoom::MakeCommandFrame<TXCmdOKCancel>(this, panel);
-    XLoom::SelectDefaultButton(row_, 1);
-    row_->SetAlign(XLoom::alBottom);
+    panel->SetBevelShape(bsTopLine);
+    row_ = MakeCommandFrame<TXCmdOKCancel>(this, panel);
+    SelectDefaultButton(row_, 1);
+    row_->SetAlign(alBottom);
     row_->show();
     arrange();
 }
 
 void TXNameInputFrm::arrange() {
     XLoom::TXClientArea* client = ClientArea();
-    const int margin = XLoom::Scaled(kMargin);
-    const int top = prompt_->y() + prompt_->height() + XLoom::Scaled(XLoom::kControlGap);
-    auto* edit = static_cast<TXNameEdit*>(edit_.data());
-    edit->SetBounds(
-        QRect(margin, top, client->width() - 2 * margin, XLoom::Scaled(XLoom::kEditHeight)));
-    edit->SetAnchors(XLoom::akLeft | XLoom::akTop | XLoom::akRight);
-    client->SetAreaSize(
-        QSize(client->width(), top + edit->height() + margin + BottomPanelHeight()));
+    const TXNameBoxPlaces places =
+        NameBoxPlaces(prompt_->geometry(), client->width(), XLoom::Scaled(kMargin),
+                      XLoom::Scaled(XLoom::kControlGap), XLoom::Scaled(XLoom::kEditHeight),
+                      XLoom::Scaled(kBottomHeight));
+    if (auto* edit = XLoom::ControlPropsOf(edit_))
+        edit->SetBounds(places.Edit);
+    client->SetAreaSize(QSize(client->width(), places.ClientHeight));
 }
 
 void TXNameInputFrm::SetPrompt(const QString& text) {

@@ -4,12 +4,23 @@
 #include "setup/controls/command_frames.h"
 #include "setup/controls/labels.h"
 
+#include "appframe/forms/control_rows.h"
 #include "appframe/forms/win_form.h"
 
 #include <QLineEdit>
 #include <QPointer>
 
 namespace XInstall {
+
+// Where the name goes under a prompt of one or many lines (Prompt as it wraps now), across
+// the client area's width less the margins; and the client area's height, which ends a
+// margin and the button row's panel below it.
+struct TXNameBoxPlaces {
+    QRect Edit;
+    int ClientHeight = 0;
+};
+TXNameBoxPlaces NameBoxPlaces(const QRect& prompt, int clientWidth, int margin, int gap,
+                              int editHeight, int bottomHeight);
 
 class TXNameInputFrm : public XLoom::TXWinForm {
     X_OBJECT(TXNameInputFrm, XLoom::TXWinForm)
@@ -32,6 +43,7 @@ private:
     // The name under the prompt and the form's height to the content.
     void arrange();
 
+    XLoom::TXControlRows rows_{this};
     QPointer<TXLabel> prompt_;
     QPointer<QLineEdit> edit_;
     QPointer<TXCommandFrame> row_;

@@ -6,29 +6,25 @@
 // out. Closing the form while the engine installs or upgrades is refused.
 #include "setup/controls/plain_controls.h"
 #include "setup/wizard/install_page_flow.h"
+#include "setup/wizard/pages/install_pages.h"
 
+#include "appframe/forms/control_rows.h"
 #include "appframe/forms/win_form.h"
 #include "appframe/richedit/rich_edit.h"
 
 #include <QPointer>
+#include <array>
 #include <functional>
-
-class QLineEdit;
-class QListWidget;
-class QProgressBar;
+#include <memory>
 
 namespace XLoom {
-class TXScrollBox;
 class TXShellTreeView;
 } // namespace XLoom
 
 namespace XInstall {
 
 class TXCustomInstallEngine;
-class TXComponentsPanel;
-class TXEffectLabel;
 class TXImage;
-class TXLabel;
 
 // Starts the installed program from the Finish page (Operation, File, Params, Folder); the
 // default is ShellOpen. Tests put a recorder here.
@@ -49,12 +45,10 @@ public:
 
     TXInstallPage ActivePage() const { return flow_.Page(); }
     const TXInstallPageFlow& Flow() const { return flow_; }
-    // A control of the form by its name ("NextBtn", "LicenseChk", "Welcome" ...), nullptr
-    // when it is not a T (our controls carry no meta-object of their own, so the type is
-    // checked by the language).
-    template <typename T> T* Control(const QString& name) const {
-        return dynamic_cast<T*>(findChild<QWidget*>(name));
-    }
+    // Every row the form was built from (the pages' too), for tests to walk.
+    const XLoom::TXControlRows& Rows() const { return rows_; }
+    TXComponentsPanel* WelcomeComponents() const;
+    TXComponentsPanel* ComponentsList() const;
     // Whether the installation was made (the wizard went past Installing).
     bool Installed() const { return installed_; }
 
@@ -94,21 +88,36 @@ private:
     // The close question, asked once; False when the user stays or the question failed.
     bool mayClose();
     void buildControls();
+    void connectControls();
     void setButtons(TXInstallPage page);
     void enterStart();
     void fillWelcome();
     void fillFolders();
     // The tree opened at Folder, or at its nearest existing parent.
     void selectFolder(XLoom::TXShellTreeView* tree, const QString& folder);
-    void showProgress(const char* fileLabel, const char* bar, int percent, const QString& text);
     bool isUpdate() const;
-    void placeWelcomeRows();
 
     TXCustomInstallEngine* engine_ = nullptr;
     TXInstallPageFlow flow_{*this};
-    QPointer<TXPanel> pages_;
-    QPointer<TXComponentsPanel> welcomeComponents_;
-    QPointer<TXComponentsPanel> componentsList_;
+    XLoom::TXControlRows rows_{this};
+    QPointer<TXImage> topImage_;
+    QPointer<XLoom::TXEffectLabel> pageLabel_;
+    QPointer<XLoom::TXButton> backBtn_;
+    QPointer<XLoom::TXButton> nextBtn_;
+    QPointer<XLoom::TXButton> cancelBtn_;
+    std::unique_ptr<TXWelcomePage> welcome_;
+    std::unique_ptr<TXReadmePage> readme_;
+    std::unique_ptr<TXLicensePage> license_;
+    std::unique_ptr<TXComponentsPage> components_;
+    std::unique_ptr<TXFolderPage> folder_;
+    std::unique_ptr<TXIconsPage> icons_;
+    std::unique_ptr<TXStartPage> start_;
+    std::unique_ptr<TXProgressPage> installing_;
+    std::unique_ptr<TXUpgradePage> upgrade_;
+    std::unique_ptr<TXProgressPage> upgrading_;
+    std::unique_ptr<TXFinishPage> finish_;
+    // The pages by their index.
+    std::array<TXSetupPage*, kInstallPageCount> pages_{};
     bool installed_ = false;
     // Installing or upgrading: the form stays and Next waits.
     bool working_ = false;

@@ -7,12 +7,10 @@
 #include "setup/controls/win_data.h"
 #include "setup/wizard/install_texts.h"
 #include "setup/wizard/lg_combo_box.h"
+#include "setup/wizard/lg_dialog_layout.h"
 
 #include "appframe/forms/client_area.h"
-#include "appframe/window/control_maker.h"
 #include "appframe/window/form_metrics.h"
-
-#include <QFontMetrics>
 
 namespace XInstall {
 
@@ -24,18 +22,21 @@ namespace Texts = InstallTexts;
 
 namespace {
 
-// Designed at 96 dots per inch: the picture at the left, the texts beside it.
+// Designed at 96 dots per inch: the picture at the left, the texts beside it, the buttons
+// at the right below them.
 constexpr int kClientWidth = 380;
 constexpr int kMargin = 12;
-constexpr int kTextLeft = kMargin + 48 + kMargin;
+constexpr int kImageSize = 48;
+constexpr int kTextLeft = kMargin + kImageSize + kMargin;
 constexpr int kTextWidth = kClientWidth - kTextLeft - kMargin;
+constexpr int kSecondLeft = kClientWidth - kMargin - kButtonSize.width();
+constexpr int kInstallLeft = kSecondLeft - kButtonPitch;
+// Between the rows, and between the language label and its box.
+constexpr int kRowGap = 8;
+constexpr int kLabelGap = 2;
 
 QString Text(const char* key) {
     return LgText(QLatin1String(key));
-}
-
-TXButton* buttonNamed(const QWidget* form, const char* name) {
-    return dynamic_cast<TXButton*>(form->findChild<QWidget*>(QLatin1String(name)));
 }
 
 } // namespace
@@ -46,34 +47,25 @@ void TXInstallLgDlg::InitializeForm() {
     TXClientArea* client = ClientArea();
     client->SetDesignSize(QSize(kClientWidth, 140));
 
-    image_ = MakeControl<TXImage>(this, client, QStringLiteral("XImage1"));
+    // clang-format off
+    image_ = rows_.Add<TXImage>(client, {"XImage1", {kMargin, kMargin, kImageSize, kImageSize}});
+    question_ = Wrapping(rows_.Add<TXLabel>(client, {"QuestionLabel", {kTextLeft, kMargin, kTextWidth, kLabelHeight}}));
+    lgLabel_ = OneLine(rows_.Add<TXLabel>(client, {"LgLabel", {kTextLeft, 60, kTextWidth, kLabelHeight}}));
+    languageBox_ = rows_.Add<TXLgComboBox>(client, {"LanguageBox", {kTextLeft, 78, kTextWidth, kEditHeight}});
+    TXButtonRow* buttons = rows_.AddButtonRow(client);
+    installBtn_ = buttons->Add({"InstallBtn", ButtonAt(kInstallLeft, 104), alNone, akTop | akRight});
+    secondBtn_ = buttons->Add({SecondName(), ButtonAt(kSecondLeft, 104), alNone, akTop | akRight});
+    // clang-format on
     image_->SetStretch(true);
     image_->SetResample(true);
-    image_->SetWantedSize(Scaled(48));
+    image_->SetWantedSize(Scaled(kImageSize));
     image_->SetSkinImages(WinData()->QuestionImages());
-    client->Place(image_, {kMargin, kMargin, 48, 48});
-
-    question_ = MakeControl<TXLabel>(this, client, QStringLiteral("QuestionLabel"));
-    question_->SetAutoSize(false);
-    question_->SetWordWrap(true);
-    question_->SetMinimizeType(miHeight);
-    client->Place(question_, {kTextLeft, kMargin, kTextWidth, kLabelHeight});
-    lgLabel_ = MakeControl<TXLabel>(this, client, QStringLiteral("LgLabel"));
-    lgLabel_->SetAutoSize(false);
-    client->Place(lgLabel_, {kTextLeft, 60, kTextWidth, kLabelHeight});
-    languageBox_ = MakeControl<TXLgComboBox>(this, client, QStringLiteral("LanguageBox"));
-    client->Place(languageBox_, {kTextLeft, 78, kTextWidth, kEditHeight});
-
-    const auto button = [&](const char* name, int result) {
-        auto* b = MakeControl<TXButton>(this, client, QLatin1String(name));
-        b->SetModalResult(result);
-        return b;
-    };
-    TXButton* install = button("InstallBtn", 1);
-    install->SetDefault(true);
-    TXButton* second = button(SecondName(), SecondResult());
+    installBtn_->SetModalResult(1);
+    installBtn_->SetDefault(true);
+    secondBtn_->SetModalResult(SecondResult());
     if (SecondResult() == 2)
-        second->SetCancel(true);
+        secondBtn_->SetCancel(true);
+    rows_.SetTabOrder();
     language_ = std::make_unique<TXLgSubscription>([this] { InitializeLg(); });
     InitializeLg();
 }
@@ -95,8 +87,8 @@ void TXInstallLgDlg::InitializeLg() {
         return;
     question_->SetCaption(QuestionText());
     lgLabel_->SetCaption(Text(Texts::Language));
-    buttonNamed(this, "InstallBtn")->SetCaption(Text(InstallKey()) + InstallSuffix());
-    buttonNamed(this, SecondName())->SetCaption(Text(SecondKey()));
+    installBtn_->SetCaption(Text(InstallKey()) + InstallSuffix());
+    secondBtn_->SetCaption(Text(SecondKey()));
     arrange();
 }
 
@@ -109,29 +101,27 @@ void TXInstallLgDlg::FillLanguages() {
 }
 
 void TXInstallLgDlg::arrange() {
+    TXLgDialogFacts facts;
+    facts.Image = image_->geometry();
+    facts.Question = question_->geometry();
+    facts.Languages = !languageBox_->isHidden();
+    facts.LabelHeight = Scaled(kLabelHeight);
+    facts.BoxHeight = std::max(Scaled(kEditHeight), languageBox_->sizeHint().height());
+    facts.ButtonHeight = Scaled(kButtonSize.height());
+    facts.Gap = Scaled(kRowGap);
+    facts.LabelGap = Scaled(kLabelGap);
+    facts.Margin = Scaled(kMargin);
+    const TXLgDialogPlaces places = LanguageDialogPlaces(facts);
+    if (facts.Languages) {
+        lgLabel_->SetBounds(places.LanguageLabel);
+        languageBox_->SetBounds(places.LanguageBox);
+    }
+    for (TXButton* button : {installBtn_.data(), secondBtn_.data()})
+        button->SetBounds(QRect(QPoint(button->x(), places.ButtonsTop), button->size()));
     TXClientArea* client = ClientArea();
-    const int gap = Scaled(8);
-    int top = std::max(question_->geometry().bottom(), image_->geometry().bottom()) + 1 + gap;
-    if (!languageBox_->isHidden()) {
-        lgLabel_->SetBounds(
-            QRect(Scaled(kTextLeft), top, Scaled(kTextWidth), Scaled(kLabelHeight)));
-        top += lgLabel_->height() + Scaled(2);
-        languageBox_->SetBounds(
-            QRect(Scaled(kTextLeft), top, Scaled(kTextWidth), languageBox_->sizeHint().height()));
-        top += languageBox_->height() + gap;
-    }
-    // The buttons at the right, each as wide as its caption needs.
-    int right = client->width() - Scaled(kMargin);
-    for (const char* name : {SecondName(), "InstallBtn"}) {
-        auto* b = buttonNamed(this, name);
-        const int width =
-            std::max(Scaled(kButtonSize.width()),
-                     QFontMetrics(b->font()).horizontalAdvance(b->text()) + Scaled(2 * 10));
-        b->SetBounds(QRect(right - width, top + gap, width, Scaled(kButtonSize.height())));
-        right -= width + Scaled(kControlGap);
-    }
-    client->SetAreaSize(
-        QSize(client->width(), top + gap + Scaled(kButtonSize.height()) + Scaled(kMargin)));
+    client->SetAreaSize(QSize(client->width(), places.ClientHeight));
+    // Each button as wide as its caption needs, growing to the left.
+    rows_.ArrangeButtons();
 }
 
 QString TXStartInstallDemoDlg::QuestionText() const {

@@ -6,6 +6,7 @@
 #include "setup/classes/language_texts.h"
 #include "setup/wizard/lg_combo_box.h"
 
+#include "appframe/forms/control_rows.h"
 #include "appframe/forms/win_form.h"
 
 #include <QPointer>
@@ -15,11 +16,16 @@ namespace XInstall {
 
 class TXImage;
 class TXLabel;
+using XLoom::TXButton;
 
 class TXInstallLgDlg : public XLoom::TXWinForm {
     X_OBJECT(TXInstallLgDlg, XLoom::TXWinForm)
 public:
     TXLgComboBox* LanguageBox() const { return languageBox_; }
+    TXButton* InstallBtn() const { return installBtn_; }
+    // Cancel, or Run in DEMO Mode in the start dialog.
+    TXButton* SecondBtn() const { return secondBtn_; }
+    const XLoom::TXControlRows& Rows() const { return rows_; }
     // Fills the language box and shows or hides it with its label.
     void FillLanguages();
 
@@ -39,10 +45,13 @@ private:
     // The question's height to its text, the language rows when shown, the buttons below.
     void arrange();
 
+    XLoom::TXControlRows rows_{this};
     QPointer<TXImage> image_;
     QPointer<TXLabel> question_;
     QPointer<TXLabel> lgLabel_;
     QPointer<TXLgComboBox> languageBox_;
+    QPointer<TXButton> installBtn_;
+    QPointer<TXButton> secondBtn_;
     std::unique_ptr<TXLgSubscription> language_;
 };
 

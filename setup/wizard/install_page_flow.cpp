@@ -4,11 +4,15 @@
 
 namespace XInstall {
 
-QString InstallPageName(TXInstallPage page) {
+const char* InstallPageNameText(TXInstallPage page) {
     static const std::array<const char*, kInstallPageCount> names = {
         "Welcome", "Readme",     "License", "Components", "Folder", "Icons",
         "Start",   "Installing", "Upgrade", "Upgrading",  "Finish"};
-    return page < kInstallPageCount ? QString::fromLatin1(names[page]) : QString();
+    return page < kInstallPageCount ? names[page] : "";
+}
+
+QString InstallPageName(TXInstallPage page) {
+    return QString::fromLatin1(InstallPageNameText(page));
 }
 
 std::vector<TXInstallPage> BuildPageSequence(const TXPageSequenceFacts& facts) {

@@ -23,7 +23,8 @@ enum TXInstallPage : uint8_t {
     ipFinish,
 };
 constexpr int kInstallPageCount = 11;
-// The page's name as the form names it ("Welcome", "Readme" ...).
+// The page's name as the form names it ("Welcome", "Readme" ...); empty for no page.
+const char* InstallPageNameText(TXInstallPage page);
 QString InstallPageName(TXInstallPage page);
 
 // What a script brings that decides its pages.

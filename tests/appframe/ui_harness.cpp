@@ -15,6 +15,7 @@
 #include "host/stream.h"
 #include "tests/support/layout_check.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFontMetrics>
@@ -182,7 +183,10 @@ QImage RenderPicture(QWidget* widget) {
 }
 
 QImage RenderWidget(QWidget* widget) {
-    QImage picture(widget->size(), QImage::Format_ARGB32_Premultiplied);
+    // In the screen's own pixels, as the user sees the widget.
+    const qreal ratio = widget->devicePixelRatioF();
+    QImage picture((QSizeF(widget->size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(ratio);
     picture.fill(Qt::transparent);
     widget->render(&picture);
     return picture;
@@ -191,26 +195,40 @@ QImage RenderWidget(QWidget* widget) {
 QImage SideBySide(const QList<QImage>& pictures, const QStringList& labels) {
     constexpr int gap = 24, labelHeight = 28;
     int width = gap, height = 0;
+    qreal ratio = 1;
     for (const QImage& p : pictures) {
-        width += p.width() + gap;
-        height = std::max(height, p.height());
+        const QSize size = p.deviceIndependentSize().toSize();
+        width += size.width() + gap;
+        height = std::max(height, size.height());
+        ratio = std::max(ratio, p.devicePixelRatio());
     }
-    QImage sheet(width, height + labelHeight + 2 * gap, QImage::Format_ARGB32_Premultiplied);
+    QImage sheet((QSizeF(width, height + labelHeight + 2 * gap) * ratio).toSize(),
+                 QImage::Format_ARGB32_Premultiplied);
+    sheet.setDevicePixelRatio(ratio);
     sheet.fill(QColor(0xD8, 0xDC, 0xE0));
     QPainter painter(&sheet);
     int x = gap;
     for (qsizetype i = 0; i < pictures.size(); ++i) {
+        const int pictureWidth = int(pictures[i].deviceIndependentSize().width());
         painter.setPen(QColor(0x30, 0x30, 0x30));
-        painter.drawText(QRect(x, gap / 2, pictures[i].width(), labelHeight),
+        painter.drawText(QRect(x, gap / 2, pictureWidth, labelHeight),
                          Qt::AlignLeft | Qt::AlignVCenter, labels.value(i));
-        painter.drawImage(x, gap / 2 + labelHeight, pictures[i]);
-        x += pictures[i].width() + gap;
+        painter.drawImage(QPoint(x, gap / 2 + labelHeight), pictures[i]);
+        x += pictureWidth + gap;
     }
     return sheet;
 }
 
-QString SaveScreen(const QImage& picture, const QString& name) {
+QString ScreensFolder() {
     const QString folder = QStringLiteral(CORVELLO_SCREENS_DIR);
+    const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
+    if (qFuzzyCompare(ratio, 1.0))
+        return folder;
+    return folder + QStringLiteral("/%1ppi").arg(qRound(96 * ratio));
+}
+
+QString SaveScreen(const QImage& picture, const QString& name) {
+    const QString folder = ScreensFolder();
     if (!QDir().mkpath(folder))
         return QString();
     const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".png");

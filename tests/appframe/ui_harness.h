@@ -86,14 +86,17 @@ struct PictureRecipe {
 XMedia::TXImagesBox* MakeImagesBox(const QString& name, const QList<PictureRecipe>& pictures);
 QImage MakeDiscPicture(QSize size, const QColor& color);
 
-// Widget painted (with its children) into a new picture of its size.
+// Widget painted (with its children) into a new picture of its size, in the screen's pixels
+// (its device pixel ratio).
 QImage RenderWidget(QWidget* widget);
 // The same for a picture under build/screens/: the widget's layout is checked first
 // (tests/support/layout_check.h), and a fault fails the test.
 QImage RenderPicture(QWidget* widget);
 // The pictures next to each other on a neutral ground, each under its label.
 QImage SideBySide(const QList<QImage>& pictures, const QStringList& labels);
-// Writes Picture to build/screens/<name>.png; the path, empty when writing failed.
+// Where pictures go: build/screens, or build/screens/<ppi>ppi on a screen Qt scales.
+QString ScreensFolder();
+// Writes Picture to <ScreensFolder>/<name>.png; the path, empty when writing failed.
 QString SaveScreen(const QImage& picture, const QString& name);
 
 } // namespace ui_testing

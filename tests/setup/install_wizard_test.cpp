@@ -137,8 +137,12 @@ protected:
         }
         return wizard_.get();
     }
+    // The control of the form's row Name.
     template <typename T = QWidget> T* Control(const char* name) {
-        T* control = Wizard()->Control<T>(S(name));
+        T* control = nullptr;
+        for (const auto& row : Wizard()->Rows().Built())
+            if (qstrcmp(row.Row.Name, name) == 0)
+                control = dynamic_cast<T*>(row.Control.data());
         EXPECT_NE(control, nullptr) << name;
         return control;
     }
@@ -154,7 +158,10 @@ protected:
         }
         return shown.join(S(" | "));
     }
-    TXComponentsPanel* Rows(const char* name) { return Control<TXComponentsPanel>(name); }
+    TXComponentsPanel* Rows(const char* name) {
+        return qstrcmp(name, "WelcomeComponents") == 0 ? Wizard()->WelcomeComponents()
+                                                       : Wizard()->ComponentsList();
+    }
 
     UiSetup ui_;
     TXInstallMacros macros_;
@@ -163,7 +170,7 @@ protected:
     QStringList launched;
 };
 
-TEST_F(InstallWizard, EveryPageInBothSkinsWithItsButtons) {
+TEST_F(InstallWizard, EveryPagePicturedInBothSkinsWithItsButtons) {
     MakeScript({true, true, true, true});
     struct Expected {
         const char* Page;
@@ -202,22 +209,27 @@ TEST_F(InstallWizard, EveryPageInBothSkinsWithItsButtons) {
 TEST_F(InstallWizard, ProgressPagesPictured) {
     MakeScript({false, false, true, true});
     QList<QImage> pictures;
-    for (const char* page : {"Installing", "Upgrading"}) {
-        for (int i = 0; i < kInstallPageCount; ++i)
-            Control(InstallPageName(TXInstallPage(i)).toLatin1().constData())
-                ->setVisible(S(page) == InstallPageName(TXInstallPage(i)));
-        const bool installing = S(page) == S("Installing");
-        Wizard()->Progress(isFile, 40, Path(S("Programs/Corvello/lang/english.lng")));
-        Wizard()->UpgradeProgress(isFile, 70, Path(S("Old Corvello/corvel")));
-        Control<XLoom::TXButton>("NextBtn")->setVisible(false);
-        Control<XLoom::TXButton>("BackBtn")->setVisible(false);
-        Control<XLoom::TXButton>("CancelBtn")->setEnabled(false);
-        EXPECT_FALSE(
-            Control<TXLabel>(installing ? "FileLabel" : "UpgradeFileLabel")->Caption().isEmpty());
-        pictures << ui_testing::RenderPicture(Wizard());
-    }
+    QStringList labels;
+    for (const QString& skin : {XLoom::SystemStyleName(), XLoom::ProjectStyleName()})
+        for (const char* page : {"Installing", "Upgrading"}) {
+            ASSERT_TRUE(XLoom::SelectSkin(skin));
+            labels << skin + S(": ") + S(page);
+            for (int i = 0; i < kInstallPageCount; ++i)
+                Control(InstallPageName(TXInstallPage(i)).toLatin1().constData())
+                    ->setVisible(S(page) == InstallPageName(TXInstallPage(i)));
+            const bool installing = S(page) == S("Installing");
+            Wizard()->Progress(isFile, 40, Path(S("Programs/Corvello/lang/english.lng")));
+            Wizard()->UpgradeProgress(isFile, 70, Path(S("Old Corvello/corvel")));
+            Control<XLoom::TXButton>("NextBtn")->setVisible(false);
+            Control<XLoom::TXButton>("BackBtn")->setVisible(false);
+            Control<XLoom::TXButton>("CancelBtn")->setEnabled(false);
+            EXPECT_FALSE(Control<TXLabel>(installing ? "FileLabel" : "UpgradeFileLabel")
+                             ->Caption()
+                             .isEmpty());
+            pictures << ui_testing::RenderPicture(Wizard());
+        }
     EXPECT_FALSE(
-        ui_testing::SaveScreen(ui_testing::SideBySide(pictures, {}), S("setup_wizard_progress"))
+        ui_testing::SaveScreen(ui_testing::SideBySide(pictures, labels), S("setup_wizard_progress"))
             .isEmpty());
 }
 
@@ -398,7 +410,7 @@ TEST_F(InstallWizard, LinksOfThePayloadOpenOnlyOnTheWeb) {
 }
 
 // The language dialog with one language and with two; the start dialog.
-TEST_F(InstallWizard, TheStartDialogsShrinkWithOneLanguage) {
+TEST_F(InstallWizard, TheStartDialogsShrinkWithOneLanguagePictured) {
     QList<QImage> pictures;
     host::Owned<TXInstallLgDlg> single(host::Construct<TXInstallLgDlg>(nullptr, nullptr));
     single->setWindowTitle(S("Corvello 5"));
@@ -411,14 +423,14 @@ TEST_F(InstallWizard, TheStartDialogsShrinkWithOneLanguage) {
     start->setWindowTitle(S("Corvello 5"));
     start->FillLanguages();
     pictures << ui_testing::RenderPicture(start.get());
-    EXPECT_EQ(start->findChild<QWidget*>(S("DemoBtn"))->property("text").toString(),
-              S("Run in DEMO Mode"));
+    EXPECT_EQ(start->SecondBtn()->objectName(), S("DemoBtn"));
+    EXPECT_EQ(start->SecondBtn()->text(), S("Run in DEMO Mode"));
     EXPECT_FALSE(
         ui_testing::SaveScreen(ui_testing::SideBySide(pictures, {}), S("setup_start_dialogs"))
             .isEmpty());
 }
 
-TEST_F(InstallWizard, WithTwoLanguagesTheBoxOffersBothAndTheChosenOneSpeaksAtOnce) {
+TEST_F(InstallWizard, WithTwoLanguagesTheBoxOffersBothAndTheChosenOneSpeaksAtOncePictured) {
     ASSERT_TRUE(InstallerLgWizard().AddLanguage(
         XInstallTests::GermanInstallerLanguage(kSetupLanguageAppID)));
     host::Owned<TXInstallLgDlg> dialog(host::Construct<TXInstallLgDlg>(nullptr, nullptr));

@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -163,6 +164,10 @@ TEST_F(InstallerOnX, CorvelloIsInstalledThroughTheWizardAndUninstalledWithNothin
     EXPECT_TRUE(entryText.contains(S("\nName=Corvello\n"))) << entryText.toStdString();
     const QString exec = entryText.section(S("\nExec="), 1).section(u'\n', 0, 0);
     EXPECT_EQ(exec, folder + S("corvel"));
+    // The entry shows the program's icon, a file of the installation's own folder.
+    const QString icon = folder + S("corvel.png");
+    EXPECT_EQ(entryText.section(S("\nIcon="), 1).section(u'\n', 0, 0), icon);
+    EXPECT_FALSE(QImage(icon).isNull());
 
     // Finish: the wizard ends as installed and starts the program, whose wizard Escape leaves.
     ASSERT_TRUE(Press(wizard, {S("Return")}));
@@ -199,6 +204,8 @@ TEST_F(InstallerOnX, CorvelloIsInstalledThroughTheWizardAndUninstalledWithNothin
     EXPECT_EQ(uninstaller.exitCode(), 0) << uninstaller.readAllStandardError().constData();
     host::Registry::ResetHives();
 
+    EXPECT_FALSE(QFileInfo::exists(icon));
+    EXPECT_FALSE(QFileInfo::exists(entry));
     EXPECT_EQ(HomeAndStore(), before);
 }
 

@@ -148,6 +148,24 @@ TEST(Shell, ShortcutForAPathWithBlanksMatchesTheGoldenEntry) {
     EXPECT_FALSE(entry.contains("Exec="));
 }
 
+TEST(Shell, AShortcutShowsItsProgramsIconFileByItsFullPath) {
+    QTemporaryDir dir;
+    const QString target = dir.filePath("corvel");
+    ASSERT_TRUE(WriteWholeFile(target, "#!\n"));
+    ASSERT_TRUE(
+        QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const auto iconLine = [&](const QString& iconFile, int iconIndex) {
+        const QString entry = DesktopEntryText("Corvel", "", target, "", "", iconFile, iconIndex);
+        return entry.section("\nIcon=", 1).section('\n', 0, 0);
+    };
+    EXPECT_EQ(iconLine("", 0), "") << "no icon file beside the program";
+    ASSERT_TRUE(WriteWholeFile(ProgramIconFile(target), "png"));
+    EXPECT_EQ(ProgramIconFile(target), target + ".png");
+    EXPECT_EQ(iconLine("", 0), target + ".png");
+    EXPECT_EQ(iconLine("", 2), target + ".png");
+    EXPECT_EQ(iconLine("/icons/given.png", 0), "/icons/given.png");
+}
+
 TEST(Shell, OnlyTheOpenOperationIsKnown) {
     EXPECT_FALSE(ShellOpen("print", "/etc/hostname", "", ""));
     EXPECT_EQ(SpecialFolderPath(23), "/usr/share/applications/");

@@ -163,7 +163,6 @@ TEST_F(SkinnedLabels, AShadowIsDrawnOnlyWhileEnabledAndWidensTheAutoSize) {
     font.setPixelSize(32);
     font.setStyleStrategy(QFont::NoAntialias);
     label->setFont(font);
-    label->SetSkinDataName(QString());
     label->SetCaption(QStringLiteral("WM"));
     label->SetAutoSize(true);
     label->AdjustBounds();
