@@ -130,6 +130,11 @@ void TXComponentsPanel::resizeEvent(QResizeEvent* event) {
         arrange();
 }
 
+void TXComponentsPanel::SetRowsWidth(int width) {
+    SetBounds(QRect(x(), y(), width, height()));
+    arrange();
+}
+
 void TXComponentsPanel::arrange() {
     if (arranging_)
         return;

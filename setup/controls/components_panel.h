@@ -20,6 +20,9 @@ public:
     // A check row that stays checked.
     void AddRequired(const QString& text, host::Object* object);
     void Clear();
+    // Lays the rows out at Width now and takes their height (a hidden panel would hear of
+    // its new width only when it shows).
+    void SetRowsWidth(int width);
 
     // Check rows are counted on their own, titles left out; a row out of range is unchecked
     // and has no object.

@@ -29,8 +29,9 @@ constexpr int kMargin = 12;
 constexpr int kImageSize = 48;
 constexpr int kTextLeft = kMargin + kImageSize + kMargin;
 constexpr int kTextWidth = kClientWidth - kTextLeft - kMargin;
-constexpr int kSecondLeft = kClientWidth - kMargin - kButtonSize.width();
-constexpr int kInstallLeft = kSecondLeft - kButtonPitch;
+constexpr int kRightEnd = kClientWidth - kMargin;
+// Room for "Run in DEMO Mode" with air on either side.
+constexpr int kDemoButtonWidth = 130;
 // Between the rows, and between the language label and its box.
 constexpr int kRowGap = 8;
 constexpr int kLabelGap = 2;
@@ -53,8 +54,9 @@ void TXInstallLgDlg::InitializeForm() {
     lgLabel_ = OneLine(rows_.Add<TXLabel>(client, {"LgLabel", {kTextLeft, 60, kTextWidth, kLabelHeight}}));
     languageBox_ = rows_.Add<TXLgComboBox>(client, {"LanguageBox", {kTextLeft, 78, kTextWidth, kEditHeight}});
     TXButtonRow* buttons = rows_.AddButtonRow(client);
-    installBtn_ = buttons->Add({"InstallBtn", ButtonAt(kInstallLeft, 104), alNone, akTop | akRight});
-    secondBtn_ = buttons->Add({SecondName(), ButtonAt(kSecondLeft, 104), alNone, akTop | akRight});
+    const int secondLeft = kRightEnd - SecondWidth();
+    installBtn_ = buttons->Add({"InstallBtn", ButtonAt(secondLeft - kButtonPitch, 104), alNone, akTop | akRight});
+    secondBtn_ = buttons->Add({SecondName(), ButtonAt(secondLeft, 104, SecondWidth()), alNone, akTop | akRight});
     // clang-format on
     image_->SetStretch(true);
     image_->SetResample(true);
@@ -68,6 +70,10 @@ void TXInstallLgDlg::InitializeForm() {
     rows_.SetTabOrder();
     language_ = std::make_unique<TXLgSubscription>([this] { InitializeLg(); });
     InitializeLg();
+}
+
+int TXInstallLgDlg::SecondWidth() const {
+    return kButtonSize.width();
 }
 
 QString TXInstallLgDlg::QuestionText() const {
@@ -130,6 +136,10 @@ QString TXStartInstallDemoDlg::QuestionText() const {
 
 const char* TXStartInstallDemoDlg::InstallKey() const {
     return Texts::Install;
+}
+
+int TXStartInstallDemoDlg::SecondWidth() const {
+    return kDemoButtonWidth;
 }
 
 const char* TXStartInstallDemoDlg::SecondKey() const {

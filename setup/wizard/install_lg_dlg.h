@@ -40,6 +40,8 @@ protected:
     virtual const char* SecondName() const { return "CancelBtn"; }
     virtual const char* SecondKey() const;
     virtual int SecondResult() const { return 2; }
+    // Its designed width (a button's, or more for a longer caption).
+    virtual int SecondWidth() const;
 
 private:
     // The question's height to its text, the language rows when shown, the buttons below.
@@ -65,6 +67,7 @@ protected:
     const char* SecondName() const override { return "DemoBtn"; }
     const char* SecondKey() const override;
     int SecondResult() const override { return 6; }
+    int SecondWidth() const override;
 };
 
 } // namespace XInstall

@@ -44,10 +44,12 @@ TXRichEdit* ReadOnly(TXRichEdit* edit) {
 void FitComponents(TXScrollBox* scroll, TXComponentsPanel* panel) {
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     const int inside = scroll->contentsRect().width();
-    panel->resize(inside, panel->height());
+    panel->SetRowsWidth(inside);
     const bool bar = panel->height() > scroll->contentsRect().height();
+    // A bar only where the rows need one: a style may keep an idle bar in sight.
+    scroll->setVerticalScrollBarPolicy(bar ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     const int width = bar ? inside - scroll->verticalScrollBar()->sizeHint().width() : inside;
-    panel->resize(width, panel->height());
+    panel->SetRowsWidth(width);
     scroll->widget()->resize(width, panel->height());
 }
 
