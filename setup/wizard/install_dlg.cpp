@@ -232,6 +232,8 @@ void TXInstallDlg::fillWelcome() {
     }
     welcome_->Scroll->setVisible(script->optShowApps);
     welcome_->PlaceList();
+    // The keyboard meets the new rows where they stand.
+    rows_.SetTabOrder();
 }
 
 bool TXInstallDlg::isUpdate() const {
@@ -305,6 +307,7 @@ void TXInstallDlg::ApplyAppChoice() {
         }
     }
     components_->FitList();
+    rows_.SetTabOrder();
 }
 
 void TXInstallDlg::enterStart() {

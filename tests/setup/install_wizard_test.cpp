@@ -296,6 +296,30 @@ TEST_F(InstallWizard, RequiredRowsStayAndUncheckedComponentsAreNotInstalled) {
     EXPECT_FALSE(second.contains(S("Create a shortcut")));
 }
 
+TEST_F(InstallWizard, TabFollowsTheRowsFromTheApplicationsToTheButtons) {
+    MakeScript({false, true, true, false});
+    TXComponentsPanel* apps = Rows("WelcomeComponents");
+    ASSERT_EQ(apps->CheckCount(), 2);
+    const auto after = [&](QWidget* widget) {
+        QWidget* next = widget->nextInFocusChain();
+        while (next != widget && (!(next->focusPolicy() & Qt::TabFocus) ||
+                                  !next->isVisibleTo(Wizard()) || !next->isEnabled()))
+            next = next->nextInFocusChain();
+        return next;
+    };
+    EXPECT_EQ(after(apps->CheckBox(0)), apps->CheckBox(1));
+    EXPECT_EQ(after(apps->CheckBox(1)), Control("NextBtn"));
+    EXPECT_EQ(after(Control("NextBtn")), Control("CancelBtn"));
+    EXPECT_EQ(after(Control("CancelBtn")), apps->CheckBox(0));
+
+    Click("NextBtn");
+    ASSERT_EQ(Page(), S("Components"));
+    TXComponentsPanel* components = Rows("ComponentsList");
+    ASSERT_EQ(components->CheckCount(), 3);
+    EXPECT_EQ(after(Control("CancelBtn")), components->CheckBox(0));
+    EXPECT_EQ(after(components->CheckBox(2)), Control("BackBtn"));
+}
+
 TEST_F(InstallWizard, TheLicenceMustBeAcceptedToGoOn) {
     MakeScript({true, false, true, false});
     Click("NextBtn");

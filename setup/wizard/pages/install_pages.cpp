@@ -54,6 +54,9 @@ void FitComponents(TXScrollBox* scroll, TXComponentsPanel* panel) {
 }
 
 TXComponentsPanel* ComponentsIn(host::Component* owner, TXScrollBox* scroll, const char* name) {
+    // The keyboard goes to the rows' boxes, not to the box that holds them (which scrolls to
+    // the box that has the keyboard).
+    scroll->setFocusPolicy(Qt::NoFocus);
     return MakeControl<TXComponentsPanel>(owner, scroll->widget(), QLatin1String(name));
 }
 
