@@ -51,7 +51,7 @@ TXLaunchHook& LaunchHook() {
 constexpr QSize kClientSize(472, 346);
 constexpr int kTopHeight = 58;
 constexpr int kBottomHeight = 41;
-constexpr QRect kPageLabelPlace(kSetupPageMargin, 17, 440, 24);
+constexpr QRect kPageLabelPlace = PageRow(17, 24);
 constexpr int kPageLabelPoints = 12;
 
 QString Text(const char* key) {
