@@ -64,8 +64,11 @@ void TXAboutFrm::InitializeForm() {
     CloseBtn->SetCancel(true);
     CloseBtn->SetModalResult(1);
 
+    // The updates button stands at the left as wide as its caption (at least a button's width),
+    // rather than stretched over the whole row beside Close.
     UpdatesBtn = MakeControl<TXButton>(this, ActionPanel, QStringLiteral("UpdatesBtn"));
-    UpdatesBtn->SetAlign(alClient);
+    UpdatesBtn->SetBounds(QRect(QPoint(), Scaled(kButtonSize)));
+    UpdatesBtn->SetAlign(alLeft);
     UpdatesBtn->SetAlignWithMargins(true);
     UpdatesBtn->SetMargins({gap, top, 0, gap});
     ConnectGuarded(UpdatesBtn, &QPushButton::clicked, this, [this] { updatesBtnClick(); });
@@ -81,8 +84,11 @@ void TXAboutFrm::InitializeForm() {
 void TXAboutFrm::InitializeLg() {
     TXCustomForm::InitializeLg();
     SetCaption(LgText(kTextAbout));
-    if (UpdatesBtn)
+    if (UpdatesBtn) {
         UpdatesBtn->SetCaption(LgText(kTextCheckForUpdates));
+        UpdatesBtn->resize(qMax(Scaled(kButtonSize.width()), UpdatesBtn->sizeHint().width()),
+                           UpdatesBtn->height());
+    }
     if (CloseBtn)
         CloseBtn->SetCaption(LgText(kTextClose));
 }
@@ -97,8 +103,11 @@ void TXAboutFrm::ReadOptions(TXAboutDialogOptions* options) {
         composeDefaultText();
     ProductFrame->SetAlign(alTop);
     UpdatesBtn->setVisible(options && options->ShowUpdates());
+    // A line of text longer than the designed width widens the window to show it whole.
+    const int width = qMax(Scaled(360), textWidth());
+    SetClientWidth(width);
     AlignLayoutOf(ActionPanel)->Realign();
-    ClientArea()->SetAreaSize(QSize(Scaled(360), ProductFrame->height() + ActionPanel->height()));
+    ClientArea()->SetAreaSize(QSize(width, ProductFrame->height() + ActionPanel->height()));
 }
 
 void TXAboutFrm::composeDefaultText() {
@@ -112,6 +121,14 @@ void TXAboutFrm::composeDefaultText() {
         .NewLineLarge()
         .NewLineLarge()
         .EndCompose();
+}
+
+int TXAboutFrm::textWidth() const {
+    // The composer's widest line from the group box's left edge, the same margin to its right
+    // as the frame keeps on the left, and the frame's own right padding.
+    const QWidget* box = ProductFrame->GroupBox1;
+    return box->x() + ProductFrame->ProductComposer->GetMaxWidth() + Scaled(12) +
+           (ProductFrame->width() - box->x() - box->width());
 }
 
 void TXAboutFrm::updatesBtnClick() {

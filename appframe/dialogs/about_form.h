@@ -34,6 +34,8 @@ private:
     void updatesBtnClick();
     // The program's title and version, as the window shows them by default.
     void composeDefaultText();
+    // The width the composed text needs in the client area.
+    int textWidth() const;
 };
 
 } // namespace XLoom

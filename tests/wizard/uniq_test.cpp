@@ -3,6 +3,7 @@
 // the current language, and the installer's request to end.
 #include "appframe/app/app_services.h"
 #include "appframe/app/kw_app.h"
+#include "appframe/controls/buttons.h"
 #include "appframe/controls/command_frame.h"
 #include "appframe/controls/composer.h"
 #include "appframe/controls/labels.h"
@@ -27,6 +28,7 @@
 #include "tests/online/loopback_https.h"
 #include "tests/online/toc_samples.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/layout_check.h"
 #include "tests/support/test_files.h"
 #include "wizard/program/uniq.h"
 #include "wizard/view/kvt_engine.h"
@@ -269,6 +271,30 @@ INSTANTIATE_TEST_SUITE_P(
                                  "Velmora Corvello\u2122|for damaged Memory Cards|(Version: "},
                       WindowCase{"Licence", paLicence, "Licence agreement", ""}),
     [](const auto& info) { return info.param.name; });
+
+// The program's about window shows its whole text: the copyright line with the maker's link
+// widens the window rather than running out of it, and the updates button keeps to its
+// caption's width.
+TEST_F(UniQTest, TheAboutWindowPicture) {
+    Create();
+    QString faults;
+    int updatesWidth = 0, updatesFits = 0;
+    WhenModal([] { return QApplication::activeModalWidget() != nullptr; },
+              [&] {
+                  QWidget* form = QApplication::activeModalWidget();
+                  ui_testing::SaveScreen(form->grab().toImage(), QStringLiteral("about_program"));
+                  faults = testing_support::LayoutFaults(form).join(QStringLiteral(" | "));
+                  if (XLoom::TXAboutFrm* about = uniQ->AboutDlg->TypedForm()) {
+                      updatesWidth = about->UpdatesBtn->width();
+                      updatesFits =
+                          qMax(about->CloseBtn->width(), about->UpdatesBtn->sizeHint().width());
+                  }
+                  form->close();
+              });
+    Act(XCore::xaAbout);
+    EXPECT_EQ(faults, QString());
+    EXPECT_EQ(updatesWidth, updatesFits);
+}
 
 TEST_F(UniQTest, LanguageSwitchReloadsDocumentsAndTheAboutText) {
     Create();

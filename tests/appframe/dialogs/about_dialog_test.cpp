@@ -135,8 +135,13 @@ TEST_F(AboutDialogTest, UpdatesButtonOnlyOnRequest) {
         EXPECT_FALSE(form->CloseBtn->isHidden());
         // Close keeps its place at the right edge either way.
         EXPECT_EQ(form->CloseBtn->geometry().right(), form->ActionPanel->width() - 6 - 1);
-        if (showUpdates)
-            EXPECT_EQ(form->UpdatesBtn->geometry().right() + 1 + 6, form->CloseBtn->x());
+        // The updates button stands at the left edge, as wide as its caption needs, clear of
+        // Close.
+        if (showUpdates) {
+            EXPECT_EQ(form->UpdatesBtn->x(), 6);
+            EXPECT_GE(form->UpdatesBtn->width(), form->UpdatesBtn->sizeHint().width());
+            EXPECT_LT(form->UpdatesBtn->geometry().right() + 6, form->CloseBtn->x());
+        }
     }
 }
 
