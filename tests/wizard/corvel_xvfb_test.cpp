@@ -3,10 +3,13 @@
 // image, each page pictured in build/screens. The program run in a child of this binary that
 // tells what it shows (tests/wizard/corvel_watch.h): closing the window while a scan runs
 // asks in the close question's own words and, answered Stop, ends the program with status 0
-// (the time from the click to the end is recorded as the test's property "stop_ms"); Escape
+// (the time from the click to the end is recorded as the test's property "stop_ms"), and the
+// installer's request to end during a scan asks the same question with the same end; Escape
 // in the open disk list and in the open "Sort by" list closes the list only. corvel itself:
 // the system's request to end during a scan ends it without asking, with status 0. Skips when
 // no X server can be started.
+#include "host/channel.h"
+#include "host/registered_messages.h"
 #include "tests/appframe/xvfb_harness.h"
 #include "tests/support/child_process.h"
 #include "tests/support/event_loop.h"
@@ -22,6 +25,7 @@
 #include <QSize>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <thread>
 
 using testing_support::PumpUntil;
 
@@ -308,6 +312,41 @@ TEST_F(CorvelOnX, TheSystemsRequestToEndDuringAScanEndsTheProgram) {
     ASSERT_TRUE(testing_support::PumpUntilFinished(program_, 10000));
     EXPECT_EQ(program_.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program_.exitCode(), 0) << program_.readAllStandardError().constData();
+}
+
+// The installer asking the program to end while a scan runs (the request it sends before it
+// replaces the program's files) closes the window as the user would: the close question
+// comes, and Stop ends the scan and the program with status 0.
+TEST_F(CorvelOnX, TheInstallersRequestToEndDuringAScanAsksAndStopEndsTheProgram) {
+    const QString cards = Path(S("cards"));
+    ASSERT_NO_FATAL_FAILURE(MakeLargeCard(cards));
+    const QString main = StartWatched(cards);
+    ASSERT_FALSE(main.isEmpty()) << program_.readAllStandardError().constData();
+    corvel_watch::Lines lines(program_);
+    ScanImageFile(main, S("large.bin"), false);
+    ASSERT_FALSE(lines.Await(S("page"), QString::number(XQV::wpScanning)).isNull())
+        << lines.All().toStdString();
+    ASSERT_TRUE(WaitForWidth(main, true));
+    // The installer waits for the answer, which comes once the question is answered.
+    std::thread installer([] {
+        const host::ChannelMessage terminate{
+            host::RegisterWindowMessage(S("KWMActivateApplication")), 2, 0, QString()};
+        int32_t reply = 0;
+        host::ChannelSend(S("Velmora Corvello"), terminate, reply, 5000);
+    });
+    const QString asked = corvel_watch::Unescaped(lines.Await(S("message")));
+    EXPECT_EQ(asked, EnglishText("8600A3C4")) << lines.All().toStdString();
+    QStringList windows = Windows(kMainTitle, 2);
+    windows.removeAll(main);
+    ASSERT_EQ(windows.size(), 1) << "no question";
+    ASSERT_EQ(program_.state(), QProcess::Running) << "the scan ended before the question";
+    ASSERT_TRUE(Click(windows[0], kStopButton));
+    const bool ended = testing_support::PumpUntilFinished(program_, 10000);
+    installer.join();
+    // A program that hangs in its teardown never ends.
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(program_.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program_.exitCode(), 0);
 }
 
 // Escape in an open drop-down list closes the list and nothing else: on the disk page the
