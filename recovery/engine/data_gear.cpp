@@ -57,6 +57,12 @@ int64_t TXQVDataGear::GetDiskSize() const {
     return disk_->Size;
 }
 
+TXQVSource TXQVDataGear::ChosenSource() const {
+    if (SourceKind == qvSourceImageFile)
+        return {TXQVSourceKind::ImageFile, ImagePath, 0};
+    return {TXQVSourceKind::Disk, disk_->Name, disk_->Size};
+}
+
 const QStringList& TXQVDataGear::GetWantedFileTypes() {
     if (Mode == qvModeAdvanced && Ini)
         Ini->GetFileTypes()->ListChosen(WantedList);

@@ -1,8 +1,11 @@
 #pragma once
 // The data gear: what the user chose (mode, source, disk or image, file types, image file,
-// restore folder), the found files, and the outcome of the last operation of each kind.
+// restore folder), the found files, and the outcome of the last operation of each kind. The
+// pages read it to fill themselves and to make their requests; the engine takes a scan's or
+// a restore's source and folder from the request itself.
 #include "core/engine/gear.h"
 #include "core/errors/error_data.h"
+#include "recovery/files/recovery_messages.h"
 
 #include <QStringList>
 
@@ -29,6 +32,8 @@ public:
     XCore::TXErrorData ScanError;
     XCore::TXErrorData RestoreError;
     QString ImagePath;
+    // The checked folder of the last restore, which the finish page and a failed restore's
+    // message name.
     QString RestoreFolder;
 
     // The chosen disk (not ready until the disk page names one).
@@ -36,6 +41,9 @@ public:
     QString GetDiskName() const;
     int64_t GetDiskSize() const;
     TXQVFileCollection* FoundFiles() const { return foundFiles_; }
+    // What a scan or a restore reads: the image file when one is scanned, else the chosen
+    // disk.
+    TXQVSource ChosenSource() const;
 
     // In advanced mode the chosen file types of the settings, otherwise every known one;
     // kept in WantedList, which is returned.

@@ -85,10 +85,10 @@ void TXQVEngine::actionNotified(IXNotification* n) {
 void TXQVEngine::RunAction(TXQVAction* action) {
     if (dynamic_cast<TXQVActionImageFile*>(action))
         StartDiskImage();
-    else if (dynamic_cast<TXQVActionDeepScan*>(action))
-        StartDeepScan();
-    else if (dynamic_cast<TXQVActionRestoreFiles*>(action))
-        StartRestore();
+    else if (auto* scan = dynamic_cast<TXQVActionDeepScan*>(action))
+        StartDeepScan(scan->Source);
+    else if (auto* restore = dynamic_cast<TXQVActionRestoreFiles*>(action))
+        StartRestore(restore->Source, restore->Folder);
 }
 
 void TXQVEngine::StartDiskImage() {
@@ -99,28 +99,29 @@ void TXQVEngine::StartDiskImage() {
         worker, dataGear_->GetDiskSize(), dataGear_->GetDiskName(), dataGear_->ImagePath)));
 }
 
-void TXQVEngine::StartDeepScan() {
+void TXQVEngine::StartDeepScan(const TXQVSource& source) {
     auto* worker = dynamic_cast<TXQVWorkerGear*>(workerGear_);
     if (!worker)
         return;
-    if (dataGear_->SourceKind == qvSourceImageFile)
-        worker->ExecuteCommand(Ref<IXCommand>(
-            Construct<TXQVDiskImageDeepScanWorkCommand>(worker, dataGear_->ImagePath)));
+    if (source.Kind == TXQVSourceKind::ImageFile)
+        worker->ExecuteCommand(
+            Ref<IXCommand>(Construct<TXQVDiskImageDeepScanWorkCommand>(worker, source.Path)));
     else
-        worker->ExecuteCommand(Ref<IXCommand>(Construct<TXQVDiskDeepScanWorkCommand>(
-            worker, dataGear_->GetDiskName(), dataGear_->GetDiskSize())));
+        worker->ExecuteCommand(Ref<IXCommand>(
+            Construct<TXQVDiskDeepScanWorkCommand>(worker, source.Path, source.Size)));
 }
 
-void TXQVEngine::StartRestore() {
+void TXQVEngine::StartRestore(const TXQVSource& source, const QString& folder) {
     auto* worker = dynamic_cast<TXQVWorkerGear*>(workerGear_);
     if (!worker)
         return;
-    if (dataGear_->SourceKind == qvSourceImageFile)
-        worker->ExecuteCommand(Ref<IXCommand>(
-            Construct<TXQVDiskImageRestoreFilesWorkCommand>(worker, dataGear_->RestoreFolder)));
+    // An image file's restore reads the file that its scan left open.
+    if (source.Kind == TXQVSourceKind::ImageFile)
+        worker->ExecuteCommand(
+            Ref<IXCommand>(Construct<TXQVDiskImageRestoreFilesWorkCommand>(worker, folder)));
     else
-        worker->ExecuteCommand(Ref<IXCommand>(Construct<TXQVDiskRestoreFilesWorkCommand>(
-            worker, dataGear_->GetDiskName(), dataGear_->GetDiskSize(), dataGear_->RestoreFolder)));
+        worker->ExecuteCommand(Ref<IXCommand>(
+            Construct<TXQVDiskRestoreFilesWorkCommand>(worker, source.Path, source.Size, folder)));
 }
 
 IXObservable* TXQVEngine::GetCancelSource() {

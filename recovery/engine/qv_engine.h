@@ -18,6 +18,7 @@ namespace XQV {
 
 class TXQVAction;
 class TXQVDataGear;
+struct TXQVSource;
 class TXQVViewGear;
 
 // An operation without arguments that a host hands to the engine.
@@ -77,11 +78,13 @@ protected:
     virtual TXQVViewGear* CreateViewGear() = 0;
     virtual XCore::TXGear* CreateWorkerGear() = 0;
 
-    // Starts the work command for an image, deep-scan or restore request by SourceKind.
+    // Starts the work command of a request: an image of the chosen disk into the chosen
+    // image file, or a deep scan or restore of the source (and into the folder) that the
+    // request carries.
     void RunAction(TXQVAction* action);
     void StartDiskImage();
-    void StartDeepScan();
-    void StartRestore();
+    void StartDeepScan(const TXQVSource& source);
+    void StartRestore(const TXQVSource& source, const QString& folder);
 
 private:
     void actionNotified(XCore::IXNotification* n);

@@ -36,10 +36,37 @@ public:
     uint8_t Action;
 };
 
-// The wizard's requests to the engine, each turned into a work command.
+// What a scan or a restore reads: a disk by its device name and size (0 when not known), or
+// an image file by its path.
+enum class TXQVSourceKind : uint8_t { Disk, ImageFile };
+struct TXQVSource {
+    TXQVSourceKind Kind = TXQVSourceKind::Disk;
+    QString Path;
+    int64_t Size = 0;
+};
+
+// The wizard's requests to the engine, each turned into a work command with what it carries.
 X_PLAIN_ASPECT(TXQVAction, XCore::TXCustomAspect)
 X_PLAIN_ASPECT(TXQVActionImageFile, TXQVAction)
-X_PLAIN_ASPECT(TXQVActionDeepScan, TXQVAction)
-X_PLAIN_ASPECT(TXQVActionRestoreFiles, TXQVAction)
+
+// A deep scan of Source.
+class TXQVActionDeepScan : public TXQVAction {
+    X_OBJECT(TXQVActionDeepScan, TXQVAction)
+public:
+    explicit TXQVActionDeepScan(const TXQVSource& source = {}) : Source(source) {}
+    TXQVSource Source;
+};
+
+// A restore of the checked files found on Source into Folder, which was checked against that
+// source and created.
+class TXQVActionRestoreFiles : public TXQVAction {
+    X_OBJECT(TXQVActionRestoreFiles, TXQVAction)
+public:
+    explicit TXQVActionRestoreFiles(const TXQVSource& source = {},
+                                    const QString& folder = QString())
+        : Source(source), Folder(folder) {}
+    TXQVSource Source;
+    QString Folder;
+};
 
 } // namespace XQV

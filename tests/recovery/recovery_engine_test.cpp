@@ -1,6 +1,7 @@
 // The recovery engine: the wanted types by mode, where each operation's outcome is kept, the
-// work command each request starts by source kind, the relay of the work's notifications,
-// the product's settings and their registry form, and a teardown while a scan runs.
+// source the pages' requests name, the work command each request starts from what it
+// carries, the relay of the work's notifications, the product's settings and their registry
+// form, and a teardown while a scan runs.
 #include "core/errors/thread_errors.h"
 #include "host/owned.h"
 #include "host/registry.h"
@@ -123,6 +124,31 @@ TEST(RecoveryEngine, TheChosenDiskComesFromTheDiskAnnouncement) {
     EXPECT_FALSE(scope.Data()->Disk()->NotReady);
 }
 
+// What the pages' requests name as their source: the image file only when one is scanned.
+TEST(RecoveryEngine, TheChosenSourceFollowsTheSourceKind) {
+    EngineScope scope;
+    announceDisk(scope.engine, QStringLiteral("/dev/sdz"), 4096);
+    scope.Data()->ImagePath = QStringLiteral("/keep/card.bin");
+    const struct {
+        uint8_t kind;
+        TXQVSourceKind expected;
+        const char* path;
+        int64_t size;
+    } cases[] = {
+        {qvSourceDisk, TXQVSourceKind::Disk, "/dev/sdz", 4096},
+        {qvSourceMakeImage, TXQVSourceKind::Disk, "/dev/sdz", 4096},
+        {qvSourceImageFile, TXQVSourceKind::ImageFile, "/keep/card.bin", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        scope.Data()->SourceKind = c.kind;
+        const TXQVSource source = scope.Data()->ChosenSource();
+        EXPECT_EQ(source.Kind, c.expected);
+        EXPECT_EQ(source.Path, QLatin1String(c.path));
+        EXPECT_EQ(source.Size, c.size);
+    }
+}
+
 namespace {
 
 // A worker gear that writes down the work commands it is given instead of running them.
@@ -160,7 +186,16 @@ public:
 
 } // namespace
 
-TEST(RecoveryEngine, RequestsStartTheWorkCommandOfTheSource) {
+namespace {
+
+// The chosen disk and image file of the data gear are not what the scan and restore
+// requests below carry: the work follows the request.
+const TXQVSource kCarriedDisk{TXQVSourceKind::Disk, QStringLiteral("/dev/sdy"), 2048};
+const TXQVSource kCarriedImage{TXQVSourceKind::ImageFile, QStringLiteral("/keep/other.bin"), 0};
+
+} // namespace
+
+TEST(RecoveryEngine, RequestsStartTheWorkCommandOfWhatTheyCarry) {
     struct Case {
         const char* name;
         uint8_t sourceKind;
@@ -171,17 +206,21 @@ TEST(RecoveryEngine, RequestsStartTheWorkCommandOfTheSource) {
         {"image of a disk", qvSourceMakeImage,
          []() -> TXQVAction* { return Construct<TXQVActionImageFile>(); },
          "image /dev/sdz 1048576 -> /keep/card.bin"},
-        {"scan of a disk", qvSourceDisk,
-         []() -> TXQVAction* { return Construct<TXQVActionDeepScan>(); },
-         "scan disk /dev/sdz 1048576"},
-        {"scan of an image file", qvSourceImageFile,
-         []() -> TXQVAction* { return Construct<TXQVActionDeepScan>(); },
-         "scan file /keep/card.bin"},
-        {"restore from a disk", qvSourceDisk,
-         []() -> TXQVAction* { return Construct<TXQVActionRestoreFiles>(); },
-         "restore disk /dev/sdz 1048576 -> /keep/out/"},
-        {"restore from an image file", qvSourceImageFile,
-         []() -> TXQVAction* { return Construct<TXQVActionRestoreFiles>(); },
+        {"scan of a disk", qvSourceImageFile,
+         []() -> TXQVAction* { return Construct<TXQVActionDeepScan>(kCarriedDisk); },
+         "scan disk /dev/sdy 2048"},
+        {"scan of an image file", qvSourceDisk,
+         []() -> TXQVAction* { return Construct<TXQVActionDeepScan>(kCarriedImage); },
+         "scan file /keep/other.bin"},
+        {"restore from a disk", qvSourceImageFile,
+         []() -> TXQVAction* {
+             return Construct<TXQVActionRestoreFiles>(kCarriedDisk, QStringLiteral("/keep/out/"));
+         },
+         "restore disk /dev/sdy 2048 -> /keep/out/"},
+        {"restore from an image file", qvSourceDisk,
+         []() -> TXQVAction* {
+             return Construct<TXQVActionRestoreFiles>(kCarriedImage, QStringLiteral("/keep/out/"));
+         },
          "restore file -> /keep/out/"},
         {"a plain action", qvSourceDisk, [] { return Construct<TXQVAction>(); }, nullptr},
     };
@@ -194,7 +233,7 @@ TEST(RecoveryEngine, RequestsStartTheWorkCommandOfTheSource) {
         announceDisk(engine.get(), QStringLiteral("/dev/sdz"), 1 << 20);
         engine->DataGear()->SourceKind = c.sourceKind;
         engine->DataGear()->ImagePath = QStringLiteral("/keep/card.bin");
-        engine->DataGear()->RestoreFolder = QStringLiteral("/keep/out/");
+        engine->DataGear()->RestoreFolder = QStringLiteral("/parked/");
         notifyAt(engine->ViewGear(), c.action());
         EXPECT_EQ(engine->Worker().Started,
                   c.started ? QStringList{QLatin1String(c.started)} : QStringList());
@@ -248,7 +287,8 @@ struct SlowDisk {
     // Starts a deep scan of the disk through the engine and waits until it reads.
     bool StartScan(TXQVEngine* engine) {
         announceDisk(engine, QStringLiteral("/dev/fault-slow"), 0);
-        notifyAt(engine->ViewGear(), Construct<TXQVActionDeepScan>());
+        notifyAt(engine->ViewGear(),
+                 Construct<TXQVActionDeepScan>(engine->DataGear()->ChosenSource()));
         return started.get_future().wait_for(std::chrono::seconds(20)) == std::future_status::ready;
     }
 };

@@ -49,14 +49,38 @@ QString EnglishWizardTest::Text(uint32_t id) {
     return XLoom::LgText(id);
 }
 
+namespace {
+
+QString describeSource(const TXQVSource& source) {
+    return source.Kind == TXQVSourceKind::ImageFile
+               ? QStringLiteral("file %1").arg(source.Path)
+               : QStringLiteral("disk %1 %2").arg(source.Path).arg(source.Size);
+}
+
+// What a scan or restore request carries, as the engine receives it.
+QString describeCarried(TXQVAction* action) {
+    if (auto* scan = dynamic_cast<TXQVActionDeepScan*>(action))
+        return QStringLiteral("scan ") + describeSource(scan->Source);
+    if (auto* restore = dynamic_cast<TXQVActionRestoreFiles*>(action))
+        return QStringLiteral("restore %1 -> %2")
+            .arg(describeSource(restore->Source), restore->Folder);
+    return QString();
+}
+
+} // namespace
+
 // Records the work asked of it, and runs it when asked to.
 class FlowEngine : public TXKVTWizardEngineOver<FlowViewGear> {
     X_OBJECT(FlowEngine, TXQVEngine)
 public:
     QStringList Actions;
+    QStringList Carried;
     bool RunWork = false;
     void ActionRequested(TXQVAction* action) override {
         Actions << action->ClassType().ClassName();
+        const QString carried = describeCarried(action);
+        if (!carried.isEmpty())
+            Carried << carried;
         if (RunWork)
             TXKVTWizardEngineOver<FlowViewGear>::ActionRequested(action);
     }
@@ -207,4 +231,8 @@ void FlowRig::AddFoundFile(int64_t size, bool checked) {
 
 QStringList FlowRig::Actions() const {
     return engine_->Actions;
+}
+
+QStringList FlowRig::Carried() const {
+    return engine_->Carried;
 }

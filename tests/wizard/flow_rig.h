@@ -73,6 +73,10 @@ public:
 
     // The work the wizard asked of the engine (the request classes' names).
     QStringList Actions() const;
+    // What the scan and restore requests carried when the engine received them:
+    // "scan disk <name> <size>", "scan file <image>", "restore disk <name> <size> -> <folder>"
+    // or "restore file <image> -> <folder>".
+    QStringList Carried() const;
     // The pages announced, in order.
     std::vector<int> PagesShown;
     // The texts of the message boxes shown.

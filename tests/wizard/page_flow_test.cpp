@@ -288,8 +288,19 @@ TEST_F(PageFlow, RestoringNeedsACheckedFileAndAFolderOffTheSource) {
         EXPECT_EQ(!rig.Told.isEmpty(), row.told);
         if (!row.checked)
             EXPECT_EQ(rig.Told, QStringList{"Please select at least one file to restore!"});
-        if (row.expected == wpRestoring)
+        // The restore request carries the folder, checked once against the source that the
+        // request names, and made.
+        const QString source = row.sourceKind == qvSourceImageFile
+                                   ? "file " + rig.Data()->ImagePath
+                                   : QStringLiteral("disk /dev/sdz 1048576");
+        if (row.expected == wpRestoring) {
+            EXPECT_EQ(rig.Carried(), QStringList{"restore " + source + " -> " + row.folder + "/"});
+            EXPECT_EQ(rig.SourcesAsked.size(), 1);
+            EXPECT_TRUE(QFileInfo(row.folder).isDir());
             EXPECT_EQ(rig.Data()->RestoreFolder, row.folder + "/");
+        } else {
+            EXPECT_EQ(rig.Carried(), QStringList());
+        }
         // Nothing is made on the source, not even the folder.
         EXPECT_FALSE(QFileInfo::exists(card));
     }
@@ -311,7 +322,7 @@ TEST_F(PageFlow, CancelWhileWorkRuns) {
 }
 
 // An image file whose scan fails leads to the disk page, and the disk chosen there is what
-// the scan reads next, not the image file again.
+// the scan request carries next, not the image file again.
 TEST_F(PageFlow, AFailedImageScanLeadsToADiskScan) {
     FlowRig rig;
     QTemporaryDir dir;
@@ -336,6 +347,8 @@ TEST_F(PageFlow, AFailedImageScanLeadsToADiskScan) {
     EXPECT_EQ(rig.Data()->SourceKind, qvSourceDisk);
     EXPECT_EQ(rig.Data()->GetDiskName(), QStringLiteral("/dev/sdz"));
     EXPECT_EQ(rig.Actions(), (QStringList{"TXQVActionDeepScan", "TXQVActionDeepScan"}));
+    EXPECT_EQ(rig.Carried(),
+              (QStringList{"scan file " + rig.ChosenFile, "scan disk /dev/sdz 1048576"}));
 }
 
 // Cancel on the welcome page ends the program without a question.

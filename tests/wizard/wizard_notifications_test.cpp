@@ -20,7 +20,7 @@ TEST(WizardNotifications, EachWrapsItsOwnAspect) {
          [](XCore::IXNotification* n) { return AspectOf<XCore::TXLogClearAspect>(n) != nullptr; }},
         {"image file", NotifyActionImageFile(),
          [](XCore::IXNotification* n) { return AspectOf<TXQVActionImageFile>(n) != nullptr; }},
-        {"restore files", NotifyActionRestoreFiles(),
+        {"restore files", NotifyActionRestoreFiles({}, QString()),
          [](XCore::IXNotification* n) { return AspectOf<TXQVActionRestoreFiles>(n) != nullptr; }},
         {"init data", NotifyDialogInitData(),
          [](XCore::IXNotification* n) {

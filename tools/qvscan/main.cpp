@@ -362,13 +362,14 @@ int main(int argc, char** argv) {
             data->ImagePath = options.target;
             listener.Run(engine, Construct<TXQVActionImageFile>());
         } else {
-            listener.Run(engine, Construct<TXQVActionDeepScan>());
+            listener.Run(engine, Construct<TXQVActionDeepScan>(data->ChosenSource()));
             print(*data->FoundFiles(), options.json);
         }
         if (listener.result.Code == 0 && options.command == QLatin1String("restore")) {
             listener.phase = "restoring";
-            data->RestoreFolder = options.target;
-            listener.Run(engine, Construct<TXQVActionRestoreFiles>());
+            // The restore thread refuses a target on the source before anything is made.
+            listener.Run(engine,
+                         Construct<TXQVActionRestoreFiles>(data->ChosenSource(), options.target));
             const int checked = data->FoundFiles()->CheckedCount();
             const int restored =
                 dynamic_cast<TXQVWorkerGear*>(engine->WorkerGear())->Data()->RestoredFiles;

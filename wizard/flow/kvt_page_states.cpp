@@ -354,7 +354,7 @@ void TXKVTScanningWizardPageState::Enter(TXKVTPageID) {
 void TXKVTScanningWizardPageState::AfterEnter() {
     if (Window)
         Window->ShowMaximizedWindow();
-    Deliver(host::Construct<TXQVActionDeepScan>());
+    Deliver(host::Construct<TXQVActionDeepScan>(Data()->ChosenSource()));
 }
 
 void TXKVTScanningWizardPageState::InitPageData(IXNotification*) {
@@ -402,8 +402,7 @@ TXKVTPageID TXKVTImagesWizardPageState::GetNextPage() {
     }
     // The restore folder is checked against what is read: the disk, or the image file (a
     // folder beside it is fine, one inside a file system kept in it is not).
-    const QString source =
-        Data()->SourceKind == qvSourceImageFile ? Data()->ImagePath : Data()->GetDiskName();
+    const QString source = Data()->ChosenSource().Path;
     auto select = Make<TXQVSelectRestoreFolderCommand>();
     select->Source = source;
     select->Execute();
@@ -416,7 +415,8 @@ TXKVTPageID TXKVTImagesWizardPageState::GetNextPage() {
     check->Execute();
     if (!check->Flag)
         return wpNone;
-    Data()->RestoreFolder = select->Folder;
+    // Checked and created: the restoring page hands it to the engine with its request.
+    Data()->RestoreFolder = check->Folder;
     return wpRestoring;
 }
 
@@ -445,7 +445,7 @@ void TXKVTRestoringWizardPageState::Enter(TXKVTPageID) {
 }
 
 void TXKVTRestoringWizardPageState::AfterEnter() {
-    NotifyObservers(NotifyActionRestoreFiles());
+    NotifyObservers(NotifyActionRestoreFiles(Data()->ChosenSource(), Data()->RestoreFolder));
 }
 
 bool TXKVTRestoringWizardPageState::CanClose(TXKVTPageID&) {

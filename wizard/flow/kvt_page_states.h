@@ -174,7 +174,7 @@ protected:
     TXKVTScanningWizardPageState(XCore::IXEngine* engine, XLoom::IXControl* control);
     // The page empties its list for the new scan.
     void Enter(TXKVTPageID previous) override;
-    // The window is maximized, then the scan starts.
+    // The window is maximized, then the scan of the chosen source starts.
     void AfterEnter() override;
     // No previews while the scan runs.
     void InitPageData(XCore::IXNotification* notification) override;
@@ -207,7 +207,7 @@ public:
 protected:
     TXKVTRestoringWizardPageState(XCore::IXEngine* engine, XLoom::IXControl* control);
     void Enter(TXKVTPageID previous) override;
-    // Starts the restore.
+    // Starts the restore from the chosen source into the checked folder.
     void AfterEnter() override;
 };
 

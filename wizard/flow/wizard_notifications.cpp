@@ -16,8 +16,8 @@ Ref<IXNotification> NotifyActionImageFile() {
     return CreateNotification(Construct<TXQVActionImageFile>());
 }
 
-Ref<IXNotification> NotifyActionRestoreFiles() {
-    return CreateNotification(Construct<TXQVActionRestoreFiles>());
+Ref<IXNotification> NotifyActionRestoreFiles(const TXQVSource& source, const QString& folder) {
+    return CreateNotification(Construct<TXQVActionRestoreFiles>(source, folder));
 }
 
 Ref<IXNotification> NotifyDialogInitData() {

@@ -7,12 +7,15 @@
 
 namespace XQV {
 
+struct TXQVSource;
+
 // The image-file page's log is emptied.
 XCore::Ref<XCore::IXNotification> NotifyLogClear();
 // The engine is asked to copy the chosen disk into the image file.
 XCore::Ref<XCore::IXNotification> NotifyActionImageFile();
-// The engine is asked to restore the checked files.
-XCore::Ref<XCore::IXNotification> NotifyActionRestoreFiles();
+// The engine is asked to restore the checked files found on Source into Folder.
+XCore::Ref<XCore::IXNotification> NotifyActionRestoreFiles(const TXQVSource& source,
+                                                           const QString& folder);
 // A page fills itself from the engine.
 XCore::Ref<XCore::IXNotification> NotifyDialogInitData();
 // The image-file page: whether its log may be saved yet.
