@@ -60,8 +60,9 @@ bool restoreItem(const QString& folder, const TXQVFileItem& item, host::Stream* 
 
 void RestoreCheckedFiles(const QString& folder, TXQVFileCollection* items, host::Stream* source,
                          IXWorker* worker, TXRestoreOutcome& outcome) {
+    // The folder is not made here: the wizard's check made it, and a file's creation makes
+    // it where it is missing.
     const QString target = AddPathDelimiter(folder);
-    SafeForceDirectories(target);
     const int count = items->Count();
     for (int i = 0; i < count; ++i) {
         if (IsAppTerminated() || worker->GetTerminated())
