@@ -11,7 +11,9 @@
 #include <QFileIconProvider>
 #include <QLocale>
 #include <QScrollBar>
+#include <QStyleOptionComboBox>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace XLoom {
@@ -158,10 +160,23 @@ void TXDriveComboBox::showPopup() {
         popup->setPalette(colours);
         view()->setPalette(colours);
     }
-    // The list is as wide as its longest caption, so that every drive can be told apart.
-    view()->setMinimumWidth(view()->sizeHintForColumn(0) + 2 * view()->frameWidth() +
-                            view()->verticalScrollBar()->sizeHint().width());
+    widenList();
     QComboBox::showPopup();
+}
+
+void TXDriveComboBox::widenList() {
+    // As wide as a box that showed the longest caption in its field, with room for the
+    // list's scroll bar.
+    const QFontMetrics metrics(font());
+    int longest = 0;
+    for (int i = 0; i < count(); ++i)
+        longest = std::max(longest, metrics.horizontalAdvance(itemText(i)) +
+                                        (itemIcon(i).isNull() ? 0 : iconSize().width() + 4));
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    const int width =
+        style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(longest, 0), this).width();
+    view()->setMinimumWidth(width + view()->verticalScrollBar()->sizeHint().width());
 }
 
 void TXDriveComboBox::buildItems() {
@@ -178,6 +193,7 @@ void TXDriveComboBox::buildItems() {
         addItem(iconOf(drives_[i]), DriveCaption(drives_[i]));
     }
     setCurrentIndex(-1);
+    widenList();
     building_ = false;
     // The first drive that can be read, else the first drive. The system's disk comes last
     // in the list, so a card that can be read is chosen before it.

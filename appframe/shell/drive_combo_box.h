@@ -71,6 +71,10 @@ public:
     void showPopup() override;
 
 private:
+    // Makes the list as wide as the longest caption needs, so that every drive can be told
+    // apart however narrow the box is; done as the items are built, so that the list's
+    // width is known before it opens.
+    void widenList();
     void buildItems();
     void changed();
     QIcon iconOf(const host::DriveInfo& drive) const;

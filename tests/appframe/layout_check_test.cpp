@@ -1,11 +1,14 @@
 // The layout check that picture tests assert: clean rows of controls pass; a planted
-// overlap, a clipped caption (of a Qt button and of a framework label), a control outside
-// the client area of a framed form or outside its panel fail, each with its fault named.
+// overlap, a clipped caption (of a Qt button, a Qt label and a framework label), a combo box
+// that cuts the entry it shows or one in its list, a control outside the client area of a
+// framed form or outside its panel fail, each with its fault named.
 #include "appframe/controls/buttons.h"
 #include "appframe/controls/labels.h"
 #include "tests/appframe/ui_harness.h"
 #include "tests/support/layout_check.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
@@ -30,6 +33,25 @@ TXLabel* Label(QWidget* parent, const QString& text, const QRect& bounds) {
     label->SetBounds(bounds);
     return label;
 }
+
+QLabel* QtLabel(QWidget* parent, const QString& text, const QRect& bounds) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(text);
+    label->setGeometry(bounds);
+    return label;
+}
+
+// A box of Width showing the first of Entries.
+QComboBox* Combo(QWidget* parent, const QStringList& entries, int width) {
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(QStringLiteral("Combo"));
+    combo->addItems(entries);
+    combo->setGeometry(8, 8, width, 22);
+    return combo;
+}
+
+const QString kShortEntry = QStringLiteral("Name");
+const QString kLongEntry = QStringLiteral("Date created, newest first");
 
 struct LayoutCase {
     const char* name;
@@ -89,6 +111,56 @@ INSTANTIATE_TEST_SUITE_P(
                        Label(&f, "The photos of the card", {8, 8, 40, 16});
                    },
                    "cut caption"},
+        LayoutCase{"AQtLabelItsTextFits",
+                   [](QDialog& f) {
+                       QtLabel(&f, "Sort by:", {8, 8, 100, 16});
+                   },
+                   ""},
+        LayoutCase{"AClippedQtLabel",
+                   [](QDialog& f) {
+                       QtLabel(&f, "The photos of the card", {8, 8, 40, 16});
+                   },
+                   "cut caption"},
+        LayoutCase{"AQtLabelWithTheAmpersandItDraws",
+                   [](QDialog& f) {
+                       // Without a buddy the "&" is drawn, and takes room.
+                       QLabel* label = QtLabel(&f, "Photos & videos", {8, 8, 200, 16});
+                       label->setFixedWidth(label->sizeHint().width() - 1);
+                   },
+                   "cut caption"},
+        LayoutCase{"AComboWhoseEntriesFit",
+                   [](QDialog& f) {
+                       Combo(&f, {kShortEntry, kLongEntry}, 240);
+                   },
+                   ""},
+        LayoutCase{"AComboShowingACutEntry",
+                   [](QDialog& f) {
+                       QComboBox* combo = Combo(&f, {kShortEntry, kLongEntry}, 96);
+                       combo->setCurrentIndex(1);
+                   },
+                   "cut combo text"},
+        LayoutCase{"AComboListingAnEntryItsFieldCuts",
+                   [](QDialog& f) {
+                       Combo(&f, {kShortEntry, kLongEntry}, 96);
+                   },
+                   "cut combo text: \"Date created, newest first\" listed"},
+        LayoutCase{"AComboWhoseWidenedListHoldsItsEntries",
+                   [](QDialog& f) {
+                       Combo(&f, {kShortEntry, kLongEntry}, 96)->view()->setMinimumWidth(280);
+                   },
+                   ""},
+        LayoutCase{"AComboWhoseWidenedListStillCutsAnEntry",
+                   [](QDialog& f) {
+                       Combo(&f, {kShortEntry, kLongEntry}, 96)->view()->setMinimumWidth(120);
+                   },
+                   "cut combo text: \"Date created, newest first\" listed"},
+        LayoutCase{"AWidenedListDoesNotWidenTheField",
+                   [](QDialog& f) {
+                       QComboBox* combo = Combo(&f, {kShortEntry, kLongEntry}, 96);
+                       combo->view()->setMinimumWidth(280);
+                       combo->setCurrentIndex(1);
+                   },
+                   "cut combo text: \"Date created, newest first\" shown"},
         LayoutCase{"ALabelTooLowForItsWrappedLines",
                    [](QDialog& f) {
                        TXLabel* label = Label(&f, "The photos of the card", {8, 8, 60, 16});

@@ -2,6 +2,7 @@
 
 #include "core/files/screen_metrics.h"
 
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
@@ -15,6 +16,7 @@
 #include <QStyle>
 #include <QStyleOption>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cxxabi.h>
@@ -80,9 +82,19 @@ QStyleOptionButton ButtonOption(const QAbstractButton& button) {
 
 std::optional<CaptionFacts> BuiltInCaption(const QWidget& w) {
     if (auto* label = qobject_cast<const QLabel*>(&w)) {
-        if (label->text().isEmpty() || label->textFormat() == Qt::RichText)
+        const bool rich =
+            label->textFormat() == Qt::RichText ||
+            (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
+        if (label->text().isEmpty() || rich)
             return std::nullopt;
-        return CaptionFacts{label->text(), label->font(), label->contentsRect(), label->wordWrap()};
+        // A label marks a mnemonic only for its buddy; without one its "&" is drawn.
+        QString text = label->text();
+        if (!label->buddy())
+            text.replace(QLatin1Char('&'), QLatin1String("&&"));
+        const int margin = label->margin();
+        return CaptionFacts{text, label->font(),
+                            label->contentsRect().adjusted(margin, margin, -margin, -margin),
+                            label->wordWrap()};
     }
     if (auto* button = qobject_cast<const QAbstractButton*>(&w)) {
         if (button->text().isEmpty())
@@ -144,6 +156,60 @@ void CheckCaption(const QWidget& w, double builtAt, QStringList& faults) {
     }
 }
 
+// The room a combo box gives the text it shows: its edit field, as the style lays it out.
+QRect ComboEditField(const QComboBox& combo) {
+    QStyleOptionComboBox option;
+    option.initFrom(&combo);
+    option.editable = combo.isEditable();
+    option.frame = combo.hasFrame();
+    option.iconSize = combo.iconSize();
+    option.subControls = QStyle::SC_All;
+    return combo.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField,
+                                         &combo);
+}
+
+// The width the entry at Index needs in the edit field: its text, with the pixel the style
+// keeps clear at either end (the margins of the line edit of an editable box), and its icon
+// with the gap beside it.
+int ComboTextWidth(const QComboBox& combo, int index) {
+    int width = QFontMetrics(combo.font()).horizontalAdvance(combo.itemText(index)) +
+                (combo.isEditable() ? 4 : 2);
+    if (!combo.itemIcon(index).isNull())
+        width += combo.iconSize().width() + 4;
+    return width;
+}
+
+// The width an entry has in the open list when the box widens the list on purpose (a
+// minimum width on its view): the list's width less the box's margins around its field. 0
+// when the box leaves the list alone.
+int WidenedListRoom(const QComboBox& combo, int field) {
+    const QAbstractItemView* view = combo.view();
+    if (!view || view->minimumWidth() <= combo.width())
+        return 0;
+    return view->minimumWidth() - (combo.width() - field);
+}
+
+// A combo box's shown text fits its edit field, and so does every other entry, for any of
+// them may be chosen and shown there (Qt may open the list as wide as its longest entry,
+// which does not widen the field). Only a box that widens its list on purpose may list
+// entries wider than its field, and they must fit that list. The texts are judged at the
+// resolution the box was built at: the style's margins around the field do not scale, so a
+// box scaled with its font only gains room.
+void CheckCombo(const QComboBox& combo, QStringList& faults) {
+    const int field = ComboEditField(combo).width();
+    const int room = std::max(field, WidenedListRoom(combo, field));
+    for (int i = 0; i < combo.count(); ++i) {
+        const int needed = ComboTextWidth(combo, i);
+        const bool shown = i == combo.currentIndex();
+        if (shown && needed > field)
+            faults << QStringLiteral("cut combo text: \"%1\" shown in %2")
+                          .arg(combo.itemText(i), Describe(&combo));
+        else if (!shown && needed > room)
+            faults << QStringLiteral("cut combo text: \"%1\" listed in %2")
+                          .arg(combo.itemText(i), Describe(&combo));
+    }
+}
+
 void CheckContainer(const QWidget* parent, const QWidget* form, double builtAt,
                     QStringList& faults) {
     const QList<QWidget*> children = ShownChildren(parent, form);
@@ -163,6 +229,8 @@ void CheckContainer(const QWidget* parent, const QWidget* form, double builtAt,
                     << QStringLiteral("overlap: %1 and %2").arg(Describe(a), Describe(children[j]));
         }
         CheckCaption(*a, builtAt, faults);
+        if (auto* combo = qobject_cast<const QComboBox*>(a))
+            CheckCombo(*combo, faults);
         if (!IsComposite(a))
             CheckContainer(a, form, builtAt, faults);
     }

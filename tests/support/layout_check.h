@@ -3,10 +3,12 @@
 // - no two visible sibling widgets overlap unless one contains the other;
 // - no caption is cut: its text fits its rectangle at 96 and at 120 dots per inch (the font
 //   and the rectangle scaled from the resolution the form was built at);
+// - no combo box cuts its text: the entry it shows fits its edit field, and so does every
+//   other entry, unless the box widens its open list, where the entries must fit that list;
 // - nothing lies outside its form's client area (the contents rectangle inside a painted
 //   frame), and no control lies outside the container it stands in.
 // The insides of Qt's composite widgets (scroll areas, spin and combo boxes, line edits) are
-// theirs to arrange and are not looked into.
+// theirs to arrange and are not looked into (a combo box's texts aside).
 #include <QFont>
 #include <QRect>
 #include <QString>

@@ -47,13 +47,13 @@ void TXQVDiskFrm::InitializeFrame() {
     TXCustomQVFrame::InitializeFrame();
     // The page as designed at 96 dots per inch.
     // clang-format off
-    selectDriveGroupBox_ = rows_.Add<TXGroupBox>(this, {"SelectDriveGroupBox", {8, 12, 608, 113}, alTop, akLeft | akTop, dkSelectDrive});
-    driveBox_ = rows_.Add<TXDriveComboBox>(selectDriveGroupBox_, {"DriveBox", {12, 28, 240, kEditHeight}});
-    refreshDrivesBtn_ = rows_.Add<TXButton>(selectDriveGroupBox_, {"RefreshDrivesBtn", ButtonAt(132, 64, 120), alNone, akLeft | akTop, dkRefreshDrives});
-    warning1Image_ = rows_.Add<TXImage>(selectDriveGroupBox_, {"Warning1Image", {264, 28, kPictureSize, kPictureSize}});
-    label1_ = rows_.Add<TXLabel>(selectDriveGroupBox_, {"Label1", {308, 28, 284, 49}, alNone, akLeft | akTop, dkDoNotWrite});
-    cardHelpLabel_ = rows_.Add<TXLinkLabel>(selectDriveGroupBox_, {"CardHelpLabel", {308, 87, 284, kLabelHeight}, alNone, akLeft | akTop, dkCardHelp});
-    sizeGroupBox_ = rows_.Add<TXGroupBox>(this, {"SizeGroupBox", {8, 129, 608, 141}, alTop, akLeft | akTop, dkSize});
+    selectDriveGroupBox_ = rows_.Add<TXGroupBox>(this, {"SelectDriveGroupBox", {8, 12, 608, 126}, alTop, akLeft | akTop, dkSelectDrive});
+    driveBox_ = rows_.Add<TXDriveComboBox>(selectDriveGroupBox_, {"DriveBox", {12, 28, 456, kEditHeight}});
+    refreshDrivesBtn_ = rows_.Add<TXButton>(selectDriveGroupBox_, {"RefreshDrivesBtn", ButtonAt(476, 27, 120), alNone, akLeft | akTop, dkRefreshDrives});
+    warning1Image_ = rows_.Add<TXImage>(selectDriveGroupBox_, {"Warning1Image", {12, 59, kPictureSize, kPictureSize}});
+    label1_ = rows_.Add<TXLabel>(selectDriveGroupBox_, {"Label1", {56, 59, 536, 33}, alNone, akLeft | akTop, dkDoNotWrite});
+    cardHelpLabel_ = rows_.Add<TXLinkLabel>(selectDriveGroupBox_, {"CardHelpLabel", {56, 100, 536, kLabelHeight}, alNone, akLeft | akTop, dkCardHelp});
+    sizeGroupBox_ = rows_.Add<TXGroupBox>(this, {"SizeGroupBox", {8, 142, 608, 141}, alTop, akLeft | akTop, dkSize});
     fixedSizeBtn_ = rows_.Add<TXRadioButton>(sizeGroupBox_, {"FixedSizeBtn", {12, 24, 240, kCheckHeight}, alNone, akLeft | akTop, dkStandardSize});
     sizeBox_ = rows_.Add<QComboBox>(sizeGroupBox_, {"SizeBox", {12, 47, 160, kEditHeight}});
     customSizeBtn_ = rows_.Add<TXRadioButton>(sizeGroupBox_, {"CustomSizeBtn", {12, 80, 240, kCheckHeight}, alNone, akLeft | akTop, dkOtherSize});

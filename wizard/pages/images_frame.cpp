@@ -95,16 +95,18 @@ TXQVImagesFrm::~TXQVImagesFrm() {
 void TXQVImagesFrm::InitializeFrame() {
     TXCustomQVFrame::InitializeFrame();
     previewBuffer_ = host::Construct<XMedia::TXImageObject>();
-    // The page as designed at 96 dots per inch: the tool row and the files inside the box,
+    // The page as designed at 96 dots per inch: the tool row (the sort box as wide as its
+    // longest choice, the controls after it moved on as far) and the files inside the box,
     // the preview panel at the files' right with a caption above and below the picture.
     // clang-format off
     foundGroupBox_ = rows_.Add<TXGroupBox>(this, {"FoundGroupBox", {8, 12, 608, 336}, alClient, akLeft | akTop, itFoundFiles});
     label1_ = rows_.Add<TXLabel>(foundGroupBox_, {"Label1", {12, 23, 50, kLabelHeight}, alNone, akLeft | akTop, itSortBy});
-    sortComboBox_ = rows_.Add<QComboBox>(foundGroupBox_, {"SortComboBox", {65, 20, 96, kEditHeight}});
-    checkAllBtn_ = rows_.Add<TXButton>(foundGroupBox_, {"CheckAllBtn", ButtonAt(167, 19, 96), alNone, akLeft | akTop, itCheckAll});
-    uncheckAllBtn_ = rows_.Add<TXButton>(foundGroupBox_, {"UncheckAllBtn", ButtonAt(269, 19, 96), alNone, akLeft | akTop, itUncheckAll});
-    showThnBtn_ = rows_.Add<TXRadioButton>(foundGroupBox_, {"ShowThnBtn", {371, 22, 126, kCheckHeight}, alNone, akLeft | akTop, itThumbnails});
-    showDetailsBtn_ = rows_.Add<TXRadioButton>(foundGroupBox_, {"ShowDetailsBtn", {503, 22, 95, kCheckHeight}, alNone, akLeft | akTop, itDetails});
+    TXButtonRow* tools = rows_.AddButtonRow(foundGroupBox_);
+    sortComboBox_ = tools->AddSizedToContent<QComboBox>({"SortComboBox", {65, 20, 120, kEditHeight}});
+    checkAllBtn_ = tools->Add({"CheckAllBtn", ButtonAt(191, 19, 96), alNone, akLeft | akTop, itCheckAll});
+    uncheckAllBtn_ = tools->Add({"UncheckAllBtn", ButtonAt(293, 19, 96), alNone, akLeft | akTop, itUncheckAll});
+    showThnBtn_ = tools->AddSizedToContent<TXRadioButton>({"ShowThnBtn", {395, 22, 102, kCheckHeight}, alNone, akLeft | akTop, itThumbnails});
+    showDetailsBtn_ = tools->AddSizedToContent<TXRadioButton>({"ShowDetailsBtn", {503, 22, 95, kCheckHeight}, alNone, akLeft | akTop, itDetails});
     filesPanel_ = rows_.Add<TXBarePanel>(foundGroupBox_, {"FilesPanel", {6, 48, 596, 279}, alNone, akLeft | akTop | akRight | akBottom});
     imagePanel_ = rows_.Add<TXBarePanel>(filesPanel_, {"ImagePanel", {0, 0, 396, 279}, alRight});
     imageTopPanel_ = rows_.Add<TXBarePanel>(imagePanel_, {"ImageTopPanel", {0, 0, 396, 27}, alTop});
@@ -123,6 +125,8 @@ void TXQVImagesFrm::InitializeFrame() {
 
 void TXQVImagesFrm::setupToolRow() {
     label1_->SetAutoSize(true);
+    // The box's wanted width follows its choices, which change with the language.
+    sortComboBox_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     ConnectGuarded(sortComboBox_.data(), &QComboBox::activated, this,
                    [this](int index) { sortComboBoxChange(index); });
     ConnectGuarded(checkAllBtn_.data(), &QPushButton::clicked, this,
@@ -217,6 +221,7 @@ void TXQVImagesFrm::InitializeLg() {
     for (uint32_t choice : FoundFileSortChoices)
         sortComboBox_->addItem(LgText(choice));
     sortComboBox_->setCurrentIndex(SortChoiceOf(*recoveredList_));
+    rows_.ArrangeButtons();
 }
 
 void TXQVImagesFrm::SetScanningMode(bool value) {
@@ -318,6 +323,7 @@ void TXQVImagesFrm::sortComboBoxChange(int index) {
 void TXQVImagesFrm::recoveredListColumnClick(int) {
     const QSignalBlocker quiet(sortComboBox_.data());
     sortComboBox_->setCurrentIndex(SortChoiceOf(*recoveredList_));
+    rows_.ArrangeButtons();
 }
 
 void TXQVImagesFrm::clearPreview() {
