@@ -45,7 +45,9 @@ TEST(UiHarness, GeneratedPictureSetsRenderingAndScreens) {
     label.resize(120, 30);
     label.setAutoFillBackground(true);
     const QImage picture = ui_testing::RenderWidget(&label);
-    EXPECT_EQ(picture.size(), QSize(120, 30));
+    // In the screen's pixels: larger on a screen Qt scales.
+    EXPECT_EQ(picture.deviceIndependentSize().toSize(), QSize(120, 30));
+    EXPECT_EQ(picture.size(), (QSizeF(120, 30) * label.devicePixelRatioF()).toSize());
     const QString path = ui_testing::SaveScreen(picture, "harness_label");
     ASSERT_FALSE(path.isEmpty());
     EXPECT_TRUE(QFile::exists(path));
