@@ -1,5 +1,6 @@
 #include "appframe/lists/grouped_icon_view.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -279,7 +280,8 @@ void TXGroupedIconView::ForgetCurrent() {
 
 QPixmap TXGroupedIconView::pictureOf(const TXListItem& item) {
     if (pictures_ && pictures_->HasSource() && mode_ == Mode::Icon) {
-        const QPixmap drawn = pictures_->Picture(item, pictureSize());
+        const QPixmap drawn =
+            pictures_->Picture(item, pictureSize(), viewport()->devicePixelRatioF());
         if (!drawn.isNull())
             return drawn;
     }
@@ -361,6 +363,8 @@ void TXGroupedIconView::paintItem(QPainter& painter, const TXListItem& item, con
         painter.drawText(lineRect, Qt::AlignCenter | Qt::TextSingleLine, line);
         lineTop += metrics.height();
     }
+    if (selected && hasFocus())
+        paintFocus(painter, cell);
     if (model_->Checkboxes()) {
         QStyleOptionButton check;
         check.initFrom(this);
@@ -368,6 +372,19 @@ void TXGroupedIconView::paintItem(QPainter& painter, const TXListItem& item, con
         check.state |= item.Checked() ? QStyle::State_On : QStyle::State_Off;
         style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &check, &painter, this);
     }
+}
+
+void TXGroupedIconView::paintFocus(QPainter& painter, const QRect& cell) {
+    QStyleOptionFocusRect focus;
+    focus.initFrom(this);
+    // A small-icon cell may reach past a narrow view: the frame stays inside it.
+    const int right = std::min(cell.right(), viewport()->width() - Margin / 2);
+    focus.rect =
+        QRect(QPoint(cell.left() + 1, cell.top() + 1), QPoint(right - 1, cell.bottom() - 1));
+    // Drawn whenever the view has the keyboard, not only after a key moved it there.
+    focus.state |= QStyle::State_KeyboardFocusChange | QStyle::State_HasFocus;
+    focus.backgroundColor = palette().color(QPalette::Base);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
 }
 
 void TXGroupedIconView::paintEvent(QPaintEvent*) {
@@ -463,6 +480,23 @@ void TXGroupedIconView::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QAbstractScrollArea::keyPressEvent(event);
+}
+
+void TXGroupedIconView::focusInEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusInEvent(event);
+    // Reached by the keyboard without a current item: the first item shown becomes current,
+    // so that the focus frame shows where the keys act.
+    if (!Current() && event->reason() != Qt::MouseFocusReason)
+        if (TXListItem* first = neighbour(nullptr, 1)) {
+            SetCurrent(first);
+            ScrollTo(first);
+        }
+    viewport()->update();
+}
+
+void TXGroupedIconView::focusOutEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
 }
 
 TXListItem* TXGroupedIconView::neighbour(const TXListItem* item, int step) {

@@ -46,6 +46,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
 
 private:
@@ -71,6 +73,9 @@ private:
     TXListItem* neighbour(const TXListItem* item, int step);
     void paintHeader(QPainter& painter, size_t s, const QRect& rect);
     void paintItem(QPainter& painter, const TXListItem& item, const QRect& cell);
+    // The platform's focus frame around the current item's cell while the view has the
+    // keyboard.
+    void paintFocus(QPainter& painter, const QRect& cell);
     QPixmap pictureOf(const TXListItem& item);
 
     TXListItems* model_;

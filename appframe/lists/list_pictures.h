@@ -22,12 +22,15 @@ struct TXImageList {
     QPixmap Picture(int index) const { return Pictures.value(index); }
 };
 
-// The pictures of an image list as the converters fill it, in the same order and size.
-TXImageList ToListImages(const host::ImageList& list);
+// The pictures of an image list as the converters fill it, in the same order. A list drawn
+// at Ratio times its Size (a screen's device pixel ratio) gives pictures of that ratio, so
+// that they are shown at Size in the screen's own pixels.
+TXImageList ToListImages(const host::ImageList& list, qreal ratio = 1);
 
-// The picture of one item, drawn when a view first shows the item; a null image for none
-// (the item's image-list picture is shown then).
-using TXItemPictureSource = std::function<QImage(const TXListItem& item, QSize size)>;
+// The picture of one item, drawn when a view first shows the item, at Pixels (the size the
+// view shows it at in the screen's own pixels); a null image for none (the item's image-list
+// picture is shown then).
+using TXItemPictureSource = std::function<QImage(const TXListItem& item, QSize pixels)>;
 
 class TXItemPictureCache {
 public:
@@ -38,9 +41,10 @@ public:
     void SetMaxBytes(qint64 bytes);
     qint64 MaxBytes() const { return maxBytes_; }
     qint64 UsedBytes() const { return qint64(cache_.totalCost()) * 1024; }
-    // The picture of Item at Size, drawn through the source when not kept; a null pixmap
-    // when the source has none.
-    QPixmap Picture(const TXListItem& item, QSize size);
+    // The picture of Item at Size on a screen of Ratio device pixels to one of Size, drawn
+    // through the source at Size x Ratio pixels when not kept; a null pixmap when the source
+    // has none.
+    QPixmap Picture(const TXListItem& item, QSize size, qreal ratio = 1);
     // Forgets the picture of one item (its picture changed) or of all.
     void Forget(int insertion);
     void Clear();
@@ -50,6 +54,7 @@ private:
     qint64 maxBytes_;
     QCache<int, QPixmap> cache_;
     QSize size_;
+    qreal ratio_ = 1;
 };
 
 } // namespace XLoom

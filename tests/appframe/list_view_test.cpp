@@ -10,9 +10,11 @@
 #include "tests/appframe/ui_harness.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QHeaderView>
 #include <QPainter>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 #include <QTreeView>
@@ -82,16 +84,44 @@ INSTANTIATE_TEST_SUITE_P(
                       ClickCase{"AscendingAgain", 4, {"b", "e", "d", "f", "c", "a"}, sdAscending}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ListView, TheStepGoesOnFromTheDirectionOfAnotherColumn) {
+struct ColumnsCase {
+    const char* name;
+    QList<int> clicks;
+    int column;
+    uint8_t direction;
+    QStringList order;
+};
+
+class ColumnSteps : public ui_testing::UiTest, public ::testing::WithParamInterface<ColumnsCase> {};
+
+// A click on the sorted column steps its direction on; a click on another column starts
+// ascending, whatever the direction of the column sorted before.
+TEST_P(ColumnSteps, AnotherColumnStartsAscending) {
+    const ColumnsCase& c = GetParam();
     host::Owned<TXListView> owned(host::Construct<TXListView>());
     TXListView& view = *owned;
     FillSized(view);
-    view.ColumnClick(1);
-    view.ColumnClick(0);
-    EXPECT_EQ(view.SortColumn(), 0);
-    EXPECT_EQ(view.SortDirection(), sdDescending);
-    EXPECT_EQ(Captions(view), QStringList({"f", "e", "d", "c", "b", "a"}));
+    for (int column : c.clicks)
+        view.ColumnClick(column);
+    EXPECT_EQ(view.SortColumn(), c.column);
+    EXPECT_EQ(view.SortDirection(), c.direction);
+    EXPECT_EQ(view.ArrowColumn(), c.direction == sdNone ? -1 : c.column);
+    EXPECT_EQ(Captions(view), c.order);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ColumnSteps,
+    ::testing::Values(
+        ColumnsCase{"AfterAscending", {1, 0}, 0, sdAscending, {"a", "b", "c", "d", "e", "f"}},
+        ColumnsCase{"AfterDescending", {1, 1, 0}, 0, sdAscending, {"a", "b", "c", "d", "e", "f"}},
+        ColumnsCase{
+            "AfterTheUnsortedStep", {1, 1, 1, 0}, 0, sdAscending, {"a", "b", "c", "d", "e", "f"}},
+        ColumnsCase{
+            "ThenStepsOnItself", {1, 0, 0}, 0, sdDescending, {"f", "e", "d", "c", "b", "a"}},
+        // Equal sizes keep the order by name they had.
+        ColumnsCase{"BackToTheFirst", {1, 0, 1}, 1, sdAscending, {"b", "e", "c", "d", "f", "a"}},
+        ColumnsCase{"OnItselfToUnsorted", {1, 0, 0, 0}, 0, sdNone, {"d", "b", "f", "a", "e", "c"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ListView, AClickOnAColumnWithoutSortItemOnlyReportsTheClick) {
     host::Owned<TXListView> owned(host::Construct<TXListView>());
@@ -525,6 +555,215 @@ TEST_F(ListView, ReportAndThumbnailViewsInBothSkins) {
         }
     EXPECT_FALSE(
         ui_testing::SaveScreen(ui_testing::SideBySide(pictures, labels), "list_view").isEmpty());
+}
+
+// The pixels of the band along the top of Cell (above its picture and check box) that are not
+// the list's ground; Cell in the view's coordinates, the picture in the screen's pixels.
+int MarkedRingPixels(const QImage& picture, const QRect& cell, const QColor& ground) {
+    const qreal ratio = picture.devicePixelRatio();
+    const QRect band =
+        QRectF(cell.left() * ratio, cell.top() * ratio, cell.width() * ratio, 3 * ratio)
+            .toAlignedRect() &
+        picture.rect();
+    int marked = 0;
+    for (int y = band.top(); y <= band.bottom(); ++y)
+        for (int x = band.left(); x <= band.right(); ++x)
+            marked += picture.pixelColor(x, y) != ground;
+    return marked;
+}
+
+struct FocusCase {
+    const char* name;
+    TXViewStyle style;
+    bool focused;
+};
+
+class FocusFrame : public ui_testing::UiTest, public ::testing::WithParamInterface<FocusCase> {};
+
+// The current item carries the platform's focus frame while the view has the keyboard, and
+// only then; reached by the keyboard, a view without a current item makes its first one
+// current, so that the frame shows where the keys act.
+TEST_P(FocusFrame, MarksTheCurrentItemWhileTheViewHasTheKeyboard) {
+    const FocusCase& c = GetParam();
+    QDialog window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* before = new QPushButton("Before", &window);
+    layout->addWidget(before);
+    auto* view = host::Construct<TXListView>(nullptr, &window);
+    layout->addWidget(view);
+    view->SetViewStyle(c.style);
+    view->SetCheckboxes(true);
+    view->SetLargeImages({{32, 32}, {}});
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg"})
+        view->AddItem(name);
+    window.resize(400, 300);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    before->setFocus();
+    TXGroupedIconView* icons = view->IconView();
+    if (c.focused) {
+        QTest::keyClick(before, Qt::Key_Tab);
+        ASSERT_TRUE(icons->hasFocus());
+        EXPECT_EQ(view->Selected(), view->Items()->Item(0));
+    } else {
+        view->SetSelected(view->Items()->Item(0));
+    }
+    const QImage picture = ui_testing::RenderWidget(icons->viewport());
+    const QRect cell = icons->ItemRect(view->Items()->Item(0));
+    const QColor ground = icons->viewport()->palette().color(QPalette::Base);
+    EXPECT_EQ(MarkedRingPixels(picture, cell, ground) > 0, c.focused);
+    // Another item's cell carries no frame.
+    EXPECT_EQ(MarkedRingPixels(picture, icons->ItemRect(view->Items()->Item(1)), ground), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, FocusFrame,
+    ::testing::Values(FocusCase{"IconsFocused", TXViewStyle::vsIcon, true},
+                      FocusCase{"IconsWithoutTheKeyboard", TXViewStyle::vsIcon, false},
+                      FocusCase{"SmallIconsFocused", TXViewStyle::vsSmallIcon, true},
+                      FocusCase{"SmallIconsWithoutTheKeyboard", TXViewStyle::vsSmallIcon, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+enum class Act { Return, Enter, DoubleClick };
+
+struct ActivationCase {
+    const char* name;
+    TXViewStyle style;
+    bool checkboxes;
+    Act act;
+};
+
+class Activation : public ui_testing::UiTest,
+                   public ::testing::WithParamInterface<ActivationCase> {};
+
+// Return and Enter on the current item do what a double click on it does: a list with check
+// boxes toggles the item's check, then the list reports the double click; the key never
+// reaches the window's default button.
+TEST_P(Activation, ReturnDoesWhatADoubleClickDoes) {
+    const ActivationCase& c = GetParam();
+    QDialog window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* view = host::Construct<TXListView>(nullptr, &window);
+    layout->addWidget(view);
+    auto* next = new QPushButton("Next", &window);
+    next->setDefault(true);
+    layout->addWidget(next);
+    int pressed = 0;
+    QObject::connect(next, &QPushButton::clicked, [&] { ++pressed; });
+    view->AddColumn("Name", 200);
+    view->SetViewStyle(c.style);
+    view->SetCheckboxes(c.checkboxes);
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg"})
+        view->AddItem(name);
+    QList<TXListItem*> reported;
+    view->OnDblClick = [&](TXListItem* item) { reported << item; };
+    window.resize(400, 300);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    TXListItem* item = view->Items()->Item(1);
+    view->SetSelected(item);
+    QWidget* shown = c.style == TXViewStyle::vsReport ? static_cast<QWidget*>(view->ReportView())
+                                                      : view->IconView();
+    shown->setFocus();
+    switch (c.act) {
+    case Act::Return:
+        QTest::keyClick(shown, Qt::Key_Return);
+        break;
+    case Act::Enter:
+        QTest::keyClick(shown, Qt::Key_Enter, Qt::KeypadModifier);
+        break;
+    case Act::DoubleClick: {
+        QWidget* viewport = c.style == TXViewStyle::vsReport ? view->ReportView()->viewport()
+                                                             : view->IconView()->viewport();
+        const QPoint at =
+            c.style == TXViewStyle::vsReport
+                ? view->ReportView()->visualRect(view->Items()->IndexOf(item)).center()
+                : view->IconView()->ItemRect(item).center();
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
+        QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
+        break;
+    }
+    }
+    EXPECT_EQ(reported, QList<TXListItem*>({item}));
+    EXPECT_EQ(item->Checked(), c.checkboxes);
+    EXPECT_EQ(pressed, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, Activation,
+    ::testing::Values(
+        ActivationCase{"IconsReturn", TXViewStyle::vsIcon, false, Act::Return},
+        ActivationCase{"CheckedIconsReturn", TXViewStyle::vsIcon, true, Act::Return},
+        ActivationCase{"CheckedSmallIconsEnter", TXViewStyle::vsSmallIcon, true, Act::Enter},
+        ActivationCase{"CheckedSmallIconsDoubleClick", TXViewStyle::vsSmallIcon, true,
+                       Act::DoubleClick},
+        ActivationCase{"ReportReturn", TXViewStyle::vsReport, false, Act::Return},
+        ActivationCase{"CheckedReportReturn", TXViewStyle::vsReport, true, Act::Return},
+        ActivationCase{"CheckedReportEnter", TXViewStyle::vsReport, true, Act::Enter},
+        ActivationCase{"CheckedReportDoubleClick", TXViewStyle::vsReport, true, Act::DoubleClick}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Pictures drawn per item come in the screen's own pixels: the source is asked for the shown
+// size times the screen's ratio, and the picture keeps that ratio, so that it is shown at the
+// shown size without being blown up.
+TEST_F(ListView, PicturesAreDrawnInTheScreensPixels) {
+    const struct {
+        qreal ratio;
+        QSize pixels;
+    } cases[] = {{1, {72, 72}}, {1.25, {90, 90}}, {1.5, {108, 108}}, {2, {144, 144}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ratio);
+        TXItemPictureCache cache;
+        QList<QSize> asked;
+        cache.SetSource([&](const TXListItem&, QSize pixels) {
+            asked << pixels;
+            return ui_testing::MakeDiscPicture(pixels, Qt::darkCyan);
+        });
+        host::Owned<TXListView> owned(host::Construct<TXListView>());
+        TXListItem* item = owned->AddItem("a.jpg");
+        const QPixmap picture = cache.Picture(*item, {72, 72}, c.ratio);
+        EXPECT_EQ(asked, QList<QSize>({c.pixels}));
+        EXPECT_EQ(picture.size(), c.pixels);
+        EXPECT_EQ(picture.devicePixelRatio(), c.ratio);
+        EXPECT_EQ(picture.deviceIndependentSize().toSize(), QSize(72, 72));
+        // Kept for that ratio; another ratio draws again.
+        cache.Picture(*item, {72, 72}, c.ratio);
+        EXPECT_EQ(asked.size(), 1);
+        cache.Picture(*item, {72, 72}, c.ratio + 1);
+        EXPECT_EQ(asked.size(), 2);
+        // An image list drawn at the ratio shows at its own size.
+        host::ImageList converted;
+        converted.Reset(c.pixels.width(), c.pixels.height());
+        converted.Add(
+            ui_testing::MakeDiscPicture(c.pixels, Qt::red).convertToFormat(QImage::Format_ARGB32));
+        const TXImageList images = ToListImages(converted, c.ratio);
+        EXPECT_EQ(images.Size, QSize(72, 72));
+        EXPECT_EQ(images.Picture(0).deviceIndependentSize().toSize(), QSize(72, 72));
+    }
+}
+
+// The icon view asks for its pictures at the ratio of the screen it is on.
+TEST_F(ListView, ThumbnailPicturesFollowTheScreensRatio) {
+    host::Owned<TXListView> owned(host::Construct<TXListView>());
+    TXListView& view = *owned;
+    view.SetLargeImages({{64, 64}, {}});
+    QList<QSize> asked;
+    view.SetPictureSource(
+        [&](const TXListItem&, QSize pixels) {
+            asked << pixels;
+            return ui_testing::MakeDiscPicture(pixels, Qt::darkCyan);
+        },
+        8 << 20);
+    view.AddItem("a.jpg");
+    view.resize(300, 200);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ui_testing::RenderWidget(&view);
+    const qreal ratio = view.IconView()->viewport()->devicePixelRatioF();
+    ASSERT_FALSE(asked.isEmpty());
+    EXPECT_EQ(asked.first(), (QSizeF(64, 64) * ratio).toSize());
 }
 
 } // namespace

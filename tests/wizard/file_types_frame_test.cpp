@@ -14,7 +14,11 @@
 #include "wizard/pages/file_types_frame.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QTest>
+#include <QVBoxLayout>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -151,6 +155,81 @@ TEST_F(FileTypesFrame, AKindShowsPartlyCheckedWhenItsTypesDiffer) {
     }
     Tell<XLoom::TXDialogUpdatePageDataAspect>(page.get(), false);
     EXPECT_TRUE(engine.Ini()->GetFileTypes()->Audio());
+}
+
+// By keyboard alone: each list, reached by Tab, makes its first type current; Return, Enter
+// and a double click toggle the current type's check as Space does, and its kind's box
+// follows; the key never goes on to the window.
+TEST_F(FileTypesFrame, ReturnInAListTogglesTheCurrentTypeAsADoubleClickDoes) {
+    PageEngine engine;
+    QDialog window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* page =
+        host::Construct<TXQVFileTypesFrm>(nullptr, static_cast<XCore::IXEngine*>(engine.Engine()));
+    layout->addWidget(page);
+    auto* next = new QPushButton("Next", &window);
+    next->setDefault(true);
+    layout->addWidget(next);
+    int pressed = 0;
+    QObject::connect(next, &QPushButton::clicked, [&] { ++pressed; });
+    Tell<XLoom::TXDialogInitDataAspect>(page, true);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    enum class Act { Return, Enter, DoubleClick };
+    struct Row {
+        const char* name;
+        TXListView* view;
+        XLoom::TXCheckBox* kind;
+        bool moveRight; // to the second type, after the Tab into the list
+        Act act;
+    };
+    const Row rows[] = {
+        {"ImagesReturn", page->ImageTypesView(), page->ImagesChk(), false, Act::Return},
+        {"VideoEnter", page->VideoTypesView(), page->VideoChk(), false, Act::Enter},
+        {"AudioRightThenReturn", page->AudioTypesView(), page->AudioChk(), true, Act::Return},
+        {"AudioDoubleClick", page->AudioTypesView(), page->AudioChk(), false, Act::DoubleClick},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.view->SetSelected(nullptr);
+        page->ImagesChk()->setFocus();
+        XLoom::TXGroupedIconView* icons = row.view->IconView();
+        for (int tabs = 0; tabs < 8 && !icons->hasFocus(); ++tabs)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_TRUE(icons->hasFocus());
+        ASSERT_EQ(row.view->Selected(), row.view->Items()->Item(0));
+        if (row.moveRight)
+            QTest::keyClick(icons, Qt::Key_Right);
+        TXListItem* item = row.view->Selected();
+        ASSERT_EQ(item, row.view->Items()->Item(row.moveRight ? 1 : 0));
+        const bool was = item->Checked();
+        switch (row.act) {
+        case Act::Return:
+            QTest::keyClick(icons, Qt::Key_Return);
+            break;
+        case Act::Enter:
+            QTest::keyClick(icons, Qt::Key_Enter, Qt::KeypadModifier);
+            break;
+        case Act::DoubleClick: {
+            const QPoint at = icons->ItemRect(item).center();
+            QTest::mouseClick(icons->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(icons->viewport(), Qt::LeftButton, {}, at);
+            break;
+        }
+        }
+        EXPECT_EQ(item->Checked(), !was);
+        // The kind's box shows the changed check at once.
+        bool all = true;
+        for (int i = 0; i < row.view->Items()->Count(); ++i)
+            all = all && row.view->Items()->Item(i)->Checked();
+        EXPECT_EQ(row.kind->checkState(), all ? Qt::Checked : Qt::PartiallyChecked);
+        // Space toggles it back.
+        QTest::keyClick(icons, Qt::Key_Space);
+        EXPECT_EQ(item->Checked(), was);
+    }
+    EXPECT_EQ(pressed, 0);
 }
 
 } // namespace
