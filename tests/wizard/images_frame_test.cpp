@@ -181,6 +181,45 @@ TEST_F(ImagesFrame, FilesJoinWithTheIconOfTheirExtensionAndTheirGroup) {
               QStringList({"4000x3000", XCore::ByteSizeToStr(3000), ".jpg", "Unknown"}));
 }
 
+// The type icons and the framed thumbnails are drawn in the screen's own pixels: at a ratio
+// of 1.5 a 72 x 72 thumbnail is a picture of 108 x 108 pixels shown at 72 x 72, its frame one
+// pixel of the screen wide, never a 72-pixel picture blown up.
+TEST_F(ImagesFrame, PicturesAreDrawnInTheScreensPixels) {
+    host::Owned<TXOrangeKVTSkinData> skin(host::Construct<TXOrangeKVTSkinData>());
+    host::Owned<TXQVVCLViewGear> gear(host::Construct<TXQVVCLViewGear>(nullptr));
+    gear->Skin = skin.get();
+    gear->BuildSmallTypeImages(22, 16);
+    gear->BuildLargeTypeImages(72, 72);
+    const QColor ground(250, 250, 250), frame(90, 90, 90);
+    for (qreal ratio : {1.0, 1.25, 1.5, 2.0}) {
+        SCOPED_TRACE(ratio);
+        TXFoundFilePictures pictures;
+        pictures.SetColors(ground, frame);
+        pictures.SetTypeIcons(gear->GetSmallTypeImages(), gear->GetLargeTypeImages(), ratio);
+        for (const XLoom::TXImageList* list : {&pictures.LargeImages(), &pictures.SmallImages()}) {
+            ASSERT_FALSE(list->Pictures.isEmpty());
+            const QPixmap icon = list->Picture(0);
+            EXPECT_EQ(icon.size(), (QSizeF(list->Size) * ratio).toSize());
+            EXPECT_EQ(icon.deviceIndependentSize().toSize(), list->Size);
+        }
+        EXPECT_EQ(pictures.LargeImages().Size, TXFoundFilePictures::ThumbnailSize);
+        const int kept = pictures.AddThumbnail(Photo({72, 54}, 200));
+        const QSize pixels = (QSizeF(TXFoundFilePictures::ThumbnailSize) * ratio).toSize();
+        const QImage framed = pictures.FramedThumbnail(kept, pixels);
+        ASSERT_EQ(framed.size(), pixels);
+        // Down the middle: the ground, one pixel of frame, then the picture.
+        const int x = pixels.width() / 2;
+        int y = 0;
+        while (y < pixels.height() && framed.pixelColor(x, y) == ground)
+            ++y;
+        int frameRows = 0;
+        while (y < pixels.height() && framed.pixelColor(x, y) == frame)
+            ++y, ++frameRows;
+        EXPECT_EQ(frameRows, 1);
+        EXPECT_LT(y, pixels.height() / 4);
+    }
+}
+
 TEST_F(ImagesFrame, SortComboAndColumnHeadersStayInStep) {
     MakePage(false);
     Add({"b.jpg", 3000, 60, 100});
@@ -200,15 +239,18 @@ TEST_F(ImagesFrame, SortComboAndColumnHeadersStayInStep) {
     EXPECT_EQ(list->SortDirection(), XLoom::sdDescending);
     EXPECT_EQ(Shown(), QStringList({"b.jpg", "c.jpg", "a.jpg", "d.jpg"}));
     EXPECT_EQ(combo->currentIndex(), 3);
-    // Another header: the step goes on from descending to unsorted, then ascending by
-    // pixel count (in 64 bits; equal counts by width).
-    list->ColumnClick(1);
-    EXPECT_EQ(list->SortDirection(), XLoom::sdNone);
-    EXPECT_EQ(combo->currentIndex(), 0);
+    // Another header starts ascending, by pixel count (in 64 bits; equal counts by width).
     list->ColumnClick(1);
     EXPECT_EQ(list->SortDirection(), XLoom::sdAscending);
     EXPECT_EQ(combo->currentIndex(), 2);
     EXPECT_EQ(Shown(), QStringList({"d.jpg", "a.jpg", "b.jpg", "c.jpg"}));
+    // Its own header then steps on: descending, then unsorted.
+    list->ColumnClick(1);
+    EXPECT_EQ(list->SortDirection(), XLoom::sdDescending);
+    EXPECT_EQ(combo->currentIndex(), 2);
+    list->ColumnClick(1);
+    EXPECT_EQ(list->SortDirection(), XLoom::sdNone);
+    EXPECT_EQ(combo->currentIndex(), 0);
 }
 
 TEST_F(ImagesFrame, ChecksWriteThroughToTheFilesAndComeBackFromThem) {

@@ -22,9 +22,10 @@ public:
     // The list's colour (the icons' ground and the thumbnails') and the thumbnails' frame.
     void SetColors(const QColor& ground, const QColor& frame);
     const QColor& Ground() const { return ground_; }
-    // The type icons from the view gear's collections, rendered on the ground.
+    // The type icons from the view gear's collections, rendered on the ground in the pixels of
+    // a screen of Ratio device pixels to one of the list's sizes.
     void SetTypeIcons(const XMedia::TXImageCollection* small,
-                      const XMedia::TXImageCollection* large);
+                      const XMedia::TXImageCollection* large, qreal ratio = 1);
     const XLoom::TXImageList& SmallImages() const { return small_; }
     const XLoom::TXImageList& LargeImages() const { return large_; }
 
@@ -32,9 +33,10 @@ public:
     // -1 when it cannot be kept.
     int AddThumbnail(const QImage& thumbnail);
     bool IsThumbnail(int largeIndex) const;
-    // The thumbnail of LargeIndex framed on the ground at ThumbnailSize; null for an index
-    // that stands for none.
-    QImage FramedThumbnail(int largeIndex) const;
+    // The thumbnail of LargeIndex framed on the ground at Pixels (ThumbnailSize times the
+    // screen's device pixel ratio, so that the frame stays one pixel of the screen); null for
+    // an index that stands for none.
+    QImage FramedThumbnail(int largeIndex, QSize pixels = ThumbnailSize) const;
     int ThumbnailCount() const { return thumbnails_.Count(); }
     qint64 ThumbnailBytes() const { return thumbnails_.Bytes(); }
     void ClearThumbnails() { thumbnails_.Clear(); }
@@ -45,6 +47,7 @@ private:
     XLoom::TXImageList small_{SmallIconSize, {}};
     XLoom::TXImageList large_{ThumbnailSize, {}};
     XMedia::TXCompactPictures thumbnails_;
+    qreal ratio_ = 1;
 };
 
 } // namespace XQV

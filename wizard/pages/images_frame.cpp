@@ -163,9 +163,9 @@ void TXQVImagesFrm::setupFilesPanel() {
     recoveredList_->SetLargeImages(pictures_.LargeImages());
     recoveredList_->SetSmallImages(pictures_.SmallImages());
     recoveredList_->SetPictureSource(
-        [this](const TXListItem& item, QSize) {
+        [this](const TXListItem& item, QSize pixels) {
             const TXQVFileItem* file = FileOf(&item);
-            return file ? pictures_.FramedThumbnail(file->Data1) : QImage();
+            return file ? pictures_.FramedThumbnail(file->Data1, pixels) : QImage();
         },
         kThumbnailCacheBytes);
     recoveredList_->OnColumnClick = [this](int column) { recoveredListColumnClick(column); };
@@ -257,7 +257,8 @@ void TXQVImagesFrm::InitData(XCore::IXNotification* notification) {
     takeStyleColors();
     TXQVViewGear* gear = Engine() ? Engine()->ViewGear() : nullptr;
     if (gear)
-        pictures_.SetTypeIcons(gear->GetSmallTypeImages(), gear->GetLargeTypeImages());
+        pictures_.SetTypeIcons(gear->GetSmallTypeImages(), gear->GetLargeTypeImages(),
+                               recoveredList_->devicePixelRatioF());
     recoveredList_->SetSmallImages(pictures_.SmallImages());
     recoveredList_->SetLargeImages(pictures_.LargeImages());
 }
