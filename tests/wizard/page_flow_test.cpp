@@ -1,7 +1,11 @@
 // How the wizard moves: the page each button leads to on every page and in both modes, what
 // the end of the work does, the pages that ask before the window closes, and the found-files
-// page's Next and exit question. Over plain page frames and an engine that starts no work.
+// page's Next and exit question. Over plain page frames and an engine that starts no work; and
+// over the program's frames, the window's and the action page's sizes on repeated visits.
 #include "appframe/controls/buttons.h"
+#include "appframe/skin/skins_engine.h"
+#include "appframe/styles/project_style.h"
+#include "appframe/styles/style_registry.h"
 #include "appframe/wizard/page_gear.h"
 #include "appframe/wizard/wiz_top_panel.h"
 #include "core/errors/error_codes.h"
@@ -11,9 +15,14 @@
 #include "wizard/flow/flow_texts.h"
 #include "wizard/flow/kvt_page_gear.h"
 #include "wizard/flow/kvt_page_states.h"
+#include "wizard/pages/action_frame.h"
+#include "wizard/skin/orange_kvt_skin_data.h"
+#include "wizard/view/kvt_view_gear.h"
 #include "wizard/window/kvt_frm.h"
 
+#include <QComboBox>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace XQV;
@@ -413,3 +422,47 @@ TEST(WelcomeHeader, ShortensTheVersion) {
         EXPECT_EQ(WelcomeHeader(QStringLiteral("Corvello"), QString::fromLatin1(version)),
                   QString::fromLatin1(header));
 }
+
+namespace {
+
+// The action page's words and choices as they stand: where each wraps is set by its box.
+QList<QRect> ActionPlaces(FlowRig& rig) {
+    QList<QRect> places;
+    auto* page = dynamic_cast<TXQVActionFrm*>(rig.View()->Frames().Action);
+    for (const char* name : {"RecoverDiskBtn", "CreateDiskImageBtn", "RecoverDiskImageBtn",
+                             "Label1", "Label2", "Label3", "Label4"})
+        places << page->findChild<QWidget*>(QString::fromLatin1(name))->geometry();
+    return places;
+}
+
+class PageSizes : public PageFlow, public testing::WithParamInterface<bool> {};
+
+} // namespace
+
+// The window on the welcome page is as large on its first showing as when the user comes back
+// to it, with the program's own frame around it or the system's; the action page's words wrap
+// the same on every visit.
+TEST_P(PageSizes, AreTheSameOnEveryVisit) {
+    ASSERT_TRUE(
+        XLoom::SelectSkin(GetParam() ? XLoom::ProjectStyleName() : XLoom::SystemStyleName()));
+    host::Owned<TXOrangeKVTSkinData> skin(host::Construct<TXOrangeKVTSkinData>(nullptr));
+    FlowRig rig({skin.get(), true, false});
+    TXKVTFrm* window = rig.Window();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    const QSize welcome = window->size();
+    window->ModeComboBox()->setCurrentIndex(1);
+    window->NextBtn()->click();
+    ASSERT_EQ(rig.Page(), wpAction);
+    const QList<QRect> firstVisit = ActionPlaces(rig);
+    window->BackBtn()->click();
+    ASSERT_EQ(rig.Page(), wpWelcome);
+    EXPECT_EQ(window->size(), welcome);
+    window->NextBtn()->click();
+    ASSERT_EQ(rig.Page(), wpAction);
+    EXPECT_EQ(ActionPlaces(rig), firstVisit);
+}
+
+INSTANTIATE_TEST_SUITE_P(Skins, PageSizes, testing::Values(false, true), [](const auto& info) {
+    return std::string(info.param ? "ProgramsFrame" : "SystemsFrame");
+});

@@ -135,6 +135,13 @@ void TXQVActionFrm::DoShow() {
     }
 }
 
+void TXQVActionFrm::DoResize() {
+    // The page is arranged when it is shown, before the window's layout gives it its size:
+    // without this the first visit kept the words wrapped for the designed width.
+    if (recoverDiskBtn_)
+        arrange();
+}
+
 uint8_t TXQVActionFrm::SelectedAction() const {
     if (createDiskImageBtn_->Checked())
         return qvSourceMakeImage;

@@ -35,6 +35,8 @@ protected:
     void InitializeLg() override;
     // The first explanation in bold; the skin's info pictures beside the explanations.
     void DoShow() override;
+    // The options fit the box's new size (its first size, and a window made larger).
+    void DoResize() override;
 
 private:
     // The explanations stand right of the widest choice, so that no choice is cut; the

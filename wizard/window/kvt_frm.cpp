@@ -136,6 +136,10 @@ void TXKVTFrm::InitializeForm() {
     composer_ = host::Construct<TXComposer>(this);
     composer_->BeginCompose(composerPanel_,
                             QPoint(Scaled(kComposeStart.x()), Scaled(kComposeStart.y())), 0);
+    // The first page shows the window at the size every page of a normal window gives it:
+    // the designed client area, grown by the program's painted frame, was 6 pixels taller
+    // than the window the welcome page had when the user came back to it.
+    resize(Scaled(MinimumSize.width()), Scaled(MinimumSize.height()));
 }
 
 void TXKVTFrm::InitializeLg() {
