@@ -91,13 +91,15 @@ void TXQVWorkFailedCommand::Execute() {
 
 QString SourceRefusalText(host::TargetPlace place, TXQVTarget target) {
     const bool folder = target == TXQVTarget::Folder;
+    // An image file is a file, not a folder: its refusal asks for another place.
+    const uint32_t choose = folder ? vtChooseAnotherFolder : vtChooseAnotherPlace;
     switch (place) {
     case host::TargetPlace::Elsewhere:
         break;
     case host::TargetPlace::OnSource:
-        return TwoLines(folder ? vtSameDiskAsSource : vtFileOnSource, vtChooseAnotherFolder);
+        return TwoLines(folder ? vtSameDiskAsSource : vtFileOnSource, choose);
     case host::TargetPlace::Untraceable:
-        return TwoLines(folder ? vtUntraceableFolder : vtUntraceableFile, vtChooseAnotherFolder);
+        return TwoLines(folder ? vtUntraceableFolder : vtUntraceableFile, choose);
     }
     return QString();
 }

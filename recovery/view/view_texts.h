@@ -10,6 +10,7 @@ enum TXQVViewTextId : uint32_t {
     vtCannotCreateFolder = 0x8600DE2A,  // one argument: the folder
     vtNotEnoughSpace = 0x86003120,      // one argument: the drive
     vtChooseAnotherFolder = 0x8600CFB0, // follows the two texts above and below
+    vtChooseAnotherPlace = 0x8600CFB1,  // follows the refusals of an image file
     vtSameDiskAsSource = 0x860092E4,    // the folder lies on the medium being recovered
     vtUntraceableFolder = 0x860092E5,   // whether it does cannot be told
     vtFileOnSource = 0x860092E6,        // a file to write lies on the disk being copied

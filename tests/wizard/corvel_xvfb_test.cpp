@@ -212,6 +212,18 @@ protected:
         ASSERT_TRUE(image.resize(qint64(16) << 30));
         image.close();
     }
+    // The watched program scanning a large card's image: Main is its window once the scanning
+    // page shows its progress.
+    void StartLongScan(corvel_watch::Lines& lines, QString& main) {
+        const QString cards = Path(S("cards"));
+        ASSERT_NO_FATAL_FAILURE(MakeLargeCard(cards));
+        main = StartWatched(cards);
+        ASSERT_FALSE(main.isEmpty()) << program_.readAllStandardError().constData();
+        ScanImageFile(main, S("large.bin"), false);
+        ASSERT_FALSE(lines.Await(S("page"), QString::number(XQV::wpScanning)).isNull())
+            << lines.All().toStdString();
+        ASSERT_TRUE(WaitForWidth(main, true));
+    }
 
     ui_testing::XServer server_;
     QString display_;
@@ -266,15 +278,9 @@ TEST_F(CorvelOnX, TheImageRoadRestoresTheLostPhotos) {
 // program ends and the files found so far are not kept; Stop ends the scan and the program
 // within two seconds, with status 0.
 TEST_F(CorvelOnX, ClosingDuringAScanAsksInItsOwnWordsAndStopEndsTheProgram) {
-    const QString cards = Path(S("cards"));
-    ASSERT_NO_FATAL_FAILURE(MakeLargeCard(cards));
-    const QString main = StartWatched(cards);
-    ASSERT_FALSE(main.isEmpty()) << program_.readAllStandardError().constData();
     corvel_watch::Lines lines(program_);
-    ScanImageFile(main, S("large.bin"), false);
-    ASSERT_FALSE(lines.Await(S("page"), QString::number(XQV::wpScanning)).isNull())
-        << lines.All().toStdString();
-    ASSERT_TRUE(WaitForWidth(main, true));
+    QString main;
+    ASSERT_NO_FATAL_FAILURE(StartLongScan(lines, main));
     Shoot(S("8_scanning"));
     ASSERT_TRUE(ui_testing::Xdotool({S("windowactivate"), S("--sync"), main}));
     ASSERT_TRUE(ui_testing::Xdotool({S("key"), S("alt+F4")}));
@@ -318,15 +324,9 @@ TEST_F(CorvelOnX, TheSystemsRequestToEndDuringAScanEndsTheProgram) {
 // replaces the program's files) closes the window as the user would: the close question
 // comes, and Stop ends the scan and the program with status 0.
 TEST_F(CorvelOnX, TheInstallersRequestToEndDuringAScanAsksAndStopEndsTheProgram) {
-    const QString cards = Path(S("cards"));
-    ASSERT_NO_FATAL_FAILURE(MakeLargeCard(cards));
-    const QString main = StartWatched(cards);
-    ASSERT_FALSE(main.isEmpty()) << program_.readAllStandardError().constData();
     corvel_watch::Lines lines(program_);
-    ScanImageFile(main, S("large.bin"), false);
-    ASSERT_FALSE(lines.Await(S("page"), QString::number(XQV::wpScanning)).isNull())
-        << lines.All().toStdString();
-    ASSERT_TRUE(WaitForWidth(main, true));
+    QString main;
+    ASSERT_NO_FATAL_FAILURE(StartLongScan(lines, main));
     // The installer waits for the answer, which comes once the question is answered.
     std::thread installer([] {
         const host::ChannelMessage terminate{

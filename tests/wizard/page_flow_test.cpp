@@ -410,8 +410,10 @@ TEST_F(PageFlow, TheImageFileMayNotLieOnTheDiskItCopies) {
         EXPECT_EQ(rig.Page(), onSource ? wpImageFileDisk : wpImageFile);
         EXPECT_EQ(rig.SourcesAsked, QStringList{"/dev/sdz"});
         EXPECT_EQ(rig.Told.size(), onSource ? 1 : 0);
-        if (onSource)
+        if (onSource) {
             EXPECT_TRUE(rig.Told[0].startsWith(Text(vtFileOnSource)));
+            EXPECT_TRUE(rig.Told[0].endsWith(Text(vtChooseAnotherPlace)));
+        }
     }
 }
 
