@@ -1,12 +1,12 @@
 #pragma once
-// The page data the wizard hands its frames on entering a page, beyond the plain request to
-// fill themselves: whether the image-file log may be saved yet, and whether the found-files
-// page shows previews.
+// Two flags a page state sends its frame when the page opens: one lets the imaging page
+// offer to save its log only after the copy is done, the other tells the found-files frame
+// whether clicking a file should draw its preview.
 #include "appframe/forms/dialog_data_notices.h"
 
 namespace XQV {
 
-// False while an image file is written, True once it is finished.
+// Whether the copy into the image file is done, so its log can be saved.
 class TXQVDialogInitPageDataSaveAspect : public XLoom::TXDialogInitPageDataAspect {
     X_OBJECT(TXQVDialogInitPageDataSaveAspect, XLoom::TXDialogInitPageDataAspect)
 public:
@@ -15,7 +15,8 @@ public:
     bool Saved;
 };
 
-// Off on the scanning page, on on the found-files page.
+// Whether the found-files frame shows its preview panel and draws the selected file there:
+// not while the scan still runs.
 class TXQVDialogInitPageDataPreviewAspect : public XLoom::TXDialogInitPageDataAspect {
     X_OBJECT(TXQVDialogInitPageDataPreviewAspect, XLoom::TXDialogInitPageDataAspect)
 public:
