@@ -1,6 +1,6 @@
 #pragma once
-// Notifications of the wizard's own aspects, each a new aspect in a new notification with no
-// sender and no name: what the page states hand the engine and the frames.
+// What the page states tell the engine and the page frames, each call making a fresh
+// notification that carries only its one message.
 #include "core/messaging/notification.h"
 
 #include <QString>
