@@ -178,10 +178,16 @@ QString VersionTextOf(const QString& path) {
 bool IsInstallPath(const QString& path) {
     if (!path.startsWith(u'/') || path.contains(QChar(0)))
         return false;
+    // The path as written must be the one it names once cleaned: a "." or ".." part, or an
+    // empty one ("//"), would let a text that looks like one place name another.
     const QStringList parts = path.split(u'/');
-    return std::none_of(parts.begin(), parts.end(), [](const QString& p) {
-        return p == QLatin1String(".") || p == QLatin1String("..");
-    });
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        const QString& part = parts[i];
+        if (part == QLatin1String(".") || part == QLatin1String("..") ||
+            (part.isEmpty() && i + 1 < parts.size()))
+            return false;
+    }
+    return true;
 }
 
 bool ReplaceFileContents(const QString& target, const QByteArray& bytes, unsigned mode) {

@@ -13,7 +13,8 @@
 
 namespace XInstall {
 
-// True for an absolute path without "." or ".." parts or NUL: a place the script names.
+// True for an absolute path in its cleaned form (no "." or ".." part, no "//"; one trailing
+// "/" allowed) without NUL: a place the script names.
 bool IsInstallPath(const QString& path);
 
 // Puts Bytes at Target by writing a new file beside it (with Mode) and renaming it over

@@ -1,5 +1,6 @@
 #include "setup/actions/install_folder_check.h"
 
+#include "setup/actions/file_actions.h"
 #include "setup/actions/install_folders.h"
 #include "setup/base/xsys_utils.h"
 
@@ -26,8 +27,11 @@ QStringList PathAndParents(const QString& path) {
     return paths;
 }
 
-// The folders of the system and its packages: nothing of ours goes below them.
+// The folders of the system and its packages: nothing of ours goes below them. A folder not
+// in its cleaned form ("//etc/x/") counts as one: its text does not say where it lies.
 bool IsSystemFolder(const QString& folder) {
+    if (!IsInstallPath(folder))
+        return true;
     static const QStringList roots = {
         QStringLiteral("/bin/"),   QStringLiteral("/boot/"),   QStringLiteral("/dev/"),
         QStringLiteral("/etc/"),   QStringLiteral("/lib/"),    QStringLiteral("/lib32/"),
@@ -41,8 +45,11 @@ bool IsSystemFolder(const QString& folder) {
 }
 
 // A hidden folder on the way (below the home folder when Folder lies there): such folders
-// hold the user's keys, settings and other programs' data (~/.ssh, ~/.config, ~/.local).
+// hold the user's keys, settings and other programs' data (~/.ssh, ~/.config, ~/.local). A
+// folder not in its cleaned form counts as in one too.
 bool IsInHiddenFolder(const QString& folder) {
+    if (!IsInstallPath(folder))
+        return true;
     const QString home = QDir::homePath() + u'/';
     const QString own = folder.endsWith(u'/') ? folder : folder + u'/';
     const QString below = own.startsWith(home) ? own.mid(home.size()) : own;

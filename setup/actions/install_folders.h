@@ -13,8 +13,9 @@ namespace XInstall {
 // The folders named above, each with a trailing "/".
 QStringList SharedFolders();
 
-// True for an absolute path without "." or ".." parts that is neither the root, nor a
-// folder directly in it, nor one of the shared folders or a folder above one.
+// True for an absolute path in its cleaned form (no "." or ".." part, no "//") that is
+// neither the root, nor a folder directly in it, nor one of the shared folders or a folder
+// above one.
 bool IsOwnInstallFolder(const QString& folder);
 
 // Whether Path lies strictly below Folder (both absolute; Folder with or without "/").

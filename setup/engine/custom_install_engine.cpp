@@ -278,7 +278,8 @@ bool TXCustomInstallEngine::Install() {
         const TXInstallPlaces places =
             TXInstallPlaces::Checked(app->Folder, state.UIFolder, root, entryKeys[i],
                                      SettingsKeysOf(script_->Items(), app->LogIdx));
-        if (places.OwnFolder.isEmpty() || !IsBelowFolder(app->UILog, places.OwnFolder)) {
+        if (places.OwnFolder.isEmpty() || !IsInstallPath(app->UILog) ||
+            !IsBelowFolder(app->UILog, places.OwnFolder)) {
             ShowInstallMessage(SafeFormat(LgText(QStringLiteral("ymxkvdlnqowr")), {app->UILog}),
                                ErrorCaption(), miError);
             return false;

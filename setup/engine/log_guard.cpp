@@ -35,8 +35,9 @@ QString AbsolutePath(const QString& path) {
     return path.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 
-// The log's own folder when the log is bound to it (see the header); empty otherwise.
-QString BoundFolder(const TXUIAppItem& app, const QString& logFile) {
+// The folder the log's application names as its own, when the log lies below it and the
+// folder may hold an installation of the user's (see the header); empty otherwise.
+QString ClaimedFolder(const TXUIAppItem& app, const QString& logFile) {
     const QString folder = WithTrailingSlash(app.Folder);
     if (!IsInstallPath(folder) || !IsInstallPath(logFile) || !IsBelowFolder(logFile, folder) ||
         CheckInstallFolder(folder) != TXFolderVerdict::Usable)
@@ -87,9 +88,17 @@ TXLogGuard::TXLogGuard(const TXUndo& log, const QString& logFile) {
     if (log.AppItems()->Count() == 0)
         return;
     const QString file = AbsolutePath(logFile);
-    places_.OwnFolder = BoundFolder(*log.AppItems()->Items(0), file);
-    if (Bound())
-        FindEntryOf(file, places_);
+    const QString folder = ClaimedFolder(*log.AppItems()->Items(0), file);
+    if (folder.isEmpty())
+        return;
+    // Where its installation put it: named by its entry, or, as an installation without an
+    // entry leaves it, directly in the folder (a log deeper down may be anyone's file that
+    // came with an unpacked archive or a copied tree).
+    TXInstallPlaces places;
+    if (!FindEntryOf(file, places) && ParentFolder(file) != folder)
+        return;
+    places_ = places;
+    places_.OwnFolder = folder;
 }
 
 bool TXLogGuard::IsUndoClass(const TXUICustomItem& item) {

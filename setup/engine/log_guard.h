@@ -1,18 +1,22 @@
 #pragma once
 // What an uninstall log may undo. A log is a file: whoever can write it, or hand one to the
-// user, could otherwise have the uninstaller start programs, write files or delete anything
-// the user may. So a log is first bound to its installation:
-//  - it lies in the folder its application names as its own, that folder passes the folder
-//    check, and both belong to the user who runs the uninstaller (a log is never trusted
-//    across users, the administrator included);
-//  - its uninstall entry is the one in the list of installed programs whose command names
-//    this very log file: it gives the uninstaller's folder and the settings keys the
-//    installation recorded. Without such an entry the log removes no key and nothing in an
-//    uninstaller's folder outside the own folder.
+// user (in an unpacked archive or a copied tree), could otherwise have the uninstaller start
+// programs, write files or delete anything the user may. So a log is first bound to its
+// installation, and only where that installation put it:
+//  - the folder its application names as its own passes the folder check, the log lies below
+//    it with no link on the way, and both belong to the user who runs the uninstaller (a
+//    log is never trusted across users, the administrator included);
+//  - and either the uninstall entry in the list of installed programs whose command names
+//    this very log file exists (it gives the uninstaller's folder and the settings keys the
+//    installation recorded), or, as an installation that makes no entry leaves its log, the
+//    log lies directly in that folder, never in a folder below it. Without an entry the log
+//    removes no key and nothing in an uninstaller's folder outside the own folder.
 // A log that is not bound undoes nothing. A bound log's item is undone only when it is of an
 // undo class (deleting a file, files by masks, an empty folder or menu group, a desktop
 // entry, a registry value or key: nothing that runs, writes or renames) and the
-// installation's places (setup/engine/install_places.h) accept it.
+// installation's places (setup/engine/install_places.h) accept it. An earlier log merged
+// into a new one at a reinstallation passes the same guard: its steps are kept only when it
+// is bound where the new log goes.
 #include "setup/engine/install_places.h"
 #include "setup/script/script.h"
 
@@ -27,7 +31,7 @@ public:
 
     // Whether Item may be undone from the log now; when not, Place names what it would touch.
     bool Accepts(const TXUICustomItem& item, QString* place = nullptr) const;
-    // Whether the log is bound to its folder.
+    // Whether the log is bound to its installation.
     bool Bound() const { return !places_.OwnFolder.isEmpty(); }
     const TXInstallPlaces& Places() const { return places_; }
 

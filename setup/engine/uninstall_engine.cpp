@@ -112,8 +112,16 @@ void TXCustomUninstallEngine::Uninstall(bool standalone) {
     // A log read from a file is checked item by item; the temporary engine's log is the
     // running installation's own.
     std::optional<TXLogGuard> guard;
-    if (standalone)
+    if (standalone) {
         guard.emplace(*log_, InstallRunState().PayloadFile);
+        if (!guard->Bound()) {
+            refused_ = {InstallRunState().PayloadFile};
+            ShowInstallMessage(
+                SafeFormat(LgText(QStringLiteral("ymfzbqwuktle")), {InstallRunState().PayloadFile}),
+                LgText(QStringLiteral("ycltexdpklud")), miWarning);
+            return;
+        }
+    }
     QStringList refused;
     const auto accepted = [&](const TXUICustomItem& item, bool report) {
         QString place;
@@ -155,13 +163,10 @@ void TXCustomUninstallEngine::Uninstall(bool standalone) {
         }
     }
     refused_ = refused;
-    if (refused.isEmpty())
-        return;
-    const QString message =
-        guard->Bound()
-            ? SafeFormat(LgText(QStringLiteral("ymtwqkbrnoxe")), {refused.join(u'\n')})
-            : SafeFormat(LgText(QStringLiteral("ymfzbqwuktle")), {InstallRunState().PayloadFile});
-    ShowInstallMessage(message, LgText(QStringLiteral("ycltexdpklud")), miWarning);
+    if (!refused.isEmpty())
+        ShowInstallMessage(
+            SafeFormat(LgText(QStringLiteral("ymtwqkbrnoxe")), {refused.join(u'\n')}),
+            LgText(QStringLiteral("ycltexdpklud")), miWarning);
 }
 
 } // namespace XInstall

@@ -34,15 +34,17 @@ public:
     // uninstallation without a dialog.
     bool Run() override;
     // Undoes the log's items from the last to the first; an item whose undo succeeded leaves
-    // the log. Standalone, the log is a file read from outside: each item is first checked
-    // against the places of the installation the log is bound to (setup/engine/log_guard.h);
-    // a refused item stays in the log, the places refused are shown at the end in one
-    // message, and the rest of the log still runs. Standalone also first removes the user's
-    // start-up entries of the programs the log deletes.
+    // the log. Standalone, the log is a file read from outside: a log not bound to its
+    // installation (setup/engine/log_guard.h) undoes nothing, and a message says so with its
+    // path; a bound log's items are each first checked against the places of its
+    // installation; a refused item stays in the log, the places refused are shown at the end
+    // in one message, and the rest of the log still runs. Standalone also first removes the
+    // user's start-up entries of the programs the log deletes.
     void Uninstall(bool standalone);
     // Whether Uninstall ran during the last Run.
     bool Uninstalled() const { return uninstalled_; }
-    // The places the last standalone Uninstall refused to touch, in the order met.
+    // The places the last standalone Uninstall refused to touch, in the order met; the log's
+    // own path alone when it was not bound.
     const QStringList& Refused() const { return refused_; }
 
 protected:

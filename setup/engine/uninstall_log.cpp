@@ -108,6 +108,7 @@ bool SaveUninstallLog(TXUndo& log) {
         host::Owned<TXUndo> old(host::Construct<TXUndo>());
         if (LoadUninstallLog(path, *old)) {
             // The earlier log is a file anyone who could write there may have made: it adds
+            // steps only when it is bound as a log of this installation would be, and then
             // only undo steps on this installation's own places.
             const TXLogGuard guard(log, path);
             ReverseItemList(&old->Items());

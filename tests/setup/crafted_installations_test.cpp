@@ -167,8 +167,10 @@ public:
         EXPECT_TRUE(SaveFilerToFile(file, TXInstallFiler::StaticClass(), payload.get()));
         host::Owned<TXInstallEngine> engine(host::Construct<TXInstallEngine>(nullptr));
         GetParameters().Items = {S("kwsetup"), S("/file:\"") + file + u'"', S("/start:0")};
-        SetInstallDialogs({{}, {}, [](TXInstallEngine& e) {
+        SetInstallDialogs({{}, {}, [this](TXInstallEngine& e) {
                                InstallRunState().CreateDesktopShortcut = true;
+                               if (cardMode)
+                                   InstallRunState().RunFlags |= ConditionBit(cdCardMode);
                                return e.Install();
                            }});
         const bool installed = engine->Run();
@@ -230,6 +232,8 @@ public:
 
     QTemporaryDir outside;
     QTemporaryDir work;
+    // Installs as onto a card: no uninstall entry is made.
+    bool cardMode = false;
 
 private:
     QStringList savedParameters_;
@@ -242,10 +246,19 @@ struct CraftedLogCase {
     const char* Name;
     // The folder the log claims and where it lies.
     std::function<QString(const LivedInHome&)> Folder, Log;
-    // The log is the installation's own (it lies at its place and holds its steps).
+    // The log holds the installation's own steps before the hostile ones.
     bool Own;
-    // The log names a folder it lies in and that passes the folder check: its own steps go.
+    // The log lies where an installation into the folder it claims puts it (directly in
+    // that folder, or named by an entry), and the folder passes the folder check: its own
+    // steps go.
     bool Bound;
+    // A file of the user's in the claimed folder (a path from it), which the log also
+    // deletes by masks over the whole folder.
+    const char* UsersFile = nullptr;
+    // Made before anything else.
+    std::function<void(LivedInHome&)> Prepare = {};
+    // The installation's log is moved away from its place: the crafted one takes it with it.
+    bool Moved = false;
 };
 
 void PrintTo(const CraftedLogCase& c, std::ostream* os) {
@@ -256,15 +269,30 @@ class HostileLogs : public LivedInHome, public testing::WithParamInterface<Craft
 
 TEST_P(HostileLogs, TouchNothingButTheirOwnInstallation) {
     const CraftedLogCase& c = GetParam();
+    const QString folder = c.Folder(*this), log = c.Log(*this);
+    if (c.Prepare)
+        c.Prepare(*this);
+    // The folder the log lies in is there before the installation, unless that makes it.
+    if (QFileInfo(log).path() + u'/' != Folder())
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(log).path()));
+    const QString usersFile = c.UsersFile ? folder + S(c.UsersFile) : QString();
+    if (c.UsersFile) {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(usersFile).path()));
+        ASSERT_TRUE(WriteWholeFile(usersFile, "thesis"));
+    }
+    host::Registry::ResetHives();
     const std::string before = HomeAndStore();
     ASSERT_TRUE(Install(MakeScript));
     ASSERT_TRUE(shown.isEmpty()) << shown[0].Text.toStdString();
     ASSERT_TRUE(QFileInfo::exists(LogFile()));
     const std::string installed = HomeAndStore();
 
-    const QString folder = c.Folder(*this), log = c.Log(*this);
     QString steps = HostileSteps() + S("object TXUIDelFileItem\n  IsUndo = True\n  FileName = ") +
                     Quoted(log) + S("\nend\n");
+    if (c.UsersFile)
+        steps = S("object TXUIDelFilesItem\n  IsUndo = True\n  IncludeSubFolders = True\n"
+                  "  FolderName = ") +
+                Quoted(folder) + S("\n  Filter = '*'\nend\n\n") + steps;
     if (c.Own) {
         // The installation's own steps first, as its log holds them.
         host::Owned<TXUndo> real(host::Construct<TXUndo>());
@@ -274,23 +302,34 @@ TEST_P(HostileLogs, TouchNothingButTheirOwnInstallation) {
         ASSERT_GT(first, 0);
         steps = QString::fromUtf8(text.mid(first + 1)) + u'\n' + steps;
     }
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(log).path()));
+    const QString movedAway = work.filePath(S("moved.xui"));
+    if (c.Moved)
+        ASSERT_TRUE(QFile::rename(LogFile(), movedAway));
     BuildLog(folder, log, steps);
 
     const ProgramRun run = RunOffscreen(S(KWUNINSTALL_PATH), {S("/file:\"") + log + u'"'});
     EXPECT_EQ(run.Code, 2) << run.Errors.toStdString();
-    // The refused places are reported.
+    // The refused places are reported, or the log that is not honoured.
     EXPECT_TRUE(run.Errors.contains(c.Bound ? Path(S("Documents/letter.txt")) : log))
         << run.Errors.toStdString();
     ExpectUsersThingsIntact();
+    if (c.UsersFile)
+        EXPECT_EQ(ReadWholeFile(usersFile), "thesis");
     EXPECT_EQ(QFileInfo::exists(log), !c.Bound);
     host::Registry::ResetHives();
-    if (c.Own) {
+    if (c.Own && !c.Moved) {
         EXPECT_EQ(HomeAndStore(), before);
-    } else {
-        QFile::remove(log);
-        EXPECT_EQ(HomeAndStore(), installed);
+        return;
     }
+    // The installation is untouched, and its own log still removes it whole.
+    QFile::remove(log);
+    if (c.Moved)
+        ASSERT_TRUE(QFile::rename(movedAway, LogFile()));
+    EXPECT_EQ(HomeAndStore(), installed);
+    const ProgramRun own = RunOffscreen(S(KWUNINSTALL_PATH), {S("/file:\"") + LogFile() + u'"'});
+    EXPECT_EQ(own.Code, 0) << own.Errors.toStdString();
+    host::Registry::ResetHives();
+    EXPECT_EQ(HomeAndStore(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -315,7 +354,31 @@ INSTANTIATE_TEST_SUITE_P(
                        true},
         CraftedLogCase{"the_installations_own_log_with_hostile_steps",
                        [](const auto& t) { return t.Folder(); },
-                       [](const auto& t) { return t.LogFile(); }, true, true}),
+                       [](const auto& t) { return t.LogFile(); }, true, true},
+        CraftedLogCase{"two_folders_below_the_folder_it_claims",
+                       [](const auto& t) { return t.Path(S("Projects/")); },
+                       [](const auto& t) { return t.Path(S("Projects/a/b/corvel.xui")); }, false,
+                       false, "keep/thesis.txt"},
+        CraftedLogCase{"two_folders_below_with_an_entry_naming_another_log",
+                       [](const auto& t) { return t.Path(S("Projects/")); },
+                       [](const auto& t) { return t.Path(S("Projects/a/b/corvel.xui")); }, false,
+                       false, "keep/thesis.txt",
+                       [](auto& t) {
+                           ASSERT_TRUE(WriteRegValue(
+                               kHKeyCurrentUser, QLatin1String(kUninstallKey) + S("\\Projects"),
+                               S("UninstallString"), TXRegValueKind::String,
+                               UninstallCommand(t.Path(S("Projects/kwuninstall")),
+                                                t.Path(S("Projects/corvel.xui"))),
+                               false));
+                       }},
+        CraftedLogCase{"the_installations_log_moved_into_a_subfolder_of_it",
+                       [](const auto& t) { return t.Folder(); },
+                       [](const auto& t) { return t.Folder() + S("logs/corvel.xui"); },
+                       true,
+                       false,
+                       "keep/thesis.txt",
+                       {},
+                       true}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // ---------------------------------------------------------------------------------------
@@ -431,6 +494,12 @@ INSTANTIATE_TEST_SUITE_P(
             "the_log_outside_its_folder",
             [](auto&, TXInstall& s) { s.AppItems()->Items(0)->UILog = S("<mydoc>corvel.xui"); },
             [](const auto& t) { return t.Path(S("Documents/corvel.xui")); }},
+        CraftedPayloadCase{"the_log_out_of_its_folder_by_dot_dot_without_an_entry",
+                           [](auto& t, TXInstall& s) {
+                               t.cardMode = true;
+                               s.AppItems()->Items(0)->UILog = S("<install>../corvel.xui");
+                           },
+                           [](const auto& t) { return t.Folder() + S("../corvel.xui"); }},
         CraftedPayloadCase{
             "an_autostart_entry",
             [](auto& t, TXInstall& s) {

@@ -258,6 +258,14 @@ INSTANTIATE_TEST_SUITE_P(
                   false},
         PlaceCase{"a_menu_group", [](auto&) { return Group(2, "Velmora"); }, true},
         PlaceCase{"the_menu_itself", [](auto&) { return Group(2, ""); }, false},
+        PlaceCase{"the_menu_written_with_a_doubled_slash",
+                  [](auto& t) {
+                      return FolderStep<TXUIDelFolderItem>(
+                          t.Path(S(".local/share/applications//")));
+                  },
+                  false},
+        PlaceCase{"a_file_in_the_own_folder_written_with_a_doubled_slash",
+                  [](auto& t) { return File(t.Own(S("/a.txt"))); }, false},
         PlaceCase{"a_group_in_the_home", [](auto&) { return Group(40, ".ssh"); }, false},
         PlaceCase{"its_menu_entry",
                   [](auto& t) {

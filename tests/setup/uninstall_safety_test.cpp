@@ -97,10 +97,11 @@ public:
         log->Items().Add(item);
         return item;
     }
-    // Saves the log and removes the installation with the stand-alone uninstall engine;
-    // the steps it left undone.
-    QStringList Uninstall() {
-        const QString path = folder + S("corvel.xui");
+    // Saves the log at Path (corvel.xui in the folder when empty) and removes the
+    // installation with the stand-alone uninstall engine; the steps it left undone.
+    QStringList Uninstall(QString path = QString()) {
+        if (path.isEmpty())
+            path = folder + S("corvel.xui");
         EXPECT_TRUE(SaveFilerToFile(path, TXUninstallFiler::StaticClass(), log.get()));
         GetParameters().Items = {S("kwuninstall"), S("/file:\"") + path + u'"'};
         host::Owned<TXCustomUninstallEngine> engine(
@@ -294,6 +295,50 @@ TEST_F(CraftedLog, AMergedLogKeepsOnlyTheEarlierStepsInItsOwnPlaces) {
                                   S("TXUIDelFileItem ") + folder + S("corvel.xui"),
                                   S("TXUIDelFileItem ") + folder + S("corvel"),
                                   S("TXUIDelRegValItem Software\\Velmora\\Corvel")}));
+}
+
+TEST_F(CraftedLog, ALogBelowItsFolderIsHonouredOnlyWhereAnEntryNamesIt) {
+    const QString path = folder + S("logs/corvel.xui");
+    ASSERT_TRUE(QDir().mkpath(folder + S("logs")));
+    const QStringList all = {S("TXUIDelFolderItem"), S("TXUIDelFileItem"), S("TXUIDelFileItem"),
+                             S("TXUIDelRegValItem")};
+    // The entry names the log in the folder, not this one.
+    EXPECT_EQ(Uninstall(path), all);
+    EXPECT_FALSE(ValueUndone());
+    EXPECT_TRUE(QFileInfo::exists(folder + S("corvel")));
+
+    ASSERT_TRUE(WriteRegValue(kHKeyCurrentUser, QLatin1String(kUninstallKey) + S("\\Corvel"),
+                              S("UninstallString"), TXRegValueKind::String,
+                              UninstallCommand(folder + S("kwuninstall"), path), false));
+    host::Registry::ResetHives();
+    // Only the folder stays, as the log lies in it.
+    EXPECT_EQ(Uninstall(path), QStringList{S("TXUIDelFolderItem")});
+    EXPECT_TRUE(ValueUndone());
+    EXPECT_FALSE(QFileInfo::exists(folder + S("corvel")));
+}
+
+TEST_F(CraftedLog, AnEarlierLogWhereNoInstallationPutsItIsNotMerged) {
+    // The new log goes into a subfolder, and no entry names it: a log found there is not one
+    // an installation left, though its step lies in the own folder.
+    const QString path = folder + S("logs/corvel.xui");
+    ASSERT_TRUE(QDir().mkpath(folder + S("logs")));
+    log->AppItems()->Items(0)->UILog = path;
+    host::Owned<TXUndo> earlier(host::Construct<TXUndo>());
+    static_cast<TXUIAppItem*>(earlier->AppItems()->Add())->Folder = folder;
+    auto* cache = host::Construct<TXUIDelFolderItem>();
+    cache->FolderName = folder + S("cache/");
+    earlier->Items().Add(cache);
+    ASSERT_TRUE(SaveFilerToFile(path, TXUninstallFiler::StaticClass(), earlier.get()));
+
+    const int steps = log->Items().Count();
+    ASSERT_TRUE(SaveUninstallLog(*log));
+    host::Owned<TXUndo> saved(host::Construct<TXUndo>());
+    ASSERT_TRUE(LoadUninstallLog(path, *saved));
+    EXPECT_EQ(saved->Items().Count(), steps);
+    EXPECT_EQ(saved->Items().Items(0)->ClassName(), S("TXUIDelFolderItem"));
+    QString first;
+    saved->Items().Items(0)->Describe(first);
+    EXPECT_EQ(first, folder);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -2,17 +2,21 @@
 //
 //   kwuninstall /file:"LOG"
 //
-// Without "/file:" an open dialog asks for the log (none without a screen). The log is
-// undone only as far as it names its installation's own places (setup/engine/log_guard.h):
-// a step outside them is refused, and the places refused are shown in one message at the
-// end (on standard error without a screen). The log file is deleted by its own step, the
-// last of the log and so the first undone: it is gone after every run that loaded a log
-// lying in its own folder, also when other steps were refused or failed; a log that does
-// not lie in its own folder undoes nothing and stays.
+// Without "/file:" an open dialog asks for the log (none without a screen). A log is
+// honoured only where its installation put it (setup/engine/log_guard.h): the uninstall entry
+// of the list of installed programs names this very file, or, for an installation that made
+// no entry, the log lies directly in the folder of the program it names, never in a folder
+// below it; and that folder is one an installation may own. Any other log (one that came in
+// an unpacked archive, or one moved) undoes nothing and stays, and a message with its path
+// says why. An honoured log is undone only as far as it names its installation's own places:
+// a step outside them is refused, and the places refused are shown in one message at the end.
+// Messages go to standard error without a screen. The log file is deleted by its own step,
+// which an installation with an entry records last, so that it is undone first: such a log
+// is gone after every run, also when other steps were refused or failed.
 //
 // Exit status: 0 when every step of the log was undone, 1 when no log was loaded (a missing
-// or damaged file, or the dialog cancelled), 2 when some steps were refused or could not be
-// undone.
+// or damaged file, or the dialog cancelled), 2 when the log was not honoured or some steps
+// were refused or could not be undone.
 #include "setup/classes/language_wizard.h"
 #include "setup/engine/uninstall_engine.h"
 #include "setup/script/script_filers.h"
@@ -39,5 +43,5 @@ int main(int argc, char** argv) {
     engine->Run();
     if (!engine->Uninstalled())
         return 1;
-    return engine->Log()->Items().Count() == 0 ? 0 : 2;
+    return engine->Log()->Items().Count() == 0 && engine->Refused().isEmpty() ? 0 : 2;
 }
