@@ -76,6 +76,9 @@ QStyleOptionButton PushOption(const QWidget* button, TXPushElement element, cons
         option.state |= QStyle::State_Raised;
         break;
     }
+    // The button with the keyboard keeps the style's focus mark under the mouse too.
+    if (button->hasFocus() && element != TXPushElement::Disabled)
+        option.state |= QStyle::State_HasFocus;
     option.palette.setCurrentColorGroup(GroupOf(element != TXPushElement::Disabled));
     return option;
 }
@@ -260,9 +263,8 @@ void PaintCheckButton(QPainter& painter, const QWidget* control, const TXStyleSe
                      look.Text);
 
     if (look.Focused) {
-        QRect frame = text.adjusted(-2, -1, 2, 1);
-        frame.setTop(std::max(frame.top(), 0));
-        frame.setBottom(std::min(frame.bottom(), h - 1));
+        // Clear of the caption by a pixel on every side it has room.
+        const QRect frame = text.adjusted(-4, -3, 4, 3) & QRect(0, 0, w, h);
         QStyleOptionFocusRect focus;
         focus.initFrom(control);
         focus.rect = frame;

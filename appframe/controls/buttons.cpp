@@ -144,7 +144,7 @@ void TXCustomButton::SetDropDownMenu(QMenu* menu) {
         });
 }
 
-void TXCustomButton::DropDown() {
+void TXCustomButton::DropDown(bool byKeyboard) {
     if (style_ != bsSplitButton)
         return;
     Fire(OnDropDownClick, this);
@@ -153,6 +153,41 @@ void TXCustomButton::DropDown() {
     dropDownOpen_ = true;
     update();
     dropDownMenu_->popup(mapToGlobal(QPoint(0, height())));
+    if (!byKeyboard)
+        return;
+    for (QAction* action : dropDownMenu_->actions())
+        if (action->isEnabled() && action->isVisible() && !action->isSeparator()) {
+            dropDownMenu_->setActiveAction(action);
+            break;
+        }
+}
+
+namespace {
+
+// The keys that drop a combo box's list down.
+bool IsDropDownKey(const QKeyEvent& event) {
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    switch (event.key()) {
+    case Qt::Key_F4:
+        return modifiers == Qt::NoModifier;
+    case Qt::Key_Down:
+        return modifiers == Qt::NoModifier || modifiers == Qt::AltModifier;
+    case Qt::Key_Up:
+        return modifiers == Qt::AltModifier;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+void TXCustomButton::keyPressEvent(QKeyEvent* event) {
+    if (style_ == bsSplitButton && isEnabled() && IsDropDownKey(*event)) {
+        event->accept();
+        DropDown(true);
+        return;
+    }
+    QPushButton::keyPressEvent(event);
 }
 
 void TXCustomButton::clickedWithResult() {

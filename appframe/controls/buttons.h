@@ -60,8 +60,9 @@ public:
     QMenu* DropDownMenu() const { return dropDownMenu_; }
     void SetDropDownMenu(QMenu* menu);
     bool DropDownOpen() const { return dropDownOpen_; }
-    // Drops the menu down under the button (a split button only).
-    void DropDown();
+    // Drops the menu down under the button (a split button only). Opened from the keyboard,
+    // the menu's first entry is marked, so that the arrows move on from it and Return picks it.
+    void DropDown(bool byKeyboard = false);
     // Called when the drop-down zone is pressed, before the menu opens.
     TXButtonEventHandler OnDropDownClick;
     // The element the button is drawn with now.
@@ -75,6 +76,9 @@ protected:
     // Tells the skin's subscribers that the button lost the focus within its window.
     void focusOutEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    // A split button opens its menu by the keys that open a combo box's list: Alt+Down,
+    // Alt+Up and F4, and Down alone.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void clickedWithResult();

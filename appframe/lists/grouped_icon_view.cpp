@@ -462,11 +462,7 @@ void TXGroupedIconView::keyPressEvent(QKeyEvent* event) {
         item->SetChecked(!item->Checked());
         return;
     }
-    if (item && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
-        if (OnActivated)
-            OnActivated(item);
-        return;
-    }
+    // Return and Enter go on to the window, whose default button they press.
     const int step = event->key() == Qt::Key_Right  ? 1
                      : event->key() == Qt::Key_Left ? -1
                      : event->key() == Qt::Key_Down ? columns_

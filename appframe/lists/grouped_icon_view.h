@@ -28,6 +28,7 @@ public:
     // No current item, without telling anyone (the list was emptied).
     void ForgetCurrent();
     std::function<void(TXListItem*)> OnCurrentChanged;
+    // A double click on an item.
     std::function<void(TXListItem*)> OnActivated;
 
     // Where things are, in viewport coordinates (empty when not laid out or collapsed).

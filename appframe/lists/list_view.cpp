@@ -5,7 +5,6 @@
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
-#include <QKeyEvent>
 #include <QStackedLayout>
 #include <QTreeView>
 
@@ -60,29 +59,11 @@ TXCustomListView::TXCustomListView(host::Component* owner, QWidget* parent)
         if (TXListItem* item = items_->ItemAt(index))
             activate(item);
     });
-    report_->installEventFilter(this);
     connect(report_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& index) { selectionChanged(items_->ItemAt(index)); });
 
     icons_->OnCurrentChanged = [this](TXListItem* item) { selectionChanged(item); };
     icons_->OnActivated = [this](TXListItem* item) { activate(item); };
-}
-
-bool TXCustomListView::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != report_ || event->type() != QEvent::KeyPress)
-        return QWidget::eventFilter(watched, event);
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    const QModelIndex current = report_->currentIndex();
-    if ((key != Qt::Key_Return && key != Qt::Key_Enter) || !current.isValid())
-        return false;
-    // The tree would only announce the row and pass the key on to the window's default
-    // button; here it does what a double click on the row does.
-    if (TXListItem* item = items_->ItemAt(current))
-        activate(item);
-    else
-        report_->setExpanded(current.siblingAtColumn(0),
-                             !report_->isExpanded(current.siblingAtColumn(0)));
-    return true;
 }
 
 void TXCustomListView::activate(TXListItem* item) {
@@ -231,12 +212,10 @@ void TXCustomListView::ApplySort() {
 
 void TXCustomListView::ColumnClick(int column) {
     if (columnSort_ && column >= 0 && column < sortItems_.Count()) {
-        // A click on the sorted column steps its direction on (ascending, descending, none);
-        // a click on any other column, or on a list in the order of adding, starts ascending.
-        const bool stepOn = column == sortColumn_ && sortDirection_ != sdNone;
+        // The direction steps on from where it stands (none, ascending, descending, none),
+        // whichever column it was on.
         sortColumn_ = column;
-        SetSortDirection(stepOn ? static_cast<uint8_t>((sortDirection_ + 1) % 3)
-                                : uint8_t(sdAscending));
+        SetSortDirection(static_cast<uint8_t>((sortDirection_ + 1) % 3));
     } else {
         // The header keeps the arrow it showed before the click.
         showArrow(arrowColumn_, arrowDirection_);

@@ -95,8 +95,9 @@ public:
     // Sorts by the sort column and direction (or back to the order of adding).
     void ApplySort();
     // What a click on a column's header does: with ColumnSort on and a sort item for that
-    // column, repeated clicks step its direction none, ascending, descending, none (a click
-    // on another column than the sorted one starts ascending); then OnColumnClick.
+    // column, that column becomes the sort column and the direction steps on from the one
+    // in force (none, ascending, descending, none), whichever column was sorted before; then
+    // OnColumnClick.
     virtual void ColumnClick(int column);
 
     // The shown sort arrow: the sorted column and direction (sdNone when none is shown).
@@ -112,8 +113,9 @@ public:
     // then the item that took it with Selected true. Emptying the list tells nothing (its
     // items are gone) and leaves no item selected.
     std::function<void(TXListItem* item, bool selected)> OnSelectItem;
-    // A double click on an item, or Return or Enter on the current one: in a list with check
-    // boxes the item's check toggles first, as the platform's lists do.
+    // A double click on an item: in a list with check boxes the item's check toggles first.
+    // Return and Enter are the window's (its default button); Space toggles the current
+    // item's check.
     std::function<void(TXListItem*)> OnDblClick;
 
     QTreeView* ReportView() const { return report_; }
@@ -121,8 +123,6 @@ public:
 
 protected:
     explicit TXCustomListView(host::Component* owner = nullptr, QWidget* parent = nullptr);
-    // Return and Enter in the report view.
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void activate(TXListItem* item);

@@ -2,18 +2,50 @@
 
 #include "appframe/styles/marquee_hook.h"
 
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QPainter>
 #include <QProgressBar>
 #include <QProxyStyle>
+#include <QPushButton>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <QToolButton>
 
 namespace XLoom {
 
 namespace {
 
-// Fusion's controls in our palette; group frames are one quiet rounded line.
+// The ring that marks the control with the keyboard: wide enough to be seen at a glance
+// on every kind of control, drawn inside the rectangle it is given.
+constexpr qreal kFocusRingWidth = 2;
+constexpr qreal kFocusRingRadius = 3;
+
+void DrawFocusRing(QPainter* painter, const QRect& rect, qreal width = kFocusRingWidth) {
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(QPen(ProjectFocusColor(), width));
+    painter->setBrush(Qt::NoBrush);
+    const qreal inset = width / 2;
+    painter->drawRoundedRect(QRectF(rect).adjusted(inset, inset, -inset, -inset), kFocusRingRadius,
+                             kFocusRingRadius);
+    painter->restore();
+}
+
+bool HasFocus(const QStyleOption* option) {
+    return (option->state & QStyle::State_HasFocus) && (option->state & QStyle::State_Enabled);
+}
+
+// Buttons carry the ring along their own edge: the style's inner focus frame would cross
+// their pictures.
+bool RingsItsEdge(const QWidget* widget) {
+    return qobject_cast<const QPushButton*>(widget) || qobject_cast<const QToolButton*>(widget);
+}
+
+// Fusion's controls in our palette; group frames are one quiet rounded line; the control
+// with the keyboard carries the accent ring.
 class TXProjectStyle : public QProxyStyle {
 public:
     TXProjectStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
@@ -68,7 +100,46 @@ public:
                 return;
             }
         }
+        if (element == PE_FrameFocusRect) {
+            // Whenever a control with the keyboard asks for it, not only after a key moved
+            // the keyboard there.
+            // A row of a list is marked by a thin line, which leaves its check box and text
+            // clear inside the list's accent frame.
+            if (qobject_cast<const QAbstractItemView*>(widget))
+                DrawFocusRing(painter, option->rect, 1);
+            else if (!RingsItsEdge(widget))
+                DrawFocusRing(painter, option->rect);
+            return;
+        }
         QProxyStyle::drawPrimitive(element, option, painter, widget);
+        // A list or an edit field with the keyboard: its frame in the accent colour.
+        if ((element == PE_Frame || element == PE_FrameLineEdit) && HasFocus(option) &&
+            (qobject_cast<const QAbstractScrollArea*>(widget) ||
+             qobject_cast<const QLineEdit*>(widget)))
+            DrawFocusFrame(painter, option->rect);
+    }
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        if (element == CE_PushButtonBevel && HasFocus(option))
+            DrawFocusRing(painter, option->rect);
+    }
+
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                            QPainter* painter, const QWidget* widget) const override {
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+        if ((control == CC_ToolButton || control == CC_ComboBox) && HasFocus(option))
+            DrawFocusRing(painter, option->rect);
+    }
+
+private:
+    static void DrawFocusFrame(QPainter* painter, const QRect& rect) {
+        painter->save();
+        painter->setPen(ProjectFocusColor());
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(rect.adjusted(0, 0, -1, -1));
+        painter->restore();
     }
 };
 
@@ -76,6 +147,10 @@ public:
 
 QString ProjectStyleName() {
     return QStringLiteral("Smokey Quartz Kamri");
+}
+
+QColor ProjectFocusColor() {
+    return QColor(0x2D, 0x6A, 0x96);
 }
 
 QPalette ProjectStylePalette() {

@@ -13,6 +13,8 @@ QString ProjectStyleName();
 // The palette and frame of the project's style.
 QPalette ProjectStylePalette();
 TXFrameLook ProjectFrameLook();
+// The accent colour of the ring around the control that has the keyboard.
+QColor ProjectFocusColor();
 // The services of every style the project brings.
 std::vector<std::unique_ptr<TXStyleServices>> MakeProjectStyles();
 

@@ -1,9 +1,14 @@
 #include "recovery/view/typed_name_file_dialog.h"
 
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QTreeView>
 
 namespace XQV {
 
@@ -44,6 +49,58 @@ void TXTypedNameFileDialog::accept() {
         return;
     typed_ = file.absoluteFilePath();
     QDialog::accept();
+}
+
+QString TXTypedNameFileDialog::TypedExistingFile() const {
+    if (acceptMode() != AcceptOpen || fileMode() == Directory)
+        return QString();
+    auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    const QString text = edit ? edit->text() : QString();
+    if (text.isEmpty())
+        return QString();
+    const QFileInfo file(directory().absoluteFilePath(text));
+    return file.isFile() ? file.absoluteFilePath() : QString();
+}
+
+QPushButton* TXTypedNameFileDialog::openButton() const {
+    auto* box = findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+    return box ? box->button(QDialogButtonBox::Open) : nullptr;
+}
+
+void TXTypedNameFileDialog::showEvent(QShowEvent* event) {
+    QFileDialog::showEvent(event);
+    if (fitted_)
+        return;
+    fitted_ = true;
+    fitDetailColumns();
+    // Qt enables Open only for a name it has already listed, which a full path to a file in
+    // another folder is not until the folder has been read.
+    if (QPushButton* open = openButton()) {
+        open->installEventFilter(this);
+        if (!open->isEnabled() && !TypedExistingFile().isEmpty())
+            open->setEnabled(true);
+    }
+}
+
+bool TXTypedNameFileDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::EnabledChange && watched == openButton()) {
+        auto* open = static_cast<QPushButton*>(watched);
+        if (!open->isEnabled() && !TypedExistingFile().isEmpty())
+            open->setEnabled(true);
+    }
+    return QFileDialog::eventFilter(watched, event);
+}
+
+void TXTypedNameFileDialog::fitDetailColumns() {
+    auto* details = findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!details)
+        return;
+    // Size, type and date as wide as their widest text, the name taking the rest.
+    QHeaderView* header = details->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int column = 1; column < header->count(); ++column)
+        header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
 }
 
 } // namespace XQV

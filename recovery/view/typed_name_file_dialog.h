@@ -4,7 +4,11 @@
 // could neither be opened nor named. With a quote in the name the dialog resolves the name
 // itself (beside the shown folder unless it is absolute, with the default suffix when it has
 // none), asks as Qt asks (a missing file to open, a file to replace), and keeps it.
+// The details list shows its size, type and date columns as wide as their texts, and a typed
+// name of an existing file to open enables the Open button wherever the file lies.
 #include <QFileDialog>
+
+class QPushButton;
 
 namespace XQV {
 
@@ -13,12 +17,21 @@ public:
     using QFileDialog::QFileDialog;
     // The file the user chose: a name typed with a quote as typed, else Qt's selection.
     QString ChosenFile() const;
+    // The file the typed name stands for when it is one to open that exists (resolved
+    // beside the shown folder unless it is absolute); empty otherwise.
+    QString TypedExistingFile() const;
 
 protected:
     void accept() override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void fitDetailColumns();
+    QPushButton* openButton() const;
+
     QString typed_;
+    bool fitted_ = false;
 };
 
 } // namespace XQV

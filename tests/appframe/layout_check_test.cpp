@@ -1,7 +1,8 @@
 // The layout check that picture tests assert: clean rows of controls pass; a planted
 // overlap, a clipped caption (of a Qt button, a Qt label and a framework label), a combo box
 // that cuts the entry it shows or one in its list, a control outside the client area of a
-// framed form or outside its panel fail, each with its fault named.
+// framed form or outside its panel, a list whose column cuts its header fail, each with its
+// fault named.
 #include "appframe/controls/buttons.h"
 #include "appframe/controls/labels.h"
 #include "tests/appframe/ui_harness.h"
@@ -10,8 +11,12 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QStandardItemModel>
+#include <QStyle>
+#include <QTreeView>
 
 #include <functional>
 
@@ -48,6 +53,22 @@ QComboBox* Combo(QWidget* parent, const QStringList& entries, int width) {
     combo->addItems(entries);
     combo->setGeometry(8, 8, width, 22);
     return combo;
+}
+
+// A list of two columns, the second Width wide.
+QTreeView* List(QWidget* parent, int width) {
+    auto* list = new QTreeView(parent);
+    list->setObjectName(QStringLiteral("List"));
+    auto* model = new QStandardItemModel(1, 2, list);
+    model->setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("Type")});
+    model->setItem(0, 0, new QStandardItem(QStringLiteral("IMG_0001")));
+    model->setItem(0, 1, new QStandardItem(QStringLiteral(".jpg")));
+    list->setModel(model);
+    list->header()->setStretchLastSection(false);
+    list->setColumnWidth(0, 120);
+    list->setColumnWidth(1, width);
+    list->setGeometry(8, 8, 280, 100);
+    return list;
 }
 
 const QString kShortEntry = QStringLiteral("Name");
@@ -174,6 +195,20 @@ INSTANTIATE_TEST_SUITE_P(
                        label->SetEllipsis(xepPathEllipsis);
                    },
                    ""},
+        LayoutCase{"AListWhoseColumnsHoldTheirHeaders", [](QDialog& f) { List(&f, 80); }, ""},
+        LayoutCase{"AListCuttingAColumnHeader", [](QDialog& f) { List(&f, 20); },
+                   "cut column header: \"Type\""},
+        LayoutCase{"AListCuttingTheHeaderOfItsSortedColumn",
+                   [](QDialog& f) {
+                       // Room for the caption, none for the arrow beside it.
+                       QHeaderView* header = List(&f, 80)->header();
+                       header->setSortIndicatorShown(true);
+                       header->setSortIndicator(1, Qt::AscendingOrder);
+                       header->resizeSection(
+                           1, QFontMetrics(header->font()).horizontalAdvance("Type") +
+                                  2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin) + 1);
+                   },
+                   "cut column header: \"Type\""},
         LayoutCase{"AButtonUnderAPaintedCaption",
                    [](QDialog& f) {
                        f.setContentsMargins(4, 24, 4, 4);

@@ -94,9 +94,9 @@ struct ColumnsCase {
 
 class ColumnSteps : public ui_testing::UiTest, public ::testing::WithParamInterface<ColumnsCase> {};
 
-// A click on the sorted column steps its direction on; a click on another column starts
-// ascending, whatever the direction of the column sorted before.
-TEST_P(ColumnSteps, AnotherColumnStartsAscending) {
+// A click makes its column the sorted one and steps the direction on from the one in force
+// (none, ascending, descending, none), also when another column was sorted before.
+TEST_P(ColumnSteps, TheStepContinuesFromTheCurrentDirection) {
     const ColumnsCase& c = GetParam();
     host::Owned<TXListView> owned(host::Construct<TXListView>());
     TXListView& view = *owned;
@@ -112,15 +112,19 @@ TEST_P(ColumnSteps, AnotherColumnStartsAscending) {
 INSTANTIATE_TEST_SUITE_P(
     Rows, ColumnSteps,
     ::testing::Values(
-        ColumnsCase{"AfterAscending", {1, 0}, 0, sdAscending, {"a", "b", "c", "d", "e", "f"}},
-        ColumnsCase{"AfterDescending", {1, 1, 0}, 0, sdAscending, {"a", "b", "c", "d", "e", "f"}},
         ColumnsCase{
-            "AfterTheUnsortedStep", {1, 1, 1, 0}, 0, sdAscending, {"a", "b", "c", "d", "e", "f"}},
+            "FirstClickOnAnUnsortedList", {0}, 0, sdAscending, {"a", "b", "c", "d", "e", "f"}},
         ColumnsCase{
-            "ThenStepsOnItself", {1, 0, 0}, 0, sdDescending, {"f", "e", "d", "c", "b", "a"}},
-        // Equal sizes keep the order by name they had.
-        ColumnsCase{"BackToTheFirst", {1, 0, 1}, 1, sdAscending, {"b", "e", "c", "d", "f", "a"}},
-        ColumnsCase{"OnItselfToUnsorted", {1, 0, 0, 0}, 0, sdNone, {"d", "b", "f", "a", "e", "c"}}),
+            "AnotherAfterAscending", {1, 0}, 0, sdDescending, {"f", "e", "d", "c", "b", "a"}},
+        ColumnsCase{"AnotherAfterDescending", {1, 1, 0}, 0, sdNone, {"d", "b", "f", "a", "e", "c"}},
+        ColumnsCase{"AnotherAfterTheUnsortedStep",
+                    {1, 1, 1, 0},
+                    0,
+                    sdAscending,
+                    {"a", "b", "c", "d", "e", "f"}},
+        ColumnsCase{"ThenOnItself", {1, 0, 0}, 0, sdNone, {"d", "b", "f", "a", "e", "c"}},
+        ColumnsCase{"BackAndForth", {0, 1, 1}, 1, sdNone, {"d", "b", "f", "a", "e", "c"}},
+        ColumnsCase{"RoundTheSteps", {1, 0, 0, 1}, 1, sdAscending, {"b", "e", "d", "f", "c", "a"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ListView, AClickOnAColumnWithoutSortItemOnlyReportsTheClick) {
@@ -625,7 +629,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FocusCase{"SmallIconsWithoutTheKeyboard", TXViewStyle::vsSmallIcon, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-enum class Act { Return, Enter, DoubleClick };
+enum class Act { Return, Enter, Space, DoubleClick };
 
 struct ActivationCase {
     const char* name;
@@ -637,10 +641,9 @@ struct ActivationCase {
 class Activation : public ui_testing::UiTest,
                    public ::testing::WithParamInterface<ActivationCase> {};
 
-// Return and Enter on the current item do what a double click on it does: a list with check
-// boxes toggles the item's check, then the list reports the double click; the key never
-// reaches the window's default button.
-TEST_P(Activation, ReturnDoesWhatADoubleClickDoes) {
+// Return and Enter press the window's default button and leave the items as they are; Space
+// toggles the current item's check; a double click toggles it and reports the double click.
+TEST_P(Activation, ReturnPressesTheDefaultButtonSpaceAndDoubleClickToggle) {
     const ActivationCase& c = GetParam();
     QDialog window;
     auto* layout = new QVBoxLayout(&window);
@@ -674,6 +677,9 @@ TEST_P(Activation, ReturnDoesWhatADoubleClickDoes) {
     case Act::Enter:
         QTest::keyClick(shown, Qt::Key_Enter, Qt::KeypadModifier);
         break;
+    case Act::Space:
+        QTest::keyClick(shown, Qt::Key_Space);
+        break;
     case Act::DoubleClick: {
         QWidget* viewport = c.style == TXViewStyle::vsReport ? view->ReportView()->viewport()
                                                              : view->IconView()->viewport();
@@ -686,9 +692,13 @@ TEST_P(Activation, ReturnDoesWhatADoubleClickDoes) {
         break;
     }
     }
-    EXPECT_EQ(reported, QList<TXListItem*>({item}));
-    EXPECT_EQ(item->Checked(), c.checkboxes);
-    EXPECT_EQ(pressed, 0);
+    const bool key = c.act == Act::Return || c.act == Act::Enter;
+    EXPECT_EQ(pressed, key ? 1 : 0);
+    EXPECT_EQ(item->Checked(), c.checkboxes && !key);
+    for (int i : {0, 2})
+        EXPECT_FALSE(view->Items()->Item(i)->Checked());
+    EXPECT_EQ(reported,
+              c.act == Act::DoubleClick ? QList<TXListItem*>({item}) : QList<TXListItem*>());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -696,12 +706,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ActivationCase{"IconsReturn", TXViewStyle::vsIcon, false, Act::Return},
         ActivationCase{"CheckedIconsReturn", TXViewStyle::vsIcon, true, Act::Return},
+        ActivationCase{"CheckedIconsSpace", TXViewStyle::vsIcon, true, Act::Space},
         ActivationCase{"CheckedSmallIconsEnter", TXViewStyle::vsSmallIcon, true, Act::Enter},
+        ActivationCase{"CheckedSmallIconsSpace", TXViewStyle::vsSmallIcon, true, Act::Space},
         ActivationCase{"CheckedSmallIconsDoubleClick", TXViewStyle::vsSmallIcon, true,
                        Act::DoubleClick},
         ActivationCase{"ReportReturn", TXViewStyle::vsReport, false, Act::Return},
         ActivationCase{"CheckedReportReturn", TXViewStyle::vsReport, true, Act::Return},
         ActivationCase{"CheckedReportEnter", TXViewStyle::vsReport, true, Act::Enter},
+        ActivationCase{"CheckedReportSpace", TXViewStyle::vsReport, true, Act::Space},
         ActivationCase{"CheckedReportDoubleClick", TXViewStyle::vsReport, true, Act::DoubleClick}),
     [](const auto& info) { return std::string(info.param.name); });
 

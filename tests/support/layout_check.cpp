@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -210,6 +211,46 @@ void CheckCombo(const QComboBox& combo, QStringList& faults) {
     }
 }
 
+// The width the style gives a header section to show its caption whole (its margins and a
+// sort arrow included), as a header sized to its contents would make it.
+int HeaderSectionNeeds(const QHeaderView& header, int logical) {
+    QStyleOptionHeader option;
+    option.initFrom(&header);
+    option.section = logical;
+    option.orientation = header.orientation();
+    option.text = header.model()->headerData(logical, header.orientation()).toString();
+    option.fontMetrics = QFontMetrics(header.font());
+    if (header.isSortIndicatorShown() && header.sortIndicatorSection() == logical)
+        option.sortIndicator = header.sortIndicatorOrder() == Qt::AscendingOrder
+                                   ? QStyleOptionHeader::SortDown
+                                   : QStyleOptionHeader::SortUp;
+    return header.style()
+        ->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), &header)
+        .width();
+}
+
+// Every shown column of a list's horizontal header holds its caption whole.
+void CheckHeader(const QAbstractItemView& view, QStringList& faults) {
+    const QHeaderView* header = nullptr;
+    for (QObject* child : view.children())
+        if (auto* h = qobject_cast<const QHeaderView*>(child);
+            h && h->orientation() == Qt::Horizontal && !h->isHidden())
+            header = h;
+    if (!header || !header->model())
+        return;
+    for (int logical = 0; logical < header->count(); ++logical) {
+        if (header->isSectionHidden(logical) || header->sectionSize(logical) == 0)
+            continue;
+        const int needed = HeaderSectionNeeds(*header, logical);
+        if (needed > header->sectionSize(logical))
+            faults << QStringLiteral("cut column header: \"%1\" (%2 of %3 pixels) in %4")
+                          .arg(header->model()->headerData(logical, Qt::Horizontal).toString())
+                          .arg(header->sectionSize(logical))
+                          .arg(needed)
+                          .arg(Describe(&view));
+    }
+}
+
 void CheckContainer(const QWidget* parent, const QWidget* form, double builtAt,
                     QStringList& faults) {
     const QList<QWidget*> children = ShownChildren(parent, form);
@@ -231,6 +272,8 @@ void CheckContainer(const QWidget* parent, const QWidget* form, double builtAt,
         CheckCaption(*a, builtAt, faults);
         if (auto* combo = qobject_cast<const QComboBox*>(a))
             CheckCombo(*combo, faults);
+        if (auto* view = qobject_cast<const QAbstractItemView*>(a))
+            CheckHeader(*view, faults);
         if (!IsComposite(a))
             CheckContainer(a, form, builtAt, faults);
     }

@@ -157,10 +157,10 @@ TEST_F(FileTypesFrame, AKindShowsPartlyCheckedWhenItsTypesDiffer) {
     EXPECT_TRUE(engine.Ini()->GetFileTypes()->Audio());
 }
 
-// By keyboard alone: each list, reached by Tab, makes its first type current; Return, Enter
-// and a double click toggle the current type's check as Space does, and its kind's box
-// follows; the key never goes on to the window.
-TEST_F(FileTypesFrame, ReturnInAListTogglesTheCurrentTypeAsADoubleClickDoes) {
+// By keyboard alone: each list, reached by Tab, makes its first type current; Return and
+// Enter press the window's default button and leave every type as it was; Space and a double
+// click toggle the current type's check, and its kind's box follows.
+TEST_F(FileTypesFrame, ReturnInAListPressesTheDefaultButtonSpaceToggles) {
     PageEngine engine;
     QDialog window;
     auto* layout = new QVBoxLayout(&window);
@@ -177,7 +177,7 @@ TEST_F(FileTypesFrame, ReturnInAListTogglesTheCurrentTypeAsADoubleClickDoes) {
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
 
-    enum class Act { Return, Enter, DoubleClick };
+    enum class Act { Return, Enter, Space, DoubleClick };
     struct Row {
         const char* name;
         TXListView* view;
@@ -189,6 +189,8 @@ TEST_F(FileTypesFrame, ReturnInAListTogglesTheCurrentTypeAsADoubleClickDoes) {
         {"ImagesReturn", page->ImageTypesView(), page->ImagesChk(), false, Act::Return},
         {"VideoEnter", page->VideoTypesView(), page->VideoChk(), false, Act::Enter},
         {"AudioRightThenReturn", page->AudioTypesView(), page->AudioChk(), true, Act::Return},
+        {"ImagesSpace", page->ImageTypesView(), page->ImagesChk(), false, Act::Space},
+        {"AudioRightThenSpace", page->AudioTypesView(), page->AudioChk(), true, Act::Space},
         {"AudioDoubleClick", page->AudioTypesView(), page->AudioChk(), false, Act::DoubleClick},
     };
     for (const Row& row : rows) {
@@ -205,12 +207,16 @@ TEST_F(FileTypesFrame, ReturnInAListTogglesTheCurrentTypeAsADoubleClickDoes) {
         TXListItem* item = row.view->Selected();
         ASSERT_EQ(item, row.view->Items()->Item(row.moveRight ? 1 : 0));
         const bool was = item->Checked();
+        const int pressedBefore = pressed;
         switch (row.act) {
         case Act::Return:
             QTest::keyClick(icons, Qt::Key_Return);
             break;
         case Act::Enter:
             QTest::keyClick(icons, Qt::Key_Enter, Qt::KeypadModifier);
+            break;
+        case Act::Space:
+            QTest::keyClick(icons, Qt::Key_Space);
             break;
         case Act::DoubleClick: {
             const QPoint at = icons->ItemRect(item).center();
@@ -219,17 +225,17 @@ TEST_F(FileTypesFrame, ReturnInAListTogglesTheCurrentTypeAsADoubleClickDoes) {
             break;
         }
         }
-        EXPECT_EQ(item->Checked(), !was);
-        // The kind's box shows the changed check at once.
+        const bool key = row.act == Act::Return || row.act == Act::Enter;
+        EXPECT_EQ(pressed - pressedBefore, key ? 1 : 0);
+        EXPECT_EQ(item->Checked(), key ? was : !was);
+        // The kind's box shows the check at once.
         bool all = true;
         for (int i = 0; i < row.view->Items()->Count(); ++i)
             all = all && row.view->Items()->Item(i)->Checked();
         EXPECT_EQ(row.kind->checkState(), all ? Qt::Checked : Qt::PartiallyChecked);
-        // Space toggles it back.
-        QTest::keyClick(icons, Qt::Key_Space);
-        EXPECT_EQ(item->Checked(), was);
+        if (!key)
+            item->SetChecked(was);
     }
-    EXPECT_EQ(pressed, 0);
 }
 
 } // namespace

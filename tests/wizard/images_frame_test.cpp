@@ -239,18 +239,20 @@ TEST_F(ImagesFrame, SortComboAndColumnHeadersStayInStep) {
     EXPECT_EQ(list->SortDirection(), XLoom::sdDescending);
     EXPECT_EQ(Shown(), QStringList({"b.jpg", "c.jpg", "a.jpg", "d.jpg"}));
     EXPECT_EQ(combo->currentIndex(), 3);
-    // Another header starts ascending, by pixel count (in 64 bits; equal counts by width).
+    // Another header steps the direction on from where it stands: descending gives the
+    // unsorted order, and the combo shows it.
+    list->ColumnClick(1);
+    EXPECT_EQ(list->SortDirection(), XLoom::sdNone);
+    EXPECT_EQ(combo->currentIndex(), 0);
+    EXPECT_EQ(Shown(), QStringList({"b.jpg", "a.jpg", "c.jpg", "d.jpg"}));
+    // Then ascending by pixel count (in 64 bits; equal counts by width), then descending.
     list->ColumnClick(1);
     EXPECT_EQ(list->SortDirection(), XLoom::sdAscending);
     EXPECT_EQ(combo->currentIndex(), 2);
     EXPECT_EQ(Shown(), QStringList({"d.jpg", "a.jpg", "b.jpg", "c.jpg"}));
-    // Its own header then steps on: descending, then unsorted.
     list->ColumnClick(1);
     EXPECT_EQ(list->SortDirection(), XLoom::sdDescending);
     EXPECT_EQ(combo->currentIndex(), 2);
-    list->ColumnClick(1);
-    EXPECT_EQ(list->SortDirection(), XLoom::sdNone);
-    EXPECT_EQ(combo->currentIndex(), 0);
 }
 
 TEST_F(ImagesFrame, ChecksWriteThroughToTheFilesAndComeBackFromThem) {

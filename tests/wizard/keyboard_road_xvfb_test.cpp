@@ -1,7 +1,10 @@
 // The program on a real X server with a window manager, driven by the keyboard alone: Tab
 // meets the welcome page's and the found-files page's controls in reading order (the share
 // buttons among them); advanced mode, the image-file action, the file typed in the open
-// dialog, the scan, a restore that fails (its folder taken away between the check and the
+// dialog; on the file-types page Space in a type list toggles its type and Return starts the
+// scan with the types as they were; on the found-files page a check menu opens by Alt+Down
+// and by F4, Escape closes only the menu, and Down and Return pick an entry; a restore that
+// fails (its folder taken away between the check and the
 // restore, as when the stick it lies on is pulled out), the found
 // files again at the window's normal size, where the window stood before it filled the
 // screen and laid out cleanly, the restore again into a folder typed in the folder dialog,
@@ -12,6 +15,10 @@
 #include "appframe/controls/panels.h"
 #include "appframe/forms/custom_frame.h"
 #include "core/files/kw_system.h"
+#include "recovery/engine/data_gear.h"
+#include "recovery/engine/qv_engine.h"
+#include "recovery/engine/qv_ini.h"
+#include "recovery/files/file_types.h"
 #include "recovery/view/view_hooks.h"
 #include "tests/appframe/ui_harness.h"
 #include "tests/appframe/xvfb_harness.h"
@@ -21,12 +28,15 @@
 #include "tests/support/runtime_folder.h"
 #include "tests/support/test_files.h"
 #include "tests/wizard/road_rig.h"
+#include "wizard/pages/file_types_frame.h"
+#include "wizard/pages/images_frame.h"
 #include "wizard/program/program_startup.h"
 #include "wizard/window/kvt_frm.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 #include <QMetaObject>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -135,6 +145,61 @@ bool TabTo(const QString& name) {
     return false;
 }
 
+// The page frame of that class (the program's classes have no meta-object of their own).
+template <typename Frame> Frame* PageFrame() {
+    XQV::TXKVTFrm* window = MainWindow();
+    if (!window)
+        return nullptr;
+    for (QWidget* child : window->MainPanel()->findChildren<QWidget*>())
+        if (auto* frame = dynamic_cast<Frame*>(child))
+            return frame;
+    return nullptr;
+}
+
+// The file types the scan is asked for: the three kinds and every wanted extension.
+QString WantedTypes() {
+    XQV::TXKVTFrm* window = MainWindow();
+    if (!window || !window->Engine || !window->Engine->DataGear() ||
+        !window->Engine->DataGear()->Ini)
+        return S("(none)");
+    const XQV::TXQVFileTypes* types = window->Engine->DataGear()->Ini->GetFileTypes();
+    QStringList all, wanted;
+    XQV::TXQVFileTypes::ListAll(all);
+    for (const QString& extension : all)
+        if (types->Wanted(extension))
+            wanted << extension;
+    return QStringLiteral("images=%1 video=%2 audio=%3 ")
+               .arg(types->Images())
+               .arg(types->Video())
+               .arg(types->Audio()) +
+           wanted.join(u' ');
+}
+
+// The checked types the file-types page shows.
+QString ShownTypes() {
+    auto* page = PageFrame<XQV::TXQVFileTypesFrm>();
+    if (!page)
+        return S("(none)");
+    QStringList checked;
+    for (XLoom::TXListView* view :
+         {page->ImageTypesView(), page->VideoTypesView(), page->AudioTypesView()})
+        for (int i = 0; i < view->Items()->Count(); ++i)
+            if (view->Items()->Item(i)->Checked())
+                checked << view->Items()->Item(i)->Caption();
+    return checked.join(u' ');
+}
+
+// The entries of the open popup menu, the marked one in brackets; empty while none is open.
+QString OpenMenu() {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu)
+        return QString();
+    QStringList entries;
+    for (QAction* action : menu->actions())
+        entries << (action == menu->activeAction() ? u'[' + action->text() + u']' : action->text());
+    return entries.join(u',');
+}
+
 QString Point(const QPoint& p) {
     return QStringLiteral("%1,%2").arg(p.x()).arg(p.y());
 }
@@ -210,6 +275,16 @@ private:
             return false;
         const QPoint normal = OnMain([] { return MainWindow()->frameGeometry().topLeft(); });
         report(S("normal_place"), Point(normal));
+        // A type list takes the keyboard: Space toggles its first type and back; Return
+        // then starts the scan, which asks for the types as they were.
+        report(S("types_before"), OnMain(WantedTypes));
+        report(S("shown_before"), OnMain(ShownTypes));
+        if (!step(S("type list"), TabTo(S("ImageTypesView"))))
+            return false;
+        Keys({S("space")});
+        report(S("shown_after_space"), OnMain(ShownTypes));
+        Keys({S("space")});
+        report(S("shown_after_second_space"), OnMain(ShownTypes));
         Keys({S("Return")});
         if (!waitPage("TXQVImagesFrm") || !step(S("found"), WaitFor([] {
                                                     return MainWindow()->isMaximized() &&
@@ -217,7 +292,20 @@ private:
                                                 })))
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        report(S("types_scanned"), OnMain(WantedTypes));
         report(S("found_tabs"), TabRound());
+        if (!checkMenuByKeyboard())
+            return false;
+        // The found files in details: every column's header and values whole.
+        OnMain([this] {
+            auto* found = PageFrame<XQV::TXQVImagesFrm>();
+            found->ShowDetailsBtn()->click();
+            QApplication::processEvents();
+            XQV::TXKVTFrm* window = MainWindow();
+            report(S("details_faults"), testing_support::LayoutFaults(window).join(S(" | ")));
+            ui_testing::SaveScreen(window->grab().toImage(), S("corvel_keys_found_details"));
+            found->ShowThnBtn()->click();
+        });
 
         // The restore folder goes once it has been checked: the restore fails.
         LoseFolder = true;
@@ -259,6 +347,30 @@ private:
                    : S("TXQVWelcomeFrm"));
         Keys({S("Escape")});
         return waitPage("TXQVWelcomeFrm");
+    }
+
+    // The check menu of "Check all" opens by Alt+Down and by F4 with its first entry marked;
+    // Escape closes the menu alone; Down and Return pick the second entry.
+    bool checkMenuByKeyboard() {
+        if (!step(S("check all"), TabTo(S("CheckAllBtn"))))
+            return false;
+        OnMain([this] {
+            QMenu* menu = PageFrame<XQV::TXQVImagesFrm>()->CheckAllBtn()->DropDownMenu();
+            for (QAction* action : menu->actions())
+                QObject::connect(action, &QAction::triggered, qApp,
+                                 [this, action] { report(S("menu_picked"), action->text()); });
+        });
+        Keys({S("alt+Down")});
+        report(S("menu_by_alt_down"), OnMain(OpenMenu));
+        Keys({S("Escape")});
+        report(S("menu_after_escape"), OnMain(OpenMenu));
+        report(S("page_after_escape"), OnMain(Page));
+        report(S("focus_after_escape"), OnMain(FocusName));
+        Keys({S("F4")});
+        report(S("menu_by_f4"), OnMain(OpenMenu));
+        Keys({S("Down"), S("Return")});
+        report(S("menu_after_return"), OnMain(OpenMenu));
+        return true;
     }
 
     QString card_, restored_;
@@ -335,6 +447,24 @@ TEST(CorvelKeys, TheImageRoadByKeyboardAlone) {
               S("NextBtn,CancelBtn,HelpBtn,AboutBtn,actShareFacebookBtn,actShareGooglePlusBtn,"
                 "actShareTwitterBtn,actSharePinterestBtn,ModeComboBox"));
     EXPECT_EQ(v.value(S("action_focus")), S("RecoverDiskBtn"));
+    // Space toggles the first image type and back; Return starts the scan with the types
+    // unchanged.
+    EXPECT_FALSE(v.value(S("shown_before")).isEmpty());
+    EXPECT_NE(v.value(S("shown_after_space")), v.value(S("shown_before")));
+    EXPECT_EQ(v.value(S("shown_after_second_space")), v.value(S("shown_before")));
+    EXPECT_EQ(v.value(S("types_scanned")), v.value(S("types_before")));
+    EXPECT_TRUE(v.value(S("types_scanned")).contains(S(".jpg")));
+    // The check menu by keyboard: open with its first entry marked, closed alone by Escape,
+    // and the second entry picked by Down and Return.
+    const QString menu = S("[Check Image Files],Check Video Files,Check Audio Files");
+    EXPECT_EQ(v.value(S("menu_by_alt_down")), menu);
+    EXPECT_EQ(v.value(S("menu_after_escape")), QString());
+    EXPECT_EQ(v.value(S("page_after_escape")), S("TXQVImagesFrm"));
+    EXPECT_EQ(v.value(S("focus_after_escape")), S("CheckAllBtn"));
+    EXPECT_EQ(v.value(S("menu_by_f4")), menu);
+    EXPECT_EQ(v.value(S("menu_after_return")), QString());
+    EXPECT_EQ(v.value(S("menu_picked")), S("Check Video Files"));
+    EXPECT_EQ(v.value(S("details_faults")), QString());
     EXPECT_EQ(v.value(S("found_tabs")),
               S("NextBtn,CancelBtn,HelpBtn,SortComboBox,CheckAllBtn,UncheckAllBtn,ShowThnBtn,"
                 "RecoveredList,AboutBtn,actShareFacebookBtn,actShareGooglePlusBtn,"

@@ -1,6 +1,7 @@
 // Pictures of the wizard's window on every page of the typical road and of the road that
 // copies a card into an image file, in both skins, with the program's skin pictures and the
-// work held halfway on the pages of running work: build/screens/wizard_page_<page>.png.
+// work held halfway on the pages of running work (the found files also in details):
+// build/screens/wizard_page_<page>.png.
 #include "appframe/controls/buttons.h"
 #include "appframe/skin/skins_engine.h"
 #include "appframe/styles/project_style.h"
@@ -8,6 +9,7 @@
 #include "host/owned.h"
 #include "tests/wizard/road_rig.h"
 #include "wizard/pages/action_frame.h"
+#include "wizard/pages/images_frame.h"
 #include "wizard/skin/orange_kvt_skin_data.h"
 #include "wizard/window/kvt_frm.h"
 
@@ -73,6 +75,15 @@ TEST_F(RoadPictures, EveryPageOfTheTypicalAndTheImageRoads) {
             TakeHalfway(rig, gate, wpScanning, "scanning", skin);
             ASSERT_EQ(rig.Page(), wpImages);
             Take(rig, "found_files", skin);
+            // The found files in details, every column's header and values whole.
+            TXQVImagesFrm* found = nullptr;
+            for (QWidget* child : rig.Window()->MainPanel()->findChildren<QWidget*>())
+                if (auto* frame = dynamic_cast<TXQVImagesFrm*>(child))
+                    found = frame;
+            ASSERT_NE(found, nullptr);
+            found->ShowDetailsBtn()->click();
+            Take(rig, "found_files_details", skin);
+            found->ShowThnBtn()->click();
             rig.ChosenFolder = out_.filePath(skin);
             gate.HoldFrom(0);
             rig.Window()->NextBtn()->click();

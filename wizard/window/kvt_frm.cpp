@@ -242,11 +242,14 @@ void TXKVTFrm::pageChanged(IXNotification*) {
     RefreshPermissions();
     // The keyboard meets the page's controls (in their order), then the row below them.
     rows_.SetTabOrder();
-    // A new page takes Return at its Next button. The focus left on Back or Cancel would press
-    // that button again under its new caption: after Done, Return on the welcome page exited.
+    // A new page takes Return at its Next button, which takes the keyboard unless a control
+    // of the page has it. The focus left on Back or Cancel would press that button again under
+    // its new caption (after Done, Return on the welcome page exited); a page that went while
+    // one of its controls had the keyboard handed it on to the row below, where Return would
+    // press About.
     nextBtn_->setDefault(true);
     const QWidget* focus = focusWidget();
-    if (!focus || focus == backBtn_ || focus == cancelBtn_ || !focus->isVisible())
+    if (!focus || !focus->isVisible() || !mainPanel_->isAncestorOf(focus))
         nextBtn_->setFocus();
 }
 
