@@ -198,6 +198,9 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"AListWhoseColumnsHoldTheirHeaders", [](QDialog& f) { List(&f, 80); }, ""},
         LayoutCase{"AListCuttingAColumnHeader", [](QDialog& f) { List(&f, 20); },
                    "cut column header: \"Type\""},
+        LayoutCase{"AListTooNarrowForItsColumns",
+                   [](QDialog& f) { List(&f, 80)->resize(160, 100); },
+                   "column cut at the list's edge: \"Type\""},
         LayoutCase{"AListCuttingTheHeaderOfItsSortedColumn",
                    [](QDialog& f) {
                        // Room for the caption, none for the arrow beside it.

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOption>
 
@@ -229,7 +230,8 @@ int HeaderSectionNeeds(const QHeaderView& header, int logical) {
         .width();
 }
 
-// Every shown column of a list's horizontal header holds its caption whole.
+// Every shown column of a list's horizontal header holds its caption whole, and none is cut
+// at the list's right edge.
 void CheckHeader(const QAbstractItemView& view, QStringList& faults) {
     const QHeaderView* header = nullptr;
     for (QObject* child : view.children())
@@ -238,9 +240,23 @@ void CheckHeader(const QAbstractItemView& view, QStringList& faults) {
             header = h;
     if (!header || !header->model())
         return;
+    // The room the list shows its columns in: inside its frame, beside a vertical scroll bar
+    // that shows (measured so, as a list not yet shown has not laid out its viewport).
+    const QScrollBar* bar = view.verticalScrollBar();
+    const int room = view.contentsRect().width() -
+                     (bar && bar->isVisibleTo(&view) ? bar->sizeHint().width() : 0);
     for (int logical = 0; logical < header->count(); ++logical) {
         if (header->isSectionHidden(logical) || header->sectionSize(logical) == 0)
             continue;
+        // A column the list's edge cuts shows part of its caption and values.
+        const int start = header->sectionViewportPosition(logical);
+        if (start >= 0 && start < room && start + header->sectionSize(logical) > room)
+            faults << QStringLiteral(
+                          "column cut at the list's edge: \"%1\" (%2 of %3 pixels shown) in %4")
+                          .arg(header->model()->headerData(logical, Qt::Horizontal).toString())
+                          .arg(room - start)
+                          .arg(header->sectionSize(logical))
+                          .arg(Describe(&view));
         const int needed = HeaderSectionNeeds(*header, logical);
         if (needed > header->sectionSize(logical))
             faults << QStringLiteral("cut column header: \"%1\" (%2 of %3 pixels) in %4")

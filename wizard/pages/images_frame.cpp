@@ -315,6 +315,8 @@ void TXQVImagesFrm::showThnClick() {
         if (const TXQVFileItem* file = FileOf(items->Item(i)))
             items->Item(i)->SetImageIndex(imageIndexOf(*file));
     items->EndUpdate();
+    // The two views need the room of the list differently.
+    FilesPanelResize(this);
 }
 
 void TXQVImagesFrm::sortComboBoxChange(int index) {
@@ -368,10 +370,13 @@ void TXQVImagesFrm::FilesPanelResize(host::Object*) {
     // The group box's rule for the preview's width, never leaving the list less than its
     // minimum (the files panel sits inside the box's frame, a little narrower than the box)
     // nor, as thumbnails, less than two of them side by side: in a window of its normal size
-    // the list would otherwise show a single column.
+    // the list would otherwise show a single column; in details, less than its columns, which
+    // would otherwise be cut at its edge.
     int listLeast = recoveredList_->minimumWidth();
     if (recoveredList_->ViewStyle() == TXViewStyle::vsIcon)
         listLeast = std::max(listLeast, recoveredList_->IconView()->WidthForColumns(2));
+    else
+        listLeast = std::max(listLeast, recoveredList_->ReportWidthForColumns());
     const int width = FittedPreviewWidth(foundGroupBox_->width(), filesPanel_->width(), listLeast);
     if (imagePanel_->width() != width) {
         imagePanel_->SetBounds(
