@@ -43,6 +43,9 @@ QList<Picture> DrawAll() {
     png("ImagesBox", "simage", art::SmallGenericPicture(TypeGroup::Picture));
     png("ImagesBox", "svideo", art::SmallGenericPicture(TypeGroup::Video));
     png("ImagesBox", "saudio", art::SmallGenericPicture(TypeGroup::Audio));
+    png("ImagesBox", "simage@2x", art::SmallGenericPicture2x(TypeGroup::Picture));
+    png("ImagesBox", "svideo@2x", art::SmallGenericPicture2x(TypeGroup::Video));
+    png("ImagesBox", "saudio@2x", art::SmallGenericPicture2x(TypeGroup::Audio));
 
     QList<std::pair<QString, TypeGroup>> extensions;
     for (const char* ext : XQV::PictureExtensions)
@@ -61,6 +64,10 @@ QList<Picture> DrawAll() {
                 art::Png(large ? art::LargeExtensionLabel(group, ext)
                                : art::SmallExtensionLabel(group, ext)));
     }
+    // After the labels, so that each box keeps its order.
+    for (const auto& [ext, group] : extensions)
+        add("SmallExtImagesBox", ext + QStringLiteral("@2x"), kPng,
+            art::Png(art::SmallExtensionLabel2x(group, ext)));
 
     for (const char* name : {"facebook", "googleplus", "twitter", "pinterest"}) {
         png("ShareImages", name, art::ShareButton(QLatin1String(name), false));

@@ -330,6 +330,31 @@ QImage SmallExtensionLabel(TypeGroup group, const QString& extension) {
     return picture;
 }
 
+QImage SmallGenericPicture2x(TypeGroup group) {
+    // The large card, fitted into the small card's place at twice its size.
+    const QRectF place(kSmallCard.x() * 2, kSmallCard.y() * 2, kSmallCard.width() * 2,
+                       kSmallCard.height() * 2);
+    const double scale =
+        std::min(place.width() / kLargeCard.width(), place.height() / kLargeCard.height());
+    return Render(kSmall * 2, [&](QPainter& p) {
+        p.translate(place.center() - kLargeCard.center() * scale);
+        p.scale(scale, scale);
+        DrawTypeCard(p, group);
+    });
+}
+
+QImage SmallExtensionLabel2x(TypeGroup group, const QString& extension) {
+    const QString text = LabelText(extension);
+    // The small tag at twice its size: the pixel font's cap height doubled, in strokes.
+    const double glyphs = kPixelFontHeight * 2, height = glyphs + 4;
+    const double width = std::ceil(StrokeTextWidth(text, glyphs)) + 8;
+    const QRectF tag(kSmall.width() * 2 - width, kSmall.height() * 2 - height, width, height);
+    return Render(kSmall * 2, [&](QPainter& p) {
+        DrawBadge(p, RoundedRect(tag.adjusted(0.5, 0.5, -0.5, -0.5), 2), TagTone(group), 0.8, 0);
+        DrawStrokeText(p, QPointF(tag.left() + 4, tag.top() + 2), text, glyphs, Qt::white, 1.1);
+    });
+}
+
 QImage SortArrow(bool ascending) {
     QImage picture(kSmall, QImage::Format_ARGB32);
     picture.fill(Qt::transparent);

@@ -18,6 +18,11 @@ QImage SmallGenericPicture(TypeGroup group);
 // 22 x 16.
 QImage LargeExtensionLabel(TypeGroup group, const QString& extension);
 QImage SmallExtensionLabel(TypeGroup group, const QString& extension);
+// The small pictures for a screen of twice the pixels (44 x 32, named with "@2x" after the
+// small picture's name): the same card and tag drawn in lines, so that a screen that scales
+// the list shows them sharp.
+QImage SmallGenericPicture2x(TypeGroup group);
+QImage SmallExtensionLabel2x(TypeGroup group, const QString& extension);
 // The card of a large generic picture, drawn on the 72 x 72 grid into Painter (which the
 // other pictures turn and scale to place the card).
 void DrawTypeCard(QPainter& painter, TypeGroup group);

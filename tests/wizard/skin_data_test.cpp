@@ -34,12 +34,13 @@ QStringList ExtensionNames() {
 TEST_F(SkinData, ImagesBoxHoldsEveryPictureOfItsSizeAndKind) {
     host::Owned<TXOrangeKVTSkinData> skin(host::Construct<TXOrangeKVTSkinData>());
     const NamedPicture expected[] = {
-        {"start", {400, 200}, "TPngImage"}, {"tile", {404, 60}, "TBitmap"},
-        {"top", {473, 60}, "TBitmap"},      {"smiley", {64, 64}, "TPngImage"},
-        {"arrow", {64, 64}, "TPngImage"},   {"image", {72, 72}, "TPngImage"},
-        {"video", {72, 72}, "TPngImage"},   {"audio", {72, 72}, "TPngImage"},
-        {"simage", {22, 16}, "TPngImage"},  {"svideo", {22, 16}, "TPngImage"},
-        {"saudio", {22, 16}, "TPngImage"},
+        {"start", {400, 200}, "TPngImage"},   {"tile", {404, 60}, "TBitmap"},
+        {"top", {473, 60}, "TBitmap"},        {"smiley", {64, 64}, "TPngImage"},
+        {"arrow", {64, 64}, "TPngImage"},     {"image", {72, 72}, "TPngImage"},
+        {"video", {72, 72}, "TPngImage"},     {"audio", {72, 72}, "TPngImage"},
+        {"simage", {22, 16}, "TPngImage"},    {"svideo", {22, 16}, "TPngImage"},
+        {"saudio", {22, 16}, "TPngImage"},    {"simage@2x", {44, 32}, "TPngImage"},
+        {"svideo@2x", {44, 32}, "TPngImage"}, {"saudio@2x", {44, 32}, "TPngImage"},
     };
     XMedia::TXImageCollection* images = skin->GetImages();
     ASSERT_EQ(images->Count(), int(std::size(expected)));
@@ -68,7 +69,9 @@ TEST_F(SkinData, ExtensionBoxesFollowTheExtensionList) {
                  {"small", skin->GetSmallExtImages(), {22, 16}}};
     for (const auto& box : boxes) {
         SCOPED_TRACE(box.Box);
-        ASSERT_EQ(box.Images->Count(), 2 + 73);
+        // The small labels drawn for twice the pixels follow the small box's own.
+        const bool doubled = box.Images == skin->GetSmallExtImages();
+        ASSERT_EQ(box.Images->Count(), 2 + 73 * (doubled ? 2 : 1));
         for (int i = 0; i < 2; ++i) {
             XMedia::TXImageObject* arrow = box.Images->Items(i)->Data();
             EXPECT_EQ(box.Images->Items(i)->GetDisplayName(),
@@ -80,6 +83,11 @@ TEST_F(SkinData, ExtensionBoxesFollowTheExtensionList) {
             XMedia::TXImageItem* item = box.Images->Items(2 + i);
             ASSERT_EQ(item->GetDisplayName(), extensions[i]);
             EXPECT_EQ(item->Data()->ToImage().size(), box.Size) << extensions[i].toStdString();
+            if (!doubled)
+                continue;
+            XMedia::TXImageItem* twice = box.Images->Items(2 + 73 + i);
+            ASSERT_EQ(twice->GetDisplayName(), extensions[i] + QStringLiteral("@2x"));
+            EXPECT_EQ(twice->Data()->ToImage().size(), box.Size * 2);
         }
     }
 }

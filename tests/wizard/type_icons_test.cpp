@@ -1,8 +1,9 @@
 // The file-type icons: both collections always hold 76 entries in line with the extension
 // list, each extension's label over its group's generic picture, the group's generic picture
 // where the label is missing or damaged, blanks on the list colour; and the icon of a file
-// found by its extension without regard to case. The sheet of every icon of the program's
-// skin, in both skins, goes to build/screens/type_icons.png.
+// found by its extension without regard to case; small icons for a screen that scales the
+// list fitted from the pictures drawn for twice the pixels. The sheet of every icon of the
+// program's skin, in both skins, goes to build/screens/type_icons.png.
 #include "appframe/images/icon_writer.h"
 #include "appframe/images/image_drawing.h"
 #include "appframe/skin/skins_engine.h"
@@ -192,6 +193,40 @@ TEST_F(TypeIcons, BuildingAgainStartsAfresh) {
     Gear()->BuildLargeTypeImages(48, 48);
     EXPECT_EQ(Large(2).size(), QSize(48, 48));
     EXPECT_EQ(Large(2).pixelColor(24, 24), kImage);
+}
+
+bool Near(const QColor& a, const QColor& b) {
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+               std::abs(a.blue() - b.blue()) <
+           12;
+}
+
+// Small icons for a screen that scales the list by 1.5 are drawn in its pixels: from the
+// pictures the skin has for twice the pixels, fitted; from the small pictures, fitted, when
+// it has none.
+TEST_F(TypeIcons, SmallIconsLargerThanTheirPicturesFitThePicturesForTwiceThePixels) {
+    const QColor kSimage2x(0xD0, 0x60, 0x60);
+    for (bool doubled : {true, false}) {
+        SCOPED_TRACE(doubled);
+        FixtureSkin skin;
+        if (doubled) {
+            AddPng(skin.Get()->GetImages(), QStringLiteral("simage@2x"),
+                   Solid({44, 32}, kSimage2x));
+            AddPng(skin.Get()->GetSmallExtImages(), QStringLiteral(".jpg@2x"), Label({44, 32}));
+        }
+        Gear()->Skin = skin.Get();
+        Gear()->BuildSmallTypeImages(33, 24);
+        const QColor generic = doubled ? kSimage2x : kSimage;
+        const QImage jpg = Small(Index(".jpg")), cr2 = Small(Index(".cr2"));
+        EXPECT_EQ(jpg.size(), QSize(33, 24));
+        EXPECT_TRUE(Near(jpg.pixelColor(4, 4), generic));
+        EXPECT_TRUE(Near(cr2.pixelColor(4, 4), generic));
+        EXPECT_TRUE(Near(cr2.pixelColor(29, 20), generic));
+        // The label's block, fitted from twice its size or from its own (the kernel
+        // sharpens its colour a little).
+        const QColor label = doubled ? jpg.pixelColor(30, 21) : jpg.pixelColor(28, 19);
+        EXPECT_TRUE(label.red() > 0xC0 && label.green() > 0xC0 && label.blue() < 0x40);
+    }
 }
 
 TEST_F(TypeIcons, FileFindsItsIconByExtension) {

@@ -22,6 +22,8 @@
 #include "wizard/pages/welcome_frame.h"
 #include "wizard/window/kvt_dialog.h"
 
+#include <QGuiApplication>
+
 namespace XQV {
 
 X_DEFINE_CLASS(TXKVTViewGear)
@@ -70,7 +72,11 @@ TXKVTFrm* TXKVTViewGear::MainWindow() const {
 
 void TXKVTViewGear::Assemble(IXNotification* notification) {
     TXQVVCLViewGear::Assemble(notification);
-    BuildSmallTypeImages(kSmallTypeIcon.width(), kSmallTypeIcon.height());
+    // The small icons in the screen's own pixels: the list shows them at their size on a
+    // screen that scales it, where icons of fewer pixels would be blown up.
+    const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1;
+    const QSize smallPixels = (QSizeF(kSmallTypeIcon) * ratio).toSize();
+    BuildSmallTypeImages(smallPixels.width(), smallPixels.height());
     BuildLargeTypeImages(kLargeTypeIcon.width(), kLargeTypeIcon.height());
     pageGear_ = host::Construct<TXKVTWizardPageGear>(Engine());
     makeWindow();

@@ -46,7 +46,9 @@ void AddBitmap(TXImageCollection* icons, const QImage& bitmap) {
 }
 
 // One size of icons: the small ones take their pictures as they are, at (0, 0); the large
-// ones fit theirs into the whole icon with Lanczos resampling.
+// ones fit theirs into the whole icon with Lanczos resampling. Small icons larger than their
+// pictures (for a screen that scales the list) take the pictures drawn for twice the pixels
+// and fit those.
 struct IconKind {
     QSize Size;
     bool Large;
@@ -54,14 +56,35 @@ struct IconKind {
     const TXImageCollection* ExtensionPictures;
 };
 
-void DrawPicture(QPainter& painter, const IconKind& kind, const TXImageObject* picture) {
-    if (!picture)
+// The picture of Name for Kind, and whether it is fitted into the icon: a large icon fits
+// its picture; a small icon larger than its picture fits the one drawn for twice the pixels
+// (or the picture itself when the skin has none); any other small icon takes its picture as
+// it is.
+struct KindPicture {
+    const TXImageObject* Picture = nullptr;
+    bool Fitted = false;
+};
+
+KindPicture PictureFor(const IconKind& kind, const TXImageCollection* images, const QString& name) {
+    const TXImageObject* picture = PictureNamed(images, name);
+    if (kind.Large || !picture || picture->Height() >= kind.Size.height())
+        return {picture, kind.Large};
+    const TXImageObject* twice = PictureNamed(images, name + QLatin1String("@2x"));
+    return {twice ? twice : picture, true};
+}
+
+void DrawPicture(QPainter& painter, const IconKind& kind, const KindPicture& kindPicture) {
+    if (!kindPicture.Picture)
         return;
     if (kind.Large)
-        XMedia::DrawImageObjectBestFit(painter, QRect(QPoint(), kind.Size), picture,
+        XMedia::DrawImageObjectBestFit(painter, QRect(QPoint(), kind.Size), kindPicture.Picture,
                                        XMedia::LanczosKernel3());
+    else if (kindPicture.Fitted)
+        // The small pictures have the icon's shape: they fill it, larger or smaller.
+        XMedia::DrawImageObjectStretched(painter, QRect(QPoint(), kind.Size), kindPicture.Picture,
+                                         XMedia::LanczosKernel3());
     else
-        XMedia::DrawImageObject(painter, 0, 0, picture);
+        XMedia::DrawImageObject(painter, 0, 0, kindPicture.Picture);
 }
 
 // Entries 0 and 1: blanks among the large icons; among the small ones "ascend" and
@@ -86,9 +109,10 @@ void AddGroup(TXImageCollection* icons, const IconKind& kind, const QImage& grou
     try {
         QPainter p(&base);
         p.setBrush(ground.pixelColor(0, 0));
-        DrawPicture(p, kind,
-                    PictureNamed(kind.SkinImages, QLatin1String(kind.Large ? group.LargeGeneric
-                                                                           : group.SmallGeneric)));
+        DrawPicture(
+            p, kind,
+            PictureFor(kind, kind.SkinImages,
+                       QLatin1String(kind.Large ? group.LargeGeneric : group.SmallGeneric)));
     } catch (...) {
         base = ground;
     }
@@ -99,7 +123,7 @@ void AddGroup(TXImageCollection* icons, const IconKind& kind, const QImage& grou
         try {
             QPainter p(&work);
             p.setBrush(Qt::NoBrush);
-            DrawPicture(p, kind, PictureNamed(kind.ExtensionPictures, extensions.value(i)));
+            DrawPicture(p, kind, PictureFor(kind, kind.ExtensionPictures, extensions.value(i)));
         } catch (...) {
             work = base;
         }
