@@ -34,6 +34,15 @@ void DrawFocusRing(QPainter* painter, const QRect& rect, qreal width = kFocusRin
     painter->restore();
 }
 
+// The one-pixel frame of a list or an edit field, in the ring's colour.
+void DrawFocusFrame(QPainter* painter, const QRect& rect) {
+    painter->save();
+    painter->setPen(ProjectFocusColor());
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(rect.adjusted(0, 0, -1, -1));
+    painter->restore();
+}
+
 bool HasFocus(const QStyleOption* option) {
     return (option->state & QStyle::State_HasFocus) && (option->state & QStyle::State_Enabled);
 }
@@ -102,9 +111,8 @@ public:
         }
         if (element == PE_FrameFocusRect) {
             // Whenever a control with the keyboard asks for it, not only after a key moved
-            // the keyboard there.
-            // A row of a list is marked by a thin line, which leaves its check box and text
-            // clear inside the list's accent frame.
+            // the keyboard there. A row of a list is marked by a thin line, which leaves its
+            // check box and text clear inside the list's accent frame.
             if (qobject_cast<const QAbstractItemView*>(widget))
                 DrawFocusRing(painter, option->rect, 1);
             else if (!RingsItsEdge(widget))
@@ -131,15 +139,6 @@ public:
         QProxyStyle::drawComplexControl(control, option, painter, widget);
         if ((control == CC_ToolButton || control == CC_ComboBox) && HasFocus(option))
             DrawFocusRing(painter, option->rect);
-    }
-
-private:
-    static void DrawFocusFrame(QPainter* painter, const QRect& rect) {
-        painter->save();
-        painter->setPen(ProjectFocusColor());
-        painter->setBrush(Qt::NoBrush);
-        painter->drawRect(rect.adjusted(0, 0, -1, -1));
-        painter->restore();
     }
 };
 

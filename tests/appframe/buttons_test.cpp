@@ -239,6 +239,51 @@ INSTANTIATE_TEST_SUITE_P(
                       SplitCase{"PlainButtonClicks", bsPushButton, 5, false, 1}),
     [](const ::testing::TestParamInfo<SplitCase>& info) { return info.param.name; });
 
+struct DropKeyCase {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    bool menuOpens;
+};
+
+class SplitKeyTable : public ui_testing::UiTest,
+                      public ::testing::WithParamInterface<DropKeyCase> {};
+
+// The keys that open a combo box's list open a split button's menu, its first entry marked
+// so that the arrows go on from it; other keys leave the menu shut and the button unclicked.
+TEST_P(SplitKeyTable, TheComboKeysOpenTheMenu) {
+    const DropKeyCase& c = GetParam();
+    ASSERT_TRUE(SelectSkin(ProjectStyleName()));
+    QWidget parent;
+    parent.resize(200, 60);
+    Owned<TXButton> button = Make<TXButton>("Check all", &parent);
+    button->setGeometry(10, 10, 120, 25);
+    QMenu menu;
+    QAction* first = menu.addAction("Check pictures");
+    menu.addAction("Check videos");
+    button->SetStyle(bsSplitButton);
+    button->SetDropDownMenu(&menu);
+    int clicks = 0;
+    QObject::connect(button.get(), &QPushButton::clicked, [&clicks] { ++clicks; });
+    parent.show();
+    button->setFocus();
+    QTest::keyClick(button.get(), c.key, c.modifiers);
+    EXPECT_EQ(menu.isVisible(), c.menuOpens);
+    EXPECT_EQ(menu.activeAction(), c.menuOpens ? first : nullptr);
+    EXPECT_EQ(clicks, 0);
+    menu.hide();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, SplitKeyTable,
+    ::testing::Values(DropKeyCase{"AltDown", Qt::Key_Down, Qt::AltModifier, true},
+                      DropKeyCase{"AltUp", Qt::Key_Up, Qt::AltModifier, true},
+                      DropKeyCase{"F4", Qt::Key_F4, Qt::NoModifier, true},
+                      DropKeyCase{"Down", Qt::Key_Down, Qt::NoModifier, true},
+                      DropKeyCase{"CtrlDown", Qt::Key_Down, Qt::ControlModifier, false},
+                      DropKeyCase{"AltF4", Qt::Key_F4, Qt::AltModifier, false}),
+    [](const ::testing::TestParamInfo<DropKeyCase>& info) { return info.param.name; });
+
 TEST_F(Buttons, SystemSkinLeavesThePaintingToQt) {
     ASSERT_TRUE(SelectSkin(ProjectStyleName()));
     QWidget parent;
