@@ -7,6 +7,7 @@
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QStatusTipEvent>
+#include <QThread>
 #include <QTimer>
 #include <QToolTip>
 #include <QWidget>
@@ -231,6 +232,11 @@ void Application::idle() {
     // Not done: the loop comes round again instead of waiting for the next event.
     if (!done && watcher_)
         QTimer::singleShot(0, watcher_.data(), [] {});
+}
+
+void EndEventLoops(int exitCode) {
+    if (QThread::currentThread()->loopLevel() > 0)
+        QCoreApplication::exit(exitCode);
 }
 
 } // namespace host

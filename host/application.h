@@ -95,4 +95,10 @@ private:
     QPointer<QObject> watcher_;
 };
 
+// Ends every event loop running on the main thread, the main loop included, once control
+// returns to it, without asking any window first (Qt's quit asks each window to close, and a
+// window may refuse or ask the user). Nothing happens while no loop runs: a loop started
+// later would otherwise end at once.
+void EndEventLoops(int exitCode);
+
 } // namespace host

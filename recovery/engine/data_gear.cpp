@@ -88,4 +88,15 @@ void TXQVDataGear::SetDisk(IXNotification* n) {
         disk_->Assign(disk);
 }
 
+void TXQVDataGear::ForgetRoad() {
+    {
+        host::MonitorGuard guard(*foundFiles_);
+        foundFiles_->Clear();
+    }
+    ImageFileError = TXErrorData();
+    ScanError = TXErrorData();
+    RestoreError = TXErrorData();
+    RestoreFolder.clear();
+}
+
 } // namespace XQV

@@ -54,6 +54,10 @@ public:
     void KeepOperationError(XCore::IXNotification* n);
     // Takes name, size and readiness of a notified TXDiskAspect.
     void SetDisk(XCore::IXNotification* n);
+    // Forgets what the last road found and how it ended: the found files, the operations'
+    // outcomes and the restore folder. What the user chose to start from (mode, source kind,
+    // image file, disk) stays. A list that shows the found files must let go of them first.
+    void ForgetRoad();
 
 protected:
     explicit TXQVDataGear(XCore::IXEngine* engine = nullptr) : XCore::TXGear(engine) {}

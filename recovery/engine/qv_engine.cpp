@@ -3,14 +3,13 @@
 #include "core/app/core_app.h"
 #include "core/errors/exception_report.h"
 #include "core/errors/thread_errors.h"
+#include "host/application.h"
 #include "recovery/commands/work_commands.h"
 #include "recovery/engine/data_gear.h"
 #include "recovery/engine/view_gear.h"
 #include "recovery/files/recovery_messages.h"
 #include "recovery/sources/disk_message.h"
 #include "recovery/work/worker_gear.h"
-
-#include <QCoreApplication>
 
 namespace XQV {
 
@@ -34,7 +33,7 @@ void TXQVEngine::Initialize() {
     QuitApplication = [] {
         if (TXKWCoreApp* app = KWCoreApp())
             app->Terminate();
-        QCoreApplication::quit();
+        host::EndEventLoops(0);
     };
     dataGear_ = CreateDataGear();
     viewGear_ = CreateViewGear();

@@ -51,8 +51,9 @@ public:
     XCore::Ref<IXQVHook> ExitHook;
     // The address that the finish page's picture opens.
     QString FinishLink;
-    // Ends the program after the user gave up on a hanging disk: the core application is
-    // terminated and the event loop told to quit. Replaceable so a host can close its way.
+    // Ends the program after the user gave up on a hanging disk or left the found files: the
+    // core application is terminated, so that running work stops, and the event loops end
+    // without asking the windows again. Replaceable so a host can close its way.
     std::function<void()> QuitApplication;
 
     // Tells every gear to assemble (each subscribed to TXAssembleAspect when it was made).

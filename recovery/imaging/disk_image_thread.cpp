@@ -217,7 +217,8 @@ void TXQVDiskImageThread::Run() {
         Data()->CurrentIO()->Close();
 
     int32_t code = failure.Code;
-    if (Worker()->GetSucceeded())
+    // A copy cut short by Stop or by the end of the program is told as stopped.
+    if (Worker()->GetSucceeded() || (!complete_ && IsAppTerminated()))
         code = xecTerminated;
     else if (code == xecEndOfData)
         code = xecNone;

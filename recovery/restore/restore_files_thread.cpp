@@ -65,8 +65,10 @@ void RestoreCheckedFiles(const QString& folder, TXQVFileCollection* items, host:
     const QString target = AddPathDelimiter(folder);
     const int count = items->Count();
     for (int i = 0; i < count; ++i) {
-        if (IsAppTerminated() || worker->GetTerminated())
+        if (IsAppTerminated() || worker->GetTerminated()) {
+            outcome.Stopped = true;
             break;
+        }
         const TXQVFileItem* item = items->Items(i);
         if (item->Checked && restoreItem(target, *item, source)) {
             ++outcome.Restored;
@@ -113,6 +115,11 @@ void TXQVRestoreFilesThread::Run() {
     }
     // Counted before the end is announced: whoever hears it tells how many were restored.
     Data()->RestoredFiles = outcome.Restored;
+    // Files left unwritten because the work or the program ended: never told as done.
+    if (outcome.Stopped) {
+        EndStopped();
+        return;
+    }
     // A file that could not be written whole is a failure of the restore, never a success,
     // whatever read code it met.
     if (!raised && outcome.FirstFailure.Code != 0 && !Worker()->GetTerminated()) {

@@ -17,10 +17,12 @@ bool IsControlCharacter(QChar c);
 QString SafeRestoreName(const QString& name);
 
 // What a restore did: the first file that could not be created or read (its record names
-// the file inside the folder; code 0 when there was none), and how many files were written.
+// the file inside the folder; code 0 when there was none), how many files were written, and
+// whether it stopped before the last item because the work or the program was ending.
 struct TXRestoreOutcome {
     XCore::TXErrorData FirstFailure;
     int Restored = 0;
+    bool Stopped = false;
 };
 
 // Writes the checked items of Items from Source into Folder, in collection order, and

@@ -51,9 +51,13 @@ void TXCustomQVThread::TerminateThread() {
         Worker()->RemoveCallback(TXNotifyEvent(this, &TXCustomQVThread::workerTerminated));
         subscribed_ = false;
     }
-    if (!Worker()->GetTerminated())
-        Worker()->Terminate(Worker()->GetErrorData());
+    EndStopped();
     Terminate();
+}
+
+void TXCustomQVThread::EndStopped() {
+    if (!Worker()->GetTerminated())
+        Worker()->Terminate(TXErrorData::CreateCode(xecTerminated));
 }
 
 bool TXCustomQVThread::OpenSource() {
@@ -196,11 +200,13 @@ void TXCustomQVScanThread::Run() {
     data->StartTime = LocalNow() - start;
 
     Worker()->RemoveCallback(found);
+    Worker()->SetName(OperationName);
+    // The program ends: the windows that would hear of the end are going.
     if (IsAppTerminated()) {
         announcesEnd_ = false;
+        EndStopped();
         return;
     }
-    Worker()->SetName(OperationName);
     TerminateWorkerByThreadError();
 }
 

@@ -24,7 +24,7 @@ public:
     QString DiskPath;
     int64_t DiskSize = 0; // 0: as the volume reports
 
-    // Asks the thread to stop; a worker that has not ended yet ends with its current record.
+    // Asks the thread to stop; a worker that has not ended yet ends as stopped (code 1).
     void TerminateThread();
     // False for a thread that ended because the program ends: its end is not announced to
     // the windows that are going, though its owner still hears that it has gone.
@@ -40,6 +40,9 @@ protected:
     bool OpenSource();
     // Ends the worker by the thread's error code: 0, 13, 39 and 44 count as success.
     void TerminateWorkerByThreadError();
+    // Ends the worker as stopped (code 1) unless it has ended already: work cut short because
+    // it was asked to stop or the program ends is never told as done.
+    void EndStopped();
 
     bool announcesEnd_ = true;
 

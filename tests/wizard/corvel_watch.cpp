@@ -148,6 +148,14 @@ CHILD_ROLE(corvel_watched) {
         corvel_watch::Say(QStringLiteral("message"), corvel_watch::Escaped(text));
         return show(text, caption, icon, defaultTag, frame);
     };
+    const XLoom::TXMessageBoxCheckRoutine ask = XLoom::MessageBoxCheckHook;
+    XLoom::MessageBoxCheckHook = [ask](const QString& text, const QString& caption,
+                                       const QString& checkText, const XLoom::TXMessageIcon& icon,
+                                       int defaultTag, int linkedTag,
+                                       XLoom::TXCommandFrameClass frame, bool& checked) {
+        corvel_watch::Say(QStringLiteral("message"), corvel_watch::Escaped(text));
+        return ask(text, caption, checkText, icon, defaultTag, linkedTag, frame, checked);
+    };
     corvel_watch::Watcher watcher;
     return XQV::RunProgram(std::move(setup));
 }

@@ -5,12 +5,15 @@
 // asks in the close question's own words and, answered Stop, ends the program with status 0
 // (the time from the click to the end is recorded as the test's property "stop_ms"), and the
 // installer's request to end during a scan asks the same question with the same end; Escape
-// in the open disk list and in the open "Sort by" list closes the list only. corvel itself:
-// the system's request to end during a scan ends it without asking, with status 0. Skips when
-// no X server can be started.
+// in the open disk list and in the open "Sort by" list closes the list only; Exit on the found
+// files, "leave" ticked, ends the program with status 0 on the first road, after a restore,
+// Done and a second scan stopped with Stop, and after a failed restore. corvel itself: the
+// system's request to end during a scan ends it without asking, with status 0. Skips when no
+// X server can be started.
 #include "host/channel.h"
 #include "host/registered_messages.h"
 #include "tests/appframe/xvfb_harness.h"
+#include "tests/recovery/mount_lab.h"
 #include "tests/support/child_process.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/runtime_folder.h"
@@ -26,6 +29,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <thread>
+#include <unistd.h>
 
 using testing_support::PumpUntil;
 
@@ -48,6 +52,8 @@ constexpr Spot kCancelButton{-132, -27}; // Exit, Cancel and Done
 constexpr Spot kModeBox{296, -27};
 constexpr Spot kImageFileAction{32, 360};
 constexpr Spot kStopButton{-130, -29}; // in the stop question
+constexpr Spot kLeaveBox{140, -57};    // in the exit question: "Yes, I want to leave ..."
+constexpr Spot kExitButton{-44, -19};  // in the exit question
 
 class CorvelOnX : public ::testing::Test {
 protected:
@@ -65,6 +71,12 @@ protected:
         if (program_.state() != QProcess::NotRunning) {
             program_.kill();
             program_.waitForFinished(5000);
+        }
+        if (!locked_.isEmpty()) {
+            if (::geteuid() == 0)
+                testing_support::RunTool(S("chattr"), {S("-i"), locked_});
+            QFile::setPermissions(locked_, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                               QFileDevice::ExeOwner);
         }
         if (display_.isEmpty())
             return;
@@ -194,6 +206,8 @@ protected:
         ASSERT_FALSE(Windows(S("^Open")).isEmpty()) << "no open dialog";
         if (pictured)
             Shoot(S("3_open_image_file"));
+        // The dialog may show the file of the road before: the name typed replaces it.
+        ASSERT_TRUE(ui_testing::Xdotool({S("key"), S("ctrl+a")}));
         ASSERT_TRUE(Type(file));
         PumpUntil([] { return false; }, 500);
         if (pictured)
@@ -201,6 +215,16 @@ protected:
         ASSERT_TRUE(Click(main, kNextButton));
     }
 
+    // The watched program beside a card's image, card.bin: Main is its window.
+    void StartWithACard(QString& main) {
+        LostCard card(16);
+        ASSERT_TRUE(card.Make());
+        const QString cards = Path(S("cards"));
+        ASSERT_TRUE(QDir().mkpath(cards));
+        ASSERT_TRUE(testing_support::WriteWholeFile(cards + S("/card.bin"), card.Bytes()));
+        main = StartWatched(cards);
+        ASSERT_FALSE(main.isEmpty()) << program_.readAllStandardError().constData();
+    }
     // A large card in Folder: the scan reads its empty rest long enough to be interrupted.
     static void MakeLargeCard(const QString& folder) {
         LostCard card(16);
@@ -225,12 +249,72 @@ protected:
         ASSERT_TRUE(WaitForWidth(main, true));
     }
 
+    // Folder made so that no file can be made in it, as on a card whose lock is on: without
+    // write permission, or immutable for root, who may write anywhere. False where that
+    // cannot be done here.
+    bool MakeUnwritable(const QString& folder) {
+        if (!QDir().mkpath(folder))
+            return false;
+        locked_ = folder;
+        const bool locked =
+            ::geteuid() == 0
+                ? testing_support::RunTool(S("chattr"), {S("+i"), folder})
+                : QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        QFile probe(folder + S("/probe"));
+        return locked && !probe.open(QIODevice::WriteOnly);
+    }
+    // The question or message that came over Main: the other window of the program's title.
+    static QString Over(const QString& main) {
+        QStringList windows = Windows(kMainTitle, 2);
+        windows.removeAll(main);
+        return windows.value(0);
+    }
+    // Waits for Page, told by the watched program, and for the window's width on it.
+    static void AwaitPage(corvel_watch::Lines& lines, const QString& main, XQV::TXKVTPageID page,
+                          bool wide) {
+        ASSERT_FALSE(lines.Await(S("page"), QString::number(page)).isNull())
+            << lines.All().toStdString();
+        ASSERT_TRUE(WaitForWidth(main, wide));
+    }
+    // Stop on the scanning page, and Stop in its question: the files found so far show.
+    static void StopTheScan(corvel_watch::Lines& lines, const QString& main) {
+        ASSERT_TRUE(Click(main, kCancelButton));
+        ASSERT_EQ(corvel_watch::Unescaped(lines.Await(S("message"))), EnglishText("860069E4"));
+        const QString question = Over(main);
+        ASSERT_FALSE(question.isEmpty()) << "no question";
+        ASSERT_TRUE(Click(question, kStopButton));
+        ASSERT_NO_FATAL_FAILURE(AwaitPage(lines, main, XQV::wpImages, true));
+    }
+    // Restore on the found files, into Folder typed in the folder dialog.
+    static void RestoreInto(const QString& main, const QString& folder) {
+        ASSERT_TRUE(Click(main, kNextButton));
+        ASSERT_FALSE(Windows(S("^Choose a folder")).isEmpty()) << "no folder dialog";
+        ASSERT_TRUE(Type(folder));
+    }
+    // Exit on the found files, the box "leave" ticked and Exit pressed in the question: the
+    // program ends, with status 0.
+    void LeaveTheFoundFiles(corvel_watch::Lines& lines, const QString& main, bool pictured) {
+        ASSERT_TRUE(Click(main, kCancelButton));
+        ASSERT_EQ(corvel_watch::Unescaped(lines.Await(S("message"))), EnglishText("8600E1DA"));
+        const QString question = Over(main);
+        ASSERT_FALSE(question.isEmpty()) << "no question";
+        ASSERT_TRUE(Click(question, kLeaveBox));
+        if (pictured)
+            Shoot(S("10_leave_question"));
+        ASSERT_TRUE(Click(question, kExitButton));
+        ASSERT_TRUE(testing_support::PumpUntilFinished(program_, 10000))
+            << "the program goes on after Exit";
+        EXPECT_EQ(program_.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program_.exitCode(), 0);
+    }
+
     ui_testing::XServer server_;
     QString display_;
     QByteArray savedDisplay_;
     testing_support::PrivateRuntimeFolder runtime_;
     QTemporaryDir work_;
     QProcess program_;
+    QString locked_; // a folder made unwritable, made writable again at the end
 };
 
 // The typical day: an image of a card whose photos were lost, scanned and restored into a
@@ -351,15 +435,11 @@ TEST_F(CorvelOnX, TheInstallersRequestToEndDuringAScanAsksAndStopEndsTheProgram)
 
 // Escape in an open drop-down list closes the list and nothing else: on the disk page the
 // wizard stays (with the list closed, Escape is the page's Cancel again), and on the found
-// files the exit question does not come.
-TEST_F(CorvelOnX, EscapeInAnOpenListClosesOnlyTheList) {
-    LostCard card(16);
-    ASSERT_TRUE(card.Make());
-    const QString cards = Path(S("cards"));
-    ASSERT_TRUE(QDir().mkpath(cards));
-    ASSERT_TRUE(testing_support::WriteWholeFile(cards + S("/card.bin"), card.Bytes()));
-    const QString main = StartWatched(cards);
-    ASSERT_FALSE(main.isEmpty()) << program_.readAllStandardError().constData();
+// files the exit question does not come. Exit there, with "leave" ticked, ends the program on
+// its first road.
+TEST_F(CorvelOnX, EscapeInAnOpenListClosesOnlyTheListAndExitEndsTheFirstRoad) {
+    QString main;
+    ASSERT_NO_FATAL_FAILURE(StartWithACard(main));
     corvel_watch::Lines lines(program_);
     const QString welcome = QString::number(XQV::wpWelcome);
     ASSERT_FALSE(lines.Await(S("page"), welcome).isNull()) << lines.All().toStdString();
@@ -375,6 +455,54 @@ TEST_F(CorvelOnX, EscapeInAnOpenListClosesOnlyTheList) {
     ASSERT_FALSE(lines.Await(S("page"), QString::number(XQV::wpImages)).isNull())
         << lines.All().toStdString();
     EscapeInTheOpenList(lines.Await(S("sortbox")), lines);
+    ASSERT_TRUE(WaitForWidth(main, true));
+    LeaveTheFoundFiles(lines, main, false);
+}
+
+// Roads walked one after the other in one run: a scan stopped with Stop, its files restored,
+// Done; the same image scanned again and stopped. Exit on those found files ends the program.
+TEST_F(CorvelOnX, ExitEndsTheProgramAfterARestoreAndAStoppedSecondScan) {
+    corvel_watch::Lines lines(program_);
+    QString main;
+    ASSERT_NO_FATAL_FAILURE(StartLongScan(lines, main));
+    // The card's photos lie at its start: they are found before the scan reads its empty rest.
+    PumpUntil([] { return false; }, 2000);
+    ASSERT_NO_FATAL_FAILURE(StopTheScan(lines, main));
+    const QString restored = Path(S("restored"));
+    ASSERT_NO_FATAL_FAILURE(RestoreInto(main, restored));
+    ASSERT_NO_FATAL_FAILURE(AwaitPage(lines, main, XQV::wpFinish, false));
+    EXPECT_FALSE(QDir(restored).entryList(QDir::Files).isEmpty());
+    ASSERT_TRUE(Click(main, kCancelButton));
+    ASSERT_NO_FATAL_FAILURE(AwaitPage(lines, main, XQV::wpWelcome, false));
+
+    ScanImageFile(main, S("large.bin"), false);
+    ASSERT_NO_FATAL_FAILURE(AwaitPage(lines, main, XQV::wpScanning, true));
+    PumpUntil([] { return false; }, 2000);
+    ASSERT_NO_FATAL_FAILURE(StopTheScan(lines, main));
+    LeaveTheFoundFiles(lines, main, false);
+}
+
+// A restore that fails (no file can be made in the folder) is told, and the found files show
+// again; Exit on them ends the program.
+TEST_F(CorvelOnX, ExitEndsTheProgramAfterAFailedRestore) {
+    const QString locked = Path(S("locked"));
+    if (!MakeUnwritable(locked))
+        GTEST_SKIP() << "no folder can be made unwritable here";
+    QString main;
+    ASSERT_NO_FATAL_FAILURE(StartWithACard(main));
+    corvel_watch::Lines lines(program_);
+    ScanImageFile(main, S("card.bin"), false);
+    ASSERT_NO_FATAL_FAILURE(AwaitPage(lines, main, XQV::wpImages, true));
+    ASSERT_NO_FATAL_FAILURE(RestoreInto(main, locked));
+    const QString told = corvel_watch::Unescaped(lines.Await(S("message")));
+    EXPECT_TRUE(told.contains(S("0 of the 3 checked files were restored"))) << told.toStdString();
+    const QString message = Over(main);
+    ASSERT_FALSE(message.isEmpty()) << "no message";
+    ASSERT_TRUE(ui_testing::Xdotool({S("windowactivate"), S("--sync"), message}));
+    ASSERT_TRUE(ui_testing::Xdotool({S("key"), S("Return")}));
+    // The found files show again in the window of the restore's size.
+    ASSERT_NO_FATAL_FAILURE(AwaitPage(lines, main, XQV::wpImages, false));
+    LeaveTheFoundFiles(lines, main, true);
 }
 
 } // namespace

@@ -1,21 +1,25 @@
 // How the wizard moves: the page each button leads to on every page and in both modes, what
-// the end of the work does, the pages that ask before the window closes, and the found-files
-// page's Next and exit question. Over plain page frames and an engine that starts no work; and
-// over the program's frames, the window's and the action page's sizes on repeated visits.
+// the end of the work does, the pages that ask before the window closes, the found-files
+// page's Next and exit question, and what a road leaves at the welcome page. Over plain page
+// frames and an engine that starts no work; and over the program's frames, the window's and
+// the action page's sizes on repeated visits and the found files' list at a road's end.
 #include "appframe/controls/buttons.h"
 #include "appframe/skin/skins_engine.h"
 #include "appframe/styles/project_style.h"
 #include "appframe/styles/style_registry.h"
 #include "appframe/wizard/page_gear.h"
 #include "appframe/wizard/wiz_top_panel.h"
+#include "core/app/core_app.h"
 #include "core/errors/error_codes.h"
 #include "recovery/files/file_item.h"
+#include "recovery/files/recovery_messages.h"
 #include "recovery/view/view_texts.h"
 #include "tests/wizard/flow_rig.h"
 #include "wizard/flow/flow_texts.h"
 #include "wizard/flow/kvt_page_gear.h"
 #include "wizard/flow/kvt_page_states.h"
 #include "wizard/pages/action_frame.h"
+#include "wizard/pages/images_frame.h"
 #include "wizard/skin/orange_kvt_skin_data.h"
 #include "wizard/view/kvt_view_gear.h"
 #include "wizard/window/kvt_frm.h"
@@ -234,7 +238,8 @@ TEST_F(PageFlow, ClosingTheWindow) {
     }
 }
 
-// Leaving the found files loses them: only a ticked box and Exit end the program.
+// Leaving the found files loses them: only a ticked box and Exit end the program (the
+// application is terminated; the program's own run also ends its loop).
 TEST_F(PageFlow, LeavingTheFoundFilesNeedsTheBoxAndExit) {
     struct Row {
         int answer;
@@ -253,6 +258,7 @@ TEST_F(PageFlow, LeavingTheFoundFilesNeedsTheBoxAndExit) {
         EXPECT_EQ(rig.Told, QStringList{Text(ftLeaveQuestion)});
         EXPECT_EQ(rig.Page(), wpImages);
         EXPECT_EQ(rig.Cancels, row.leaves ? 1 : 0);
+        EXPECT_EQ(XCore::IsAppTerminated(), row.leaves);
     }
 }
 
@@ -468,3 +474,88 @@ TEST_P(PageSizes, AreTheSameOnEveryVisit) {
 INSTANTIATE_TEST_SUITE_P(Skins, PageSizes, testing::Values(false, true), [](const auto& info) {
     return std::string(info.param ? "ProgramsFrame" : "SystemsFrame");
 });
+
+namespace {
+
+// How a road comes back to the welcome page: the end of its work, then the buttons pressed.
+struct RoadEndRow {
+    const char* name;
+    TXKVTPageID workPage;
+    const char* operation;
+    int code;
+    std::vector<Press> presses;
+};
+
+void PrintTo(const RoadEndRow& row, std::ostream* os) {
+    *os << row.name;
+}
+
+// clang-format off
+const RoadEndRow kRoadEnds[] = {
+    {"DoneAfterTheRestore",         wpRestoring, "Restore",   0,  {Press::Cancel}},
+    {"DoneAfterAStoppedRestore",    wpRestoring, "Restore",   1,  {Press::Cancel}},
+    {"DoneAfterTheImageCopy",       wpImageFile, "ImageFile", 0,  {Press::Cancel}},
+    {"CancelAfterAFailedScan",      wpScanning,  "DeepScan",  11, {Press::Cancel}},
+    {"BackTwiceAfterAFailedScan",   wpScanning,  "DeepScan",  11, {Press::Back, Press::Back}},
+};
+// clang-format on
+
+class RoadEnds : public PageFlow, public testing::WithParamInterface<RoadEndRow> {
+protected:
+    // Files found by the work, shown in the found files' list as they come.
+    static void FindFiles(FlowRig& rig, int count) {
+        for (int i = 0; i < count; ++i) {
+            TXQVFileItem* item = rig.Data()->FoundFiles()->Add();
+            item->Name = QStringLiteral("%1.jpg").arg(i, 6, 10, QLatin1Char('0'));
+            item->Extension = QStringLiteral(".jpg");
+            item->Blocks().Add(int64_t(i) << 20, 4096);
+            item->Checked = true;
+            rig.View()->NotifyObservers(
+                XCore::CreateNotification(host::Construct<TXQVAddFileAspect>(item), rig.View()));
+        }
+    }
+    static void PressButton(FlowRig& rig, Press press) {
+        TXKVTFrm* window = rig.Window();
+        (press == Press::Back ? window->BackBtn() : window->CancelBtn())->click();
+    }
+};
+
+} // namespace
+
+// A road ends at the welcome page and the next one starts from nothing: the files the road
+// found (the list lets go of them first), how its work ended and where it restored are gone;
+// the image file and the mode stay.
+TEST_P(RoadEnds, LeaveNothingForTheNextRoad) {
+    const RoadEndRow& row = GetParam();
+    FlowRig rig({nullptr, true, false});
+    QTemporaryDir dir;
+    rig.Data()->Mode = qvModeAdvanced;
+    rig.Data()->ImagePath = dir.filePath("card.img");
+    rig.Data()->RestoreFolder = dir.filePath("restored") + "/";
+    rig.Data()->ScanError.Code = 1;
+    rig.Data()->ImageFileError.Code = XCore::xecImageCopyStopped;
+    rig.Gear()->GoToPage(row.workPage);
+    FindFiles(rig, 3);
+    rig.EndWork(QString::fromLatin1(row.operation), row.code);
+    ASSERT_NE(rig.Page(), row.workPage);
+    for (Press press : row.presses)
+        PressButton(rig, press);
+    ASSERT_EQ(rig.Page(), wpWelcome);
+
+    auto* images = dynamic_cast<TXQVImagesFrm*>(rig.View()->Frames().Images);
+    EXPECT_EQ(images->RecoveredList()->Items()->Count(), 0);
+    EXPECT_EQ(rig.Data()->FoundFiles()->Count(), 0);
+    for (const XCore::TXErrorData* error :
+         {&rig.Data()->ScanError, &rig.Data()->RestoreError, &rig.Data()->ImageFileError})
+        EXPECT_EQ(error->Code, 0);
+    EXPECT_TRUE(rig.Data()->RestoreFolder.isEmpty());
+    EXPECT_EQ(rig.Data()->ImagePath, dir.filePath("card.img"));
+    EXPECT_EQ(rig.Data()->Mode, qvModeAdvanced);
+    // The next road's found files come as the first road's did.
+    rig.Gear()->GoToPage(wpScanning);
+    FindFiles(rig, 2);
+    EXPECT_EQ(images->RecoveredList()->Items()->Count(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RoadEnds, testing::ValuesIn(kRoadEnds),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -429,7 +429,8 @@ bool TXKVTImagesWizardPageState::CanClose(TXKVTPageID&) {
         return false;
     if (const XCore::Ref<IXQVHook>& hook = RecoveryEngine()->ExitHook)
         hook->Execute();
-    TerminateApp();
+    // The program ends here: the found files are not kept for another road.
+    RecoveryEngine()->EndApplication();
     return true;
 }
 

@@ -47,7 +47,7 @@ void EndProgram() {
     XLoom::TerminateApp();
     // Every loop ends, a dialog's too, and no window is asked first: quit would ask the main
     // window, which asks the user whether to stop running work.
-    QApplication::exit(0);
+    host::EndEventLoops(0);
 }
 
 int RunProgram(TUniQ::TXSetup setup) {

@@ -91,6 +91,25 @@ void TXKVTViewGear::Assemble(IXNotification* notification) {
     // Every page fills itself from the data once.
     pageGear_->NotifyObservers(
         CreateNotification(host::Construct<XLoom::TXDialogInitDataAspect>(), this));
+    // From here on, coming back to the welcome page ends a road.
+    Keep(pageGear_, XLoom::TXWizardPageChangedAspect::StaticClass(),
+         TXNotifyEvent(this, &TXKVTViewGear::pageShown));
+}
+
+void TXKVTViewGear::pageShown(IXNotification* notification) {
+    auto* shown = AspectOf<XLoom::TXWizardPageIDChangedAspect<TXKVTPageID>>(notification);
+    if (shown && shown->PageID == wpWelcome)
+        forgetRoad();
+}
+
+void TXKVTViewGear::forgetRoad() {
+    // The list's items point at the found files: it lets go of them before they go, as it
+    // does when a scan starts.
+    if (auto* images = dynamic_cast<TXQVImagesFrm*>(frames_.Images))
+        images->InitData(
+            CreateNotification(host::Construct<XLoom::TXDialogInitDataAspect>(), this).get());
+    if (auto* engine = dynamic_cast<TXQVEngine*>(Engine()))
+        engine->DataGear()->ForgetRoad();
 }
 
 void TXKVTViewGear::makeWindow() {

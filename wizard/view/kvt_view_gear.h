@@ -65,6 +65,10 @@ private:
     void next(XCore::IXNotification*);
     void back(XCore::IXNotification*);
     void progress(XCore::IXNotification* notification);
+    // Back at the welcome page, the next road starts from nothing: what the last one found,
+    // how its work ended and where it restored are forgotten.
+    void pageShown(XCore::IXNotification* notification);
+    void forgetRoad();
 
     TXKVTWizardPageGear* pageGear_ = nullptr;
     TXKVTDialog* mainDialog_ = nullptr;
