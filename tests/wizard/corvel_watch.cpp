@@ -3,7 +3,9 @@
 #include "appframe/controls/command_frame.h"
 #include "appframe/forms/message_box.h"
 #include "appframe/shell/drive_combo_box.h"
+#include "recovery/engine/data_gear.h"
 #include "recovery/engine/qv_engine.h"
+#include "recovery/files/file_item.h"
 #include "tests/support/child_process.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/test_files.h"
@@ -58,6 +60,10 @@ private:
                          : nullptr;
         if (!view || !view->PageGear() || !view->PageGear()->Current() || !window->isVisible())
             return;
+        if (const int found = foundFiles(*window->Engine); found != found_) {
+            found_ = found;
+            Say(QStringLiteral("found"), QString::number(found));
+        }
         // The page's lists are told a look after the page, once it has been laid out.
         if (listsOf_ == page_) {
             listsOf_ = -1;
@@ -75,8 +81,15 @@ private:
         Say(QStringLiteral("page"), QString::number(page));
     }
 
+    static int foundFiles(XQV::TXQVEngine& engine) {
+        XQV::TXQVFileCollection* files = engine.DataGear()->FoundFiles();
+        host::MonitorGuard guard(*files);
+        return files->Count();
+    }
+
     QTimer timer_;
     bool popup_ = false;
+    int found_ = -1;
     int page_ = -1;
     int listsOf_ = -1;
 };

@@ -276,6 +276,15 @@ protected:
             << lines.All().toStdString();
         ASSERT_TRUE(WaitForWidth(main, wide));
     }
+    // Waits until the running scan has found files: the card's photos lie at its start, found
+    // before the scan reads its empty rest.
+    static void AwaitFoundFiles(corvel_watch::Lines& lines) {
+        QString found;
+        do
+            found = lines.Await(S("found"));
+        while (found == S("0"));
+        ASSERT_FALSE(found.isNull()) << lines.All().toStdString();
+    }
     // Stop on the scanning page, and Stop in its question: the files found so far show.
     static void StopTheScan(corvel_watch::Lines& lines, const QString& main) {
         ASSERT_TRUE(Click(main, kCancelButton));
@@ -465,8 +474,7 @@ TEST_F(CorvelOnX, ExitEndsTheProgramAfterARestoreAndAStoppedSecondScan) {
     corvel_watch::Lines lines(program_);
     QString main;
     ASSERT_NO_FATAL_FAILURE(StartLongScan(lines, main));
-    // The card's photos lie at its start: they are found before the scan reads its empty rest.
-    PumpUntil([] { return false; }, 2000);
+    ASSERT_NO_FATAL_FAILURE(AwaitFoundFiles(lines));
     ASSERT_NO_FATAL_FAILURE(StopTheScan(lines, main));
     const QString restored = Path(S("restored"));
     ASSERT_NO_FATAL_FAILURE(RestoreInto(main, restored));
@@ -477,7 +485,7 @@ TEST_F(CorvelOnX, ExitEndsTheProgramAfterARestoreAndAStoppedSecondScan) {
 
     ScanImageFile(main, S("large.bin"), false);
     ASSERT_NO_FATAL_FAILURE(AwaitPage(lines, main, XQV::wpScanning, true));
-    PumpUntil([] { return false; }, 2000);
+    ASSERT_NO_FATAL_FAILURE(AwaitFoundFiles(lines));
     ASSERT_NO_FATAL_FAILURE(StopTheScan(lines, main));
     LeaveTheFoundFiles(lines, main, false);
 }
