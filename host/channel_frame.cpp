@@ -46,7 +46,9 @@ ChannelFrameReader::Result ChannelFrameReader::Next(ChannelFrame& frame) {
         return Result::Garbage;
     if (buffer_.size() < kChannelHeaderSize)
         return Result::NeedMore;
-    const char* h = buffer_.constData();
+    // The header is whole here. The writable data is read: the read-only data may stand for
+    // Qt's shared empty array, past whose end the sanitizer build's bounds check then reads.
+    const char* h = buffer_.data();
     const uint32_t mode = get<uint32_t>(h + 4);
     const uint32_t length = get<uint32_t>(h + 28);
     if (std::memcmp(h, kMagic, sizeof(kMagic)) != 0 || mode > uint32_t(ChannelMode::Send) ||

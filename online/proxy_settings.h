@@ -36,7 +36,7 @@ public:
     // The same for a libcurl handle; False when libcurl refuses an option.
     bool ApplyTo(CURL* handle) const;
     // False, 0 and empty texts.
-    void Reset();
+    void Reset() override;
 
 protected:
     TXProxySettings() = default;

@@ -3,6 +3,7 @@
 #include "appframe/controls/vcl_helpers.h"
 #include "appframe/styles/style_services.h"
 #include "appframe/window/event_path.h"
+#include "host/hand_over.h"
 #include "host/property_info.h"
 
 #include <QApplication>
@@ -34,6 +35,9 @@ class PopupEscapeGuard : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject*, QEvent* event) override {
+        // Every event of the application passes here, also those that other threads posted,
+        // before their receiver takes them over.
+        host::TakeOver(event);
         const QEvent::Type type = event->type();
         if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress)
             return false;

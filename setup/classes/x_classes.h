@@ -88,9 +88,9 @@ private:
 class TXThreadableObject : public TXChangeableObject {
     X_OBJECT(TXThreadableObject, TXChangeableObject)
 public:
-    void Lock() { mutex_.lock(); }
+    void Lock() override { mutex_.lock(); }
     bool TryLock() { return mutex_.tryLock(); }
-    void Unlock() { mutex_.unlock(); }
+    void Unlock() override { mutex_.unlock(); }
 
 protected:
     TXThreadableObject() = default;

@@ -112,11 +112,13 @@ TEST_P(PageMoves, LeadToTheirPage) {
     EXPECT_EQ(rig.PagesShown.back(), row.expected);
     if (row.action >= 0 && row.fileChosen && row.press == Press::Next) {
         EXPECT_EQ(rig.Data()->SourceKind, row.action);
-        if (row.action > 0)
+        if (row.action > 0) {
             EXPECT_EQ(rig.Data()->ImagePath, rig.ChosenFile);
+        }
     }
-    if (row.from == wpWelcome && row.mode == qvModeTypical)
+    if (row.from == wpWelcome && row.mode == qvModeTypical) {
         EXPECT_EQ(rig.Data()->SourceKind, qvSourceDisk);
+    }
     EXPECT_EQ(rig.Told.isEmpty(), !row.diskNotReady || row.from != wpImageFileDisk);
 }
 
@@ -155,19 +157,22 @@ TEST_F(PageFlow, TheEndOfTheWorkMovesTheWizard) {
         rig.EndWork(QString::fromLatin1(row.operation), row.code);
         EXPECT_EQ(rig.Page(), row.expected);
         EXPECT_EQ(rig.PagesShown.back(), row.expected);
-        if (row.header)
+        if (row.header) {
             EXPECT_TRUE(rig.Window()->TopPanel()->PageCaption().startsWith(Text(row.header)));
+        }
         // A record without a path is told in the general words; a restore adds how many
         // files it wrote.
         ASSERT_EQ(rig.Told.size(), row.told ? 1 : 0);
-        if (row.told)
+        if (row.told) {
             EXPECT_TRUE(
                 rig.Told[0].startsWith(Text(QString::fromLatin1(row.told).toUInt(nullptr, 16))))
                 << rig.Told[0].toStdString();
-        if (row.told && QString::fromLatin1(row.operation) == QLatin1String("Restore"))
+        }
+        if (row.told && QString::fromLatin1(row.operation) == QLatin1String("Restore")) {
             EXPECT_TRUE(rig.Told[0].endsWith(QStringLiteral("0 of the 1 checked files were "
                                                             "restored into .")))
                 << rig.Told[0].toStdString();
+        }
     }
 }
 
@@ -295,14 +300,16 @@ TEST_F(PageFlow, RestoringNeedsACheckedFileAndAFolderOffTheSource) {
         rig.Data()->SourceKind = row.sourceKind;
         rig.Gear()->GoToPage(wpImages);
         rig.Window()->NextBtn()->click();
-        if (!row.folder.isEmpty() && row.checked)
+        if (!row.folder.isEmpty() && row.checked) {
             EXPECT_EQ(rig.SourcesAsked.value(0), row.sourceKind == qvSourceImageFile
                                                      ? rig.Data()->ImagePath
                                                      : QStringLiteral("/dev/sdz"));
+        }
         EXPECT_EQ(rig.Page(), row.expected);
         EXPECT_EQ(!rig.Told.isEmpty(), row.told);
-        if (!row.checked)
+        if (!row.checked) {
             EXPECT_EQ(rig.Told, QStringList{"Please select at least one file to restore!"});
+        }
         // The restore request carries the folder, checked once against the source that the
         // request names, and made.
         const QString source = row.sourceKind == qvSourceImageFile

@@ -78,8 +78,9 @@ TEST_F(PageFrames, EachPageShowsItsFrame) {
         EXPECT_EQ(frame->parentWidget(), rig.Window()->MainPanel());
         EXPECT_TRUE(frame->isVisible());
         for (const auto& [other, otherFrame] : rows)
-            if (otherFrame != frame)
+            if (otherFrame != frame) {
                 EXPECT_FALSE(otherFrame->isVisible());
+            }
     }
 }
 

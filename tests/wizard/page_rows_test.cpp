@@ -69,8 +69,9 @@ TEST_P(PageRows, StandAsTheTableSays) {
     const QList<QWidget*> chain = rows.TabChain();
     for (QWidget* w : page->findChildren<QWidget*>())
         if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(page.get()) &&
-            !qobject_cast<QAbstractScrollArea*>(w->parentWidget()))
+            !qobject_cast<QAbstractScrollArea*>(w->parentWidget())) {
             EXPECT_TRUE(chain.contains(w)) << w->objectName().toStdString();
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, PageRows,
