@@ -273,8 +273,9 @@ TEST_P(HostileLogs, TouchNothingButTheirOwnInstallation) {
     if (c.Prepare)
         c.Prepare(*this);
     // The folder the log lies in is there before the installation, unless that makes it.
-    if (QFileInfo(log).path() + u'/' != Folder())
+    if (QFileInfo(log).path() + u'/' != Folder()) {
         ASSERT_TRUE(QDir().mkpath(QFileInfo(log).path()));
+    }
     const QString usersFile = c.UsersFile ? folder + S(c.UsersFile) : QString();
     if (c.UsersFile) {
         ASSERT_TRUE(QDir().mkpath(QFileInfo(usersFile).path()));
@@ -303,8 +304,9 @@ TEST_P(HostileLogs, TouchNothingButTheirOwnInstallation) {
         steps = QString::fromUtf8(text.mid(first + 1)) + u'\n' + steps;
     }
     const QString movedAway = work.filePath(S("moved.xui"));
-    if (c.Moved)
+    if (c.Moved) {
         ASSERT_TRUE(QFile::rename(LogFile(), movedAway));
+    }
     BuildLog(folder, log, steps);
 
     const ProgramRun run = RunOffscreen(S(KWUNINSTALL_PATH), {S("/file:\"") + log + u'"'});
@@ -313,8 +315,9 @@ TEST_P(HostileLogs, TouchNothingButTheirOwnInstallation) {
     EXPECT_TRUE(run.Errors.contains(c.Bound ? Path(S("Documents/letter.txt")) : log))
         << run.Errors.toStdString();
     ExpectUsersThingsIntact();
-    if (c.UsersFile)
+    if (c.UsersFile) {
         EXPECT_EQ(ReadWholeFile(usersFile), "thesis");
+    }
     EXPECT_EQ(QFileInfo::exists(log), !c.Bound);
     host::Registry::ResetHives();
     if (c.Own && !c.Moved) {
@@ -323,8 +326,9 @@ TEST_P(HostileLogs, TouchNothingButTheirOwnInstallation) {
     }
     // The installation is untouched, and its own log still removes it whole.
     QFile::remove(log);
-    if (c.Moved)
+    if (c.Moved) {
         ASSERT_TRUE(QFile::rename(movedAway, LogFile()));
+    }
     EXPECT_EQ(HomeAndStore(), installed);
     const ProgramRun own = RunOffscreen(S(KWUNINSTALL_PATH), {S("/file:\"") + LogFile() + u'"'});
     EXPECT_EQ(own.Code, 0) << own.Errors.toStdString();
