@@ -277,13 +277,23 @@ protected:
         ASSERT_TRUE(WaitForWidth(main, wide));
     }
     // Waits until the running scan has found files: the card's photos lie at its start, found
-    // before the scan reads its empty rest.
+    // before the scan reads its empty rest. The count may be told just before the change to
+    // the scanning page that the caller waited for, so the last count told counts, wherever it
+    // stands; the welcome page told 0 before this road's scan began.
     static void AwaitFoundFiles(corvel_watch::Lines& lines) {
-        QString found;
-        do
-            found = lines.Await(S("found"));
-        while (found == S("0"));
-        ASSERT_FALSE(found.isNull()) << lines.All().toStdString();
+        const auto lastCount = [&lines] {
+            const QStringList all = lines.All().split(u'\n');
+            for (auto line = all.crbegin(); line != all.crend(); ++line)
+                if (line->startsWith(S("found=")))
+                    return line->mid(6);
+            return QString();
+        };
+        for (int waited = 0; waited < 60000; waited += 200) {
+            lines.SinceMark(S("found"), 200);
+            if (!lastCount().isEmpty() && lastCount() != S("0"))
+                return;
+        }
+        FAIL() << "no files found\n" << lines.All().toStdString();
     }
     // Stop on the scanning page, and Stop in its question: the files found so far show.
     static void StopTheScan(corvel_watch::Lines& lines, const QString& main) {
