@@ -184,9 +184,12 @@ QString DesktopEntryTarget(const QByteArray& text) {
     if (*type == QLatin1String("Application") && exec && SplitExecValue(*exec, arguments)) {
         target = arguments.first();
     } else if (*type == QLatin1String("Link") && url) {
+        // The path's bytes decoded here rather than by the URL class, which gives some
+        // encoded characters back as others; a URL that names a host is no local file.
         const QUrl address(*url, QUrl::StrictMode);
-        if (address.isValid() && address.isLocalFile())
-            target = address.toLocalFile();
+        if (address.isValid() && address.isLocalFile() && address.host().isEmpty())
+            target = QFile::decodeName(
+                QByteArray::fromPercentEncoding(address.path(QUrl::FullyEncoded).toLatin1()));
     }
     return IsPlainAbsolute(target) ? target : QString();
 }

@@ -154,8 +154,11 @@ QString DesktopEntryText(const QString& linkFile, const QString& description, co
         if (!workingFolder.isEmpty())
             text += QStringLiteral("Path=") + EscapeValue(workingFolder) + u'\n';
     } else {
-        text += QStringLiteral("URL=") +
-                EscapeValue(QUrl::fromLocalFile(target).toString(QUrl::FullyEncoded)) + u'\n';
+        // Every byte of the file name but '/' and the unreserved ones percent-encoded, so the
+        // name reads back as it was also where it holds characters the URL class recodes.
+        text += QStringLiteral("URL=file://") +
+                EscapeValue(QString::fromLatin1(QFile::encodeName(target).toPercentEncoding("/"))) +
+                u'\n';
     }
     const QString icon = !iconFile.isEmpty()                       ? iconFile
                          : ExistsAsItself(ProgramIconFile(target)) ? ProgramIconFile(target)

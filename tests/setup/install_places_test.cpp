@@ -80,6 +80,12 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{"an_unclosed_quote", "[Desktop Entry]\nType=Application\nExec=\"/opt/corvel\n",
                   ""},
         EntryCase{"a_web_link", "[Desktop Entry]\nType=Link\nURL=https://example.org/\n", ""},
+        EntryCase{"a_link_naming_a_host",
+                  "[Desktop Entry]\nType=Link\nURL=file://host/home/u/read.txt\n", ""},
+        EntryCase{"an_encoded_nul_in_the_link", "[Desktop Entry]\nType=Link\nURL=file:///a%00b\n",
+                  ""},
+        EntryCase{"an_encoded_slash_making_dot_dot",
+                  "[Desktop Entry]\nType=Link\nURL=file:///a/..%2Fb\n", ""},
         EntryCase{"not_an_entry", "Exec=/opt/corvel/corvel\n", ""}),
     [](const auto& info) { return std::string(info.param.Name); });
 
@@ -94,6 +100,16 @@ TEST(WrittenEntries, ReadBackToTheirPrograms) {
         ASSERT_TRUE(CreateShellLink(entry, S("Corvello"), program, S("--scan \"%1\""), dir.path(),
                                     QString(), 0));
         EXPECT_EQ(DesktopEntryFileTarget(entry), program) << ReadWholeFile(entry).constData();
+    }
+    // A link entry to a file reads back to that file's name, whatever its characters.
+    for (const QString& name : {S("read me 100%.txt"), S("a?b#c;d"),
+                                QString::fromUtf8("\xf1\xbf\xbf\xbf \xc3\xa9t\xc3\xa9")}) {
+        const QString file = dir.filePath(name);
+        ASSERT_TRUE(WriteWholeFile(file, "text\n"));
+        const QString entry = dir.filePath(S("file.desktop"));
+        QFile::remove(entry);
+        ASSERT_TRUE(CreateShellLink(entry, QString(), file, QString(), QString(), QString(), 0));
+        EXPECT_EQ(DesktopEntryFileTarget(entry), file) << ReadWholeFile(entry).constData();
     }
     // A link is not read through, nor is anything but a small regular file.
     const QString link = dir.filePath(S("link.desktop"));
