@@ -190,15 +190,37 @@ protected:
         EXPECT_TRUE(grab.waitForFinished(30000) && grab.exitCode() == 0) << name.toStdString();
     }
 
+    // Waits until no shown window's name matches Pattern (at most 60 s).
+    static bool AwaitGone(const QString& pattern) {
+        return PumpUntil(
+            [&] {
+                QProcess search;
+                search.start(S("xdotool"), {S("search"), S("--onlyvisible"), S("--name"), pattern});
+                search.waitForFinished(5000);
+                return search.readAllStandardOutput().trimmed().isEmpty();
+            },
+            60000);
+    }
+    // Waits for Page when the program tells its pages (Lines given), else a moment.
+    static void AwaitShown(corvel_watch::Lines* lines, XQV::TXKVTPageID page) {
+        if (lines) {
+            ASSERT_FALSE(lines->Await(S("page"), QString::number(page)).isNull())
+                << lines->All().toStdString();
+        }
+        PumpUntil([] { return false; }, 500);
+    }
+
     // From the welcome page in advanced mode to the image-file action and the open dialog,
-    // where the file is typed; then the file types, and Start.
-    void ScanImageFile(const QString& main, const QString& file, bool pictured) {
+    // where the file is typed; then the file types, and Start. Each click waits for the page
+    // it is meant for: on a loaded machine a page or the dialog's closing may come late.
+    void ScanImageFile(const QString& main, const QString& file, bool pictured,
+                       corvel_watch::Lines* lines = nullptr) {
         if (pictured)
             Shoot(S("1_welcome"));
         ASSERT_TRUE(Click(main, kModeBox));
         ASSERT_TRUE(ui_testing::Xdotool({S("key"), S("Down"), S("Return")}));
         ASSERT_TRUE(Click(main, kNextButton));
-        PumpUntil([] { return false; }, 500);
+        ASSERT_NO_FATAL_FAILURE(AwaitShown(lines, XQV::wpAction));
         ASSERT_TRUE(Click(main, kImageFileAction));
         if (pictured)
             Shoot(S("2_action"));
@@ -209,7 +231,9 @@ protected:
         // The dialog may show the file of the road before: the name typed replaces it.
         ASSERT_TRUE(ui_testing::Xdotool({S("key"), S("ctrl+a")}));
         ASSERT_TRUE(Type(file));
-        PumpUntil([] { return false; }, 500);
+        ASSERT_TRUE(AwaitGone(S("^Open"))) << "the open dialog stays";
+        ASSERT_NO_FATAL_FAILURE(AwaitShown(lines, XQV::wpFileTypes));
+        ASSERT_TRUE(ui_testing::Xdotool({S("windowactivate"), S("--sync"), main}));
         if (pictured)
             Shoot(S("4_file_types"));
         ASSERT_TRUE(Click(main, kNextButton));
@@ -243,7 +267,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(MakeLargeCard(cards));
         main = StartWatched(cards);
         ASSERT_FALSE(main.isEmpty()) << program_.readAllStandardError().constData();
-        ScanImageFile(main, S("large.bin"), false);
+        ASSERT_NO_FATAL_FAILURE(ScanImageFile(main, S("large.bin"), false, &lines));
         ASSERT_FALSE(lines.Await(S("page"), QString::number(XQV::wpScanning)).isNull())
             << lines.All().toStdString();
         ASSERT_TRUE(WaitForWidth(main, true));
@@ -348,7 +372,7 @@ TEST_F(CorvelOnX, TheImageRoadRestoresTheLostPhotos) {
 
     const QString main = Start(cards);
     ASSERT_FALSE(main.isEmpty()) << program_.readAllStandardError().constData();
-    ScanImageFile(main, S("card.bin"), true);
+    ASSERT_NO_FATAL_FAILURE(ScanImageFile(main, S("card.bin"), true));
     ASSERT_TRUE(WaitForWidth(main, true));
     Shoot(S("5_found_files"));
     ASSERT_TRUE(Click(main, kNextButton));
@@ -414,7 +438,7 @@ TEST_F(CorvelOnX, TheSystemsRequestToEndDuringAScanEndsTheProgram) {
 
     const QString main = Start(cards);
     ASSERT_FALSE(main.isEmpty()) << program_.readAllStandardError().constData();
-    ScanImageFile(main, S("large.bin"), false);
+    ASSERT_NO_FATAL_FAILURE(ScanImageFile(main, S("large.bin"), false));
     ASSERT_TRUE(WaitForWidth(main, true));
     ASSERT_EQ(program_.state(), QProcess::Running) << "the scan ended before the request";
     program_.terminate();
@@ -470,7 +494,7 @@ TEST_F(CorvelOnX, EscapeInAnOpenListClosesOnlyTheListAndExitEndsTheFirstRoad) {
     ASSERT_TRUE(ui_testing::Xdotool({S("key"), S("Escape")}));
     ASSERT_FALSE(lines.Await(S("page"), welcome).isNull()) << lines.All().toStdString();
 
-    ScanImageFile(main, S("card.bin"), false);
+    ASSERT_NO_FATAL_FAILURE(ScanImageFile(main, S("card.bin"), false, &lines));
     ASSERT_FALSE(lines.Await(S("page"), QString::number(XQV::wpImages)).isNull())
         << lines.All().toStdString();
     EscapeInTheOpenList(lines.Await(S("sortbox")), lines);
@@ -493,7 +517,7 @@ TEST_F(CorvelOnX, ExitEndsTheProgramAfterARestoreAndAStoppedSecondScan) {
     ASSERT_TRUE(Click(main, kCancelButton));
     ASSERT_NO_FATAL_FAILURE(AwaitPage(lines, main, XQV::wpWelcome, false));
 
-    ScanImageFile(main, S("large.bin"), false);
+    ASSERT_NO_FATAL_FAILURE(ScanImageFile(main, S("large.bin"), false, &lines));
     ASSERT_NO_FATAL_FAILURE(AwaitPage(lines, main, XQV::wpScanning, true));
     ASSERT_NO_FATAL_FAILURE(AwaitFoundFiles(lines));
     ASSERT_NO_FATAL_FAILURE(StopTheScan(lines, main));
@@ -509,7 +533,7 @@ TEST_F(CorvelOnX, ExitEndsTheProgramAfterAFailedRestore) {
     QString main;
     ASSERT_NO_FATAL_FAILURE(StartWithACard(main));
     corvel_watch::Lines lines(program_);
-    ScanImageFile(main, S("card.bin"), false);
+    ASSERT_NO_FATAL_FAILURE(ScanImageFile(main, S("card.bin"), false, &lines));
     ASSERT_NO_FATAL_FAILURE(AwaitPage(lines, main, XQV::wpImages, true));
     ASSERT_NO_FATAL_FAILURE(RestoreInto(main, locked));
     const QString told = corvel_watch::Unescaped(lines.Await(S("message")));
