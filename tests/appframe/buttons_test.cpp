@@ -207,28 +207,37 @@ struct SplitCase {
     int clicks;
 };
 
+// "Check all" as a button of Style with a two-entry menu, shown, its clicks counted.
+struct ButtonWithMenu {
+    explicit ButtonWithMenu(TXButtonStyle style) {
+        parent.resize(200, 60);
+        button->setGeometry(10, 10, 120, 25);
+        first = menu.addAction("Check pictures");
+        menu.addAction("Check videos");
+        button->SetStyle(style);
+        button->SetDropDownMenu(&menu);
+        QObject::connect(button.get(), &QPushButton::clicked, [this] { ++clicks; });
+        parent.show();
+    }
+    QWidget parent;
+    Owned<TXButton> button = Make<TXButton>("Check all", &parent);
+    QMenu menu;
+    QAction* first = nullptr;
+    int clicks = 0;
+};
+
 class SplitTable : public ui_testing::UiTest, public ::testing::WithParamInterface<SplitCase> {};
 
 TEST_P(SplitTable, TheZoneDropsTheMenuDownWithoutAClick) {
     const SplitCase& c = GetParam();
     ASSERT_TRUE(SelectSkin(ProjectStyleName()));
-    QWidget parent;
-    parent.resize(200, 60);
-    Owned<TXButton> button = Make<TXButton>("Check all", &parent);
-    button->setGeometry(10, 10, 120, 25);
-    QMenu menu;
-    menu.addAction("Check pictures");
-    button->SetStyle(c.style);
-    button->SetDropDownMenu(&menu);
-    int clicks = 0;
-    QObject::connect(button.get(), &QPushButton::clicked, [&clicks] { ++clicks; });
-    parent.show();
-    QTest::mouseClick(button.get(), Qt::LeftButton, {}, QPoint(120 - c.pressX, 12));
-    EXPECT_EQ(menu.isVisible(), c.menuOpens);
-    EXPECT_EQ(button->DropDownOpen(), c.menuOpens);
-    EXPECT_EQ(clicks, c.clicks);
-    menu.hide();
-    EXPECT_FALSE(button->DropDownOpen());
+    ButtonWithMenu split(c.style);
+    QTest::mouseClick(split.button.get(), Qt::LeftButton, {}, QPoint(120 - c.pressX, 12));
+    EXPECT_EQ(split.menu.isVisible(), c.menuOpens);
+    EXPECT_EQ(split.button->DropDownOpen(), c.menuOpens);
+    EXPECT_EQ(split.clicks, c.clicks);
+    split.menu.hide();
+    EXPECT_FALSE(split.button->DropDownOpen());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -254,24 +263,13 @@ class SplitKeyTable : public ui_testing::UiTest,
 TEST_P(SplitKeyTable, TheComboKeysOpenTheMenu) {
     const DropKeyCase& c = GetParam();
     ASSERT_TRUE(SelectSkin(ProjectStyleName()));
-    QWidget parent;
-    parent.resize(200, 60);
-    Owned<TXButton> button = Make<TXButton>("Check all", &parent);
-    button->setGeometry(10, 10, 120, 25);
-    QMenu menu;
-    QAction* first = menu.addAction("Check pictures");
-    menu.addAction("Check videos");
-    button->SetStyle(bsSplitButton);
-    button->SetDropDownMenu(&menu);
-    int clicks = 0;
-    QObject::connect(button.get(), &QPushButton::clicked, [&clicks] { ++clicks; });
-    parent.show();
-    button->setFocus();
-    QTest::keyClick(button.get(), c.key, c.modifiers);
-    EXPECT_EQ(menu.isVisible(), c.menuOpens);
-    EXPECT_EQ(menu.activeAction(), c.menuOpens ? first : nullptr);
-    EXPECT_EQ(clicks, 0);
-    menu.hide();
+    ButtonWithMenu split(bsSplitButton);
+    split.button->setFocus();
+    QTest::keyClick(split.button.get(), c.key, c.modifiers);
+    EXPECT_EQ(split.menu.isVisible(), c.menuOpens);
+    EXPECT_EQ(split.menu.activeAction(), c.menuOpens ? split.first : nullptr);
+    EXPECT_EQ(split.clicks, 0);
+    split.menu.hide();
 }
 
 INSTANTIATE_TEST_SUITE_P(
