@@ -196,11 +196,15 @@ QImage SideBySide(const QList<QImage>& pictures, const QStringList& labels) {
     constexpr int gap = 24, labelHeight = 28;
     int width = gap, height = 0;
     qreal ratio = 1;
-    for (const QImage& p : pictures) {
-        const QSize size = p.deviceIndependentSize().toSize();
-        width += size.width() + gap;
+    // Each column as wide as its picture or its whole label, whichever is wider.
+    const QFontMetrics metrics(QGuiApplication::font());
+    QList<int> columns;
+    for (qsizetype i = 0; i < pictures.size(); ++i) {
+        const QSize size = pictures[i].deviceIndependentSize().toSize();
+        columns << std::max(size.width(), metrics.horizontalAdvance(labels.value(i)));
+        width += columns.last() + gap;
         height = std::max(height, size.height());
-        ratio = std::max(ratio, p.devicePixelRatio());
+        ratio = std::max(ratio, pictures[i].devicePixelRatio());
     }
     QImage sheet((QSizeF(width, height + labelHeight + 2 * gap) * ratio).toSize(),
                  QImage::Format_ARGB32_Premultiplied);
@@ -208,13 +212,13 @@ QImage SideBySide(const QList<QImage>& pictures, const QStringList& labels) {
     sheet.fill(QColor(0xD8, 0xDC, 0xE0));
     QPainter painter(&sheet);
     int x = gap;
+    painter.setFont(QGuiApplication::font());
     for (qsizetype i = 0; i < pictures.size(); ++i) {
-        const int pictureWidth = int(pictures[i].deviceIndependentSize().width());
         painter.setPen(QColor(0x30, 0x30, 0x30));
-        painter.drawText(QRect(x, gap / 2, pictureWidth, labelHeight),
+        painter.drawText(QRect(x, gap / 2, columns[i], labelHeight),
                          Qt::AlignLeft | Qt::AlignVCenter, labels.value(i));
         painter.drawImage(QPoint(x, gap / 2 + labelHeight), pictures[i]);
-        x += pictureWidth + gap;
+        x += columns[i] + gap;
     }
     return sheet;
 }
