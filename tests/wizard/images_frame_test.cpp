@@ -1,6 +1,7 @@
 // The found-files page: files join the list with the icon of their extension and a compact
 // thumbnail, grouped by kind while scanning; the sort combo and the column headers stay in
-// step; checks write through to the files; a new scan leaves nothing of the last list; the
+// step, and a new list is sorted as they show once the found files show; checks write through
+// to the files; a new scan leaves nothing of the last list; the
 // preview panel's width; the quick preview of a sound, a damaged and an unknown file. The
 // scanning page while files arrive and the found-files page in both views and both skins go
 // to build/screens/scanning_page.png and found_files_page.png.
@@ -253,6 +254,49 @@ TEST_F(ImagesFrame, SortComboAndColumnHeadersStayInStep) {
     list->ColumnClick(1);
     EXPECT_EQ(list->SortDirection(), XLoom::sdDescending);
     EXPECT_EQ(combo->currentIndex(), 2);
+}
+
+// The sort chosen stays from list to list: a new scan's files come in the order found, and
+// once the found-files page shows they are in the order the box and the column arrow show.
+TEST_F(ImagesFrame, ANewListIsSortedAsTheBoxShowsOnceTheFoundFilesShow) {
+    struct Case {
+        const char* name;
+        int choice;         // picked in the box
+        bool headerClick;   // then a click on the chosen column's header
+        int arrowDirection; // the arrow shown on the size column
+        const char* shown[3];
+    };
+    const Case cases[] = {
+        {"SizeFromTheBox", 3, false, XLoom::sdAscending, {"c.jpg", "b.jpg", "a.jpg"}},
+        {"SizeFromTheHeader", 3, true, XLoom::sdDescending, {"a.jpg", "b.jpg", "c.jpg"}},
+        {"Unsorted", 0, false, XLoom::sdNone, {"a.jpg", "c.jpg", "b.jpg"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakePage(true);
+        Add({"first.jpg", 10});
+        Add({"second.jpg", 20});
+        QComboBox* combo = page_->SortComboBox();
+        combo->setCurrentIndex(c.choice);
+        emit combo->activated(c.choice);
+        if (c.headerClick)
+            page_->RecoveredList()->ColumnClick(c.choice - 1);
+        Preview(true);
+        // Done: the list is emptied on the welcome page, then the next scan fills it.
+        Preview(false);
+        NewScan();
+        Add({"a.jpg", 3000});
+        Add({"c.jpg", 1000});
+        Add({"b.jpg", 2000});
+        // While the scan runs the files stay in the order found.
+        EXPECT_EQ(Shown(), QStringList({"a.jpg", "c.jpg", "b.jpg"}));
+        Preview(true);
+        EXPECT_EQ(Shown(), QStringList({c.shown[0], c.shown[1], c.shown[2]}));
+        EXPECT_EQ(combo->currentIndex(), c.choice);
+        XLoom::TXListView* list = page_->RecoveredList();
+        EXPECT_EQ(list->ArrowDirection(), c.arrowDirection);
+        EXPECT_EQ(list->ArrowColumn(), c.choice ? c.choice - 1 : -1);
+    }
 }
 
 TEST_F(ImagesFrame, ChecksWriteThroughToTheFilesAndComeBackFromThem) {

@@ -247,6 +247,12 @@ void TXQVImagesFrm::InitData(XCore::IXNotification* notification) {
         if (previewOn_)
             foundGroupBox_->SetCaption(LgText(itFoundFiles) + QStringLiteral(": ") +
                                        QString::number(recoveredList_->Items()->Count()));
+        if (previewOn_ && filesSinceSort_) {
+            // The files came in the order found; the list keeps the sort the box and the
+            // column arrow show from list to list, and sorts once the files are all there.
+            filesSinceSort_ = false;
+            recoveredList_->ApplySort();
+        }
         return;
     }
     if (!aspect || dynamic_cast<TXDialogInitPageDataAspect*>(aspect) ||
@@ -297,6 +303,7 @@ void TXQVImagesFrm::FileAdded(XCore::IXNotification* notification) {
     item->SetChecked(file->Checked);
     item->SetSubItems(FoundFileSubItems(*file));
     item->SetImageIndex(imageIndexOf(*file));
+    filesSinceSort_ = true;
 }
 
 void TXQVImagesFrm::RefreshChecks(XCore::IXNotification*) {

@@ -104,6 +104,8 @@ private:
     TXFoundFilePictures pictures_;
     QColor previewColor_;
     bool previewOn_ = false;
+    // Files joined the list after it was last sorted.
+    bool filesSinceSort_ = false;
     bool scanningMode_ = false;
     bool resizing_ = false;
 };
