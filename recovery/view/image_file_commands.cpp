@@ -19,6 +19,8 @@ bool AskForImageFile(bool save, QString& fileName) {
         TXQVFileDialogRequest request{
             save, fileName, QStringLiteral("bin"),
             XCore::MakeFilterItem(XLoom::LgText(vtImageFiles), QStringLiteral("*.bin"))};
+        // The copy never writes over a file, so the dialog takes no name that exists.
+        request.NeverReplace = save;
         if (!ViewHooks().FileDialog(request))
             return false;
         fileName = request.FileName;

@@ -5,7 +5,8 @@
 namespace XQV {
 
 // The save dialog for a new image file; FileName is the name to start with and, after a
-// confirm, the chosen one.
+// confirm, the chosen one. A name that exists is refused in the dialog: the copy never
+// replaces a file.
 class TXQVSaveImageFileCommand : public TXQVViewCommand {
     X_OBJECT(TXQVSaveImageFileCommand, TXQVViewCommand)
 public:

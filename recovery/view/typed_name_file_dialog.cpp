@@ -1,5 +1,8 @@
 #include "recovery/view/typed_name_file_dialog.h"
 
+#include "appframe/forms/message_box.h"
+#include "recovery/view/view_command.h"
+
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QEvent>
@@ -21,7 +24,9 @@ void TXTypedNameFileDialog::accept() {
     auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     const QString text = edit ? edit->text() : QString();
     if (!text.contains(QLatin1Char('"'))) {
-        QFileDialog::accept();
+        // Qt takes the first selected file, a typed name resolved as here.
+        if (!refused(selectedFiles().value(0)))
+            QFileDialog::accept();
         return;
     }
     QString path = directory().absoluteFilePath(text);
@@ -33,6 +38,8 @@ void TXTypedNameFileDialog::accept() {
     if (!defaultSuffix().isEmpty() && !QFileInfo(path).fileName().contains(QLatin1Char('.')))
         path += QLatin1Char('.') + defaultSuffix();
     const QFileInfo file(path);
+    if (refused(file.absoluteFilePath()))
+        return;
     // The dialog's own questions, in the words Qt gives them.
     if (acceptMode() == AcceptOpen && !file.isFile()) {
         QMessageBox::warning(
@@ -49,6 +56,17 @@ void TXTypedNameFileDialog::accept() {
         return;
     typed_ = file.absoluteFilePath();
     QDialog::accept();
+}
+
+bool TXTypedNameFileDialog::refused(const QString& file) {
+    // Qt goes into a folder given as the name.
+    if (acceptMode() != AcceptSave || !Refusal || file.isEmpty() || QFileInfo(file).isDir())
+        return false;
+    const std::optional<QString> refusal = Refusal(file);
+    if (!refusal)
+        return false;
+    ShowViewMessage(*refusal, XLoom::kIconWarning);
+    return true;
 }
 
 QString TXTypedNameFileDialog::TypedExistingFile() const {

@@ -5,8 +5,13 @@
 // itself (beside the shown folder unless it is absolute, with the default suffix when it has
 // none), asks as Qt asks (a missing file to open, a file to replace), and keeps it.
 // The details list shows its size, type and date columns as wide as their texts, and a typed
-// name of an existing file to open enables the Open button wherever the file lies.
+// name of an existing file to open enables the Open button wherever the file lies. A save
+// may refuse the file about to be taken, typed or chosen in the list: the refusal is told
+// and the dialog stays open.
 #include <QFileDialog>
+
+#include <functional>
+#include <optional>
 
 class QPushButton;
 
@@ -20,6 +25,9 @@ public:
     // The file the typed name stands for when it is one to open that exists (resolved
     // beside the shown folder unless it is absolute); empty otherwise.
     QString TypedExistingFile() const;
+    // The words that refuse File (a path, never a folder) as the name to save under; none
+    // takes it.
+    std::function<std::optional<QString>(const QString& file)> Refusal;
 
 protected:
     void accept() override;
@@ -28,6 +36,8 @@ protected:
 
 private:
     void fitDetailColumns();
+    // True when File is not to be saved under, after telling why.
+    bool refused(const QString& file);
     QPushButton* openButton() const;
 
     QString typed_;

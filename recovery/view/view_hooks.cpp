@@ -1,15 +1,28 @@
 #include "recovery/view/view_hooks.h"
 
+#include "appframe/language/language.h"
+#include "core/text/format_safe.h"
 #include "core/volume/disk_info.h"
 #include "recovery/view/folder_question.h"
 #include "recovery/view/typed_name_file_dialog.h"
+#include "recovery/view/view_texts.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QStorageInfo>
 
 namespace XQV {
 
 namespace {
+
+// An image copy never replaces a file, so a name taken by anything, a link that leads
+// nowhere included, is refused where it is chosen rather than failing the copy.
+std::optional<QString> RefuseExistingFile(const QString& file) {
+    const QFileInfo info(file);
+    if (!info.exists() && !info.isSymLink())
+        return std::nullopt;
+    return XCore::FormatSafe(XLoom::LgText(vtImageFileExists), {info.fileName()});
+}
 
 bool RunFileDialog(TXQVFileDialogRequest& request) {
     TXTypedNameFileDialog dialog(QApplication::activeWindow());
@@ -20,6 +33,10 @@ bool RunFileDialog(TXQVFileDialogRequest& request) {
     dialog.setFileMode(request.Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(request.DefaultExt);
     dialog.setNameFilters(NameFiltersOf(request.Filter));
+    if (request.NeverReplace) {
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        dialog.Refusal = &RefuseExistingFile;
+    }
     if (!request.FileName.isEmpty())
         dialog.selectFile(request.FileName);
     if (dialog.exec() != QDialog::Accepted || dialog.ChosenFile().isEmpty())

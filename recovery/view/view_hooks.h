@@ -18,6 +18,9 @@ struct TXQVFileDialogRequest {
     QString FileName;   // the name the dialog starts with; the chosen one after a confirm
     QString DefaultExt; // added to a typed name without extension
     QString Filter;     // filter entries as MakeFilterItem gives them: "Text (*.x)|*.x"
+    // A save that never replaces a file: a name that exists is refused in the dialog, which
+    // says so and stays open, in place of the question whether to replace it.
+    bool NeverReplace = false;
 };
 
 // The file system that holds a folder: the place named in messages and the bytes the user

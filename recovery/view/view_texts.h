@@ -11,6 +11,7 @@ enum TXQVViewTextId : uint32_t {
     vtNotEnoughSpace = 0x86003120,      // one argument: the drive
     vtChooseAnotherFolder = 0x8600CFB0, // follows the two texts above and below
     vtChooseAnotherPlace = 0x8600CFB1,  // follows the refusals of an image file
+    vtImageFileExists = 0x8600CFB2,     // one argument: the name; an image never replaces a file
     vtSameDiskAsSource = 0x860092E4,    // the folder lies on the medium being recovered
     vtUntraceableFolder = 0x860092E5,   // whether it does cannot be told
     vtFileOnSource = 0x860092E6,        // a file to write lies on the disk being copied

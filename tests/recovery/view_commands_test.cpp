@@ -17,14 +17,19 @@
 #include "tests/support/test_files.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeView>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 #include <limits>
@@ -223,6 +228,7 @@ TEST_F(ViewCommands, ImageFileDialogs) {
             flag = command->Flag;
         }
         EXPECT_EQ(seen.Save, c.save);
+        EXPECT_EQ(seen.NeverReplace, c.save);
         EXPECT_EQ(seen.FileName, c.offered);
         EXPECT_EQ(seen.DefaultExt, QStringLiteral("bin"));
         EXPECT_EQ(seen.Filter, QStringLiteral("Card image files (*.bin)|*.bin"));
@@ -455,6 +461,141 @@ TEST_F(ViewDialogs, TypedNamesAreTakenAsTyped) {
         else
             EXPECT_TRUE(told);
     }
+}
+
+// The save dialog of an image file takes no name that exists, whichever way it is given: it
+// says that the file exists and stays open, and the file is left as it was. A new name is
+// taken. The dialog that saves the copy's log still asks before replacing.
+TEST_F(ViewDialogs, TheImageFilesSaveDialogRefusesANameThatExists) {
+    QTemporaryDir dir;
+    for (const char* name : {"old.bin", "d\"q.bin"})
+        ASSERT_TRUE(testing_support::WriteWholeFile(dir.filePath(name), "card"));
+    ASSERT_TRUE(QFile::link(dir.filePath("nowhere.bin"), dir.filePath("link.bin")));
+    Language.Set(vtImageFiles, QStringLiteral("Card image files"));
+    Language.Set(vtImageFileExists, QStringLiteral("%s exists."));
+    QStringList told;
+    const XLoom::TXMessageBoxRoutine savedBox = XLoom::MessageBoxHook;
+    XLoom::MessageBoxHook = [&told](const QString& text, const QString&,
+                                    const XLoom::TXMessageIcon&, int, XLoom::TXCommandFrameClass) {
+        told << text;
+        return 1;
+    };
+    enum class How { Typed, Chosen, Offered };
+    struct Case {
+        const char* name;
+        bool image; // the image file's dialog, else the log's
+        How how;
+        const char* file;
+        const char* taken; // empty: refused
+    };
+    const Case cases[] = {
+        {"Typed", true, How::Typed, "old.bin", ""},
+        {"TypedWithoutSuffix", true, How::Typed, "old", ""},
+        {"TypedWithAQuote", true, How::Typed, "d\"q.bin", ""},
+        {"ALinkToNothing", true, How::Typed, "link.bin", ""},
+        {"ChosenInTheList", true, How::Chosen, "old.bin", ""},
+        {"OfferedAndSaved", true, How::Offered, "old.bin", ""},
+        {"ANewName", true, How::Typed, "new", "new.bin"},
+        {"TheLogAsksInstead", false, How::Typed, "old.bin", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        told.clear();
+        const QString file = dir.filePath(QString::fromUtf8(c.file));
+        bool given = false, asked = false, stayed = false;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                // Qt's question whether to replace the file: No.
+                asked = true;
+                box->reject();
+                return;
+            }
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            if (!dialog) {
+                if (QWidget* popup = QApplication::activePopupWidget())
+                    popup->close();
+                return;
+            }
+            if (given) {
+                stayed = true;
+                dialog->reject();
+                return;
+            }
+            auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+            ASSERT_NE(buttons, nullptr);
+            QPushButton* save = buttons->button(QDialogButtonBox::Save);
+            ASSERT_NE(save, nullptr);
+            switch (c.how) {
+            case How::Typed: {
+                dialog->setDirectory(dir.path());
+                auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                ASSERT_NE(edit, nullptr);
+                edit->setText(QString::fromUtf8(c.file));
+                QTimer::singleShot(0, edit, [edit] { QTest::keyClick(edit, Qt::Key_Return); });
+                break;
+            }
+            case How::Chosen: {
+                if (dialog->directory() != QDir(dir.path())) {
+                    dialog->setDirectory(dir.path());
+                    return;
+                }
+                // A click on the file where the dialog lists it, once it does.
+                QAbstractItemView* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+                if (!view || !view->isVisible())
+                    view = dialog->findChild<QListView*>(QStringLiteral("listView"));
+                auto* model = view ? qobject_cast<QFileSystemModel*>(view->model()) : nullptr;
+                ASSERT_NE(model, nullptr);
+                const QRect place = view->visualRect(model->index(file));
+                if (place.isEmpty())
+                    return;
+                QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, place.center());
+                QTimer::singleShot(0, save, [save] { save->click(); });
+                break;
+            }
+            case How::Offered:
+                QTimer::singleShot(0, save, [save] { save->click(); });
+                break;
+            }
+            given = true;
+        });
+        answer.start(20);
+        bool taken = false;
+        QString chosen;
+        if (c.image) {
+            host::Owned<TXQVSaveImageFileCommand> command(
+                host::Construct<TXQVSaveImageFileCommand>());
+            command->FileName = c.how == How::Offered ? file : QString();
+            command->Execute();
+            taken = command->Flag;
+            chosen = command->FileName;
+        } else {
+            TXQVFileDialogRequest request{true, QString(), QStringLiteral("txt"),
+                                          QStringLiteral("Text (*.txt)|*.txt|All (*.*)|*.*")};
+            taken = DefaultViewHooks().FileDialog(request);
+            chosen = request.FileName;
+        }
+        answer.stop();
+        EXPECT_TRUE(given);
+        if (c.taken[0]) {
+            EXPECT_TRUE(taken);
+            EXPECT_EQ(chosen, dir.filePath(QString::fromUtf8(c.taken)));
+            EXPECT_TRUE(told.isEmpty());
+            continue;
+        }
+        EXPECT_FALSE(taken);
+        EXPECT_TRUE(stayed);
+        EXPECT_EQ(asked, !c.image);
+        // Named as saved: with the default suffix.
+        const QString name = QFileInfo(file).fileName();
+        const QString saved = name.contains(u'.') ? name : name + QStringLiteral(".bin");
+        EXPECT_EQ(told, c.image ? QStringList{saved + QStringLiteral(" exists.")} : QStringList());
+    }
+    XLoom::MessageBoxHook = savedBox;
+    for (const char* name : {"old.bin", "d\"q.bin"})
+        EXPECT_EQ(testing_support::ReadWholeFile(dir.filePath(name)), QByteArray("card"));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("nowhere.bin")));
 }
 
 // The file dialogs of image files make, rename and delete nothing: the card may be among the
