@@ -409,6 +409,51 @@ TEST_F(PageFlow, AWindowBackFromTheFullScreenReturnsToItsPlace) {
     EXPECT_EQ(rig.Window()->pos(), place);
 }
 
+// Each page gives the keyboard to its default action, whatever had it in the row below: Next
+// where it shows, Done on the pages that end a road, where Return then leads on. The pages
+// of running work have none.
+TEST_F(PageFlow, EachPageGivesTheKeyboardToItsDefaultAction) {
+    enum class Action { Next, Done, None };
+    struct Row {
+        const char* name;
+        TXKVTPageID from, to;
+        Action action;
+        TXKVTPageID afterReturn; // wpNone: Return not pressed
+    };
+    const Row rows[] = {
+        {"FinishTakesDone", wpRestoring, wpFinish, Action::Done, wpWelcome},
+        {"ImageFileFinishTakesDone", wpImageFile, wpImageFileFinish, Action::Done, wpWelcome},
+        {"DiskTakesNext", wpWelcome, wpDisk, Action::Next, wpNone},
+        {"RestoringHasNone", wpImages, wpRestoring, Action::None, wpNone},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        FlowRig rig;
+        rig.AddFoundFile(100, true);
+        rig.Window()->show();
+        rig.Gear()->GoToPage(row.from);
+        // The page before went while its list had the keyboard: Qt handed it on to About.
+        rig.Window()->AboutBtn()->setFocus();
+        rig.Gear()->GoToPage(row.to);
+        ASSERT_EQ(rig.Page(), row.to);
+        TXKVTFrm* window = rig.Window();
+        XLoom::TXButton* expected = row.action == Action::Next   ? window->NextBtn()
+                                    : row.action == Action::Done ? window->CancelBtn()
+                                                                 : window->AboutBtn();
+        EXPECT_EQ(window->focusWidget(), expected);
+        EXPECT_EQ(window->CancelBtn()->isDefault(), row.action == Action::Done);
+        EXPECT_EQ(window->NextBtn()->isDefault(), row.action != Action::Done);
+        if (row.afterReturn == wpNone)
+            continue;
+        QTest::keyClick(window->focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(rig.Page(), row.afterReturn);
+        // Back on the welcome page, Next takes Return again.
+        EXPECT_EQ(window->focusWidget(), window->NextBtn());
+        EXPECT_TRUE(window->NextBtn()->isDefault());
+        EXPECT_FALSE(window->CancelBtn()->isDefault());
+    }
+}
+
 // The copy of a disk is never written onto that disk.
 TEST_F(PageFlow, TheImageFileMayNotLieOnTheDiskItCopies) {
     QTemporaryDir dir;

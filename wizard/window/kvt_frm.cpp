@@ -238,19 +238,31 @@ void TXKVTFrm::controlChanged(IXNotification* notification) {
         modeComboBox_->setVisible(control->Visible);
 }
 
-void TXKVTFrm::pageChanged(IXNotification*) {
+void TXKVTFrm::pageChanged(IXNotification* notification) {
     RefreshPermissions();
     // The keyboard meets the page's controls (in their order), then the row below them.
     rows_.SetTabOrder();
-    // A new page takes Return at its Next button, which takes the keyboard unless a control
+    auto* shown = XCore::AspectOf<TXWizardPageIDChangedAspect<TXKVTPageID>>(notification);
+    // A new page takes Return at its default action, which takes the keyboard unless a control
     // of the page has it. The focus left on Back or Cancel would press that button again under
     // its new caption (after Done, Return on the welcome page exited); a page that went while
     // one of its controls had the keyboard handed it on to the row below, where Return would
     // press About.
-    nextBtn_->setDefault(true);
+    TXButton* action = defaultActionOf(shown ? shown->PageID : wpNone);
+    for (TXButton* button : {nextBtn_.data(), cancelBtn_.data()})
+        button->setDefault(button == (action ? action : nextBtn_.data()));
     const QWidget* focus = focusWidget();
-    if (!focus || !focus->isVisible() || !mainPanel_->isAncestorOf(focus))
-        nextBtn_->setFocus();
+    if (action && (!focus || !focus->isVisible() || !mainPanel_->isAncestorOf(focus)))
+        action->setFocus();
+}
+
+TXButton* TXKVTFrm::defaultActionOf(TXKVTPageID page) const {
+    if (!nextBtn_->isHidden())
+        return nextBtn_;
+    // The pages that end a road hide Next: Done leads on from them.
+    if (page == wpFinish || page == wpImageFileFinish)
+        return cancelBtn_;
+    return nullptr;
 }
 
 void TXKVTFrm::deliver(XCore::TXCustomAspect* aspect) {

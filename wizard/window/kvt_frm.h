@@ -7,6 +7,7 @@
 #include "appframe/forms/control_rows.h"
 #include "appframe/forms/custom_form.h"
 #include "appframe/wizard/page_gear.h"
+#include "wizard/flow/page_ids.h"
 #include "wizard/flow/wizard_window.h"
 
 #include <QPointer>
@@ -82,7 +83,10 @@ private:
     void headerHide(XCore::IXNotification*);
     void headerChanged(XCore::IXNotification* notification);
     void controlChanged(XCore::IXNotification* notification);
-    void pageChanged(XCore::IXNotification*);
+    void pageChanged(XCore::IXNotification* notification);
+    // The button Return presses on Page: Next where it shows, Done on the pages that end a
+    // road; none on the pages of running work.
+    XLoom::TXButton* defaultActionOf(TXKVTPageID page) const;
     void deliver(XCore::TXCustomAspect* aspect);
 
     XLoom::TXControlRows rows_{this};
