@@ -2,7 +2,8 @@
 // and both skins, each passing the layout check: the question when the window is closed
 // during a scan, a restore that failed (a read-only disk, a full disk) with how many files
 // were restored, a disk the system refuses to open, the refusals of a place that may lie on
-// the medium, and a folder that cannot be shown. Written to build/screens/wizard_messages_*.
+// the medium and of an image file's name that exists, and a folder that cannot be shown. Written to
+// build/screens/wizard_messages_*.
 #include "appframe/controls/command_frame.h"
 #include "appframe/forms/message_box.h"
 #include "appframe/language/language.h"
@@ -14,6 +15,7 @@
 #include "host/owned.h"
 #include "recovery/files/failure_texts.h"
 #include "recovery/view/restore_folder_commands.h"
+#include "recovery/view/view_texts.h"
 #include "tests/support/device_node.h"
 #include "tests/support/layout_check.h"
 #include "tests/wizard/flow_rig.h"
@@ -158,5 +160,9 @@ TEST_F(WizardMessagesScreens, RefusalsSayWhatIsTrue) {
          {"image file on the card",
           [] { return Warning(SourceRefusalText(TargetPlace::OnSource, TXQVTarget::File)); }},
          {"image file on a FUSE mount",
-          [] { return Warning(SourceRefusalText(TargetPlace::Untraceable, TXQVTarget::File)); }}});
+          [] { return Warning(SourceRefusalText(TargetPlace::Untraceable, TXQVTarget::File)); }},
+         {"image file that exists", [] {
+              return Warning(XCore::FormatSafe(XLoom::LgText(vtImageFileExists),
+                                               {QStringLiteral("card from the holidays.bin")}));
+          }}});
 }
