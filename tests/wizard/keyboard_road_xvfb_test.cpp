@@ -7,13 +7,15 @@
 // fails (its folder taken away between the check and the
 // restore, as when the stick it lies on is pulled out), the found
 // files again at the window's normal size, where the window stood before it filled the
-// screen and laid out cleanly, the restore again into a folder typed in the folder dialog,
-// and the finish page; Escape back to the welcome page, where Return starts. Skips when no
-// X server can be started.
+// screen and laid out cleanly, the restore again, started by Return in the list after a
+// click on a file's caption, into a folder typed in the folder dialog, and the finish page,
+// where Done has the keyboard; Return there back to the welcome page, where Return starts.
+// Skips when no X server can be started.
 #include "appframe/controls/buttons.h"
 #include "appframe/controls/command_frame.h"
 #include "appframe/controls/panels.h"
 #include "appframe/forms/custom_frame.h"
+#include "appframe/lists/grouped_icon_view.h"
 #include "core/files/kw_system.h"
 #include "recovery/engine/data_gear.h"
 #include "recovery/engine/qv_engine.h"
@@ -200,6 +202,19 @@ QString OpenMenu() {
     return entries.join(u',');
 }
 
+// On the screen, the caption of the first file the found-files list shows as thumbnails.
+QPoint FirstCaption() {
+    auto* found = PageFrame<XQV::TXQVImagesFrm>();
+    if (!found || found->RecoveredList()->Items()->Count() == 0)
+        return {};
+    XLoom::TXGroupedIconView* icons = found->RecoveredList()->IconView();
+    XLoom::TXListItems* items = found->RecoveredList()->Items();
+    const QRect cell = icons->ItemRect(items->Item(items->Order().front()));
+    // The caption stands under the picture, at the cell's foot.
+    return icons->viewport()->mapToGlobal(
+        QPoint(cell.center().x(), cell.bottom() - icons->fontMetrics().height()));
+}
+
 QString Point(const QPoint& p) {
     return QStringLiteral("%1,%2").arg(p.x()).arg(p.y());
 }
@@ -327,21 +342,34 @@ private:
                                    S("corvel_keys_found_after_failed_restore"));
         });
 
-        // The folder free again; the restore again, into the folder typed.
+        // The folder free again; the restore again, started by Return in the list once a
+        // file's caption was clicked, into the folder typed.
         QFile::remove(restored_);
-        if (!step(S("restore again"), TabTo(S("NextBtn"))))
-            return false;
+        const QPoint caption = OnMain(FirstCaption);
+        Tool({S("mousemove"), QString::number(caption.x()), QString::number(caption.y()),
+              S("click"), S("1")});
+        report(S("focus_in_list"), OnMain(FocusName));
         Keys({S("Return")});
         if (!answerModal(restored_) || !waitPage("TXQVFinishFrm"))
             return false;
         report(S("finish_place"),
                OnMain([] { return Point(MainWindow()->frameGeometry().topLeft()); }));
-        // Done (Escape) leads to the welcome page, where Return starts.
-        Keys({S("Escape")});
+        report(S("finish_focus"), OnMain(FocusName));
+        // Return presses Done, which leads to the welcome page, where Return starts.
+        Keys({S("Return")});
+        WaitFor([] { return Page() == S("TXQVWelcomeFrm") || QApplication::activeModalWidget(); });
+        report(S("finish_return"), OnMain([] {
+                   QWidget* modal = QApplication::activeModalWidget();
+                   if (!modal)
+                       return Page();
+                   const QString opened = S("opened ") + modal->windowTitle();
+                   modal->close();
+                   return opened;
+               }));
         if (!waitPage("TXQVWelcomeFrm"))
             return false;
         Keys({S("Return")});
-        report(S("return_after_cancel"),
+        report(S("return_after_done"),
                WaitFor([] { return !Page().isEmpty() && Page() != S("TXQVWelcomeFrm"); }, 5000)
                    ? OnMain(Page)
                    : S("TXQVWelcomeFrm"));
@@ -476,7 +504,12 @@ TEST(CorvelKeys, TheImageRoadByKeyboardAlone) {
     EXPECT_NE(v.value(S("failed_place")), S("0,0"));
     EXPECT_EQ(v.value(S("failed_faults")), QString());
     EXPECT_EQ(v.value(S("finish_place")), v.value(S("normal_place")));
-    EXPECT_EQ(v.value(S("return_after_cancel")), S("TXQVActionFrm"));
+    // The restore started by Return in the list; on the finish page Done has the keyboard,
+    // and Return presses it: the welcome page, no About.
+    EXPECT_EQ(v.value(S("focus_in_list")), S("RecoveredList"));
+    EXPECT_EQ(v.value(S("finish_focus")), S("CancelBtn"));
+    EXPECT_EQ(v.value(S("finish_return")), S("TXQVWelcomeFrm"));
+    EXPECT_EQ(v.value(S("return_after_done")), S("TXQVActionFrm"));
 
     QList<QByteArray> back;
     for (const QString& name : QDir(restored).entryList(QDir::Files))
