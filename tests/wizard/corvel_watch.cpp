@@ -39,6 +39,22 @@ QString CenterOf(const QWidget* widget) {
     return QStringLiteral("%1,%2").arg(center.x()).arg(center.y());
 }
 
+// How the found files are sorted and shown: the "Sort by" entry, the column and direction of
+// the arrow over the details, and the files' sizes in the order shown.
+QString OrderOf(const XQV::TXQVImagesFrm& images) {
+    const XLoom::TXListView* list = images.RecoveredList();
+    const XLoom::TXListItems* items = list->Items();
+    QStringList sizes;
+    for (const int insertion : items->Order())
+        if (auto* file = dynamic_cast<XQV::TXQVFileItem*>(items->Item(insertion)->Data()))
+            sizes << QString::number(file->Size());
+    return QStringLiteral("%1;%2;%3;%4")
+        .arg(images.SortComboBox()->currentIndex())
+        .arg(list->ArrowColumn())
+        .arg(int(list->ArrowDirection()))
+        .arg(sizes.join(u','));
+}
+
 // Looks at the program every 50 ms and tells what changed.
 class Watcher : public QObject {
 public:
@@ -71,8 +87,10 @@ private:
                 if (auto* disk = dynamic_cast<XQV::TXQVDiskFrm*>(view->Frames().Disk))
                     Say(QStringLiteral("drivebox"), CenterOf(disk->DriveBox()));
             if (page_ == XQV::wpImages)
-                if (auto* images = dynamic_cast<XQV::TXQVImagesFrm*>(view->Frames().Images))
+                if (auto* images = dynamic_cast<XQV::TXQVImagesFrm*>(view->Frames().Images)) {
                     Say(QStringLiteral("sortbox"), CenterOf(images->SortComboBox()));
+                    Say(QStringLiteral("order"), OrderOf(*images));
+                }
         }
         const int page = view->PageGear()->Current()->PageID;
         if (page == page_)

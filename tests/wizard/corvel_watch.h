@@ -2,9 +2,11 @@
 // The program run in a child process of the wizard's test binary, as corvel runs it, telling
 // its parent on stdout what a user sees: the page ("page=N"), the words of every message box
 // and question before it shows ("message=..."), whether a drop-down list is open
-// ("popup=open|closed"), how many files were found so far ("found=N"), and where the disk
-// list and the "Sort by" list stand on the screen when their page shows ("drivebox=x,y",
-// "sortbox=x,y"). The parent reads the lines as they come.
+// ("popup=open|closed"), how many files were found so far ("found=N"), where the disk list
+// and the "Sort by" list stand on the screen when their page shows ("drivebox=x,y",
+// "sortbox=x,y"), and how the found files are sorted then ("order=entry;arrow column;arrow
+// direction;size,size,..." with the sizes in the order shown). The parent reads the lines as
+// they come.
 #include <QProcess>
 #include <QString>
 #include <QStringList>

@@ -7,9 +7,11 @@
 // installer's request to end during a scan asks the same question with the same end; Escape
 // in the open disk list and in the open "Sort by" list closes the list only; Exit on the found
 // files, "leave" ticked, ends the program with status 0 on the first road, after a restore,
-// Done and a second scan stopped with Stop, and after a failed restore. corvel itself: the
-// system's request to end during a scan ends it without asking, with status 0. Skips when no
-// X server can be started.
+// Done and a second scan stopped with Stop, and after a failed restore. On the road of two
+// scans the sort chosen on the first holds for the second card's files, and the save dialog of
+// an image copy in between refuses a name that exists, typed or as offered. corvel itself:
+// the system's request to end during a scan ends it without asking, with status 0. Skips when
+// no X server can be started.
 #include "host/channel.h"
 #include "host/registered_messages.h"
 #include "tests/appframe/xvfb_harness.h"
@@ -24,9 +26,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSize>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <thread>
 #include <unistd.h>
@@ -249,12 +253,14 @@ protected:
         main = StartWatched(cards);
         ASSERT_FALSE(main.isEmpty()) << program_.readAllStandardError().constData();
     }
-    // A large card in Folder: the scan reads its empty rest long enough to be interrupted.
-    static void MakeLargeCard(const QString& folder) {
-        LostCard card(16);
+    // A large card in Folder, as Name: the scan reads its empty rest long enough to be
+    // interrupted.
+    static void MakeLargeCard(const QString& folder, const QString& name = S("large.bin"),
+                              bool largestFirst = false) {
+        LostCard card(16, largestFirst);
         ASSERT_TRUE(card.Make());
         ASSERT_TRUE(QDir().mkpath(folder));
-        QFile image(folder + S("/large.bin"));
+        QFile image(folder + u'/' + name);
         ASSERT_TRUE(image.open(QIODevice::WriteOnly));
         image.write(card.Bytes());
         ASSERT_TRUE(image.resize(qint64(16) << 30));
@@ -300,11 +306,11 @@ protected:
             << lines.All().toStdString();
         ASSERT_TRUE(WaitForWidth(main, wide));
     }
-    // Waits until the running scan has found files: the card's photos lie at its start, found
-    // before the scan reads its empty rest. The count may be told just before the change to
-    // the scanning page that the caller waited for, so the last count told counts, wherever it
-    // stands; the welcome page told 0 before this road's scan began.
-    static void AwaitFoundFiles(corvel_watch::Lines& lines) {
+    // Waits until the running scan has found files, at least Least: the card's photos lie at
+    // its start, found before the scan reads its empty rest. The count may be told just
+    // before the change to the scanning page that the caller waited for, so the last count
+    // told counts, wherever it stands; the welcome page told 0 before this road's scan began.
+    static void AwaitFoundFiles(corvel_watch::Lines& lines, int least = 1) {
         const auto lastCount = [&lines] {
             const QStringList all = lines.All().split(u'\n');
             for (auto line = all.crbegin(); line != all.crend(); ++line)
@@ -314,7 +320,7 @@ protected:
         };
         for (int waited = 0; waited < 60000; waited += 200) {
             lines.SinceMark(S("found"), 200);
-            if (!lastCount().isEmpty() && lastCount() != S("0"))
+            if (lastCount().toInt() >= least)
                 return;
         }
         FAIL() << "no files found\n" << lines.All().toStdString();
@@ -334,6 +340,41 @@ protected:
         ASSERT_FALSE(Windows(S("^Choose a folder")).isEmpty()) << "no folder dialog";
         ASSERT_TRUE(Type(folder));
     }
+    // Entry Index of the "Sort by" list at At, picked with the keyboard in the open list.
+    static void SortBy(const QString& at, int index, corvel_watch::Lines& lines) {
+        const QPoint center = ui_testing::Pair(at);
+        ASSERT_TRUE(ui_testing::Xdotool({S("mousemove"), QString::number(center.x()),
+                                         QString::number(center.y()), S("click"), S("1")}));
+        ASSERT_FALSE(lines.Await(S("popup"), S("open")).isNull()) << lines.All().toStdString();
+        QStringList keys{S("key"), S("--delay"), S("80")};
+        for (int i = 0; i < index; ++i)
+            keys << S("Down");
+        ASSERT_TRUE(ui_testing::Xdotool(keys << S("Return")));
+        ASSERT_FALSE(lines.Await(S("popup"), S("closed")).isNull()) << lines.All().toStdString();
+    }
+    // In the save dialog of an image copy, the name Name given (typed, or as the dialog
+    // offers it when Typed is false) is refused in the dialog's own message; Return closes it.
+    static void RefusedInTheSaveDialog(corvel_watch::Lines& lines, const QString& main,
+                                       const QString& name, bool typed) {
+        const QString dialog = Windows(S("^Save As")).value(0);
+        ASSERT_FALSE(dialog.isEmpty()) << "no save dialog";
+        ASSERT_TRUE(ui_testing::Xdotool({S("windowactivate"), S("--sync"), dialog}));
+        if (typed)
+            ASSERT_TRUE(ui_testing::Xdotool({S("key"), S("ctrl+a")}) && Type(name));
+        else
+            ASSERT_TRUE(ui_testing::Xdotool({S("key"), S("Return")}));
+        ASSERT_EQ(corvel_watch::Unescaped(lines.Await(S("message"))),
+                  EnglishText("8600CFB2").replace(S("%s"), name))
+            << lines.All().toStdString();
+        const QString message = Over(main);
+        ASSERT_FALSE(message.isEmpty()) << "no message";
+        ASSERT_TRUE(ui_testing::Xdotool({S("windowactivate"), S("--sync"), message}));
+        ASSERT_TRUE(ui_testing::Xdotool({S("key"), S("Return")}));
+        // The dialog stays, for another name.
+        ASSERT_TRUE(PumpUntil([] { return Windows(kMainTitle).size() == 1; }, 10000));
+        ASSERT_FALSE(Windows(S("^Save As")).isEmpty()) << "the save dialog went";
+    }
+
     // Exit on the found files, the box "leave" ticked and Exit pressed in the question: the
     // program ends, with status 0.
     void LeaveTheFoundFiles(corvel_watch::Lines& lines, const QString& main, bool pictured) {
@@ -502,14 +543,21 @@ TEST_F(CorvelOnX, EscapeInAnOpenListClosesOnlyTheListAndExitEndsTheFirstRoad) {
     LeaveTheFoundFiles(lines, main, false);
 }
 
-// Roads walked one after the other in one run: a scan stopped with Stop, its files restored,
-// Done; the same image scanned again and stopped. Exit on those found files ends the program.
+// Roads walked one after the other in one run: a scan stopped with Stop, its files sorted by
+// size in the "Sort by" list and restored, Done; an image copy asked for, whose save dialog
+// refuses the card just scanned, as it offers it and as typed, and the copy is not made;
+// another card, whose photos lie largest first, scanned and stopped: its files show in the
+// order the list shows, smallest first, and the arrow over the details agrees. Exit on those
+// found files ends the program.
 TEST_F(CorvelOnX, ExitEndsTheProgramAfterARestoreAndAStoppedSecondScan) {
     corvel_watch::Lines lines(program_);
     QString main;
+    const QString cards = Path(S("cards"));
+    ASSERT_NO_FATAL_FAILURE(MakeLargeCard(cards, S("other.bin"), true));
     ASSERT_NO_FATAL_FAILURE(StartLongScan(lines, main));
     ASSERT_NO_FATAL_FAILURE(AwaitFoundFiles(lines));
     ASSERT_NO_FATAL_FAILURE(StopTheScan(lines, main));
+    ASSERT_NO_FATAL_FAILURE(SortBy(lines.Await(S("sortbox")), 3, lines));
     const QString restored = Path(S("restored"));
     ASSERT_NO_FATAL_FAILURE(RestoreInto(main, restored));
     ASSERT_NO_FATAL_FAILURE(AwaitPage(lines, main, XQV::wpFinish, false));
@@ -517,10 +565,44 @@ TEST_F(CorvelOnX, ExitEndsTheProgramAfterARestoreAndAStoppedSecondScan) {
     ASSERT_TRUE(Click(main, kCancelButton));
     ASSERT_NO_FATAL_FAILURE(AwaitPage(lines, main, XQV::wpWelcome, false));
 
-    ASSERT_NO_FATAL_FAILURE(ScanImageFile(main, S("large.bin"), false, &lines));
+    // An image copy: the save dialog offers the card scanned; neither it nor the name typed
+    // is taken, and the wizard stays on the action page.
+    const QString card = cards + S("/large.bin");
+    const QFileInfo before(card);
+    ASSERT_TRUE(Click(main, kModeBox));
+    ASSERT_TRUE(ui_testing::Xdotool({S("key"), S("Down"), S("Return")}));
+    ASSERT_TRUE(Click(main, kNextButton));
+    ASSERT_NO_FATAL_FAILURE(AwaitShown(&lines, XQV::wpAction));
+    ASSERT_TRUE(Click(main, kImageFileAction));
+    // The choice above it: a copy of a card into an image file.
+    ASSERT_TRUE(ui_testing::Xdotool({S("key"), S("Up")}));
+    ASSERT_TRUE(Click(main, kNextButton));
+    ASSERT_NO_FATAL_FAILURE(RefusedInTheSaveDialog(lines, main, S("large.bin"), false));
+    ASSERT_NO_FATAL_FAILURE(RefusedInTheSaveDialog(lines, main, S("large.bin"), true));
+    ASSERT_TRUE(ui_testing::Xdotool({S("key"), S("Escape")}));
+    ASSERT_TRUE(AwaitGone(S("^Save As"))) << "the save dialog stays";
+    EXPECT_TRUE(lines.SinceMark(S("page"), 1000).isEmpty()) << lines.All().toStdString();
+    const QFileInfo after(card);
+    EXPECT_EQ(after.size(), before.size());
+    EXPECT_EQ(after.lastModified(), before.lastModified());
+    EXPECT_EQ(QDir(cards).entryList(QDir::Files), (QStringList{S("large.bin"), S("other.bin")}));
+    ASSERT_TRUE(Click(main, kCancelButton));
+    ASSERT_NO_FATAL_FAILURE(AwaitPage(lines, main, XQV::wpWelcome, false));
+
+    ASSERT_NO_FATAL_FAILURE(ScanImageFile(main, S("other.bin"), false, &lines));
     ASSERT_NO_FATAL_FAILURE(AwaitPage(lines, main, XQV::wpScanning, true));
-    ASSERT_NO_FATAL_FAILURE(AwaitFoundFiles(lines));
+    ASSERT_NO_FATAL_FAILURE(AwaitFoundFiles(lines, 3));
     ASSERT_NO_FATAL_FAILURE(StopTheScan(lines, main));
+    // "File size" still chosen, and the files in its order: the arrow over the size column
+    // pointing up.
+    const QStringList order = lines.Await(S("order")).split(u';');
+    ASSERT_EQ(order.size(), 4) << lines.All().toStdString();
+    EXPECT_EQ(order.mid(0, 3), (QStringList{S("3"), S("2"), S("1")}));
+    QList<qint64> sizes;
+    for (const QString& size : order[3].split(u','))
+        sizes << size.toLongLong();
+    EXPECT_GE(sizes.size(), 3) << order[3].toStdString();
+    EXPECT_TRUE(std::is_sorted(sizes.begin(), sizes.end())) << order[3].toStdString();
     LeaveTheFoundFiles(lines, main, false);
 }
 

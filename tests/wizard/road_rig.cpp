@@ -21,7 +21,8 @@
 using namespace XQV;
 using testing_support::PumpUntil;
 
-LostCard::LostCard(int bits) : bits(bits), image(bits, bits == 32 ? 40 * 1024 : 16 * 1024) {}
+LostCard::LostCard(int bits, bool largestFirst)
+    : bits(bits), largestFirst(largestFirst), image(bits, bits == 32 ? 40 * 1024 : 16 * 1024) {}
 
 bool LostCard::Make() {
     const char* const names[] = {"/DCIM/100CAM/IMG_0001.JPG", "/DCIM/100CAM/IMG_0002.JPG",
@@ -30,7 +31,7 @@ bool LostCard::Make() {
         return false;
     for (int i = 0; i < 3; ++i) {
         fixtures::JpegPicture picture;
-        picture.Width = 160 + 40 * i;
+        picture.Width = 160 + 40 * (largestFirst ? 2 - i : i);
         picture.Height = 120;
         picture.Pattern = fixtures::JpegPattern::Texture;
         photos << fixtures::CompressJpeg(picture);

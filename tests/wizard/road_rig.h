@@ -25,13 +25,15 @@ class TXQVDiskFrm;
 } // namespace XQV
 
 // A card as people bring it: photos in a camera's folders, one of them deleted, and the card
-// formatted again, so that the folders are lost.
+// formatted again, so that the folders are lost. The photos lie smallest first, or largest
+// first.
 struct LostCard {
-    explicit LostCard(int bits);
+    explicit LostCard(int bits, bool largestFirst = false);
     bool Make();
     QByteArray Bytes() const;
 
     int bits;
+    bool largestFirst;
     fattest::FatImage image;
     QList<QByteArray> photos;
 };
