@@ -6,7 +6,6 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QStackedLayout>
-#include <QStyle>
 #include <QTreeView>
 
 namespace XLoom {
@@ -107,20 +106,6 @@ void TXCustomListView::AddColumn(const QString& caption, int width) {
     widths_.push_back(width);
     items_->SetHeaders(headers_);
     refreshReport();
-}
-
-int TXCustomListView::ReportWidthForColumns() const {
-    const QHeaderView* header = report_->header();
-    int width = 0;
-    for (int column = 0; column < header->count(); ++column) {
-        if (header->isSectionHidden(column))
-            continue;
-        const bool last = column == header->count() - 1;
-        width += last && size_t(column) < widths_.size() ? widths_[size_t(column)]
-                                                         : header->sectionSize(column);
-    }
-    return width + 2 * report_->frameWidth() +
-           report_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, report_);
 }
 
 void TXCustomListView::SetColumnCaption(int column, const QString& caption) {

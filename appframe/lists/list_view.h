@@ -65,9 +65,6 @@ public:
     // A new caption for a column (the language changed); nothing for a column not there.
     void SetColumnCaption(int column, const QString& caption);
     int ColumnCount() const { return items_->ColumnCount(); }
-    // The width the report view needs to show every column whole (the last at the width it
-    // was given, not as far as it stretches), its frame and vertical scroll bar included.
-    int ReportWidthForColumns() const;
 
     TXViewStyle ViewStyle() const { return viewStyle_; }
     void SetViewStyle(TXViewStyle value);

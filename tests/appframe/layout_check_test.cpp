@@ -1,8 +1,8 @@
 // The layout check that picture tests assert: clean rows of controls pass; a planted
 // overlap, a clipped caption (of a Qt button, a Qt label and a framework label), a combo box
 // that cuts the entry it shows or one in its list, a control outside the client area of a
-// framed form or outside its panel, a list whose column cuts its header fail, each with its
-// fault named.
+// framed form or outside its panel, a list whose column cuts its header or whose edge cuts a
+// column it cannot scroll to fail, each with its fault named.
 #include "appframe/controls/buttons.h"
 #include "appframe/controls/labels.h"
 #include "tests/appframe/ui_harness.h"
@@ -10,6 +10,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QHeaderView>
 #include <QLabel>
@@ -69,6 +70,16 @@ QTreeView* List(QWidget* parent, int width) {
     list->setColumnWidth(1, width);
     list->setGeometry(8, 8, 280, 100);
     return list;
+}
+
+// The list too narrow for its columns, shown (so that its scroll bars are laid out) with its
+// horizontal scroll bar as Policy says.
+void ShownNarrowList(QDialog& form, Qt::ScrollBarPolicy policy) {
+    QTreeView* list = List(&form, 80);
+    list->resize(160, 100);
+    list->setHorizontalScrollBarPolicy(policy);
+    form.show();
+    QCoreApplication::processEvents();
 }
 
 const QString kShortEntry = QStringLiteral("Name");
@@ -200,6 +211,11 @@ INSTANTIATE_TEST_SUITE_P(
                    "cut column header: \"Type\""},
         LayoutCase{"AListTooNarrowForItsColumns",
                    [](QDialog& f) { List(&f, 80)->resize(160, 100); },
+                   "column cut at the list's edge: \"Type\""},
+        LayoutCase{"AListScrollingToTheColumnItsEdgeCuts",
+                   [](QDialog& f) { ShownNarrowList(f, Qt::ScrollBarAsNeeded); }, ""},
+        LayoutCase{"AListThatCannotScrollToTheColumnItsEdgeCuts",
+                   [](QDialog& f) { ShownNarrowList(f, Qt::ScrollBarAlwaysOff); },
                    "column cut at the list's edge: \"Type\""},
         LayoutCase{"AListCuttingTheHeaderOfItsSortedColumn",
                    [](QDialog& f) {

@@ -230,8 +230,20 @@ int HeaderSectionNeeds(const QHeaderView& header, int logical) {
         .width();
 }
 
+// Whether the list scrolls right far enough to show PastRoom pixels beyond its right edge:
+// its horizontal scroll bar shows and reaches there (section by section in a list that
+// scrolls by items).
+bool ScrollsRightBy(const QAbstractItemView& view, int pastRoom) {
+    const QScrollBar* bar = view.horizontalScrollBar();
+    if (!bar || !bar->isVisibleTo(&view))
+        return false;
+    const int ahead = bar->maximum() - bar->value();
+    return view.horizontalScrollMode() == QAbstractItemView::ScrollPerPixel ? ahead >= pastRoom
+                                                                            : ahead > 0;
+}
+
 // Every shown column of a list's horizontal header holds its caption whole, and none is cut
-// at the list's right edge.
+// at the list's right edge unless the list scrolls to it.
 void CheckHeader(const QAbstractItemView& view, QStringList& faults) {
     const QHeaderView* header = nullptr;
     for (QObject* child : view.children())
@@ -248,9 +260,11 @@ void CheckHeader(const QAbstractItemView& view, QStringList& faults) {
     for (int logical = 0; logical < header->count(); ++logical) {
         if (header->isSectionHidden(logical) || header->sectionSize(logical) == 0)
             continue;
-        // A column the list's edge cuts shows part of its caption and values.
+        // A column the list's edge cuts shows part of its caption and values, the rest out of
+        // reach unless the list scrolls there.
         const int start = header->sectionViewportPosition(logical);
-        if (start >= 0 && start < room && start + header->sectionSize(logical) > room)
+        const int end = start + header->sectionSize(logical);
+        if (start >= 0 && start < room && end > room && !ScrollsRightBy(view, end - room))
             faults << QStringLiteral(
                           "column cut at the list's edge: \"%1\" (%2 of %3 pixels shown) in %4")
                           .arg(header->model()->headerData(logical, Qt::Horizontal).toString())

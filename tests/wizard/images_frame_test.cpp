@@ -327,25 +327,22 @@ TEST_F(ImagesFrame, ChecksWriteThroughToTheFilesAndComeBackFromThem) {
 TEST_F(ImagesFrame, PreviewPanelTakesItsShareOfTheBox) {
     for (auto [box, panel] : {std::pair{900, 624}, {832, 624}, {700, 492}, {150, 0}})
         EXPECT_EQ(PreviewPanelWidth(box), panel) << box;
-    // Box, files panel, the list's least width: the preview's width.
-    for (auto [box, files, least, panel] : {std::tuple{900, 888, 200, 624},
-                                            {900, 888, 300, 588},
-                                            {608, 596, 250, 346},
-                                            {608, 596, 200, 396},
-                                            {200, 188, 250, 0}})
-        EXPECT_EQ(FittedPreviewWidth(box, files, least), panel) << box << " " << least;
     MakePage(false);
     Preview(true);
-    page_->resize(1000, 500);
     page_->show();
-    QApplication::processEvents();
-    EXPECT_EQ(page_->ImagePanel()->width(), PreviewPanelWidth(page_->FoundGroupBox()->width()));
-    // In the window's normal size the thumbnails keep two columns beside the preview.
-    page_->resize(624, 356);
-    QApplication::processEvents();
-    EXPECT_GE(page_->RecoveredList()->width(),
-              page_->RecoveredList()->IconView()->WidthForColumns(2));
-    EXPECT_GT(page_->ImagePanel()->width(), 0);
+    // In both views, in a box wider than 832 and in the page's own size: the list has what
+    // the preview leaves.
+    for (QSize size : {QSize(1000, 500), QSize(624, 356)})
+        for (XLoom::TXRadioButton* view : {page_->ShowDetailsBtn(), page_->ShowThnBtn()}) {
+            page_->resize(size);
+            QTest::mouseClick(view, Qt::LeftButton);
+            QApplication::processEvents();
+            SCOPED_TRACE(view->objectName().toStdString());
+            EXPECT_EQ(page_->ImagePanel()->width(),
+                      PreviewPanelWidth(page_->FoundGroupBox()->width()));
+            EXPECT_EQ(page_->RecoveredList()->width() + page_->ImagePanel()->width(),
+                      page_->RecoveredList()->parentWidget()->width());
+        }
     Preview(false);
     EXPECT_FALSE(page_->ImagePanel()->isVisible());
 }

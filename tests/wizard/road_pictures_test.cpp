@@ -1,12 +1,15 @@
 // Pictures of the wizard's window on every page of the typical road and of the road that
 // copies a card into an image file, in both skins, with the program's skin pictures and the
 // work held halfway on the pages of running work (the found files also in details):
-// build/screens/wizard_page_<page>.png.
+// build/screens/wizard_page_<page>.png; and of the found files at the window's normal size
+// and a larger one, in both views: build/screens/wizard_page_found_files_sizes.png.
 #include "appframe/controls/buttons.h"
+#include "appframe/controls/labels.h"
 #include "appframe/skin/skins_engine.h"
 #include "appframe/styles/project_style.h"
 #include "appframe/styles/style_registry.h"
 #include "host/owned.h"
+#include "tests/support/layout_check.h"
 #include "tests/wizard/road_rig.h"
 #include "wizard/pages/action_frame.h"
 #include "wizard/pages/images_frame.h"
@@ -38,6 +41,12 @@ protected:
         Take(rig, name, skin);
         gate.Release();
         ASSERT_TRUE(WorkEnds(rig, page));
+    }
+    static TXQVImagesFrm* FoundFiles(FlowRig& rig) {
+        for (QWidget* child : rig.Window()->MainPanel()->findChildren<QWidget*>())
+            if (auto* frame = dynamic_cast<TXQVImagesFrm*>(child))
+                return frame;
+        return nullptr;
     }
     void Save() {
         for (auto it = pictures_.cbegin(); it != pictures_.cend(); ++it)
@@ -75,11 +84,8 @@ TEST_F(RoadPictures, EveryPageOfTheTypicalAndTheImageRoads) {
             TakeHalfway(rig, gate, wpScanning, "scanning", skin);
             ASSERT_EQ(rig.Page(), wpImages);
             Take(rig, "found_files", skin);
-            // The found files in details, every column's header and values whole.
-            TXQVImagesFrm* found = nullptr;
-            for (QWidget* child : rig.Window()->MainPanel()->findChildren<QWidget*>())
-                if (auto* frame = dynamic_cast<TXQVImagesFrm*>(child))
-                    found = frame;
+            // The found files in details: every column header whole, each column in reach.
+            TXQVImagesFrm* found = FoundFiles(rig);
             ASSERT_NE(found, nullptr);
             found->ShowDetailsBtn()->click();
             Take(rig, "found_files_details", skin);
@@ -107,5 +113,56 @@ TEST_F(RoadPictures, EveryPageOfTheTypicalAndTheImageRoads) {
             Take(rig, "image_file_finish", skin);
         }
     }
+    Save();
+}
+
+// The found files in the window at its normal size (640 x 480, as a failed restore brings it
+// back) and at 832 x 600, as thumbnails and in details, in the program's skin: the preview at
+// its share of the box, its captions whole; the list has the rest and shows a whole column
+// of thumbnails, and in details it scrolls to the columns it cannot show whole.
+TEST_F(RoadPictures, FoundFilesAtTheWindowsSizes) {
+    ASSERT_TRUE(InsertLostCard(16));
+    const QString skin = XLoom::ProjectStyleName();
+    ASSERT_TRUE(XLoom::SelectSkin(skin));
+    host::Owned<TXOrangeKVTSkinData> skinData(host::Construct<TXOrangeKVTSkinData>(nullptr));
+    FlowRig rig({skinData.get(), true, true});
+    Start(rig);
+    rig.Window()->NextBtn()->click();
+    ChooseCard();
+    rig.Window()->NextBtn()->click();
+    ASSERT_TRUE(WorkEnds(rig, wpScanning));
+    ASSERT_EQ(rig.Page(), wpImages);
+    TXQVImagesFrm* found = FoundFiles(rig);
+    ASSERT_NE(found, nullptr);
+    // A photo is previewed: the captions above and below the preview both show.
+    found->RecoveredList()->SetSelected(found->RecoveredList()->Items()->Item(0));
+    XLoom::TXLabel* below = found->findChild<XLoom::TXLabel*>(QStringLiteral("Label2"));
+    ASSERT_NE(below, nullptr);
+    rig.Window()->ShowNormalWindow();
+    for (QSize size : {QSize(640, 480), QSize(832, 600)})
+        for (XLoom::TXRadioButton* view : {found->ShowThnBtn(), found->ShowDetailsBtn()}) {
+            const QString shown = QStringLiteral("%1 x %2, %3")
+                                      .arg(size.width())
+                                      .arg(size.height())
+                                      .arg(view->text().remove(QLatin1Char('&')));
+            SCOPED_TRACE(shown.toStdString());
+            rig.Window()->SetBoundsRect(QRect(rig.Window()->GetLeft(), rig.Window()->GetTop(),
+                                              size.width(), size.height()));
+            view->click();
+            Take(rig, "found_files_sizes", shown);
+            EXPECT_EQ(found->ImagePanel()->width(),
+                      PreviewPanelWidth(found->FoundGroupBox()->width()));
+            for (const XLoom::TXLabel* caption : {found->ImageLabel(), below}) {
+                EXPECT_FALSE(caption->Caption().isEmpty());
+                EXPECT_TRUE(testing_support::CaptionFits(
+                    {caption->Caption(), caption->font(), caption->rect()}, 1.0))
+                    << caption->Caption().toStdString() << " in " << caption->width();
+            }
+            if (view == found->ShowThnBtn()) {
+                EXPECT_GE(found->RecoveredList()->width(),
+                          found->RecoveredList()->IconView()->WidthForColumns(1));
+            }
+            EXPECT_TRUE(testing_support::LayoutIsClean(rig.Window()));
+        }
     Save();
 }

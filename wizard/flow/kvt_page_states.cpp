@@ -16,6 +16,7 @@
 #include "recovery/view/image_file_commands.h"
 #include "recovery/view/restore_folder_commands.h"
 #include "recovery/view/view_hooks.h"
+#include "recovery/work/qv_data.h"
 #include "recovery/work/worker_gear.h"
 #include "wizard/flow/flow_texts.h"
 #include "wizard/flow/page_data_aspects.h"
@@ -459,8 +460,19 @@ TXKVTFinishWizardPageState::TXKVTFinishWizardPageState(XCore::IXEngine* engine, 
     : TXKVTWizardPageState(engine, control, wpFinish, wpNone, wpNone) {}
 
 void TXKVTFinishWizardPageState::Enter(TXKVTPageID) {
-    ShowEndPage(Data()->RestoreError.Code == 0 ? ftRestoredHeader : ftRestoreFailedHeader);
+    ShowEndPage(everyFileRestored() ? ftRestoredHeader : ftRestoreFailedHeader);
     NotifyObservers(NotifyDialogInitFolder(Data()->RestoreFolder));
+}
+
+bool TXKVTFinishWizardPageState::everyFileRestored() const {
+    const int code = Data()->RestoreError.Code;
+    if (code == XCore::xecNone)
+        return true;
+    // A stop lands between two files: one that came while the last checked file was being
+    // written left every checked file written whole.
+    const TXQVWorkerGear* worker = Worker();
+    return code == XCore::xecTerminated && worker && worker->Data() &&
+           worker->Data()->RestoredFiles.load() == Data()->FoundFiles()->CheckedCount();
 }
 
 bool TXKVTFinishWizardPageState::CanClose(TXKVTPageID& goToPage) {

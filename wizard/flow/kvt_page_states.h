@@ -220,6 +220,11 @@ protected:
     TXKVTFinishWizardPageState(XCore::IXEngine* engine, XLoom::IXControl* control);
     // The page shows the restore folder.
     void Enter(TXKVTPageID previous) override;
+
+private:
+    // Whether the last restore wrote every checked file whole: it ended done, or it was
+    // stopped (its record says so all the same) only after the last of them.
+    bool everyFileRestored() const;
 };
 
 // The text the welcome page's header shows: the title, a blank and the version shortened

@@ -33,7 +33,6 @@ using namespace XLoom;
 
 namespace {
 
-constexpr int kListMinWidth = 200;
 // The preview panel takes 624 pixels of a box at least 832 wide, else leaves 208 to the list.
 constexpr int kWideBox = 832;
 constexpr int kWidePreview = 624;
@@ -81,10 +80,6 @@ int PreviewPanelWidth(int groupWidth) {
     if (groupWidth >= Scaled(kWideBox))
         return Scaled(kWidePreview);
     return std::max(0, groupWidth - Scaled(kListShare));
-}
-
-int FittedPreviewWidth(int groupWidth, int filesWidth, int listLeast) {
-    return std::max(0, std::min(PreviewPanelWidth(groupWidth), filesWidth - listLeast));
 }
 
 TXQVImagesFrm::~TXQVImagesFrm() {
@@ -154,7 +149,6 @@ void TXQVImagesFrm::setupFilesPanel() {
     previewImage_->SetBevelStyle(bvSpace);
     previewImage_->SetImageObject(previewBuffer_);
 
-    recoveredList_->setMinimumWidth(Scaled(kListMinWidth));
     recoveredList_->SetCheckboxes(true);
     for (const TXFoundFileColumn& column : FoundFileColumns)
         recoveredList_->AddColumn(QString(), Scaled(column.Width));
@@ -322,8 +316,6 @@ void TXQVImagesFrm::showThnClick() {
         if (const TXQVFileItem* file = FileOf(items->Item(i)))
             items->Item(i)->SetImageIndex(imageIndexOf(*file));
     items->EndUpdate();
-    // The two views need the room of the list differently.
-    FilesPanelResize(this);
 }
 
 void TXQVImagesFrm::sortComboBoxChange(int index) {
@@ -374,17 +366,10 @@ void TXQVImagesFrm::FilesPanelResize(host::Object*) {
     if (resizing_ || !previewOn_ || !imagePanel_)
         return;
     resizing_ = true;
-    // The group box's rule for the preview's width, never leaving the list less than its
-    // minimum (the files panel sits inside the box's frame, a little narrower than the box)
-    // nor, as thumbnails, less than two of them side by side: in a window of its normal size
-    // the list would otherwise show a single column; in details, less than its columns, which
-    // would otherwise be cut at its edge.
-    int listLeast = recoveredList_->minimumWidth();
-    if (recoveredList_->ViewStyle() == TXViewStyle::vsIcon)
-        listLeast = std::max(listLeast, recoveredList_->IconView()->WidthForColumns(2));
-    else
-        listLeast = std::max(listLeast, recoveredList_->ReportWidthForColumns());
-    const int width = FittedPreviewWidth(foundGroupBox_->width(), filesPanel_->width(), listLeast);
+    // The group box's rule for the preview's width, in both views; the list has the rest of
+    // the files panel (which sits inside the box's frame, a little narrower than the box) and
+    // scrolls to the columns it cannot show whole.
+    const int width = PreviewPanelWidth(foundGroupBox_->width());
     if (imagePanel_->width() != width) {
         imagePanel_->SetBounds(
             QRect(imagePanel_->x(), imagePanel_->y(), width, imagePanel_->height()));

@@ -23,9 +23,6 @@ class TXQVFileItem;
 // The width of the preview panel in a found-files box Width pixels wide: 624 from a box of
 // 832 on, else the box less 208 (never below 0); the sizes are scaled to the screen.
 int PreviewPanelWidth(int groupWidth);
-// The same in a files panel FilesWidth wide whose list needs at least ListLeast: the list
-// never gets less (the preview then narrows, to nothing at worst).
-int FittedPreviewWidth(int groupWidth, int filesWidth, int listLeast);
 
 class TXQVImagesFrm : public TXCustomQVFrame {
     X_OBJECT(TXQVImagesFrm, TXCustomQVFrame)
