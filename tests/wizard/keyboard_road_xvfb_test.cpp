@@ -311,7 +311,7 @@ private:
         report(S("found_tabs"), TabRound());
         if (!checkMenuByKeyboard())
             return false;
-        // The found files in details: every column's header and values whole.
+        // The found files in details: every column whole or in reach of the scroll bar.
         OnMain([this] {
             auto* found = PageFrame<XQV::TXQVImagesFrm>();
             found->ShowDetailsBtn()->click();
