@@ -30,6 +30,7 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <atomic>
+#include <chrono>
 #include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
@@ -550,6 +551,7 @@ TEST_F(LivedInHome, AFifoPutAtTheLogsPlaceEndsTheUninstallerWithAMessage) {
         while (!stop) {
             if (::mkfifo(fifo.constData(), 0600) == 0)
                 ::rename(fifo.constData(), target.constData());
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
             const int fd = ::open(file.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
             if (fd >= 0) {
                 const bool written =
@@ -558,9 +560,10 @@ TEST_F(LivedInHome, AFifoPutAtTheLogsPlaceEndsTheUninstallerWithAMessage) {
                 if (written)
                     ::rename(file.constData(), target.constData());
             }
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
         }
     });
-    for (int i = 0; i < 30 && !HasFailure(); ++i) {
+    for (int i = 0; i < 50 && !HasFailure(); ++i) {
         const ProgramRun run = RunOffscreen(S(KWUNINSTALL_PATH), {S("/file:\"") + log + u'"'}, 10);
         EXPECT_TRUE(run.Code == 1 || run.Code == 2) << run.Errors.toStdString();
         EXPECT_TRUE(run.Errors.contains(log)) << run.Errors.toStdString();
