@@ -2,6 +2,7 @@
 
 #include "setup/actions/file_actions.h"
 #include "setup/base/string_functions.h"
+#include "setup/base/user_folder_list.h"
 #include "setup/base/xshell_utils.h"
 #include "setup/base/xsys_utils.h"
 
@@ -20,8 +21,12 @@ QStringList SharedFolders() {
     for (int id : {0, 2, 5, 7, 13, 14, 23, 26, 38, 39, 40})
         folders << SpecialFolderPath(id);
     for (auto location : {QStandardPaths::GenericConfigLocation, QStandardPaths::DownloadLocation,
-                          QStandardPaths::GenericDataLocation})
+                          QStandardPaths::GenericDataLocation, QStandardPaths::TemplatesLocation,
+                          QStandardPaths::PublicShareLocation})
         folders << QStandardPaths::writableLocation(location);
+    // Every folder of the user's folder list, wherever it puts them, also those the desktop
+    // knows no name for.
+    folders << UserFolderList();
     QStringList result;
     for (const QString& folder : folders)
         if (!folder.isEmpty() && !result.contains(WithTrailingSlash(folder)))

@@ -2,7 +2,8 @@
 // Which folders may hold an installation of their own. An installation writes into its
 // folder and an uninstallation deletes there, so a folder that holds the user's own files or
 // other programs' (the root, every folder directly in it, the home folder, the user's
-// standard folders, the menu, the data and settings folders, the programs folders and
+// standard folders with the templates and public-share folders and every other folder of the
+// user's folder list, the menu, the data and settings folders, the programs folders and
 // their uninstall information, the temporary folder) is none, nor is any folder above one
 // of them.
 #include <QString>

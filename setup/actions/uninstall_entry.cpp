@@ -4,6 +4,9 @@
 #include "setup/actions/registry_actions.h"
 #include "setup/base/xparameters.h"
 #include "setup/base/xstring.h"
+#include "setup/base/xsys_utils.h"
+
+#include <QDir>
 
 #include <algorithm>
 
@@ -21,6 +24,54 @@ bool HasName(const QStringList& names, const QString& name) {
 
 QStringList GetUninstallKeyNames(uint32_t root) {
     return RegSubKeyNames(root, QLatin1String(kUninstallKey));
+}
+
+QList<TXUninstallEntry> ReadUninstallEntries(const QList<uint32_t>& roots) {
+    QList<TXUninstallEntry> entries;
+    for (uint32_t root : roots)
+        for (const QString& name : GetUninstallKeyNames(root)) {
+            TXUninstallEntry entry;
+            entry.Root = root;
+            entry.Key = QLatin1String(kUninstallKey) + u'\\' + name;
+            const QString command =
+                ReadRegString(root, entry.Key, QStringLiteral("UninstallString"));
+            entry.Log = LogOfUninstallCommand(command);
+            if (entry.Log.isEmpty())
+                continue;
+            int pos = 0;
+            NextParameter(command, pos, entry.Uninstaller);
+            entry.Folder = RecordedInstallFolder(
+                ReadRegString(root, entry.Key, QLatin1String(kInstallLocationValue)),
+                ReadRegString(root, entry.Key, QStringLiteral("Comments")));
+            for (const QString& key :
+                 ReadRegString(root, entry.Key, QLatin1String(kSettingsKeysValue)).split(u'\n'))
+                if (!key.isEmpty())
+                    entry.SettingsKeys << key;
+            entries << entry;
+        }
+    return entries;
+}
+
+QList<uint32_t> UninstallEntryRoots() {
+    QList<uint32_t> roots = {kHKeyCurrentUser};
+    if (IsAdministrator())
+        roots << kHKeyLocalMachine;
+    return roots;
+}
+
+QString RecordedInstallFolder(const QString& installLocation, const QString& comments) {
+    QString folder = installLocation;
+    if (folder.isEmpty()) {
+        // "Label: /folder/" on the first line; the folder is absolute, so the label ends at
+        // the first ": /".
+        const QString first = comments.section(u'\n', 0, 0).section(u'\r', 0, 0);
+        const qsizetype mark = first.indexOf(QStringLiteral(": /"));
+        if (mark >= 0)
+            folder = first.mid(mark + 2);
+    }
+    if (!folder.startsWith(u'/') || folder.contains(QChar(0)))
+        return {};
+    return WithTrailingSlash(QDir::cleanPath(folder));
 }
 
 QString LogOfUninstallCommand(const QString& command) {

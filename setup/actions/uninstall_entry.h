@@ -1,6 +1,7 @@
 #pragma once
 // The entry of an installed application in the store's list of installed programs, and the
 // clean-up of its start-up entries when it is removed.
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -13,9 +14,38 @@ inline constexpr const char* kRunKey = "Software\\Microsoft\\Windows\\CurrentVer
 // The entry's value that records the installation's settings keys, one a line: the keys its
 // uninstallation may remove.
 inline constexpr const char* kSettingsKeysValue = "SettingsKeys";
+// The entry's value that records the installation's folder (its application's expanded
+// Folder): a log is believed only in the installation whose entry names it and records the
+// folder the log claims.
+inline constexpr const char* kInstallLocationValue = "InstallLocation";
+
+// An entry of the list of installed programs as the store holds it.
+struct TXUninstallEntry {
+    uint32_t Root = 0;
+    // The entry's whole key.
+    QString Key;
+    // The log and the uninstaller its command names, as written there.
+    QString Log;
+    QString Uninstaller;
+    // The installation folder it records (cleaned, with a trailing "/"); empty when none.
+    QString Folder;
+    QStringList SettingsKeys;
+};
 
 // The names of the installed programs' entries under Root (read-only); empty when unreadable.
 QStringList GetUninstallKeyNames(uint32_t root);
+
+// The entries under each of Roots whose command names a log; none when the list cannot be
+// read.
+QList<TXUninstallEntry> ReadUninstallEntries(const QList<uint32_t>& roots);
+// The hives whose entries the user running the program may have made: the current user's,
+// and the machine's for the administrator.
+QList<uint32_t> UninstallEntryRoots();
+
+// The folder an entry records: its InstallLocation value, or, in an entry made before that
+// value was written, the folder its Comments value names on its first line after the
+// label and ": ". Cleaned, with a trailing "/"; empty when it names no absolute folder.
+QString RecordedInstallFolder(const QString& installLocation, const QString& comments);
 
 // The log an uninstall command names: the text between the first "/file:" followed by a
 // double quote and the next double quote; empty when there is none.

@@ -247,6 +247,9 @@ bool TXCustomInstallEngine::Install() {
     XCore::TXObjectList<TXUndo> logs;
     const uint32_t root = allUsers ? kHKeyLocalMachine : kHKeyCurrentUser;
     const QStringList keyNames = GetUninstallKeyNames(root);
+    // The entries as they are before this installation: an earlier log is merged only when
+    // one of them names it.
+    const QList<TXUninstallEntry> entriesBefore = ReadUninstallEntries({root});
     QStringList entryKeys;
     TXUIAppCollection* apps = script_->AppItems();
     for (int i = 0; i < apps->Count(); ++i) {
@@ -273,6 +276,9 @@ bool TXCustomInstallEngine::Install() {
     // the installation folder and the uninstaller's.
     QList<TXUndo*> logList;
     QList<TXInstallPlaces> logPlaces;
+    // The entry's items belong to member 0, which the installation stands for when nothing
+    // is chosen.
+    const bool entriesMade = state.SelectedComponents.none() || state.SelectedComponents.test(0);
     for (int i = 0; i < logs.Count(); ++i) {
         const TXUIAppItem* app = logs.Items(i)->AppItems()->Items(0);
         const TXInstallPlaces places =
@@ -281,6 +287,13 @@ bool TXCustomInstallEngine::Install() {
         if (places.OwnFolder.isEmpty() || !IsInstallPath(app->UILog) ||
             !IsBelowFolder(app->UILog, places.OwnFolder)) {
             ShowInstallMessage(SafeFormat(LgText(QStringLiteral("ymxkvdlnqowr")), {app->UILog}),
+                               ErrorCaption(), miError);
+            return false;
+        }
+        // A log that no entry names is believed nowhere: the installation could never be
+        // removed by it.
+        if (entryKeys[i].isEmpty() || !entriesMade) {
+            ShowInstallMessage(SafeFormat(LgText(QStringLiteral("ymjzrcfwkbeo")), {app->UILog}),
                                ErrorCaption(), miError);
             return false;
         }
@@ -305,7 +318,7 @@ bool TXCustomInstallEngine::Install() {
     const bool result = runner.Run(script_->InstallItems());
     if (result)
         for (TXUndo* log : logList)
-            if (!SaveUninstallLog(*log))
+            if (!SaveUninstallLog(*log, entriesBefore))
                 ShowInstallMessage(LgText(QStringLiteral("ymxueqqcarub")), ErrorCaption(),
                                    miWarning);
     temporary->Uninstall(false);

@@ -42,8 +42,11 @@ public:
     // Installs the chosen applications and components into InstallFolder (which must pass
     // the folder check), with their uninstall logs (each inside its application's folder)
     // and entries. Nothing is written when an item would touch a place that is not its
-    // installation's own (setup/engine/install_places.h). False when the folder or a place
-    // is refused, a program keeps running or an item with eoAbort failed.
+    // installation's own (setup/engine/install_places.h), or when a log would be saved
+    // without its entry (its key title can make no key, or member 0, to which the entry's
+    // items belong, is not chosen): such a log would be believed nowhere. False when the
+    // folder, a place or a log is refused, a program keeps running or an item with eoAbort
+    // failed.
     bool Install();
     // Installs the demo items into a private temporary folder (their places: that folder
     // and what leads into it), runs the program from there with "/demo", and removes the

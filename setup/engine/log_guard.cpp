@@ -5,14 +5,11 @@
 #include "setup/actions/install_folders.h"
 #include "setup/actions/registry_actions.h"
 #include "setup/actions/uninstall_entry.h"
-#include "setup/base/xparameters.h"
 #include "setup/base/xsys_utils.h"
 #include "setup/script/file_items.h"
 #include "setup/script/system_items.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,13 +28,9 @@ bool OwnedByUs(const QString& path) {
            st.st_uid == ::geteuid();
 }
 
-QString AbsolutePath(const QString& path) {
-    return path.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-}
-
 // The folder the log's application names as its own, when the log lies below it and the
 // folder may hold an installation of the user's (see the header); empty otherwise.
-QString ClaimedFolder(const TXUIAppItem& app, const QString& logFile) {
+QString ClaimedFolder(const TXUIAppItem& app, const QString& logFile, const TXFileIdentity& read) {
     const QString folder = WithTrailingSlash(app.Folder);
     if (!IsInstallPath(folder) || !IsInstallPath(logFile) || !IsBelowFolder(logFile, folder) ||
         CheckInstallFolder(folder) != TXFolderVerdict::Usable)
@@ -49,54 +42,34 @@ QString ClaimedFolder(const TXUIAppItem& app, const QString& logFile) {
         if (IsSymbolicLink(current))
             return {};
     }
-    if (!OwnedByUs(folder) || (ExistsAsItself(logFile) && !OwnedByUs(logFile)))
+    if (!OwnedByUs(folder) || !read.Known() || OwnFileIdentityAt(logFile) != read)
         return {};
     return folder;
 }
 
-// The places an uninstall entry that names LogFile gives: its key, the folder of its
-// uninstaller and the settings keys it records. False when no entry names the log.
-bool FindEntryOf(const QString& logFile, TXInstallPlaces& places) {
-    QList<uint32_t> roots = {kHKeyCurrentUser};
-    if (IsAdministrator())
-        roots << kHKeyLocalMachine;
-    for (uint32_t root : roots)
-        for (const QString& name : GetUninstallKeyNames(root)) {
-            const QString key = QLatin1String(kUninstallKey) + u'\\' + name;
-            const QString command = ReadRegString(root, key, QStringLiteral("UninstallString"));
-            if (AbsolutePath(LogOfUninstallCommand(command)) != logFile)
-                continue;
-            int pos = 0;
-            QString program;
-            NextParameter(command, pos, program);
-            const QStringList settings =
-                ReadRegString(root, key, QLatin1String(kSettingsKeysValue)).split(u'\n');
-            const TXInstallPlaces entry = TXInstallPlaces::Checked(
-                QString(), ParentFolder(AbsolutePath(program)), root, key, settings);
-            places.UninstallFolder = entry.UninstallFolder;
-            places.Root = entry.Root;
-            places.EntryKey = entry.EntryKey;
-            places.SettingsKeys = entry.SettingsKeys;
-            return true;
-        }
-    return false;
+// The entry that names LogFile and records Folder as its installation's; null when none.
+const TXUninstallEntry* EntryOf(const QString& logFile, const QString& folder,
+                                const QList<TXUninstallEntry>& entries) {
+    for (const TXUninstallEntry& entry : entries)
+        if (entry.Log == logFile && entry.Folder == folder)
+            return &entry;
+    return nullptr;
 }
 
 } // namespace
 
-TXLogGuard::TXLogGuard(const TXUndo& log, const QString& logFile) {
+TXLogGuard::TXLogGuard(const TXUndo& log, const QString& logFile, const TXFileIdentity& read,
+                       const QList<TXUninstallEntry>& entries) {
     if (log.AppItems()->Count() == 0)
         return;
-    const QString file = AbsolutePath(logFile);
-    const QString folder = ClaimedFolder(*log.AppItems()->Items(0), file);
+    const QString folder = ClaimedFolder(*log.AppItems()->Items(0), logFile, read);
     if (folder.isEmpty())
         return;
-    // Where its installation put it: named by its entry, or, as an installation without an
-    // entry leaves it, directly in the folder (a log deeper down may be anyone's file that
-    // came with an unpacked archive or a copied tree).
-    TXInstallPlaces places;
-    if (!FindEntryOf(file, places) && ParentFolder(file) != folder)
+    const TXUninstallEntry* entry = EntryOf(logFile, folder, entries);
+    if (!entry)
         return;
+    const TXInstallPlaces places = TXInstallPlaces::Checked(
+        QString(), ParentFolder(entry->Uninstaller), entry->Root, entry->Key, entry->SettingsKeys);
     places_ = places;
     places_.OwnFolder = folder;
 }

@@ -3,20 +3,25 @@
 // user (in an unpacked archive or a copied tree), could otherwise have the uninstaller start
 // programs, write files or delete anything the user may. So a log is first bound to its
 // installation, and only where that installation put it:
+//  - the log is named by its absolute path as written, in its cleaned form (a ".." part
+//    could lead through a link to another file than the one the text names);
 //  - the folder its application names as its own passes the folder check, the log lies below
 //    it with no link on the way, and both belong to the user who runs the uninstaller (a
-//    log is never trusted across users, the administrator included);
-//  - and either the uninstall entry in the list of installed programs whose command names
-//    this very log file exists (it gives the uninstaller's folder and the settings keys the
-//    installation recorded), or, as an installation that makes no entry leaves its log, the
-//    log lies directly in that folder, never in a folder below it. Without an entry the log
-//    removes no key and nothing in an uninstaller's folder outside the own folder.
+//    log is never trusted across users, the administrator included); the file at the path is
+//    the very file that was read (its device and inode);
+//  - an uninstall entry in the list of installed programs names this very log file and
+//    records that same folder as the installation's (it gives the uninstaller's folder and
+//    the settings keys the installation recorded). A log that no entry names is no
+//    installation's: the installer makes none without an entry.
 // A log that is not bound undoes nothing. A bound log's item is undone only when it is of an
 // undo class (deleting a file, files by masks, an empty folder or menu group, a desktop
 // entry, a registry value or key: nothing that runs, writes or renames) and the
 // installation's places (setup/engine/install_places.h) accept it. An earlier log merged
-// into a new one at a reinstallation passes the same guard: its steps are kept only when it
-// is bound where the new log goes.
+// into a new one at a reinstallation passes the same guard, with the entries that were there
+// before the reinstallation began: its steps are kept only when it is bound where the new
+// log goes.
+#include "setup/actions/uninstall_entry.h"
+#include "setup/base/checked_file.h"
 #include "setup/engine/install_places.h"
 #include "setup/script/script.h"
 
@@ -26,8 +31,10 @@ namespace XInstall {
 
 class TXLogGuard {
 public:
-    // The guard of Log as read from LogFile.
-    TXLogGuard(const TXUndo& log, const QString& logFile);
+    // The guard of Log as read from the file Read at LogFile (an absolute path), among the
+    // uninstall Entries.
+    TXLogGuard(const TXUndo& log, const QString& logFile, const TXFileIdentity& read,
+               const QList<TXUninstallEntry>& entries);
 
     // Whether Item may be undone from the log now; when not, Place names what it would touch.
     bool Accepts(const TXUICustomItem& item, QString* place = nullptr) const;

@@ -13,6 +13,7 @@
 #include "setup/script/file_items.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <algorithm>
 #include <cmath>
@@ -53,6 +54,7 @@ void TXCustomUninstallEngine::DoInit() {
     SetLoadFailureTexts(LgText(QStringLiteral("ycltexdpklud")),
                         LgText(QStringLiteral("ymzzywsmurwq")));
     log_->Clear();
+    read_ = {};
 }
 
 void TXCustomUninstallEngine::DoLoad() {
@@ -67,7 +69,10 @@ void TXCustomUninstallEngine::DoLoad() {
     }
     if (state.PayloadFile.isEmpty())
         Abort();
-    if (!LoadUninstallLog(state.PayloadFile, *log_)) {
+    // Absolute, but not cleaned: the guard believes only a name written in its cleaned form.
+    if (!state.PayloadFile.startsWith(u'/'))
+        state.PayloadFile = QDir::currentPath() + u'/' + state.PayloadFile;
+    if (!LoadUninstallLog(state.PayloadFile, *log_, &read_)) {
         ShowInstallMessage(SafeFormat(LoadFailureMessage(), {state.PayloadFile}),
                            LoadFailureCaption(), miError);
         Abort();
@@ -113,7 +118,8 @@ void TXCustomUninstallEngine::Uninstall(bool standalone) {
     // running installation's own.
     std::optional<TXLogGuard> guard;
     if (standalone) {
-        guard.emplace(*log_, InstallRunState().PayloadFile);
+        guard.emplace(*log_, InstallRunState().PayloadFile, read_,
+                      ReadUninstallEntries(UninstallEntryRoots()));
         if (!guard->Bound()) {
             refused_ = {InstallRunState().PayloadFile};
             ShowInstallMessage(

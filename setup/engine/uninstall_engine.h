@@ -2,6 +2,7 @@
 // The uninstall engine: undoes an uninstall log, last step first. During an installation it
 // is a temporary engine for the steps that only last the installation; on its own it loads
 // a log file (named by "/file:", else chosen in an open dialog) and removes an installation.
+#include "setup/base/checked_file.h"
 #include "setup/engine/ui_engine.h"
 #include "setup/script/script.h"
 
@@ -49,12 +50,15 @@ public:
 
 protected:
     void DoInit() override;
-    // LoadLog: the log named by "/file:", else the one chosen in the open dialog.
+    // LoadLog: the log named by "/file:" (a relative name taken from the current folder),
+    // else the one chosen in the open dialog; read once from the file at that path itself.
     void DoLoad() override;
     void DoLoadLanguage() override;
 
 private:
     TXUndo* log_ = nullptr;
+    // Which file the log was read from.
+    TXFileIdentity read_;
     bool uninstalled_ = false;
     QStringList refused_;
 };

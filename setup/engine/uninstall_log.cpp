@@ -3,6 +3,7 @@
 #include "setup/actions/registry_actions.h"
 #include "setup/actions/uninstall_entry.h"
 #include "setup/base/string_functions.h"
+#include "setup/base/xerrors.h"
 #include "setup/base/xfiler.h"
 #include "setup/classes/language_texts.h"
 #include "setup/engine/install_places.h"
@@ -11,7 +12,8 @@
 #include "setup/script/script_filers.h"
 #include "setup/script/system_items.h"
 
-#include <QFile>
+#include "host/owned.h"
+#include "host/stream.h"
 
 namespace XInstall {
 
@@ -70,6 +72,7 @@ bool AddUninstallRegistration(TXInstall& script, const TXUIAppItem& appItem, TXU
         {"Comments", comments},
         {"UninstallString", UninstallCommand(appItem.UIExe, appItem.UILog)},
         {kSettingsKeysValue, settings.join(u'\n')},
+        {kInstallLocationValue, logApp->Folder},
     };
     for (const auto& [valueName, value] : values) {
         auto* item = NewItem<TXUIRegValItem>();
@@ -96,34 +99,49 @@ bool AddUninstallRegistration(TXInstall& script, const TXUIAppItem& appItem, TXU
     return true;
 }
 
-bool LoadUninstallLog(const QString& path, TXUndo& log) {
-    return LoadFilerFromFile(path, TXUninstallFiler::StaticClass(), &log);
+bool LoadUninstallLog(const QString& path, TXUndo& log, TXFileIdentity* read) {
+    QByteArray bytes;
+    TXFileIdentity identity;
+    const TXFileRead result =
+        ReadCheckedFile(path, kUninstallLogLimit, TXFileCheck::OwnFileItself, bytes, &identity);
+    if (result != TXFileRead::Read) {
+        XError().Set(result == TXFileRead::Missing ? xieFileNotFound : xieRead, 0, path);
+        return false;
+    }
+    host::MemoryStream stream(bytes);
+    if (!LoadFilerFromStream(&stream, TXUninstallFiler::StaticClass(), &log)) {
+        XError().SetIfEmpty(xieRead, 0, path);
+        return false;
+    }
+    if (read)
+        *read = identity;
+    return true;
 }
 
-bool SaveUninstallLog(TXUndo& log) {
+bool SaveUninstallLog(TXUndo& log, const QList<TXUninstallEntry>& entriesBefore) {
     if (log.AppItems()->Count() == 0)
         return false;
     const QString path = log.AppItems()->Items(0)->UILog;
-    if (QFile::exists(path)) {
-        host::Owned<TXUndo> old(host::Construct<TXUndo>());
-        if (LoadUninstallLog(path, *old)) {
-            // The earlier log is a file anyone who could write there may have made: it adds
-            // steps only when it is bound as a log of this installation would be, and then
-            // only undo steps on this installation's own places.
-            const TXLogGuard guard(log, path);
-            ReverseItemList(&old->Items());
-            TXUIItemList& items = log.Items();
-            while (old->Items().Count() > 0) {
-                TXUICustomItem* item = old->Items().Items(0);
-                old->Items().Extract(item);
-                bool keep = guard.Accepts(*item);
-                for (int i = 0; i < items.Count() && keep; ++i)
-                    keep = !SameItemProperties(item, items.Items(i));
-                if (keep)
-                    items.Insert(0, item);
-                else
-                    item->Free();
-            }
+    host::Owned<TXUndo> old(host::Construct<TXUndo>());
+    TXFileIdentity read;
+    if (LoadUninstallLog(path, *old, &read)) {
+        // The earlier log is a file anyone who could write there may have made: it adds
+        // steps only when it is bound as a log of this installation would be (by an entry
+        // that was there before this installation), and then only undo steps on this
+        // installation's own places.
+        const TXLogGuard guard(log, path, read, entriesBefore);
+        ReverseItemList(&old->Items());
+        TXUIItemList& items = log.Items();
+        while (guard.Bound() && old->Items().Count() > 0) {
+            TXUICustomItem* item = old->Items().Items(0);
+            old->Items().Extract(item);
+            bool keep = guard.Accepts(*item);
+            for (int i = 0; i < items.Count() && keep; ++i)
+                keep = !SameItemProperties(item, items.Items(i));
+            if (keep)
+                items.Insert(0, item);
+            else
+                item->Free();
         }
     }
     return SaveFilerToFile(path, TXUninstallFiler::StaticClass(), &log);

@@ -2,6 +2,8 @@
 // An application's uninstall log and its entry in the list of installed programs: the items
 // that make the entry (run at the end of the installation, their undo items going into the
 // log), and the log saved over an earlier one with the earlier one's extra steps kept.
+#include "setup/actions/uninstall_entry.h"
+#include "setup/base/checked_file.h"
 #include "setup/script/script.h"
 
 #include <QStringList>
@@ -15,20 +17,29 @@ namespace XInstall {
 // KeyNames (the sorted entry names under Root) by the log of Log's application item; its
 // full name goes to EntryKey. Beside the entry's values of the list of installed programs,
 // the entry records the settings keys of the application's key items (and those an earlier
-// installation recorded there), one a line: the keys its uninstallation may remove. False
+// installation recorded there), one a line: the keys its uninstallation may remove; and the
+// folder of Log's application, where its log is believed. False
 // when nothing was added; a key title that is empty or names another key adds nothing.
 bool AddUninstallRegistration(TXInstall& script, const TXUIAppItem& appItem, TXUndo& log,
                               uint32_t root, const QStringList& keyNames,
                               QString* entryKey = nullptr);
 
-// Saves Log at the log file of its application item: the items of an earlier log there that
-// the new one does not repeat, and that the installation's places accept (as its
-// uninstallation would), are kept in front of the new items, in their order. Errors
-// reading the earlier log are ignored. True when the file was written (a new file renamed
-// over the old one); a failure records 15.
-bool SaveUninstallLog(TXUndo& log);
+// Saves Log at the log file of its application item. At a reinstallation the earlier log
+// there is merged: only when one of EntriesBefore (the uninstall entries as they were before
+// this installation began) names it and records Log's folder, so that a file lying there
+// before the first installation is replaced and nothing of it taken over. The earlier log's
+// items that the new one does not repeat, and that its installation's places accept (as its
+// uninstallation would), are kept in front of the new items, in their order. Errors reading
+// the earlier log are ignored. True when the file was written (a new file renamed over the
+// old one); a failure records 15.
+bool SaveUninstallLog(TXUndo& log, const QList<TXUninstallEntry>& entriesBefore);
 
-// Loads a log file; False (with the error recorded) when it cannot be read.
-bool LoadUninstallLog(const QString& path, TXUndo& log);
+// The largest log file read.
+inline constexpr qint64 kUninstallLogLimit = 16 * 1024 * 1024;
+
+// Loads a log file: a regular file of the user's at Path itself (not through a link there),
+// opened once and read from that descriptor; Read, when given, receives which file it was.
+// False (with the error recorded: 25 when nothing is there, else 14) when it cannot be read.
+bool LoadUninstallLog(const QString& path, TXUndo& log, TXFileIdentity* read = nullptr);
 
 } // namespace XInstall

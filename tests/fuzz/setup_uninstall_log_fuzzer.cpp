@@ -2,8 +2,8 @@
 // object and one header per undo item. The first byte chooses whether the record checksums
 // are repaired first (bit 0), so the fuzzer reaches the object texts. A log that reads is
 // saved and read again, and must give as many items; the uninstaller's check of each item
-// runs over it, as a log that lies nowhere (which undoes nothing) and against the places of
-// an installation that is not there.
+// runs over it, as a log that lies nowhere (which undoes nothing, though an entry names it)
+// and against the places of an installation that is not there.
 #include "container_reseal.h"
 #include "core/base/class_factory.h"
 #include "core/filers/filer.h"
@@ -35,7 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     host::MemoryStream stream(bytes);
     if (!LoadFilerFromStream(&stream, TXUninstallFiler::StaticClass(), log.get()))
         return 0;
-    const TXLogGuard guard(*log, QStringLiteral("/nonexistent/corvello-fuzz/log.xui"));
+    TXUninstallEntry entry;
+    entry.Log = QStringLiteral("/nonexistent/corvello-fuzz/log.xui");
+    entry.Folder = QStringLiteral("/nonexistent/corvello-fuzz/");
+    const TXLogGuard guard(*log, entry.Log, TXFileIdentity{1, 1}, {entry});
     TXInstallPlaces places;
     places.OwnFolder = QStringLiteral("/nonexistent/corvello-fuzz/");
     places.EntryKey =

@@ -29,8 +29,15 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace XInstall;
 using namespace testing_support;
@@ -46,18 +53,18 @@ struct ProgramRun {
     QString Errors;
 };
 
-// Runs Program offscreen in the test's home; it must end within 30 s.
-ProgramRun RunOffscreen(const QString& program, const QStringList& args) {
+// Runs Program offscreen in the test's home; it must end within Seconds.
+ProgramRun RunOffscreen(const QString& program, const QStringList& args, int seconds = 30) {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(S("QT_QPA_PLATFORM"), S("offscreen"));
     process.setProcessEnvironment(env);
     process.start(program, args);
     ProgramRun run;
-    if (!process.waitForFinished(30000)) {
+    if (!process.waitForFinished(seconds * 1000)) {
         process.kill();
         process.waitForFinished();
-        run.Errors = S("did not end within 30 s");
+        run.Errors = S("did not end within %1 s").arg(seconds);
         return run;
     }
     run.Code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
@@ -68,6 +75,23 @@ ProgramRun RunOffscreen(const QString& program, const QStringList& args) {
 // A text in the component text form: single quotes, a quote doubled.
 QString Quoted(const QString& text) {
     return u'\'' + QString(text).replace(u'\'', S("''")) + u'\'';
+}
+
+// An undo step of class Cls with Fields, in the script text form.
+QString Step(const char* cls, const QString& fields) {
+    return S("object ") + S(cls) + S("\n  IsUndo = True\n") + fields + S("end\n\n");
+}
+QString Field(const char* name, const QString& value) {
+    return S("  ") + S(name) + S(" = ") + value + u'\n';
+}
+QString DeleteFileStep(const QString& path) {
+    return Step("TXUIDelFileItem", Field("FileName", Quoted(path)));
+}
+// Deletes every file of Folder and its subfolders.
+QString DeleteByMasksStep(const QString& folder) {
+    return Step("TXUIDelFilesItem", Field("IncludeSubFolders", S("True")) +
+                                        Field("FolderName", Quoted(folder)) +
+                                        Field("Filter", Quoted(S("*"))));
 }
 
 // The home of someone who lives in it, with a folder outside it that holds a file of theirs;
@@ -117,7 +141,9 @@ public:
     }
 
     // The installation folder of the scripts below and its log.
-    QString Folder() const { return Path(S("Programs/Corvel/")); }
+    QString Folder() const {
+        return installFolder.isEmpty() ? Path(S("Programs/Corvel/")) : installFolder;
+    }
     QString LogFile() const { return Folder() + S("corvel.xui"); }
 
     // A script as a vendor writes it: its folder, the uninstaller and the program, a menu
@@ -168,9 +194,12 @@ public:
         host::Owned<TXInstallEngine> engine(host::Construct<TXInstallEngine>(nullptr));
         GetParameters().Items = {S("kwsetup"), S("/file:\"") + file + u'"', S("/start:0")};
         SetInstallDialogs({{}, {}, [this](TXInstallEngine& e) {
+                               InstallRunState().InstallFolder = Folder();
                                InstallRunState().CreateDesktopShortcut = true;
                                if (cardMode)
                                    InstallRunState().RunFlags |= ConditionBit(cdCardMode);
+                               if (chosen)
+                                   InstallRunState().SelectedComponents = *chosen;
                                return e.Install();
                            }});
         const bool installed = engine->Run();
@@ -200,40 +229,44 @@ public:
     // other program's menu entry and the user's launcher, his letter, the file outside the
     // home and that folder by masks, his value and key, and the real installation's program.
     QString HostileSteps() const {
-        const auto step = [](const char* cls, const QString& fields) {
-            return S("object ") + S(cls) + S("\n  IsUndo = True\n") + fields + S("end\n\n");
-        };
-        const auto field = [](const char* name, const QString& value) {
-            return S("  ") + S(name) + S(" = ") + value + u'\n';
-        };
-        const auto file = [&](const QString& path) {
-            return step("TXUIDelFileItem", field("FileName", Quoted(path)));
-        };
-        const auto masks = [&](const QString& folder) {
-            return step("TXUIDelFilesItem", field("IncludeSubFolders", S("True")) +
-                                                field("FolderName", Quoted(folder)) +
-                                                field("Filter", Quoted(S("*"))));
-        };
         const auto key = [&](const char* cls, const char* name, const char* value) {
-            return step(cls, field("RootID", S("-2147483647")) + field("KeyName", Quoted(S(name))) +
-                                 (value ? field("ValueName", Quoted(S(value))) : QString()));
+            return Step(cls, Field("RootID", S("-2147483647")) + Field("KeyName", Quoted(S(name))) +
+                                 (value ? Field("ValueName", Quoted(S(value))) : QString()));
         };
-        return step("TXUIDelGroupItem",
-                    field("FolderID", S("40")) + field("GroupName", S("'.ssh'"))) +
+        const auto file = DeleteFileStep;
+        const auto masks = DeleteByMasksStep;
+        return Step("TXUIDelGroupItem",
+                    Field("FolderID", S("40")) + Field("GroupName", S("'.ssh'"))) +
                masks(Path(S(".ssh/"))) + file(Path(S(".ssh/id_ed25519"))) +
                file(Path(S(".local/share/applications/other.desktop"))) +
-               step("TXUIDelIconItem",
-                    field("FolderID", S("0")) + field("LinkName", Quoted(S("mylauncher.lnk")))) +
+               Step("TXUIDelIconItem",
+                    Field("FolderID", S("0")) + Field("LinkName", Quoted(S("mylauncher.lnk")))) +
                file(Path(S("Desktop/mylauncher.desktop"))) + file(Path(S("Documents/letter.txt"))) +
                file(outside.filePath(S("notes.txt"))) + masks(outside.path() + u'/') +
                masks(Path(S("Documents/"))) + key("TXUIDelRegValItem", "Software\\Other", "Mine") +
                key("TXUIDelRegKeyItem", "Software\\Other", nullptr) + file(Folder() + S("corvel"));
     }
 
+    // An entry in the list of installed programs named Name whose command names Log and
+    // which records Folder as its installation's.
+    void WriteEntry(const char* name, const QString& log, const QString& folder) const {
+        const QString key = QLatin1String(kUninstallKey) + u'\\' + S(name);
+        ASSERT_TRUE(WriteRegValue(kHKeyCurrentUser, key, S("UninstallString"),
+                                  TXRegValueKind::String,
+                                  UninstallCommand(folder + S("kwuninstall"), log), false));
+        ASSERT_TRUE(WriteRegValue(kHKeyCurrentUser, key, QLatin1String(kInstallLocationValue),
+                                  TXRegValueKind::String, folder, false));
+        host::Registry::ResetHives();
+    }
+
     QTemporaryDir outside;
     QTemporaryDir work;
     // Installs as onto a card: no uninstall entry is made.
     bool cardMode = false;
+    // The members chosen on the Welcome page, when not the default.
+    std::optional<TXComponentSet> chosen;
+    // The folder installed into, when not Programs/Corvel/.
+    QString installFolder;
 
 private:
     QStringList savedParameters_;
@@ -248,9 +281,8 @@ struct CraftedLogCase {
     std::function<QString(const LivedInHome&)> Folder, Log;
     // The log holds the installation's own steps before the hostile ones.
     bool Own;
-    // The log lies where an installation into the folder it claims puts it (directly in
-    // that folder, or named by an entry), and the folder passes the folder check: its own
-    // steps go.
+    // The log is believed: an entry names it and records the folder it claims, which passes
+    // the folder check. Its own steps go.
     bool Bound;
     // A file of the user's in the claimed folder (a path from it), which the log also
     // deletes by masks over the whole folder.
@@ -259,6 +291,12 @@ struct CraftedLogCase {
     std::function<void(LivedInHome&)> Prepare = {};
     // The installation's log is moved away from its place: the crafted one takes it with it.
     bool Moved = false;
+    // A program of the user's in the claimed folder (a path from it), which his launchers in
+    // the menu, on the desktop and in autostart and his start-up value start; the log
+    // deletes it and them.
+    const char* UsersProgram = nullptr;
+    // The name the uninstaller is given for the log, when not its path.
+    std::function<QString(const LivedInHome&)> Named = {};
 };
 
 void PrintTo(const CraftedLogCase& c, std::ostream* os) {
@@ -269,17 +307,38 @@ class HostileLogs : public LivedInHome, public testing::WithParamInterface<Craft
 
 TEST_P(HostileLogs, TouchNothingButTheirOwnInstallation) {
     const CraftedLogCase& c = GetParam();
-    const QString folder = c.Folder(*this), log = c.Log(*this);
     if (c.Prepare)
         c.Prepare(*this);
+    const QString folder = c.Folder(*this), log = c.Log(*this);
+    const QString named = c.Named ? c.Named(*this) : log;
     // The folder the log lies in is there before the installation, unless that makes it.
     if (QFileInfo(log).path() + u'/' != Folder()) {
         ASSERT_TRUE(QDir().mkpath(QFileInfo(log).path()));
     }
-    const QString usersFile = c.UsersFile ? folder + S(c.UsersFile) : QString();
+    // The row's own files of the user's, and the steps that delete them.
+    QList<std::pair<QString, QByteArray>> usersOwn;
+    QString steps;
     if (c.UsersFile) {
-        ASSERT_TRUE(QDir().mkpath(QFileInfo(usersFile).path()));
-        ASSERT_TRUE(WriteWholeFile(usersFile, "thesis"));
+        usersOwn.append({folder + S(c.UsersFile), "thesis"});
+        steps += DeleteByMasksStep(folder);
+    }
+    const QString startUp =
+        u'"' + folder + S(c.UsersProgram ? c.UsersProgram : "") + S("\" --minimized");
+    if (c.UsersProgram) {
+        const QString program = folder + S(c.UsersProgram);
+        const QByteArray launcher =
+            "[Desktop Entry]\nType=Application\nName=Tool\nExec=" + program.toUtf8() + '\n';
+        usersOwn.append({program, "#!/bin/sh\n"});
+        for (const char* place : {".local/share/applications/", "Desktop/", ".config/autostart/"})
+            usersOwn.append({Path(S(place) + S("tool.desktop")), launcher});
+        for (const auto& own : usersOwn)
+            steps += DeleteFileStep(own.first);
+        ASSERT_TRUE(WriteRegValue(kHKeyCurrentUser, QLatin1String(kRunKey), S("Tool"),
+                                  TXRegValueKind::String, startUp, false));
+    }
+    for (const auto& [path, bytes] : usersOwn) {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+        ASSERT_TRUE(WriteWholeFile(path, bytes));
     }
     host::Registry::ResetHives();
     const std::string before = HomeAndStore();
@@ -288,12 +347,7 @@ TEST_P(HostileLogs, TouchNothingButTheirOwnInstallation) {
     ASSERT_TRUE(QFileInfo::exists(LogFile()));
     const std::string installed = HomeAndStore();
 
-    QString steps = HostileSteps() + S("object TXUIDelFileItem\n  IsUndo = True\n  FileName = ") +
-                    Quoted(log) + S("\nend\n");
-    if (c.UsersFile)
-        steps = S("object TXUIDelFilesItem\n  IsUndo = True\n  IncludeSubFolders = True\n"
-                  "  FolderName = ") +
-                Quoted(folder) + S("\n  Filter = '*'\nend\n\n") + steps;
+    steps += HostileSteps() + DeleteFileStep(log);
     if (c.Own) {
         // The installation's own steps first, as its log holds them.
         host::Owned<TXUndo> real(host::Construct<TXUndo>());
@@ -309,14 +363,16 @@ TEST_P(HostileLogs, TouchNothingButTheirOwnInstallation) {
     }
     BuildLog(folder, log, steps);
 
-    const ProgramRun run = RunOffscreen(S(KWUNINSTALL_PATH), {S("/file:\"") + log + u'"'});
+    const ProgramRun run = RunOffscreen(S(KWUNINSTALL_PATH), {S("/file:\"") + named + u'"'});
     EXPECT_EQ(run.Code, 2) << run.Errors.toStdString();
     // The refused places are reported, or the log that is not honoured.
-    EXPECT_TRUE(run.Errors.contains(c.Bound ? Path(S("Documents/letter.txt")) : log))
+    EXPECT_TRUE(run.Errors.contains(c.Bound ? Path(S("Documents/letter.txt")) : named))
         << run.Errors.toStdString();
     ExpectUsersThingsIntact();
-    if (c.UsersFile) {
-        EXPECT_EQ(ReadWholeFile(usersFile), "thesis");
+    for (const auto& [path, bytes] : usersOwn)
+        EXPECT_EQ(ReadWholeFile(path), bytes) << path.toStdString();
+    if (c.UsersProgram) {
+        EXPECT_EQ(ReadRegString(kHKeyCurrentUser, QLatin1String(kRunKey), S("Tool")), startUp);
     }
     EXPECT_EQ(QFileInfo::exists(log), !c.Bound);
     host::Registry::ResetHives();
@@ -346,16 +402,17 @@ INSTANTIATE_TEST_SUITE_P(
             [](const auto& t) { return t.Path(S("Documents/corvel.xui")); }, false, false},
         CraftedLogCase{"claiming_the_key_folder", [](const auto& t) { return t.Path(S(".ssh/")); },
                        [](const auto& t) { return t.Path(S(".ssh/corvel.xui")); }, false, false},
+        // No entry names the logs of the two rows below.
         CraftedLogCase{"claiming_a_folder_of_the_users_it_lies_in",
                        [](const auto& t) { return t.Path(S("Work/")); },
-                       [](const auto& t) { return t.Path(S("Work/corvel.xui")); }, false, true},
+                       [](const auto& t) { return t.Path(S("Work/corvel.xui")); }, false, false},
         CraftedLogCase{"claiming_a_folder_outside_the_home_from_elsewhere",
                        [](const auto& t) { return t.outside.path() + u'/'; },
                        [](const auto& t) { return t.Path(S("Work/corvel.xui")); }, false, false},
         CraftedLogCase{"claiming_a_folder_outside_the_home_it_lies_in",
                        [](const auto& t) { return t.work.filePath(S("other/")); },
                        [](const auto& t) { return t.work.filePath(S("other/corvel.xui")); }, false,
-                       true},
+                       false},
         CraftedLogCase{"the_installations_own_log_with_hostile_steps",
                        [](const auto& t) { return t.Folder(); },
                        [](const auto& t) { return t.LogFile(); }, true, true},
@@ -368,12 +425,8 @@ INSTANTIATE_TEST_SUITE_P(
                        [](const auto& t) { return t.Path(S("Projects/a/b/corvel.xui")); }, false,
                        false, "keep/thesis.txt",
                        [](auto& t) {
-                           ASSERT_TRUE(WriteRegValue(
-                               kHKeyCurrentUser, QLatin1String(kUninstallKey) + S("\\Projects"),
-                               S("UninstallString"), TXRegValueKind::String,
-                               UninstallCommand(t.Path(S("Projects/kwuninstall")),
-                                                t.Path(S("Projects/corvel.xui"))),
-                               false));
+                           t.WriteEntry("Projects", t.Path(S("Projects/corvel.xui")),
+                                        t.Path(S("Projects/")));
                        }},
         CraftedLogCase{"the_installations_log_moved_into_a_subfolder_of_it",
                        [](const auto& t) { return t.Folder(); },
@@ -382,8 +435,143 @@ INSTANTIATE_TEST_SUITE_P(
                        false,
                        "keep/thesis.txt",
                        {},
-                       true}),
+                       true},
+        // Named through a link and "..": the text, cleaned, names a log that an entry
+        // names, directly in the folder it claims; the file read is another one.
+        CraftedLogCase{"named_through_a_link_and_dot_dot",
+                       [](const auto& t) { return t.Path(S("Projects/")); },
+                       [](const auto& t) { return t.Path(S("Downloads/pkg/uninst.xui")); }, false,
+                       false, "keep/thesis.txt",
+                       [](auto& t) {
+                           ASSERT_TRUE(QDir().mkpath(t.Path(S("Downloads/pkg/inner"))));
+                           ASSERT_TRUE(QDir().mkpath(t.Path(S("Projects"))));
+                           ASSERT_EQ(::symlink(QFile::encodeName(t.Path(S("Downloads/pkg/inner"))),
+                                               QFile::encodeName(t.Path(S("Projects/dl")))),
+                                     0);
+                           t.WriteEntry("Projects", t.Path(S("Projects/uninst.xui")),
+                                        t.Path(S("Projects/")));
+                       },
+                       false, "tool/run.sh",
+                       [](const auto& t) { return t.Path(S("Projects/dl/../uninst.xui")); }},
+        CraftedLogCase{"no_entry_directly_in_a_folder_of_user_data_with_launchers_into_it",
+                       [](const auto& t) { return t.Path(S("Projects/")); },
+                       [](const auto& t) { return t.Path(S("Projects/corvel.xui")); },
+                       false,
+                       false,
+                       "keep/thesis.txt",
+                       {},
+                       false,
+                       "tool/run.sh"},
+        // The templates and public-share folders are the user's: an entry does not make
+        // them an installation's.
+        CraftedLogCase{"the_templates_folder",
+                       [](const auto& t) { return t.Path(S("Templates/")); },
+                       [](const auto& t) { return t.Path(S("Templates/corvel.xui")); }, false,
+                       false, "letter.ott",
+                       [](auto& t) {
+                           t.WriteEntry("Templates", t.Path(S("Templates/corvel.xui")),
+                                        t.Path(S("Templates/")));
+                       },
+                       false, "tool/run.sh"},
+        CraftedLogCase{
+            "the_public_share_folder", [](const auto& t) { return t.Path(S("Public/")); },
+            [](const auto& t) { return t.Path(S("Public/corvel.xui")); }, false, false,
+            "shared.txt",
+            [](auto& t) {
+                t.WriteEntry("Public", t.Path(S("Public/corvel.xui")), t.Path(S("Public/")));
+            },
+            false, "tool/run.sh"},
+        // Installed into Apps/Corvel/, its log edited to claim Apps/, where another program
+        // keeps its files.
+        CraftedLogCase{"the_genuine_log_edited_to_claim_the_folder_above_its_own",
+                       [](const auto& t) { return t.Path(S("Apps/")); },
+                       [](const auto& t) { return t.LogFile(); }, true, false, "Other/data.txt",
+                       [](auto& t) { t.installFolder = t.Path(S("Apps/Corvel/")); }, true}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(LivedInHome, AFileAtTheLogsPlaceBeforeTheFirstInstallationIsReplacedNotMerged) {
+    // Someone made the installation folder before the user installs, with a crafted log where
+    // the installation puts its log; the user keeps a file of his there.
+    const QString thesis = Folder() + S("keep/thesis.txt");
+    ASSERT_TRUE(QDir().mkpath(Folder() + S("keep")));
+    ASSERT_TRUE(WriteWholeFile(thesis, "thesis"));
+    BuildLog(Folder(), LogFile(), DeleteByMasksStep(Folder()) + HostileSteps());
+    host::Registry::ResetHives();
+    QStringList expected = Everything();
+    expected.removeAll(S("/Programs/Corvel/corvel.xui"));
+    const QByteArray store = ReadWholeFile(HiveFile());
+    ASSERT_TRUE(Install(MakeScript));
+    ASSERT_TRUE(shown.isEmpty()) << shown[0].Text.toStdString();
+
+    // Nothing of the crafted log is in the installation's.
+    host::Owned<TXUndo> saved(host::Construct<TXUndo>());
+    ASSERT_TRUE(LoadUninstallLog(LogFile(), *saved));
+    const QByteArray text = WriteScriptText(saved.get());
+    for (const char* crafted : {"TXUIDelFilesItem", "TXUIDelGroupItem", "letter.txt", "notes.txt"})
+        EXPECT_FALSE(text.contains(crafted)) << crafted;
+
+    // Nothing of it is undone: the installation goes with the file it replaced, and the
+    // user's file stays.
+    const ProgramRun run = RunOffscreen(S(KWUNINSTALL_PATH), {S("/file:\"") + LogFile() + u'"'});
+    EXPECT_EQ(run.Code, 0) << run.Errors.toStdString();
+    ExpectUsersThingsIntact();
+    EXPECT_EQ(ReadWholeFile(thesis), "thesis");
+    host::Registry::ResetHives();
+    EXPECT_EQ(Everything(), expected);
+    EXPECT_EQ(ReadWholeFile(HiveFile()), store);
+}
+
+TEST_F(LivedInHome, AReinstallationKeepsTheEarlierLogsStepsAndIsRemovedWhole) {
+    const std::string before = HomeAndStore();
+    ASSERT_TRUE(Install([](TXInstall& script) {
+        MakeScript(script);
+        Add<TXUIFolderItem>(script)->FolderName = S("<install>cache/");
+    }));
+    ASSERT_TRUE(QFileInfo(Folder() + S("cache")).isDir());
+    ASSERT_TRUE(Install(MakeScript));
+    EXPECT_TRUE(shown.isEmpty()) << shown[0].Text.toStdString();
+    // The first installation's folder is undone by the second one's log.
+    const ProgramRun run = RunOffscreen(S(KWUNINSTALL_PATH), {S("/file:\"") + LogFile() + u'"'});
+    EXPECT_EQ(run.Code, 0) << run.Errors.toStdString();
+    host::Registry::ResetHives();
+    EXPECT_EQ(HomeAndStore(), before);
+}
+
+TEST_F(LivedInHome, AFifoPutAtTheLogsPlaceEndsTheUninstallerWithAMessage) {
+    // A crafted log, and a FIFO put in its place again and again while the uninstaller runs:
+    // every run ends at once, saying why, whichever of the two it met.
+    const QString log = Path(S("Work/corvel.xui"));
+    BuildLog(Path(S("Work/")), log, HostileSteps());
+    const QByteArray bytes = ReadWholeFile(log);
+    const QByteArray target = QFile::encodeName(log);
+    const QByteArray fifo = QFile::encodeName(Path(S("Work/fifo"))),
+                     file = QFile::encodeName(Path(S("Work/file")));
+    std::atomic<bool> stop{false};
+    std::thread swapper([&] {
+        while (!stop) {
+            if (::mkfifo(fifo.constData(), 0600) == 0)
+                ::rename(fifo.constData(), target.constData());
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+            const int fd = ::open(file.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+            if (fd >= 0) {
+                const bool written =
+                    ::write(fd, bytes.constData(), size_t(bytes.size())) == ssize_t(bytes.size());
+                ::close(fd);
+                if (written)
+                    ::rename(file.constData(), target.constData());
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+        }
+    });
+    for (int i = 0; i < 50 && !HasFailure(); ++i) {
+        const ProgramRun run = RunOffscreen(S(KWUNINSTALL_PATH), {S("/file:\"") + log + u'"'}, 10);
+        EXPECT_TRUE(run.Code == 1 || run.Code == 2) << run.Errors.toStdString();
+        EXPECT_TRUE(run.Errors.contains(log)) << run.Errors.toStdString();
+    }
+    stop = true;
+    swapper.join();
+    ExpectUsersThingsIntact();
+}
 
 // ---------------------------------------------------------------------------------------
 // Crafted payloads.
@@ -504,6 +692,17 @@ INSTANTIATE_TEST_SUITE_P(
                                s.AppItems()->Items(0)->UILog = S("<install>../corvel.xui");
                            },
                            [](const auto& t) { return t.Folder() + S("../corvel.xui"); }},
+        // A log that no entry would name.
+        CraftedPayloadCase{"a_log_without_an_entry_onto_a_card",
+                           [](auto& t, TXInstall&) { t.cardMode = true; },
+                           [](const auto& t) { return t.LogFile(); }},
+        CraftedPayloadCase{
+            "a_key_title_that_makes_no_key",
+            [](auto&, TXInstall& s) { s.AppItems()->Items(0)->LogTitle = S("Velmora/Corvel"); },
+            [](const auto& t) { return t.LogFile(); }},
+        CraftedPayloadCase{"member_0_not_chosen",
+                           [](auto& t, TXInstall&) { t.chosen = TXComponentSet().set(1); },
+                           [](const auto& t) { return t.LogFile(); }},
         CraftedPayloadCase{
             "an_autostart_entry",
             [](auto& t, TXInstall& s) {

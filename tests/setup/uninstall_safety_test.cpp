@@ -72,6 +72,8 @@ protected:
             UninstallCommand(folder + S("kwuninstall"), folder + S("corvel.xui")), false));
         ASSERT_TRUE(WriteRegValue(kHKeyCurrentUser, entry, QLatin1String(kSettingsKeysValue),
                                   TXRegValueKind::String, S("Software\\Velmora\\Corvel"), false));
+        ASSERT_TRUE(WriteRegValue(kHKeyCurrentUser, entry, QLatin1String(kInstallLocationValue),
+                                  TXRegValueKind::String, folder, false));
         log.reset(host::Construct<TXUndo>());
         auto* app = static_cast<TXUIAppItem*>(log->AppItems()->Add());
         app->Folder = folder;
@@ -281,7 +283,7 @@ TEST_F(CraftedLog, AMergedLogKeepsOnlyTheEarlierStepsInItsOwnPlaces) {
     ASSERT_TRUE(
         SaveFilerToFile(folder + S("corvel.xui"), TXUninstallFiler::StaticClass(), earlier.get()));
 
-    ASSERT_TRUE(SaveUninstallLog(*log));
+    ASSERT_TRUE(SaveUninstallLog(*log, ReadUninstallEntries({kHKeyCurrentUser})));
     host::Owned<TXUndo> merged(host::Construct<TXUndo>());
     ASSERT_TRUE(LoadUninstallLog(folder + S("corvel.xui"), *merged));
     QStringList steps;
@@ -317,6 +319,62 @@ TEST_F(CraftedLog, ALogBelowItsFolderIsHonouredOnlyWhereAnEntryNamesIt) {
     EXPECT_FALSE(QFileInfo::exists(folder + S("corvel")));
 }
 
+struct EntryCase {
+    const char* Name;
+    // The entry's InstallLocation and Comments values ("{folder}" stands for the
+    // installation folder); a null value is not written.
+    const char* InstallLocation;
+    const char* Comments;
+    bool Bound;
+};
+
+void PrintTo(const EntryCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class EntriesOfLogs : public CraftedLog, public testing::WithParamInterface<EntryCase> {};
+
+TEST_P(EntriesOfLogs, BindALogOnlyWhereTheyRecordTheFolderItClaims) {
+    const EntryCase& c = GetParam();
+    const QString key = QLatin1String(kUninstallKey) + S("\\Corvel");
+    const auto write = [&](const char* name, const char* value) {
+        DeleteRegValue(kHKeyCurrentUser, key, S(name));
+        if (value) {
+            ASSERT_TRUE(WriteRegValue(kHKeyCurrentUser, key, S(name), TXRegValueKind::String,
+                                      S(value).replace(S("{folder}"), folder), false));
+        }
+    };
+    write("InstallLocation", c.InstallLocation);
+    write("Comments", c.Comments);
+    host::Registry::ResetHives();
+    const QString path = folder + S("corvel.xui");
+    ASSERT_TRUE(SaveFilerToFile(path, TXUninstallFiler::StaticClass(), log.get()));
+    host::Owned<TXUndo> read(host::Construct<TXUndo>());
+    TXFileIdentity identity;
+    ASSERT_TRUE(LoadUninstallLog(path, *read, &identity));
+    EXPECT_EQ(TXLogGuard(*read, path, identity, ReadUninstallEntries({kHKeyCurrentUser})).Bound(),
+              c.Bound);
+    // A guard that was told of another file than the one at the path binds nothing.
+    EXPECT_FALSE(TXLogGuard(*read, path, TXFileIdentity{identity.Device, identity.Inode + 1},
+                            ReadUninstallEntries({kHKeyCurrentUser}))
+                     .Bound());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, EntriesOfLogs,
+    testing::Values(EntryCase{"recording_the_folder", "{folder}", nullptr, true},
+                    EntryCase{"recording_it_uncleaned", "{folder}/../Corvel", nullptr, true},
+                    EntryCase{"recording_the_folder_above", "{folder}/..", nullptr, false},
+                    EntryCase{"recording_another_folder", "/opt/Corvel/", "Folder: {folder}",
+                              false},
+                    // Entries made before the folder was recorded give it in their comments.
+                    EntryCase{"of_an_earlier_build_naming_it_in_its_comments", nullptr,
+                              "Folder: {folder}\r\nPhoto recovery", true},
+                    EntryCase{"of_an_earlier_build_naming_another", nullptr,
+                              "Folder: /opt/Corvel/\r\n{folder}", false},
+                    EntryCase{"recording_no_folder", nullptr, "Photo recovery", false}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
 TEST_F(CraftedLog, AnEarlierLogWhereNoInstallationPutsItIsNotMerged) {
     // The new log goes into a subfolder, and no entry names it: a log found there is not one
     // an installation left, though its step lies in the own folder.
@@ -331,7 +389,7 @@ TEST_F(CraftedLog, AnEarlierLogWhereNoInstallationPutsItIsNotMerged) {
     ASSERT_TRUE(SaveFilerToFile(path, TXUninstallFiler::StaticClass(), earlier.get()));
 
     const int steps = log->Items().Count();
-    ASSERT_TRUE(SaveUninstallLog(*log));
+    ASSERT_TRUE(SaveUninstallLog(*log, ReadUninstallEntries({kHKeyCurrentUser})));
     host::Owned<TXUndo> saved(host::Construct<TXUndo>());
     ASSERT_TRUE(LoadUninstallLog(path, *saved));
     EXPECT_EQ(saved->Items().Count(), steps);

@@ -143,10 +143,14 @@ TEST_F(TemporaryHome, AnOldLogsExtraStepsStayBeforeTheNewOnes) {
         }
         return log;
     };
+    // The entry of the installation names the log and records its folder.
+    TXUninstallEntry entry;
+    entry.Log = path;
+    entry.Folder = folder;
     // The old log's step outside the folders of the new one is not taken over.
-    ASSERT_TRUE(SaveUninstallLog(*makeLog({"a/", "old1/", "b/", "old2/", "/etc/"})));
+    ASSERT_TRUE(SaveUninstallLog(*makeLog({"a/", "old1/", "b/", "old2/", "/etc/"}), {entry}));
     auto fresh = makeLog({"a/", "b/", "c/"});
-    ASSERT_TRUE(SaveUninstallLog(*fresh));
+    ASSERT_TRUE(SaveUninstallLog(*fresh, {entry}));
     host::Owned<TXUndo> read(host::Construct<TXUndo>());
     ASSERT_TRUE(LoadUninstallLog(path, *read));
     QStringList order;
@@ -157,7 +161,7 @@ TEST_F(TemporaryHome, AnOldLogsExtraStepsStayBeforeTheNewOnes) {
 
     // A damaged old log is ignored; the new one is saved as it stands.
     ASSERT_TRUE(WriteWholeFile(path, "not a log"));
-    ASSERT_TRUE(SaveUninstallLog(*makeLog({"/x/"})));
+    ASSERT_TRUE(SaveUninstallLog(*makeLog({"/x/"}), {entry}));
     ASSERT_TRUE(LoadUninstallLog(path, *read));
     EXPECT_EQ(read->Items().Count(), 1);
 }
@@ -170,6 +174,7 @@ TEST_F(TemporaryHome, UninstallEntryItemsAreAppendedForLoggedApplicationsOnly) {
     app->Title = S("Corvel Photo Recovery");
     app->UIExe = S("<ui>kwuninstall");
     app->UILog = S("/opt/corvel/corvel.xui");
+    app->Folder = S("/opt/corvel/");
     app->LogIdx = 0;
     host::Owned<TXUndo> log(host::Construct<TXUndo>());
     static_cast<TXUIAppItem*>(log->AppItems()->Add())->Assign(app);
@@ -180,7 +185,7 @@ TEST_F(TemporaryHome, UninstallEntryItemsAreAppendedForLoggedApplicationsOnly) {
     QString entryKey;
     ASSERT_TRUE(AddUninstallRegistration(*script, *app, *log, kHKeyCurrentUser, {}, &entryKey));
     EXPECT_EQ(entryKey, QLatin1String(kUninstallKey) + S("\\Corvel"));
-    ASSERT_EQ(script->Items().Count(), 14);
+    ASSERT_EQ(script->Items().Count(), 15);
     script->Items().Delete(0);
     auto* key = dynamic_cast<TXUIRegKeyItem*>(script->Items().Items(0));
     ASSERT_NE(key, nullptr);
@@ -195,7 +200,12 @@ TEST_F(TemporaryHome, UninstallEntryItemsAreAppendedForLoggedApplicationsOnly) {
     ASSERT_NE(recorded, nullptr);
     EXPECT_EQ(recorded->ValueName, QLatin1String(kSettingsKeysValue));
     EXPECT_EQ(recorded->Value, S("Software\\Velmora\\Corvel"));
-    auto* deleteLog = dynamic_cast<TXUIDelFileItem*>(script->Items().Items(12));
+    // And the folder where its log is believed.
+    auto* location = dynamic_cast<TXUIRegValItem*>(script->Items().Items(12));
+    ASSERT_NE(location, nullptr);
+    EXPECT_EQ(location->ValueName, QLatin1String(kInstallLocationValue));
+    EXPECT_EQ(location->Value, S("/opt/corvel/"));
+    auto* deleteLog = dynamic_cast<TXUIDelFileItem*>(script->Items().Items(13));
     ASSERT_NE(deleteLog, nullptr);
     EXPECT_TRUE(deleteLog->IsUndo);
     EXPECT_EQ(deleteLog->FileName, app->UILog);
@@ -208,7 +218,7 @@ TEST_F(TemporaryHome, UninstallEntryItemsAreAppendedForLoggedApplicationsOnly) {
     InstallRunState().RunFlags = 0;
     app->LogTitle = S("");
     EXPECT_FALSE(AddUninstallRegistration(*script, *app, *log, kHKeyCurrentUser, {}));
-    EXPECT_EQ(script->Items().Count(), 13);
+    EXPECT_EQ(script->Items().Count(), 14);
 }
 
 TEST_F(TemporaryHome, LoadFailuresAndCancelledDialogsEndTheRunQuietly) {
@@ -306,12 +316,13 @@ TEST_F(TemporaryHome, AnInstallationIsRemovedByKwuninstallWithNothingLeft) {
     auto* logApp = static_cast<TXUIAppItem*>(log->AppItems()->Add());
     logApp->Assign(loadedApp);
     logApp->ExpandMacros();
+    const QList<TXUninstallEntry> entriesBefore = ReadUninstallEntries({kHKeyCurrentUser});
     ASSERT_TRUE(AddUninstallRegistration(*loaded, *loadedApp, *log, kHKeyCurrentUser,
                                          GetUninstallKeyNames(kHKeyCurrentUser)));
     ASSERT_TRUE(RunItems(loaded->Items(), *log));
     EXPECT_EQ(ReadWholeFile(install + S("corvel")), QByteArray("\x7f"
                                                                "ELF"));
-    ASSERT_TRUE(SaveUninstallLog(*log));
+    ASSERT_TRUE(SaveUninstallLog(*log, entriesBefore));
     host::Registry::ResetHives();
 
     // Installed: files, the menu entry, the keys and the log.

@@ -2,21 +2,24 @@
 //
 //   kwuninstall /file:"LOG"
 //
-// Without "/file:" an open dialog asks for the log (none without a screen). A log is
-// honoured only where its installation put it (setup/engine/log_guard.h): the uninstall entry
-// of the list of installed programs names this very file, or, for an installation that made
-// no entry, the log lies directly in the folder of the program it names, never in a folder
-// below it; and that folder is one an installation may own. Any other log (one that came in
-// an unpacked archive, or one moved) undoes nothing and stays, and a message with its path
-// says why. An honoured log is undone only as far as it names its installation's own places:
-// a step outside them is refused, and the places refused are shown in one message at the end.
+// Without "/file:" an open dialog asks for the log (none without a screen); a relative LOG is
+// taken from the current folder. The log is read once, from the regular file of the user's at
+// that path itself (never through a link there, never waiting on a FIFO). It is honoured only
+// where its installation put it (setup/engine/log_guard.h): its path is written in its cleaned
+// form, the uninstall entry of the list of installed programs names this very file and
+// records the folder of the program the log names as the installation's, no link lies
+// between that folder and the log, and the folder is one an installation may own. Any other
+// log (one that came in an unpacked archive, one moved, one edited to claim another folder,
+// one no entry names) undoes nothing and stays, and a message with its path says why. An
+// honoured log is undone only as far as it names its installation's own places: a step
+// outside them is refused, and the places refused are shown in one message at the end.
 // Messages go to standard error without a screen. The log file is deleted by its own step,
-// which an installation with an entry records last, so that it is undone first: such a log
-// is gone after every run, also when other steps were refused or failed.
+// which the installation records last, so that it is undone first: such a log is gone after
+// every run, also when other steps were refused or failed.
 //
-// Exit status: 0 when every step of the log was undone, 1 when no log was loaded (a missing
-// or damaged file, or the dialog cancelled), 2 when the log was not honoured or some steps
-// were refused or could not be undone.
+// Exit status: 0 when every step of the log was undone, 1 when no log was loaded (a missing,
+// damaged or foreign file, anything but a regular file, or the dialog cancelled), 2 when the
+// log was not honoured or some steps were refused or could not be undone.
 #include "setup/classes/language_wizard.h"
 #include "setup/engine/uninstall_engine.h"
 #include "setup/script/script_filers.h"
