@@ -23,7 +23,8 @@ public:
     TXDeleteRoots(const TXDeleteRoots&) = delete;
     TXDeleteRoots& operator=(const TXDeleteRoots&) = delete;
 
-    // Folder (absolute, with or without a trailing "/") reached from the roots standing now.
+    // Folder (absolute, with or without a trailing "/") reached from the roots standing now;
+    // a path not in its cleaned form reaches nothing (EINVAL).
     static TXFolderHandle Reach(const QString& folder);
 
 private:

@@ -27,8 +27,8 @@ public:
     TXFolderHandle(const TXFolderHandle&) = delete;
     TXFolderHandle& operator=(const TXFolderHandle&) = delete;
 
-    // Folder opened by its path: the folders above it are taken as the
-    // system reaches them, Folder itself must not be a link.
+    // Folder opened by its path: the folders above it are taken as the system reaches
+    // them, Folder itself must not be a link.
     static TXFolderHandle Open(const QString& folder);
     // The same, a link at Folder itself followed: for the home folder, which the user may
     // reach through one.
