@@ -1,6 +1,7 @@
 #include "setup/actions/file_actions.h"
 
 #include "host/exceptions.h"
+#include "setup/actions/delete_roots.h"
 #include "setup/base/xerrors.h"
 #include "setup/base/xsys_utils.h"
 
@@ -10,7 +11,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <dirent.h>
 #include <fcntl.h>
 #include <functional>
 #include <optional>
@@ -85,52 +85,22 @@ bool SameFile(const QString& a, const QString& b) {
     return LStat(a, x) && LStat(b, y) && x.st_dev == y.st_dev && x.st_ino == y.st_ino;
 }
 
-enum class EntryKind { File, Folder, Link, Other };
-struct Entry {
-    QString Name;
-    EntryKind Kind;
-};
-
 // The entries of Folder (without "." and ".."), sorted by name, as they are: a link is a
 // link. No entries when Folder is missing; nothing at all when it is a link or cannot be
 // read.
-std::optional<std::vector<Entry>> ListFolder(const QString& folder) {
-    const int fd = ::open(Native(WithoutTrailingSlash(folder)).constData(),
-                          O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0 && errno == ENOENT)
-        return std::vector<Entry>();
-    if (fd < 0)
-        return std::nullopt;
-    DIR* dir = ::fdopendir(fd);
-    if (!dir) {
-        ::close(fd);
-        return std::nullopt;
-    }
-    std::vector<Entry> entries;
-    while (dirent* e = ::readdir(dir)) {
-        if (qstrcmp(e->d_name, ".") == 0 || qstrcmp(e->d_name, "..") == 0)
-            continue;
-        struct stat st {};
-        if (::fstatat(::dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
-            continue;
-        const EntryKind kind = S_ISREG(st.st_mode)   ? EntryKind::File
-                               : S_ISDIR(st.st_mode) ? EntryKind::Folder
-                               : S_ISLNK(st.st_mode) ? EntryKind::Link
-                                                     : EntryKind::Other;
-        entries.push_back({QFile::decodeName(e->d_name), kind});
-    }
-    ::closedir(dir);
-    std::sort(entries.begin(), entries.end(),
-              [](const Entry& a, const Entry& b) { return a.Name < b.Name; });
-    return entries;
+std::optional<std::vector<TXFolderEntry>> ListFolder(const QString& folder) {
+    const TXFolderHandle handle = TXFolderHandle::Open(folder);
+    if (!handle.IsOpen() && handle.Error() == ENOENT)
+        return std::vector<TXFolderEntry>();
+    return handle.Entries();
 }
 
 // The regular files of Entries that match Mask.
-QStringList MatchingFiles(const std::vector<Entry>& entries, const QString& mask,
+QStringList MatchingFiles(const std::vector<TXFolderEntry>& entries, const QString& mask,
                           bool linksToo = false) {
     QStringList names;
-    for (const Entry& e : entries)
-        if ((e.Kind == EntryKind::File || (linksToo && e.Kind == EntryKind::Link)) &&
+    for (const TXFolderEntry& e : entries)
+        if ((e.Kind == TXEntryKind::File || (linksToo && e.Kind == TXEntryKind::Link)) &&
             MatchesMask(e.Name, mask))
             names << e.Name;
     return names;
@@ -173,6 +143,48 @@ QString VersionTextOf(const QString& path) {
     return GetFileVersionParts(path, parts) ? FormatVersion(parts) : QString();
 }
 
+// A folder that could not be reached holds nothing of ours to delete when a part of its
+// path is missing; a link or a file on the way is no such absence.
+bool NothingThere(const TXFolderHandle& folder) {
+    return folder.Error() == ENOENT;
+}
+
+// Deletes Name in Folder (a link as itself, never a folder); for a ".hlp" file the ".gid"
+// and ".fts" files beside it go first. True when nothing is left there.
+bool DeleteFileIn(const TXFolderHandle& folder, const QString& name) {
+    if (ExtensionOf(name).compare(QLatin1String(".hlp"), Qt::CaseInsensitive) == 0)
+        for (const char* side : {".gid", ".GID", ".fts", ".FTS"}) {
+            const QString sideName = WithExtension(name, QLatin1String(side));
+            const TXEntryKind kind = folder.KindOf(sideName);
+            if (kind != TXEntryKind::Missing && kind != TXEntryKind::Folder)
+                folder.RemoveFile(sideName);
+        }
+    // Unlinking needs no right on the file itself, so its rights are left alone.
+    return folder.KindOf(name) == TXEntryKind::Missing || folder.RemoveFile(name);
+}
+
+// The matching files and links of Folder, with SubFolders those of every folder below it
+// too, each folder opened from the one that holds it; the folders stay.
+bool DeleteFilesIn(const TXFolderHandle& folder, const QStringList& masks, bool subFolders) {
+    const auto entries = folder.Entries();
+    if (!entries)
+        return false;
+    bool result = true;
+    if (subFolders)
+        for (const TXFolderEntry& e : *entries) {
+            if (e.Kind != TXEntryKind::Folder)
+                continue;
+            const TXFolderHandle sub = folder.Below(e.Name);
+            if (sub.IsOpen() ? !DeleteFilesIn(sub, masks, subFolders) : !NothingThere(sub))
+                result = false;
+        }
+    for (const QString& mask : masks)
+        for (const QString& name : MatchingFiles(*entries, mask, true))
+            if (!DeleteFileIn(folder, name))
+                result = false;
+    return result;
+}
+
 } // namespace
 
 bool IsInstallPath(const QString& path) {
@@ -199,20 +211,14 @@ bool ReplaceFileContents(const QString& target, const QByteArray& bytes, unsigne
 bool DeleteInstalledFile(const QString& path) {
     if (!IsInstallPath(path))
         return false;
-    const QString extension = ExtensionOf(path);
-    if (extension.compare(QLatin1String(".hlp"), Qt::CaseInsensitive) == 0) {
-        for (const char* side : {".gid", ".GID", ".fts", ".FTS"}) {
-            const QString name = WithExtension(path, QLatin1String(side));
-            struct stat st {};
-            if (LStat(name, st) && !S_ISDIR(st.st_mode))
-                ::unlink(Native(name).constData());
-        }
-    }
-    struct stat st {};
-    if (!LStat(path, st))
-        return true;
-    // Unlinking needs no right on the file itself, so its rights are left alone.
-    return ::unlink(Native(path).constData()) == 0;
+    const QString file = WithoutTrailingSlash(path);
+    const QString parent = ParentFolder(file);
+    if (parent.isEmpty())
+        return false;
+    const TXFolderHandle folder = TXDeleteRoots::Reach(parent);
+    if (!folder.IsOpen())
+        return NothingThere(folder);
+    return DeleteFileIn(folder, file.mid(parent.size()));
 }
 
 bool WriteItemFile(TXOverwriteRule rule, const QString& protectedRelease, QString& target,
@@ -304,8 +310,8 @@ bool CopyFiles(TXOverwriteRule rule, const QString& targetFolder, const QString&
         return false;
     bool result = true;
     if (subFolders)
-        for (const Entry& e : *entries)
-            if (e.Kind == EntryKind::Folder &&
+        for (const TXFolderEntry& e : *entries)
+            if (e.Kind == TXEntryKind::Folder &&
                 !CopyFiles(rule, target + e.Name, source + e.Name, masks, subFolders, copied))
                 result = false;
     for (const QString& mask : masks) {
@@ -330,20 +336,8 @@ bool CopyFiles(TXOverwriteRule rule, const QString& targetFolder, const QString&
 bool DeleteFiles(const QString& folder, const QStringList& masks, bool subFolders) {
     if (!IsInstallPath(folder))
         return false;
-    const QString base = WithTrailingSlash(folder);
-    const auto entries = ListFolder(base);
-    if (!entries)
-        return false;
-    bool result = true;
-    if (subFolders)
-        for (const Entry& e : *entries)
-            if (e.Kind == EntryKind::Folder && !DeleteFiles(base + e.Name, masks, subFolders))
-                result = false;
-    for (const QString& mask : masks)
-        for (const QString& name : MatchingFiles(*entries, mask, true))
-            if (!DeleteInstalledFile(base + name))
-                result = false;
-    return result;
+    const TXFolderHandle handle = TXDeleteRoots::Reach(folder);
+    return handle.IsOpen() ? DeleteFilesIn(handle, masks, subFolders) : NothingThere(handle);
 }
 
 bool RenameFiles(TXOverwriteRule rule, const QString& folder, const QStringList& newMasks,
@@ -356,14 +350,14 @@ bool RenameFiles(TXOverwriteRule rule, const QString& folder, const QStringList&
         return false;
     bool result = true;
     if (subFolders)
-        for (const Entry& e : *entries)
-            if (e.Kind == EntryKind::Folder &&
+        for (const TXFolderEntry& e : *entries)
+            if (e.Kind == TXEntryKind::Folder &&
                 !RenameFiles(rule, base + e.Name, newMasks, sourceMasks, subFolders))
                 result = false;
     for (qsizetype i = 0; i < sourceMasks.size(); ++i) {
         // Each mask sees the folder as the renames before it left it.
         const QStringList names =
-            MatchingFiles(ListFolder(base).value_or(std::vector<Entry>()), sourceMasks[i]);
+            MatchingFiles(ListFolder(base).value_or(std::vector<TXFolderEntry>()), sourceMasks[i]);
         for (const QString& name : names) {
             if (i >= newMasks.size())
                 throw host::EListError(QStringLiteral("List index out of bounds (%1)").arg(i));

@@ -3,7 +3,9 @@
 // overwrite rules, and the same over a folder's files by masks. Nothing here follows a
 // symbolic link: a link is replaced or deleted as itself, and walks neither enter linked
 // folders nor copy or rename links; a walk whose own folder (or a copy's target folder) is
-// a link does nothing and fails.
+// a link does nothing and fails. Deletes reach what they remove from the folders of the
+// places standing (setup/actions/delete_roots.h), through folder handles: a folder on the
+// way that is a link, or becomes one while they work, makes them fail, never lead there.
 #include "core/app/date_time.h"
 #include "setup/actions/overwrite_check.h"
 
@@ -22,7 +24,8 @@ bool IsInstallPath(const QString& path);
 bool ReplaceFileContents(const QString& target, const QByteArray& bytes, unsigned mode);
 
 // Deletes an installed file (a link as itself); for a ".hlp" file (any case) the ".gid" and
-// ".fts" files of the same name beside it go first. True when nothing is left at Path.
+// ".fts" files of the same name beside it go first. True when nothing is left at Path (a
+// folder on the way is missing too); False when a folder on the way is a link.
 bool DeleteInstalledFile(const QString& path);
 
 // Writes Bytes to Target under Rule (Version and TimeStamp are the new file's; a non-zero
@@ -49,7 +52,7 @@ bool MatchesMask(const QString& name, const QString& mask);
 // any failed. Copied receives the path of each file written.
 bool CopyFiles(TXOverwriteRule rule, const QString& targetFolder, const QString& sourceFolder,
                const QStringList& masks, bool subFolders, QStringList* copied = nullptr);
-// Deletes the matching files (folders stay).
+// Deletes the matching files and links (folders stay); True when Folder is missing.
 bool DeleteFiles(const QString& folder, const QStringList& masks, bool subFolders);
 // Gives each file matching the i-th source mask the extension of the i-th new mask, in its
 // own folder. A source mask with matches but no new mask raises at its first match (the

@@ -1,23 +1,26 @@
 #include "setup/actions/shell_actions.h"
 
+#include "setup/actions/delete_roots.h"
 #include "setup/actions/file_actions.h"
 #include "setup/base/xerrors.h"
 #include "setup/base/xshell_utils.h"
 #include "setup/base/xsys_utils.h"
 
 #include <QDir>
-#include <QFile>
 #include <cerrno>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace XInstall {
 
 namespace {
 
-bool IsFolder(const QString& path) {
-    struct stat st {};
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+// The folder that holds Path, reached from the places standing, and Path's own name in it.
+TXFolderHandle ParentHandle(const QString& path, QString& name) {
+    const QString own = WithoutTrailingSlash(path);
+    const QString parent = ParentFolder(own);
+    if (!IsInstallPath(path) || parent.isEmpty())
+        return TXFolderHandle::Open(QString());
+    name = own.mid(parent.size());
+    return TXDeleteRoots::Reach(parent);
 }
 
 } // namespace
@@ -48,8 +51,9 @@ QStringList MissingFolders(const QString& folder) {
 }
 
 bool RemoveEmptyFolder(const QString& folder) {
-    return IsInstallPath(folder) &&
-           ::rmdir(QFile::encodeName(WithoutTrailingSlash(folder)).constData()) == 0;
+    QString name;
+    const TXFolderHandle parent = ParentHandle(folder, name);
+    return parent.IsOpen() && parent.RemoveEmptyFolder(name);
 }
 
 QString SpecialFolderChild(int folderId, const QString& name) {
@@ -73,7 +77,11 @@ bool RemoveGroupFolder(int folderId, const QString& groupName) {
     const QString path = SpecialFolderChild(folderId, groupName);
     if (path.isEmpty())
         return false;
-    return IsFolder(WithoutTrailingSlash(path)) ? RemoveEmptyFolder(path) : true;
+    QString name;
+    const TXFolderHandle parent = ParentHandle(path, name);
+    if (!parent.IsOpen())
+        return parent.Error() == ENOENT;
+    return parent.KindOf(name) != TXEntryKind::Folder || parent.RemoveEmptyFolder(name);
 }
 
 bool CreateShortcut(int folderId, const QString& linkName, const QString& description,
@@ -97,8 +105,7 @@ bool DeleteShortcut(int folderId, const QString& linkName) {
     const QString link = SpecialFolderChild(folderId, linkName);
     if (link.isEmpty())
         return false;
-    const QString path = DesktopEntryPath(link);
-    return ExistsAsItself(path) ? DeleteInstalledFile(path) : true;
+    return DeleteInstalledFile(DesktopEntryPath(link));
 }
 
 } // namespace XInstall

@@ -139,6 +139,14 @@ TXInstallPlaces TXInstallPlaces::Checked(const QString& ownFolder, const QString
     return places;
 }
 
+QStringList TXInstallPlaces::Folders() const {
+    QStringList folders = EntryFolders() + MenuFolders();
+    for (const QString& own : {OwnFolder, UninstallFolder})
+        if (!own.isEmpty())
+            folders << own;
+    return folders;
+}
+
 bool TXInstallPlaces::inOwnFolder(const QString& path, bool folderToo) const {
     return InFolder(path, OwnFolder, folderToo);
 }

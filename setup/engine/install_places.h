@@ -50,6 +50,11 @@ public:
     // does not, Place receives the first place it would touch outside them.
     bool Accepts(const TXUICustomItem& item, QString* place = nullptr) const;
 
+    // The folders the places lie in: the own folders, the desktop, autostart and menu
+    // folders. What an item removes is reached from the one that holds it
+    // (setup/actions/delete_roots.h).
+    QStringList Folders() const;
+
     // Whether Key has the shape of a settings key (see above).
     static bool IsSettingsKeyName(const QString& key);
 

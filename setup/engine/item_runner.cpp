@@ -1,5 +1,6 @@
 #include "setup/engine/item_runner.h"
 
+#include "setup/actions/delete_roots.h"
 #include "setup/base/xerrors.h"
 #include "setup/base/xstring.h"
 #include "setup/classes/language_texts.h"
@@ -76,6 +77,12 @@ bool TXItemRunner::Run(const TXUIItemList& items) {
                 return PlacesOf(item);
             }))
         return false;
+    // What the items remove (a file replaced, a delete item) is reached from the folders of
+    // their places.
+    QStringList folders = runPlaces_.Folders();
+    for (const TXInstallPlaces& places : logPlaces_)
+        folders << places.Folders();
+    const TXDeleteRoots roots(folders);
     const int count = items.Count();
     for (int i = 0; i < count; ++i) {
         TXUICustomItem* item = items.Items(i);

@@ -1,6 +1,7 @@
 #include "setup/engine/uninstall_engine.h"
 
 #include "host/exceptions.h"
+#include "setup/actions/delete_roots.h"
 #include "setup/actions/uninstall_entry.h"
 #include "setup/base/screen_presence.h"
 #include "setup/base/string_functions.h"
@@ -128,6 +129,13 @@ void TXCustomUninstallEngine::Uninstall(bool standalone) {
             return;
         }
     }
+    // What the items remove is reached from the folders of the installation's places: the
+    // log's, or the running installation's for the temporary engine.
+    const TXInstallRunState& state = InstallRunState();
+    const TXDeleteRoots roots(guard ? guard->Places().Folders()
+                                    : TXInstallPlaces::Checked(state.InstallFolder, state.UIFolder,
+                                                               kHKeyCurrentUser, {}, {})
+                                          .Folders());
     QStringList refused;
     const auto accepted = [&](const TXUICustomItem& item, bool report) {
         QString place;

@@ -40,7 +40,9 @@ public:
     // path; a bound log's items are each first checked against the places of its
     // installation; a refused item stays in the log, the places refused are shown at the end
     // in one message, and the rest of the log still runs. Standalone also first removes the
-    // user's start-up entries of the programs the log deletes.
+    // user's start-up entries of the programs the log deletes. What the items remove is
+    // reached from the folders of the places (the running installation's for the temporary
+    // engine), never through a link.
     void Uninstall(bool standalone);
     // Whether Uninstall ran during the last Run.
     bool Uninstalled() const { return uninstalled_; }

@@ -452,6 +452,30 @@ TEST_F(Engine, UndoItemsGoToTheirLogOrToTheTemporaryEngine) {
     EXPECT_FALSE(second.join(u'\n').contains(S("nowhere")));
 }
 
+TEST_F(Engine, TheEndOfAnInstallationNeverDeletesThroughALinkPutInPlaceOfItsFolder) {
+    // The user's own file, where a link put in place of the installation folder leads.
+    ASSERT_TRUE(QDir().mkpath(Path(S("mine/work"))));
+    ASSERT_TRUE(WriteWholeFile(Path(S("mine/work/unpacked.tmp")), "mine"));
+    TXInstall& script = *engine_->Script();
+    AddFolder(script, S("<install>work/"));
+    AddTextFile(script, S("<install>work/unpacked.tmp"))->Section = isTemp;
+    AddItem<TXUIXIniItem>(script); // a step that touches nothing
+    script.Prepare();
+    InstallInto("Programs/Two/");
+    const QString folder = Path(S("Programs/Two"));
+    // Once the step that lasts only the installation is done, the folder becomes a link.
+    engine_->OnProgress = [&](TXUISection, int, const QString&) {
+        if (QFileInfo::exists(folder + S("/work/unpacked.tmp")) && !QFileInfo(folder).isSymLink()) {
+            ASSERT_TRUE(QFile::rename(folder, folder + S(".real")));
+            ASSERT_TRUE(QFile::link(Path(S("mine")), folder));
+        }
+    };
+    TXInstallMacros macros;
+    engine_->Install();
+    ASSERT_TRUE(QFileInfo(folder).isSymLink());
+    EXPECT_EQ(ReadWholeFile(Path(S("mine/work/unpacked.tmp"))), "mine");
+}
+
 TEST_F(Engine, ALogThatCannotBeSavedIsToldAndTheInstallationCounts) {
     TXInstall& script = *engine_->Script();
     AddApp(script, "Corvel")->UILog = S("<install>missing/Corvel.xui");

@@ -1,0 +1,65 @@
+#pragma once
+// A folder held open. What lies in it is reached by name from the handle, never again by
+// its path, so a folder that is swapped for a link once it is open leads nowhere else. A
+// folder below a handle is opened from its parent's handle, part by part, and none of them
+// may be a link: a link met on the way makes the open fail, a link in the folder is removed
+// as the entry it is. This is how the installer deletes: nothing it removes is reached
+// through a link, however the folders change while it works.
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace XInstall {
+
+enum class TXEntryKind { Missing, File, Folder, Link, Other };
+
+struct TXFolderEntry {
+    QString Name;
+    TXEntryKind Kind;
+};
+
+class TXFolderHandle {
+public:
+    TXFolderHandle() = default;
+    ~TXFolderHandle();
+    TXFolderHandle(TXFolderHandle&& other) noexcept;
+    TXFolderHandle& operator=(TXFolderHandle&& other) noexcept;
+    TXFolderHandle(const TXFolderHandle&) = delete;
+    TXFolderHandle& operator=(const TXFolderHandle&) = delete;
+
+    // Folder opened by its path: the folders above it are taken as the system reaches
+    // them, Folder itself must not be a link.
+    static TXFolderHandle Open(const QString& folder);
+    // The same, a link at Folder itself followed: for the home folder, which the user may
+    // reach through one.
+    static TXFolderHandle OpenFollowingLink(const QString& folder);
+
+    bool IsOpen() const { return fd_ >= 0; }
+    // Why the open failed (an errno value): ENOENT when a part is missing, ENOTDIR when one
+    // is a link or no folder.
+    int Error() const { return error_; }
+
+    // The folder Relative ("a/b/") below this one, each part opened from the one above
+    // without following a link. A "." or ".." part fails with EINVAL; an empty Relative
+    // opens this folder again.
+    TXFolderHandle Below(const QString& relative) const;
+
+    // What Name in this folder is, a link being a link.
+    TXEntryKind KindOf(const QString& name) const;
+    // The entries of this folder (without "." and ".."), sorted by name; nothing when it
+    // cannot be read.
+    std::optional<std::vector<TXFolderEntry>> Entries() const;
+    // Removes Name when it is no folder (a link as itself).
+    bool RemoveFile(const QString& name) const;
+    // Removes the folder Name when it is empty; a link there stays.
+    bool RemoveEmptyFolder(const QString& name) const;
+
+private:
+    TXFolderHandle(int fd, int error) : fd_(fd), error_(error) {}
+    static TXFolderHandle OpenPath(const QString& folder, bool followLink);
+
+    int fd_ = -1;
+    int error_ = 0;
+};
+
+} // namespace XInstall
