@@ -1,5 +1,6 @@
 #include "setup/engine/custom_install_engine.h"
 
+#include "setup/actions/delete_roots.h"
 #include "setup/actions/file_actions.h"
 #include "setup/actions/install_folder_check.h"
 #include "setup/actions/install_folders.h"
@@ -389,6 +390,8 @@ void TXCustomInstallEngine::Upgrade() {
     if (!CheckItemPlaces(items, inRange,
                          [&](const TXUICustomItem&) -> const TXInstallPlaces& { return places; }))
         return;
+    // What the upgrade's items remove is reached from the folders of the installation.
+    const TXDeleteRoots roots(places.Folders());
     const int count = items.Count();
     for (int i = 0; i < count; ++i) {
         TXUICustomItem* item = items.Items(i);
