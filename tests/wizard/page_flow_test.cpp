@@ -437,9 +437,9 @@ TEST_F(PageFlow, EachPageGivesTheKeyboardToItsDefaultAction) {
         rig.Gear()->GoToPage(row.to);
         ASSERT_EQ(rig.Page(), row.to);
         TXKVTFrm* window = rig.Window();
-        XLoom::TXButton* expected = row.action == Action::Next   ? window->NextBtn()
-                                    : row.action == Action::Done ? window->CancelBtn()
-                                                                 : window->AboutBtn();
+        QWidget* expected = row.action == Action::Next   ? window->NextBtn()
+                            : row.action == Action::Done ? window->CancelBtn()
+                                                         : static_cast<QWidget*>(window);
         EXPECT_EQ(window->focusWidget(), expected);
         EXPECT_EQ(window->CancelBtn()->isDefault(), row.action == Action::Done);
         EXPECT_EQ(window->NextBtn()->isDefault(), row.action != Action::Done);

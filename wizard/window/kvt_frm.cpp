@@ -252,8 +252,14 @@ void TXKVTFrm::pageChanged(IXNotification* notification) {
     for (TXButton* button : {nextBtn_.data(), cancelBtn_.data()})
         button->setDefault(button == (action ? action : nextBtn_.data()));
     const QWidget* focus = focusWidget();
-    if (action && (!focus || !focus->isVisible() || !mainPanel_->isAncestorOf(focus)))
+    if (focus && focus->isVisible() && mainPanel_->isAncestorOf(focus))
+        return;
+    // A page of running work has no default action: the keyboard waits on the window itself,
+    // where Return presses nothing, rather than on About.
+    if (action)
         action->setFocus();
+    else
+        setFocus();
 }
 
 TXButton* TXKVTFrm::defaultActionOf(TXKVTPageID page) const {
