@@ -150,11 +150,7 @@ TEST_P(WorkAfterTheEnd, StopsAsStoppedAndIsNeverToldAsDone) {
         EXPECT_EQ(rig.NoFilesShown, 0);
         break;
     case Work::Restore:
-        rig.Window()->NextBtn()->click();
-        ChooseCard();
-        rig.Window()->NextBtn()->click();
-        ASSERT_TRUE(WorkEnds(rig, wpScanning));
-        ASSERT_EQ(rig.Page(), wpImages);
+        ASSERT_NO_FATAL_FAILURE(ScanTheCard(rig));
         XLoom::TerminateApp();
         Restore(rig, folder);
         EXPECT_EQ(rig.Data()->RestoreError.Code, XCore::xecTerminated);

@@ -53,15 +53,11 @@ protected:
         return folder;
     }
 
-    // The card scanned in typical mode, up to its found files.
-    void ScanTheCard(FlowRig& rig) {
+    // The card inserted and scanned in typical mode, up to its found files.
+    void InsertAndScanTheCard(FlowRig& rig) {
         ASSERT_TRUE(InsertLostCard(16));
         Start(rig);
-        rig.Window()->NextBtn()->click();
-        ChooseCard();
-        rig.Window()->NextBtn()->click();
-        ASSERT_TRUE(WorkEnds(rig, wpScanning));
-        ASSERT_EQ(rig.Page(), wpImages);
+        ASSERT_NO_FATAL_FAILURE(ScanTheCard(rig));
         ASSERT_GT(rig.Data()->FoundFiles()->CheckedCount(), 1);
     }
     // Restores into Folder, which fails: the wizard is back on the found files.
@@ -92,7 +88,7 @@ private:
 
 TEST_F(RestoreFailures, IntoAFolderThatMayNotBeWritten) {
     FlowRig rig({nullptr, true, true});
-    ScanTheCard(rig);
+    ASSERT_NO_FATAL_FAILURE(InsertAndScanTheCard(rig));
     QString reason;
     const QString folder = UnwritableFolder(reason);
     if (folder.isEmpty())
@@ -109,7 +105,7 @@ TEST_F(RestoreFailures, IntoAFolderThatMayNotBeWritten) {
 
 TEST_F(RestoreFailures, OntoADiskThatFillsUp) {
     FlowRig rig({nullptr, true, true});
-    ScanTheCard(rig);
+    ASSERT_NO_FATAL_FAILURE(InsertAndScanTheCard(rig));
     // Room for the first file only, counted in the memory pages the file system hands out.
     const int64_t first = rig.Data()->FoundFiles()->Items(0)->Size();
     const int64_t room = (first + 4095) / 4096 * 4096;

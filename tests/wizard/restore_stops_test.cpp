@@ -75,11 +75,7 @@ TEST_P(RestoreStops, TellAFullRestoreOnlyWhenEveryCheckedFileWasWritten) {
     gate.Attach(Medium());
     FlowRig rig({nullptr, true, true});
     Start(rig);
-    rig.Window()->NextBtn()->click();
-    ChooseCard();
-    rig.Window()->NextBtn()->click();
-    ASSERT_TRUE(WorkEnds(rig, wpScanning));
-    ASSERT_EQ(rig.Page(), wpImages);
+    ASSERT_NO_FATAL_FAILURE(ScanTheCard(rig));
     // The checked files in the order the restore writes them: the card's photos.
     QList<const TXQVFileItem*> checked;
     TXQVFileCollection* files = rig.Data()->FoundFiles();

@@ -127,11 +127,7 @@ TEST_F(RoadPictures, FoundFilesAtTheWindowsSizes) {
     host::Owned<TXOrangeKVTSkinData> skinData(host::Construct<TXOrangeKVTSkinData>(nullptr));
     FlowRig rig({skinData.get(), true, true});
     Start(rig);
-    rig.Window()->NextBtn()->click();
-    ChooseCard();
-    rig.Window()->NextBtn()->click();
-    ASSERT_TRUE(WorkEnds(rig, wpScanning));
-    ASSERT_EQ(rig.Page(), wpImages);
+    ASSERT_NO_FATAL_FAILURE(ScanTheCard(rig));
     TXQVImagesFrm* found = FoundFiles(rig);
     ASSERT_NE(found, nullptr);
     // A photo is previewed: the captions above and below the preview both show.

@@ -92,6 +92,14 @@ void RoadTest::ChooseCard() {
     ASSERT_EQ(box->GetSelectedDrive(), Card());
 }
 
+void RoadTest::ScanTheCard(FlowRig& rig) {
+    rig.Window()->NextBtn()->click();
+    ChooseCard();
+    rig.Window()->NextBtn()->click();
+    ASSERT_TRUE(WorkEnds(rig, wpScanning));
+    ASSERT_EQ(rig.Page(), wpImages);
+}
+
 void RoadTest::ChooseAction(FlowRig& rig, XLoom::TXRadioButton* (TXQVActionFrm::*button)() const) {
     rig.Window()->ModeComboBox()->setCurrentIndex(1);
     rig.Window()->NextBtn()->click();

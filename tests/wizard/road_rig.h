@@ -68,6 +68,8 @@ protected:
     void Start(FlowRig& rig);
     // The card chosen in the disk page's list.
     void ChooseCard();
+    // From the welcome page in typical mode: the card chosen and scanned, up to its found files.
+    void ScanTheCard(FlowRig& rig);
     // Advanced mode, Next, and the action's button on the action page.
     static void ChooseAction(FlowRig& rig,
                              XLoom::TXRadioButton* (XQV::TXQVActionFrm::*button)() const);
