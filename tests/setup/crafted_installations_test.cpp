@@ -151,22 +151,12 @@ public:
     static void MakeScript(TXInstall& script) {
         script.Title = S("Corvel");
         script.DefaultFolderName = S("<wpf>Corvel");
-        auto* app = static_cast<TXUIAppItem*>(script.AppItems()->Add());
-        app->optSaveLog = true;
-        app->Title = S("Corvel");
-        app->LogTitle = S("Corvel");
-        app->Folder = S("<install>");
-        app->UIExe = S("<install>kwuninstall");
-        app->UILog = S("<install>corvel.xui");
+        XInstallTests::AddLoggedApp(script, S("Corvel"), S("<install>kwuninstall"));
         Add<TXUIFolderItem>(script)->FolderName = S("<install>");
-        const auto file = [&](const char* name, const QByteArray& bytes) {
-            auto* item = Add<TXUIFileItem>(script);
-            item->FileName = S(name);
-            item->Data()->DataStream()->WriteBuffer(bytes.constData(), bytes.size());
-        };
-        file("<install>kwuninstall", "#!/bin/sh\n");
-        file("<install>corvel", "\x7f"
-                                "ELF program");
+        XInstallTests::AddLoggedFile(script, S("<install>kwuninstall"), "#!/bin/sh\n");
+        XInstallTests::AddLoggedFile(script, S("<install>corvel"),
+                                     "\x7f"
+                                     "ELF program");
         auto* entry = Add<TXUIIconItem>(script);
         entry->LinkName = S("Corvel.lnk");
         entry->FileName = S("<install>corvel");
@@ -178,10 +168,7 @@ public:
         value->Value = S("<install>");
     }
     template <typename T> static T* Add(TXInstall& script) {
-        auto* item = XInstallTests::AddItem<T>(script);
-        item->SaveUndo = true;
-        item->Section = isFile;
-        return item;
+        return XInstallTests::AddLoggedItem<T>(script);
     }
 
     // Installs Script through the install engine as the wizard's Install page does; the

@@ -148,4 +148,24 @@ bool WriteVersionedFile(const QString& path, const std::array<uint32_t, 4>& vers
     return testing_support::WriteWholeFile(path, file);
 }
 
+XInstall::TXUIFileItem* AddLoggedFile(XInstall::TXInstall& script, const QString& name,
+                                      const QByteArray& bytes) {
+    auto* item = AddLoggedItem<XInstall::TXUIFileItem>(script);
+    item->FileName = name;
+    item->Data()->DataStream()->WriteBuffer(bytes.constData(), bytes.size());
+    return item;
+}
+
+XInstall::TXUIAppItem* AddLoggedApp(XInstall::TXInstall& script, const QString& title,
+                                    const QString& uiExe) {
+    auto* app = static_cast<XInstall::TXUIAppItem*>(script.AppItems()->Add());
+    app->optSaveLog = true;
+    app->Title = title;
+    app->LogTitle = title;
+    app->Folder = QStringLiteral("<install>");
+    app->UIExe = uiExe;
+    app->UILog = QStringLiteral("<install>corvel.xui");
+    return app;
+}
+
 } // namespace XInstallTests

@@ -4,6 +4,7 @@
 // fresh; the script classes are registered and the installer's English texts loaded; and message
 // boxes are recorded and answered without a window.
 #include "setup/engine/ui_engine.h"
+#include "setup/script/file_items.h"
 #include "setup/script/script.h"
 #include "tests/support/runtime_folder.h"
 
@@ -61,6 +62,21 @@ template <typename T> T* AddItem(XInstall::TXInstall& script) {
     script.Items().Add(item);
     return item;
 }
+
+// The same, recording its undo in the log, as a vendor's file items do.
+template <typename T> T* AddLoggedItem(XInstall::TXInstall& script) {
+    auto* item = AddItem<T>(script);
+    item->SaveUndo = true;
+    item->Section = XInstall::isFile;
+    return item;
+}
+// A logged file item that writes Bytes to Name.
+XInstall::TXUIFileItem* AddLoggedFile(XInstall::TXInstall& script, const QString& name,
+                                      const QByteArray& bytes);
+// The script's application as a vendor writes it: Title in its own folder, with its
+// uninstaller UIExe and its uninstall log "<install>corvel.xui", which its entry names.
+XInstall::TXUIAppItem* AddLoggedApp(XInstall::TXInstall& script, const QString& title,
+                                    const QString& uiExe);
 
 // A German language container made for the installer (or, with another AppID, for another
 // program); it names itself "Deutsch" and holds one text, "Installation" for "ycuczlxbovcc".

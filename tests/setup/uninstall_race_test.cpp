@@ -88,28 +88,11 @@ public:
         const QString title = S("Corvel") + QString::number(run);
         script.Title = title;
         script.DefaultFolderName = S("<wpf>") + title;
-        auto* app = static_cast<TXUIAppItem*>(script.AppItems()->Add());
-        app->optSaveLog = true;
-        app->Title = title;
-        app->LogTitle = title;
-        app->Folder = S("<install>");
-        app->UIExe = S("<install>kwuninstall");
-        app->UILog = S("<install>corvel.xui");
-        const auto add = [&](auto* item) {
-            item->SaveUndo = true;
-            item->Section = isFile;
-            script.Items().Add(item);
-            return item;
-        };
-        add(host::Construct<TXUIFolderItem>())->FolderName = S("<install>photos/");
-        const auto file = [&](const QString& name, const QByteArray& bytes) {
-            auto* item = add(host::Construct<TXUIFileItem>());
-            item->FileName = name;
-            item->Data()->DataStream()->WriteBuffer(bytes.constData(), bytes.size());
-        };
-        file(S("<install>kwuninstall"), "#!/bin/sh\n");
+        XInstallTests::AddLoggedApp(script, title, S("<install>kwuninstall"));
+        XInstallTests::AddLoggedItem<TXUIFolderItem>(script)->FolderName = S("<install>photos/");
+        XInstallTests::AddLoggedFile(script, S("<install>kwuninstall"), "#!/bin/sh\n");
         for (int i = 0; i < kPhotos; ++i)
-            file(S("<install>photos/") + PhotoName(i), "sample");
+            XInstallTests::AddLoggedFile(script, S("<install>photos/") + PhotoName(i), "sample");
         const QString payloadFile = Path(S("payload.bin"));
         EXPECT_TRUE(SaveFilerToFile(payloadFile, TXInstallFiler::StaticClass(), payload.get()));
         host::Owned<TXInstallEngine> engine(host::Construct<TXInstallEngine>(nullptr));

@@ -410,26 +410,13 @@ void MakeScript(TXInstall& script) {
     script.DefaultFolderName = S("<wpf>Corvel");
     script.DefaultGroupName = S("Velmora");
     script.UIExt = S("Corvel");
-    auto* app = static_cast<TXUIAppItem*>(script.AppItems()->Add());
-    app->optSaveLog = true;
-    app->Title = S("Corvel");
-    app->LogTitle = S("Corvel");
-    app->Folder = S("<install>");
-    app->Launch = S("<install>corvel");
-    app->UIExe = S("<ui>kwuninstall");
-    app->UILog = S("<install>corvel.xui");
-    const auto add = [&](auto* item) {
-        item->SaveUndo = true;
-        item->Section = isFile;
-        script.Items().Add(item);
-        return item;
-    };
+    XInstallTests::AddLoggedApp(script, S("Corvel"), S("<ui>kwuninstall"))->Launch =
+        S("<install>corvel");
+    using XInstallTests::AddLoggedItem;
     for (const char* name : {"<install>", "<ui>", "<install>templates/"})
-        add(host::Construct<TXUIFolderItem>())->FolderName = S(name);
+        AddLoggedItem<TXUIFolderItem>(script)->FolderName = S(name);
     const auto file = [&](const char* name, const QByteArray& bytes) {
-        auto* item = add(host::Construct<TXUIFileItem>());
-        item->FileName = S(name);
-        item->Data()->DataStream()->WriteBuffer(bytes.constData(), bytes.size());
+        XInstallTests::AddLoggedFile(script, S(name), bytes);
     };
     file("<ui>kwuninstall", "#!/bin/sh\n");
     file("<install>corvel", "\x7f"
@@ -437,24 +424,24 @@ void MakeScript(TXInstall& script) {
     file("<install>templates/one.jpg", "one");
     file("<install>templates/two.jpg", "two");
     file("<install>templates/notes.txt", "notes");
-    auto* copy = add(host::Construct<TXUICopyFilesItem>());
+    auto* copy = AddLoggedItem<TXUICopyFilesItem>(script);
     copy->SourceFolder = S("<install>templates/");
     copy->FolderName = S("<install>samples/");
     copy->Filter = S("*.jpg");
-    auto* group = add(host::Construct<TXUIGroupItem>());
+    auto* group = AddLoggedItem<TXUIGroupItem>(script);
     group->GroupName = S("<group>");
-    auto* entry = add(host::Construct<TXUIIconItem>());
+    auto* entry = AddLoggedItem<TXUIIconItem>(script);
     entry->LinkName = S("<group>/Corvel.lnk");
     entry->FileName = S("<install>corvel");
-    auto* desktop = add(host::Construct<TXUIIconItem>());
+    auto* desktop = AddLoggedItem<TXUIIconItem>(script);
     desktop->FolderID = 0;
     desktop->IsDesktop = true;
     desktop->LinkName = S("Corvel.lnk");
     desktop->FileName = S("<install>corvel");
     for (const char* name : {"Software\\Velmora\\Corvel", "Software\\Velmora\\Corvel\\Paths"}) {
-        auto* key = add(host::Construct<TXUIRegKeyItem>());
+        auto* key = AddLoggedItem<TXUIRegKeyItem>(script);
         key->KeyName = S(name);
-        auto* value = add(host::Construct<TXUIRegValItem>());
+        auto* value = AddLoggedItem<TXUIRegValItem>(script);
         value->KeyName = S(name);
         value->ValueName = S("Folder");
         value->ValueType = optrString;
