@@ -1,5 +1,6 @@
 #include "appframe/lists/list_view.h"
 
+#include "appframe/lists/report_columns.h"
 #include "appframe/window/event_path.h"
 #include "host/property_info.h"
 
@@ -20,7 +21,7 @@ void TXListView::DescribeProperties(host::PropertyList& list) {
 TXCustomListView::TXCustomListView(host::Component* owner, QWidget* parent)
     : QWidget(parent), XCore::TXComponent(owner), TXControlProps(this),
       items_(new TXListItems(this)), stack_(new QStackedLayout(this)), report_(new QTreeView(this)),
-      icons_(new TXGroupedIconView(items_, this)) {
+      icons_(new TXGroupedIconView(items_, this)), columns_(new TXReportColumns(report_)) {
     stack_->setContentsMargins(0, 0, 0, 0);
     stack_->addWidget(icons_);
     stack_->addWidget(report_);
@@ -43,7 +44,6 @@ TXCustomListView::TXCustomListView(host::Component* owner, QWidget* parent)
     report_->setIconSize(small_.Size);
     report_->header()->setSectionsClickable(true);
     report_->header()->setSortIndicatorShown(false);
-    report_->header()->setStretchLastSection(true);
     ConnectGuarded(report_->header(), &QHeaderView::sectionClicked, this,
                    [this](int column) { ColumnClick(column); });
     connect(items_, &QAbstractItemModel::modelReset, this, [this] { refreshReport(); });
@@ -103,8 +103,9 @@ void TXCustomListView::UncheckGroup(int groupID) {
 
 void TXCustomListView::AddColumn(const QString& caption, int width) {
     headers_ << caption;
-    widths_.push_back(width);
+    columns_->Add(width);
     items_->SetHeaders(headers_);
+    columns_->Measure();
     refreshReport();
 }
 
@@ -113,6 +114,15 @@ void TXCustomListView::SetColumnCaption(int column, const QString& caption) {
         return;
     headers_[column] = caption;
     items_->SetHeaders(headers_);
+    columns_->Measure();
+}
+
+void TXCustomListView::SetColumnSamples(int column, const QStringList& samples) {
+    columns_->SetSamples(column, samples);
+}
+
+int TXCustomListView::ColumnWidth(int column) const {
+    return columns_->Width(column);
 }
 
 void TXCustomListView::SetViewStyle(TXViewStyle value) {
@@ -154,8 +164,7 @@ void TXCustomListView::SetPictureSource(TXItemPictureSource source, qint64 cache
 }
 
 void TXCustomListView::refreshReport() {
-    for (size_t c = 0; c < widths_.size(); ++c)
-        report_->setColumnWidth(static_cast<int>(c), widths_[c]);
+    columns_->Fit();
     if (!items_->GroupView())
         return;
     // Group rows span the columns and open as their group was left.

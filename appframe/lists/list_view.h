@@ -20,6 +20,8 @@ class QTreeView;
 
 namespace XLoom {
 
+class TXReportColumns;
+
 enum class TXViewStyle { vsIcon, vsSmallIcon, vsList, vsReport };
 
 enum TXSortDirection : uint8_t { sdNone = 0, sdAscending = 1, sdDescending = 2 };
@@ -60,10 +62,17 @@ public:
     void CheckGroup(int groupID);
     void UncheckGroup(int groupID);
 
-    // Columns of the report view, by caption and width.
+    // Columns of the report view, by caption and width. A column is never narrower than its
+    // caption needs (or its samples), and the last one takes the room the others leave.
     void AddColumn(const QString& caption, int width);
     // A new caption for a column (the language changed); nothing for a column not there.
     void SetColumnCaption(int column, const QString& caption);
+    // Texts that the column's cells must show whole: the column is at least as wide as the
+    // widest of them needs in the list's font, measured again when the font or style changes.
+    void SetColumnSamples(int column, const QStringList& samples);
+    // The column's width without the room the last column takes: as made or dragged, at
+    // least what its caption and samples need.
+    int ColumnWidth(int column) const;
     int ColumnCount() const { return items_->ColumnCount(); }
 
     TXViewStyle ViewStyle() const { return viewStyle_; }
@@ -136,6 +145,7 @@ private:
     QStackedLayout* stack_;
     QTreeView* report_;
     TXGroupedIconView* icons_;
+    TXReportColumns* columns_;
     TXViewStyle viewStyle_ = TXViewStyle::vsIcon;
     TXImageList large_{{32, 32}, {}};
     TXImageList small_{{16, 16}, {}};
@@ -148,7 +158,6 @@ private:
     uint8_t arrowDirection_ = sdNone;
     int selected_ = -1;
     QStringList headers_;
-    std::vector<int> widths_;
 };
 
 // Publishes ColumnSort.

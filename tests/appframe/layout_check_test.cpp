@@ -1,7 +1,8 @@
 // The layout check that picture tests assert: clean rows of controls pass; a planted
 // overlap, a clipped caption (of a Qt button, a Qt label and a framework label), a combo box
 // that cuts the entry it shows or one in its list, a control outside the client area of a
-// framed form or outside its panel, a list whose column cuts its header or whose edge cuts a
+// framed form or outside its panel, a list whose column cuts its header or a cell's text
+// (a date wider than its column, a name beside a check box and an icon) or whose edge cuts a
 // column it cannot scroll to fail, each with its fault named.
 #include "appframe/controls/buttons.h"
 #include "appframe/controls/labels.h"
@@ -13,10 +14,12 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QStyle>
+#include <QStyleOption>
 #include <QTreeView>
 
 #include <functional>
@@ -56,20 +59,58 @@ QComboBox* Combo(QWidget* parent, const QStringList& entries, int width) {
     return combo;
 }
 
-// A list of two columns, the second Width wide.
-QTreeView* List(QWidget* parent, int width) {
+// A list of two columns, the second Width wide, showing Type in its one row.
+QTreeView* List(QWidget* parent, int width, const QString& type = QStringLiteral(".jpg")) {
     auto* list = new QTreeView(parent);
     list->setObjectName(QStringLiteral("List"));
     auto* model = new QStandardItemModel(1, 2, list);
     model->setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("Type")});
     model->setItem(0, 0, new QStandardItem(QStringLiteral("IMG_0001")));
-    model->setItem(0, 1, new QStandardItem(QStringLiteral(".jpg")));
+    model->setItem(0, 1, new QStandardItem(type));
     list->setModel(model);
     list->header()->setStretchLastSection(false);
     list->setColumnWidth(0, 120);
     list->setColumnWidth(1, width);
     list->setGeometry(8, 8, 280, 100);
     return list;
+}
+
+const QString kLongDate = QStringLiteral("Saturday, 28 September 2019 23:59:58");
+
+// The width a cell of Text alone needs, as the style lays it out.
+int CellNeeds(const QTreeView& list, const QString& text) {
+    QStyleOptionViewItem option;
+    option.initFrom(&list);
+    option.font = list.font();
+    option.fontMetrics = list.fontMetrics();
+    option.features = QStyleOptionViewItem::HasDisplay;
+    option.text = text;
+    return list.style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), &list).width();
+}
+
+constexpr int kAsTheTextNeeds = 0;
+
+// A list of one column, Width wide (or as wide as a cell of Text alone needs), holding Text in
+// its one cell, with a check box and an icon beside it when Boxed; the form widened to hold it.
+void OneColumnList(QDialog& form, const QString& text, int width, bool boxed = false) {
+    auto* list = new QTreeView(&form);
+    list->setObjectName(QStringLiteral("List"));
+    auto* model = new QStandardItemModel(1, 1, list);
+    model->setHorizontalHeaderLabels({QStringLiteral("Created")});
+    auto* item = new QStandardItem(text);
+    if (boxed) {
+        item->setCheckable(true);
+        item->setIcon(QIcon(QPixmap::fromImage(ui_testing::MakeDiscPicture({16, 16}, Qt::red))));
+    }
+    model->setItem(0, 0, item);
+    list->setModel(model);
+    list->setRootIsDecorated(false);
+    list->header()->setStretchLastSection(false);
+    if (width == kAsTheTextNeeds)
+        width = CellNeeds(*list, text);
+    list->setColumnWidth(0, width);
+    list->setGeometry(8, 8, width + 4, 100);
+    form.resize(width + 20, 120);
 }
 
 // The list too narrow for its columns, shown (so that its scroll bars are laid out) with its
@@ -207,7 +248,7 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    ""},
         LayoutCase{"AListWhoseColumnsHoldTheirHeaders", [](QDialog& f) { List(&f, 80); }, ""},
-        LayoutCase{"AListCuttingAColumnHeader", [](QDialog& f) { List(&f, 20); },
+        LayoutCase{"AListCuttingAColumnHeader", [](QDialog& f) { List(&f, 20, QString()); },
                    "cut column header: \"Type\""},
         LayoutCase{"AListTooNarrowForItsColumns",
                    [](QDialog& f) { List(&f, 80)->resize(160, 100); },
@@ -228,6 +269,17 @@ INSTANTIATE_TEST_SUITE_P(
                                   2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin) + 1);
                    },
                    "cut column header: \"Type\""},
+        LayoutCase{"AColumnHoldingItsDateWhole",
+                   [](QDialog& f) { OneColumnList(f, kLongDate, kAsTheTextNeeds); }, ""},
+        LayoutCase{"AColumnOf120PixelsCuttingAWiderDate",
+                   [](QDialog& f) { OneColumnList(f, kLongDate, 120); },
+                   "cut cell text: \"Saturday, 28 September 2019 23:59:58\""},
+        LayoutCase{"AColumnWhoseCheckBoxAndIconCutItsText",
+                   [](QDialog& f) {
+                       // Room for the text alone, none for the box and the icon before it.
+                       OneColumnList(f, kLongDate, kAsTheTextNeeds, true);
+                   },
+                   "cut cell text: \"Saturday, 28 September 2019 23:59:58\""},
         LayoutCase{"AButtonUnderAPaintedCaption",
                    [](QDialog& f) {
                        f.setContentsMargins(4, 24, 4, 4);

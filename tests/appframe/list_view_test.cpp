@@ -494,9 +494,10 @@ QImage SamplePicture(int index, QSize size) {
 }
 
 void FillFoundFiles(TXCustomListView& view) {
-    view.AddColumn("Name", 230);
+    // The name column holds the longest name whole beside its check box and icon.
+    view.AddColumn("Name", 290);
     view.AddColumn("Size", 70);
-    view.AddColumn("Type", 80);
+    view.AddColumn("Type", 60);
     view.SetGroupView(true);
     view.SetCheckboxes(true);
     view.AddGroup(1, "Photos");

@@ -17,6 +17,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOption>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
 #include <cmath>
@@ -212,6 +213,67 @@ void CheckCombo(const QComboBox& combo, QStringList& faults) {
     }
 }
 
+// Fills a cell's style option from the model as the item views' default delegate does: its
+// text, font, icon and check box.
+class CellOptions : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::initStyleOption;
+};
+
+// The cell at Index as the view draws it: its rectangle, and what the model gives it.
+QStyleOptionViewItem CellOption(const QAbstractItemView& view, const QModelIndex& index) {
+    QStyleOptionViewItem option;
+    option.initFrom(&view);
+    option.widget = &view;
+    option.font = view.font();
+    option.fontMetrics = view.fontMetrics();
+    option.textElideMode = view.textElideMode();
+    option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    option.decorationPosition = QStyleOptionViewItem::Left;
+    const int icon = view.style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, &view);
+    option.decorationSize = view.iconSize().isValid() ? view.iconSize() : QSize(icon, icon);
+    CellOptions().initStyleOption(&option, index);
+    option.rect = view.visualRect(index);
+    return option;
+}
+
+// The cell text at Index, when the room the style gives it is too narrow for it: the text
+// area of the cell (without its check box and icon) less the margin the views keep clear at
+// either end of a text. A wrapped text is not judged.
+std::optional<QString> CutCellText(const QAbstractItemView& view, const QModelIndex& index) {
+    const QStyleOptionViewItem option = CellOption(view, index);
+    if (option.text.isEmpty() || !option.rect.isValid() ||
+        option.features.testFlag(QStyleOptionViewItem::WrapText))
+        return std::nullopt;
+    const QStyle* style = view.style();
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1;
+    const int room =
+        style->subElementRect(QStyle::SE_ItemViewItemText, &option, &view).width() - 2 * margin;
+    const qreal needed = QFontMetricsF(option.font).horizontalAdvance(option.text);
+    if (needed <= room)
+        return std::nullopt;
+    return QStringLiteral("\"%1\" (%2 of %3 pixels)")
+        .arg(option.text)
+        .arg(room)
+        .arg(std::ceil(needed));
+}
+
+// Every cell of the rows under Parent (and of the rows under them) shows its text whole; a
+// row the view does not show (in a closed group) is not judged.
+void CheckCells(const QAbstractItemView& view, const QModelIndex& parent, QStringList& faults) {
+    const QAbstractItemModel* model = view.model();
+    for (int row = 0; row < model->rowCount(parent); ++row)
+        for (int column = 0; column < model->columnCount(parent); ++column) {
+            const QModelIndex index = model->index(row, column, parent);
+            if (column == 0 && model->hasChildren(index))
+                CheckCells(view, index, faults);
+            if (const std::optional<QString> cut = CutCellText(view, index))
+                faults << QStringLiteral("cut cell text: %1 in column \"%2\" of %3")
+                              .arg(*cut, model->headerData(column, Qt::Horizontal).toString(),
+                                   Describe(&view));
+        }
+}
+
 // The width the style gives a header section to show its caption whole (its margins and a
 // sort arrow included), as a header sized to its contents would make it.
 int HeaderSectionNeeds(const QHeaderView& header, int logical) {
@@ -242,8 +304,8 @@ bool ScrollsRightBy(const QAbstractItemView& view, int pastRoom) {
                                                                             : ahead > 0;
 }
 
-// Every shown column of a list's horizontal header holds its caption whole, and none is cut
-// at the list's right edge unless the list scrolls to it.
+// Every shown column of a list's horizontal header holds its caption whole and its cells'
+// texts whole, and none is cut at the list's right edge unless the list scrolls to it.
 void CheckHeader(const QAbstractItemView& view, QStringList& faults) {
     const QHeaderView* header = nullptr;
     for (QObject* child : view.children())
@@ -279,6 +341,7 @@ void CheckHeader(const QAbstractItemView& view, QStringList& faults) {
                           .arg(needed)
                           .arg(Describe(&view));
     }
+    CheckCells(view, view.rootIndex(), faults);
 }
 
 void CheckContainer(const QWidget* parent, const QWidget* form, double builtAt,

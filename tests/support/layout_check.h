@@ -5,9 +5,10 @@
 //   and the rectangle scaled from the resolution the form was built at);
 // - no combo box cuts its text: the entry it shows fits its edit field, and so does every
 //   other entry, unless the box widens its open list, where the entries must fit that list;
-// - no list cuts a column header: every shown section is as wide as its caption needs, and
-//   none reaches past the list's right edge unless the list's horizontal scroll bar shows
-//   and reaches the column's end;
+// - no list cuts a column header or a cell: every shown section is as wide as its caption
+//   needs, every cell's text fits the room the style gives it, and no section reaches past
+//   the list's right edge unless the list's horizontal scroll bar shows and reaches the
+//   column's end;
 // - nothing lies outside its form's client area (the contents rectangle inside a painted
 //   frame), and no control lies outside the container it stands in.
 // The insides of Qt's composite widgets (scroll areas, spin and combo boxes, line edits) are

@@ -2,7 +2,8 @@
 // copies a card into an image file, in both skins, with the program's skin pictures and the
 // work held halfway on the pages of running work (the found files also in details):
 // build/screens/wizard_page_<page>.png; and of the found files at the window's normal size
-// and a larger one, in both views: build/screens/wizard_page_found_files_sizes.png.
+// and a larger one, in both views, then in details maximized and back at the normal size:
+// build/screens/wizard_page_found_files_sizes.png.
 #include "appframe/controls/buttons.h"
 #include "appframe/controls/labels.h"
 #include "appframe/skin/skins_engine.h"
@@ -17,8 +18,13 @@
 #include "wizard/window/kvt_frm.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QMap>
+#include <QScrollBar>
+#include <QTreeView>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace XQV;
 
@@ -41,6 +47,21 @@ protected:
         Take(rig, name, skin);
         gate.Release();
         ASSERT_TRUE(WorkEnds(rig, page));
+    }
+    // The found files' columns fit their list: the last one as wide as its own width or the
+    // room the others leave, whichever is larger, and the list scrolls no further right
+    // than the columns reach.
+    static void ExpectColumnsFit(const TXQVImagesFrm& found) {
+        const QTreeView* report = found.RecoveredList()->ReportView();
+        const QHeaderView* header = report->header();
+        const int last = header->count() - 1;
+        int others = 0;
+        for (int column = 0; column < last; ++column)
+            others += header->sectionSize(column);
+        const int room = report->viewport()->width();
+        EXPECT_EQ(header->sectionSize(last),
+                  std::max(found.RecoveredList()->ColumnWidth(last), room - others));
+        EXPECT_LE(report->horizontalScrollBar()->maximum(), std::max(0, header->length() - room));
     }
     static TXQVImagesFrm* FoundFiles(FlowRig& rig) {
         for (QWidget* child : rig.Window()->MainPanel()->findChildren<QWidget*>())
@@ -119,7 +140,8 @@ TEST_F(RoadPictures, EveryPageOfTheTypicalAndTheImageRoads) {
 // The found files in the window at its normal size (640 x 480, as a failed restore brings it
 // back) and at 832 x 600, as thumbnails and in details, in the program's skin: the preview at
 // its share of the box, its captions whole; the list has the rest and shows a whole column
-// of thumbnails, and in details it scrolls to the columns it cannot show whole.
+// of thumbnails, and in details it scrolls to the columns it cannot show whole, every cell's
+// text whole; then in details maximized and back at the normal size.
 TEST_F(RoadPictures, FoundFilesAtTheWindowsSizes) {
     ASSERT_TRUE(InsertLostCard(16));
     const QString skin = XLoom::ProjectStyleName();
@@ -160,5 +182,20 @@ TEST_F(RoadPictures, FoundFilesAtTheWindowsSizes) {
             }
             EXPECT_TRUE(testing_support::LayoutIsClean(rig.Window()));
         }
+    // Details in the maximized window, then the window back at its normal size: the columns
+    // give back the room the larger window lent the last one, and scrolled fully right the
+    // list shows every date whole and no empty header.
+    found->ShowDetailsBtn()->click();
+    rig.Window()->ShowMaximizedWindow();
+    Take(rig, "found_files_sizes", QStringLiteral("maximized, Details"));
+    ExpectColumnsFit(*found);
+    rig.Window()->ShowNormalWindow();
+    QApplication::processEvents();
+    EXPECT_EQ(rig.Window()->size(), QSize(640, 480));
+    QScrollBar* scroll = found->RecoveredList()->ReportView()->horizontalScrollBar();
+    scroll->setValue(scroll->maximum());
+    Take(rig, "found_files_sizes", QStringLiteral("640 x 480 again, Details, scrolled right"));
+    ExpectColumnsFit(*found);
+    EXPECT_TRUE(testing_support::LayoutIsClean(rig.Window()));
     Save();
 }

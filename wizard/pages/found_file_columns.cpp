@@ -16,11 +16,11 @@ namespace XQV {
 using XLoom::TXCustomListView;
 
 const std::array<TXFoundFileColumn, 5> FoundFileColumns{{
-    {itColumnName, 200},
-    {itColumnPixels, 100},
-    {itColumnSize, 80},
-    {itColumnType, 60},
-    {itColumnCreated, 120},
+    {itColumnName, 200, nullptr},
+    {itColumnPixels, 100, nullptr},
+    {itColumnSize, 80, nullptr},
+    {itColumnType, 60, nullptr},
+    {itColumnCreated, 120, CreatedTextSamples},
 }};
 
 const std::array<uint32_t, 6> FoundFileSortChoices{itSortNone, itSortName, itSortPixels,
@@ -41,6 +41,19 @@ QString CreatedText(double created) {
         text += QLatin1Char(' ') + QTime(hour, minute, second).toString(format.trimmed());
     }
     return text;
+}
+
+QStringList CreatedTextSamples() {
+    // Any year: a date's digits are as wide in every year.
+    constexpr int kYear = 2020;
+    QStringList samples{CreatedText(0)};
+    for (int month = 1; month <= 12; ++month) {
+        XCore::TXDateTimeValue day = 0;
+        XCore::TryEncodeDate(kYear, month, 28, day);
+        for (int hour : {23, 12})
+            samples << CreatedText(day + XCore::EncodeTime(hour, 59, 58, 0));
+    }
+    return samples;
 }
 
 QStringList FoundFileSubItems(const TXQVFileItem& file) {

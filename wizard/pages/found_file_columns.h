@@ -14,8 +14,9 @@ namespace XQV {
 class TXQVFileItem;
 
 struct TXFoundFileColumn {
-    uint32_t Caption; // language text
-    int Width;        // at 96 dots per inch
+    uint32_t Caption;         // language text
+    int Width;                // at 96 dots per inch
+    QStringList (*Samples)(); // the texts its cells must show whole; nullptr for none
 };
 
 // Name, picture size, file size, type, created.
@@ -29,6 +30,9 @@ QStringList FoundFileSubItems(const TXQVFileItem& file);
 // The creation time as the short date and the time of the user's locale (the time left
 // out at midnight); the language's "unknown" text for a file without one (Created 0).
 QString CreatedText(double created);
+// The widest texts CreatedText gives: day 28 of every month at 23:59:58 and at 12:59:58 (the
+// widest hours of a 24-hour and a 12-hour clock), and the text for no date.
+QStringList CreatedTextSamples();
 
 // The sort items of the five columns, all by keys: name and type by text, the others by the
 // found file.

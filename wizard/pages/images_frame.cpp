@@ -208,8 +208,13 @@ void TXQVImagesFrm::InitializeLg() {
         LgText(itQuickPreview) + QStringLiteral(" (") +
         XCore::FormatSafe(LgText(itReducedTo), {QString::fromLatin1(kPreviewLimit)}) +
         QLatin1Char(')'));
-    for (size_t column = 0; column < FoundFileColumns.size(); ++column)
-        recoveredList_->SetColumnCaption(int(column), LgText(FoundFileColumns[column].Caption));
+    for (size_t column = 0; column < FoundFileColumns.size(); ++column) {
+        const TXFoundFileColumn& shown = FoundFileColumns[column];
+        recoveredList_->SetColumnCaption(int(column), LgText(shown.Caption));
+        // The texts are the language's and the locale's: measured again with them.
+        if (shown.Samples)
+            recoveredList_->SetColumnSamples(int(column), shown.Samples());
+    }
     const QSignalBlocker quiet(sortComboBox_.data());
     sortComboBox_->clear();
     for (uint32_t choice : FoundFileSortChoices)

@@ -1,0 +1,142 @@
+// The report view's column widths: each column its own width or its minimum, the last one
+// also the room the others leave, given back when the list narrows again; a column at least
+// as wide as its caption and the sample texts it must show, measured again with a larger
+// font; a width the user drags becomes the column's own.
+#include "appframe/lists/list_view.h"
+#include "appframe/lists/report_columns.h"
+#include "host/owned.h"
+#include "tests/appframe/ui_harness.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QStyleOption>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include <vector>
+
+using namespace XLoom;
+
+namespace {
+
+struct FitCase {
+    const char* name;
+    std::vector<int> own;
+    std::vector<int> minimum;
+    int room;
+    std::vector<int> shown;
+};
+
+class FittedWidths : public ::testing::TestWithParam<FitCase> {};
+
+TEST_P(FittedWidths, AsTheRowSays) {
+    const FitCase& c = GetParam();
+    EXPECT_EQ(FittedColumnWidths(c.own, c.minimum, c.room), c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, FittedWidths,
+    ::testing::Values(
+        FitCase{
+            "ANarrowListKeepsTheOwnWidths", {200, 100, 120}, {40, 40, 40}, 300, {200, 100, 120}},
+        FitCase{"AWideListGivesTheLastTheRoomLeft",
+                {200, 100, 120},
+                {40, 40, 40},
+                600,
+                {200, 100, 300}},
+        FitCase{"AMinimumWiderThanTheOwnWidth", {200, 60, 120}, {40, 75, 131}, 300, {200, 75, 131}},
+        FitCase{"TheRoomCountsTheOthersAtTheirMinimum",
+                {200, 60, 120},
+                {40, 75, 40},
+                400,
+                {200, 75, 125}},
+        FitCase{"NoColumns", {}, {}, 300, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class ReportColumns : public ui_testing::UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        auto* layout = new QVBoxLayout(&form_);
+        list_ = host::Construct<TXListView>(nullptr, &form_);
+        layout->addWidget(list_);
+        list_->SetViewStyle(TXViewStyle::vsReport);
+        list_->AddColumn("Name", 200);
+        list_->AddColumn("Created", 120);
+        list_->AddItem("IMG_0001.JPG")->SetSubItems({"28 Sep 2020 23:59:58"});
+        form_.resize(300, 200);
+        form_.show();
+        QApplication::processEvents();
+    }
+    void Resize(int width) {
+        form_.resize(width, 200);
+        QApplication::processEvents();
+    }
+    int Shown(int column) const { return list_->ReportView()->header()->sectionSize(column); }
+    int Room() const { return list_->ReportView()->viewport()->width(); }
+
+    // The width a cell of Text alone needs in Font, as the style lays it out.
+    int CellNeeds(const QString& text, const QFont& font) const {
+        QStyleOptionViewItem option;
+        option.initFrom(list_->ReportView());
+        option.font = font;
+        option.fontMetrics = QFontMetrics(font);
+        option.features = QStyleOptionViewItem::HasDisplay;
+        option.text = text;
+        return list_->ReportView()
+            ->style()
+            ->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), list_->ReportView())
+            .width();
+    }
+
+    QDialog form_;
+    TXListView* list_ = nullptr;
+};
+
+// The maximized window and then the normal one again: the last column takes the room and
+// gives all of it back.
+TEST_F(ReportColumns, TheLastColumnGivesBackTheRoomOfAWiderList) {
+    EXPECT_EQ(Shown(1), 120);
+    Resize(900);
+    EXPECT_EQ(Shown(1), Room() - 200);
+    EXPECT_GT(Shown(1), 120);
+    Resize(300);
+    EXPECT_EQ(Shown(1), 120);
+    EXPECT_EQ(Shown(0), 200);
+}
+
+TEST_F(ReportColumns, AColumnHoldsItsSamplesInTheListsFontAndItsCaption) {
+    const QString longest = "Wednesday, 28 September 2020 23:59:58";
+    list_->SetColumnSamples(1, {"Unknown", longest});
+    const int needs = CellNeeds(longest, list_->ReportView()->font());
+    EXPECT_GT(needs, 120);
+    EXPECT_EQ(list_->ColumnWidth(1), needs);
+    EXPECT_EQ(Shown(1), needs);
+
+    QFont larger = list_->font();
+    larger.setPointSizeF(larger.pointSizeF() * 1.5);
+    list_->setFont(larger);
+    QApplication::processEvents();
+    EXPECT_EQ(list_->ColumnWidth(1), CellNeeds(longest, larger));
+
+    // A caption wider than the column's own width widens it.
+    list_->SetColumnCaption(0, QString(60, QLatin1Char('W')));
+    EXPECT_GT(list_->ColumnWidth(0), 200);
+    EXPECT_GE(Shown(0), QFontMetrics(larger).horizontalAdvance(QString(60, QLatin1Char('W'))));
+}
+
+// A drag of a divider (the header resizing a section itself) sets the column's own width;
+// the last column dragged wider keeps that width in a narrower list.
+TEST_F(ReportColumns, ADraggedWidthIsTheColumnsOwn) {
+    QHeaderView* header = list_->ReportView()->header();
+    header->resizeSection(0, 150);
+    EXPECT_EQ(list_->ColumnWidth(0), 150);
+    header->resizeSection(1, 260);
+    EXPECT_EQ(list_->ColumnWidth(1), 260);
+    Resize(900);
+    Resize(300);
+    EXPECT_EQ(Shown(0), 150);
+    EXPECT_EQ(Shown(1), 260);
+}
+
+} // namespace
