@@ -127,6 +127,8 @@ void TXCustomInstallEngine::DoInit() {
 }
 
 void TXCustomInstallEngine::DoLoad() {
+    if (!AcceptUserFolderList(ErrorCaption()))
+        Abort();
     TXInstallRunState& state = InstallRunState();
     if (state.PayloadFile == QLatin1String("*"))
         return;
@@ -247,6 +249,15 @@ bool TXCustomInstallEngine::Install() {
         host::Construct<TXCustomUninstallEngine>(nullptr));
     XCore::TXObjectList<TXUndo> logs;
     const uint32_t root = allUsers ? kHKeyLocalMachine : kHKeyCurrentUser;
+    // The entries tell which installations are there already: a store that cannot be read
+    // would hide them, an earlier log would not be merged, and the store's replacement would
+    // lose them.
+    const QString store = UnreadableEntryStore({root});
+    if (!store.isEmpty()) {
+        ShowInstallMessage(SafeFormat(LgText(QStringLiteral("ymbtighqzwkg")), {store}),
+                           ErrorCaption(), miError);
+        return false;
+    }
     const QStringList keyNames = GetUninstallKeyNames(root);
     // The entries as they are before this installation: an earlier log is merged only when
     // one of them names it.

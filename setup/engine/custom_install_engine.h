@@ -44,9 +44,10 @@ public:
     // and entries. Nothing is written when an item would touch a place that is not its
     // installation's own (setup/engine/install_places.h), or when a log would be saved
     // without its entry (its key title can make no key, or member 0, to which the entry's
-    // items belong, is not chosen): such a log would be believed nowhere. False when the
-    // folder, a place or a log is refused, a program keeps running or an item with eoAbort
-    // failed.
+    // items belong, is not chosen): such a log would be believed nowhere; nor when the store
+    // that lists the installed programs cannot be read. False when the folder, a place or a
+    // log is refused, the store cannot be read, a program keeps running or an item with
+    // eoAbort failed.
     bool Install();
     // Installs the demo items into a private temporary folder (their places: that folder
     // and what leads into it), runs the program from there with "/demo", and removes the

@@ -59,6 +59,8 @@ void TXCustomUninstallEngine::DoInit() {
 }
 
 void TXCustomUninstallEngine::DoLoad() {
+    if (!AcceptUserFolderList(LgText(QStringLiteral("ycltexdpklud"))))
+        Abort();
     TXInstallRunState& state = InstallRunState();
     if (state.PayloadFile.isEmpty()) {
         const QString filter = LgText(QStringLiteral("yfeilokjrqvh")) + QStringLiteral(" (*.xui)");
@@ -119,6 +121,15 @@ void TXCustomUninstallEngine::Uninstall(bool standalone) {
     // running installation's own.
     std::optional<TXLogGuard> guard;
     if (standalone) {
+        // The entries tell which installation a log belongs to: a store that cannot be read
+        // would make them look absent.
+        const QString store = UnreadableEntryStore(UninstallEntryRoots());
+        if (!store.isEmpty()) {
+            refused_ = {store};
+            ShowInstallMessage(SafeFormat(LgText(QStringLiteral("ymzsyrntejsu")), {store}),
+                               LgText(QStringLiteral("ycltexdpklud")), miError);
+            return;
+        }
         guard.emplace(*log_, InstallRunState().PayloadFile, read_,
                       ReadUninstallEntries(UninstallEntryRoots()));
         if (!guard->Bound()) {
