@@ -75,6 +75,16 @@ QString ErrorCaption() {
 
 } // namespace
 
+const TXUIAppItem* AppLoggedWithoutEntry(const TXUIAppCollection& apps,
+                                         const TXComponentSet& chosen) {
+    if (chosen.none() || chosen.test(0))
+        return nullptr;
+    for (int i = 0; i < apps.Count(); ++i)
+        if (apps.Items(i)->optSaveLog)
+            return apps.Items(i);
+    return nullptr;
+}
+
 // While Install or Upgrade runs: the flag, and the windows that were open when the step
 // began refuse to close.
 class TXCustomInstallEngine::BusyScope : public QObject {
@@ -288,9 +298,7 @@ bool TXCustomInstallEngine::Install() {
     // the installation folder and the uninstaller's.
     QList<TXUndo*> logList;
     QList<TXInstallPlaces> logPlaces;
-    // The entry's items belong to member 0, which the installation stands for when nothing
-    // is chosen.
-    const bool entriesMade = state.SelectedComponents.none() || state.SelectedComponents.test(0);
+    const bool entriesMade = !AppLoggedWithoutEntry(*apps, state.SelectedComponents);
     for (int i = 0; i < logs.Count(); ++i) {
         const TXUIAppItem* app = logs.Items(i)->AppItems()->Items(0);
         const TXInstallPlaces places =

@@ -11,6 +11,13 @@
 
 namespace XInstall {
 
+// The first application that keeps an uninstall log when the members Chosen leave out
+// member 0, to which the items of every uninstall entry belong: its log would have no entry,
+// and the program could not be removed by it. Null when the choice is complete (nothing
+// chosen stands for member 0). The Start page refuses such a choice before Install does.
+const TXUIAppItem* AppLoggedWithoutEntry(const TXUIAppCollection& apps,
+                                         const TXComponentSet& chosen);
+
 class TXCustomInstallEngine : public TXCustomUIEngine, public IXInstallPayload {
     X_OBJECT(TXCustomInstallEngine, TXCustomUIEngine)
 public:
