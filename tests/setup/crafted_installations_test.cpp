@@ -2,9 +2,9 @@
 // a key under ~/.ssh, another program's menu entry, a launcher of the user's on the desktop,
 // a letter in the documents and a file outside the home. Crafted logs are made with
 // kwpayload build and undone by kwuninstall; crafted payloads are installed by the engine.
-// Nothing of the user's is touched, and an installation's own things come and go whole; a
-// FIFO where the programs read the settings store or the user's folder list ends them with a
-// message. Last, the installer and
+// Nothing of the user's is touched, and an installation's own things come and go whole; what
+// an uninstallation leaves is told with why, and a FIFO where the programs read the settings
+// store or the user's folder list ends them at once with a message. Last, the installer and
 // the uninstaller run without a screen end at once with their message on standard error.
 #include "setup/engine/install_engine.h"
 
@@ -558,6 +558,20 @@ TEST_F(LivedInHome, AFifoPutAtTheLogsPlaceEndsTheUninstallerWithAMessage) {
     }
     stop = true;
     swapper.join();
+    ExpectUsersThingsIntact();
+}
+
+TEST_F(LivedInHome, AFileOfTheUsersInTheInstallationFolderStaysAndIsToldWithTheirCount) {
+    ASSERT_TRUE(Install(MakeScript));
+    const QString thesis = Folder() + S("thesis.txt");
+    ASSERT_TRUE(WriteWholeFile(thesis, "thesis"));
+    const ProgramRun run = RunOffscreen(S(KWUNINSTALL_PATH), {S("/file:\"") + LogFile() + u'"'});
+    EXPECT_EQ(run.Code, 2) << run.Errors.toStdString();
+    EXPECT_TRUE(run.Errors.contains(Folder() + S(" (1 not made by the installation)")))
+        << run.Errors.toStdString();
+    EXPECT_EQ(QDir(Folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList({S("thesis.txt")}));
+    EXPECT_EQ(ReadWholeFile(thesis), "thesis");
     ExpectUsersThingsIntact();
 }
 
