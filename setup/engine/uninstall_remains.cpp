@@ -40,9 +40,10 @@ bool OnReadOnlyFileSystem(const QString& path) {
     return false;
 }
 
-// The files and folders below Folder (at Path) that are none of Installation's places.
-int CountNotMade(const TXFolderHandle& folder, const QString& path,
-                 const QStringList& installation) {
+// The files and folders below Folder (at Path) that are none of Installation's places; the
+// kept folders below it (in Kept) count on their own.
+int CountNotMade(const TXFolderHandle& folder, const QString& path, const QStringList& installation,
+                 const QStringList& kept) {
     const auto entries = folder.Entries();
     if (!entries)
         return 0;
@@ -52,8 +53,8 @@ int CountNotMade(const TXFolderHandle& folder, const QString& path,
         const QString place = path + entry.Name + (isFolder ? QStringLiteral("/") : QString());
         if (!installation.contains(place))
             ++count;
-        if (isFolder)
-            count += CountNotMade(folder.Below(entry.Name), place, installation);
+        if (isFolder && !kept.contains(place))
+            count += CountNotMade(folder.Below(entry.Name), place, installation, kept);
     }
     return count;
 }
@@ -116,20 +117,17 @@ void SortUndoFailures(const QList<const TXUICustomItem*>& failed, TXUninstallRem
             remains.Failed << (place.isEmpty() ? failed[i]->ClassName() : place);
         }
     }
-    // A kept folder inside another is told with the outer one, whose count holds what it
-    // keeps. A folder that holds nothing but the installation's own stayed for another
-    // reason.
+    // Each kept folder is told with what it holds outside the kept folders below it. One that
+    // holds nothing else stayed for the places below it that stayed, which are told; one that
+    // holds nothing at all stayed for another reason.
     for (const QString& folder : keptFolders) {
-        const bool inner =
-            std::any_of(keptFolders.begin(), keptFolders.end(), [&](const QString& outer) {
-                return outer != folder && folder.startsWith(outer);
-            });
-        if (inner)
-            continue;
-        const int count = CountNotMade(TXDeleteRoots::Reach(folder), folder, places);
+        const int count = CountNotMade(TXDeleteRoots::Reach(folder), folder, places, keptFolders);
+        const bool holdsRemains = std::any_of(places.begin(), places.end(), [&](const QString& p) {
+            return p != folder && p.startsWith(folder);
+        });
         if (count > 0)
             remains.Kept << TXKeptFolder{folder, count};
-        else
+        else if (!holdsRemains)
             remains.Failed << folder;
     }
 }

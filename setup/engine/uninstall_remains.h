@@ -14,7 +14,8 @@ namespace XInstall {
 
 struct TXKeptFolder {
     QString Folder;
-    // The files and folders in it, at any depth, that the installation did not make.
+    // The files and folders in it, at any depth, that the installation did not make (those
+    // of a kept folder below it counted there).
     int Count = 0;
 
     bool operator==(const TXKeptFolder&) const = default;
@@ -42,8 +43,9 @@ QString UndoPlaceOf(const TXUICustomItem& item);
 // Sorts the steps that were let run but could not be undone (Failed, in the order met) into
 // Remains, reaching their folders from the places standing (setup/actions/delete_roots.h): a
 // place on a read-only file system is named as such; a folder that is still there is kept
-// for what it holds (a kept folder inside another is told with the outer one); any other
-// step is listed as it is.
+// for what it holds besides the installation's places and the kept folders below it (one
+// that stayed only for the places below it that stayed is not told again); any other step
+// is listed as it is.
 void SortUndoFailures(const QList<const TXUICustomItem*>& failed, TXUninstallRemains& remains);
 
 } // namespace XInstall

@@ -562,6 +562,8 @@ TEST_F(LivedInHome, AFifoPutAtTheLogsPlaceEndsTheUninstallerWithAMessage) {
 }
 
 TEST_F(LivedInHome, AFileOfTheUsersInTheInstallationFolderStaysAndIsToldWithTheirCount) {
+    // Apps/ is made by the installation too: it stays only for the folder in it.
+    installFolder = Path(S("Apps/Corvel/"));
     ASSERT_TRUE(Install(MakeScript));
     const QString thesis = Folder() + S("thesis.txt");
     ASSERT_TRUE(WriteWholeFile(thesis, "thesis"));
@@ -569,6 +571,7 @@ TEST_F(LivedInHome, AFileOfTheUsersInTheInstallationFolderStaysAndIsToldWithThei
     EXPECT_EQ(run.Code, 2) << run.Errors.toStdString();
     EXPECT_TRUE(run.Errors.contains(Folder() + S(" (1 not made by the installation)")))
         << run.Errors.toStdString();
+    EXPECT_FALSE(run.Errors.contains(Path(S("Apps/ ")))) << run.Errors.toStdString();
     EXPECT_EQ(QDir(Folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList({S("thesis.txt")}));
     EXPECT_EQ(ReadWholeFile(thesis), "thesis");

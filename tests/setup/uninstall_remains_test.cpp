@@ -89,30 +89,43 @@ INSTANTIATE_TEST_SUITE_P(
 
 class UndoFailures : public XInstallTests::TemporaryHome {};
 
-TEST_F(UndoFailures, AreSortedIntoTheOuterKeptFolderWithItsCountAndTheRest) {
+TEST_F(UndoFailures, AreSortedIntoKeptFoldersWithWhatEachHoldsAndTheRest) {
     // The installation made P/ and P/sub/; the user put a note into sub/, a folder of his
     // with a file into P/, and a link; the installation's file below the link could not go.
-    const QString folder = Path(S("P/"));
+    // It also made R/, which holds only its own file that could not go.
+    const QString folder = Path(S("P/")), other = Path(S("R/"));
     ASSERT_TRUE(QDir().mkpath(folder + S("sub")));
     ASSERT_TRUE(QDir().mkpath(folder + S("mine")));
+    ASSERT_TRUE(QDir().mkpath(other));
     ASSERT_TRUE(QDir().mkpath(Path(S("elsewhere"))));
     ASSERT_TRUE(WriteWholeFile(folder + S("sub/note.txt"), "note"));
     ASSERT_TRUE(WriteWholeFile(folder + S("mine/a.txt"), "a"));
+    ASSERT_TRUE(WriteWholeFile(other + S("own.txt"), "own"));
     ASSERT_TRUE(WriteWholeFile(Path(S("elsewhere/x.txt")), "x"));
     ASSERT_TRUE(QFile::link(Path(S("elsewhere")), folder + S("linked")));
-    host::Owned<TXUIDelFileItem> file(host::Construct<TXUIDelFileItem>());
-    file->FileName = folder + S("linked/x.txt");
-    host::Owned<TXUIDelFolderItem> sub(host::Construct<TXUIDelFolderItem>());
-    sub->FolderName = folder + S("sub/");
-    host::Owned<TXUIDelFolderItem> own(host::Construct<TXUIDelFolderItem>());
-    own->FolderName = folder;
-    const TXDeleteRoots roots({folder});
+    const auto file = [](const QString& name) {
+        auto* item = host::Construct<TXUIDelFileItem>();
+        item->FileName = name;
+        return host::Owned<TXUICustomItem>(item);
+    };
+    const auto emptyFolder = [](const QString& name) {
+        auto* item = host::Construct<TXUIDelFolderItem>();
+        item->FolderName = name;
+        return host::Owned<TXUICustomItem>(item);
+    };
+    const host::Owned<TXUICustomItem> failed[] = {
+        file(folder + S("linked/x.txt")), emptyFolder(folder + S("sub/")), emptyFolder(folder),
+        file(other + S("own.txt")), emptyFolder(other)};
+    const TXDeleteRoots roots({folder, other});
 
     TXUninstallRemains remains;
-    SortUndoFailures({file.get(), sub.get(), own.get()}, remains);
-    // Below P/: sub/note.txt, mine/, mine/a.txt and the link; sub/ is the installation's.
-    EXPECT_EQ(remains.Kept, QList<TXKeptFolder>({{folder, 4}}));
-    EXPECT_EQ(remains.Failed, QStringList({folder + S("linked/x.txt")}));
+    SortUndoFailures(
+        {failed[0].get(), failed[1].get(), failed[2].get(), failed[3].get(), failed[4].get()},
+        remains);
+    // In sub/ the note; in P/ mine/, mine/a.txt and the link (sub/ is the installation's).
+    // R/ stayed only for its file, which is told.
+    EXPECT_EQ(remains.Kept, QList<TXKeptFolder>({{folder + S("sub/"), 1}, {folder, 3}}));
+    EXPECT_EQ(remains.Failed, QStringList({folder + S("linked/x.txt"), other + S("own.txt")}));
     EXPECT_TRUE(remains.Refused.isEmpty());
     EXPECT_TRUE(remains.ReadOnly.isEmpty());
 }
