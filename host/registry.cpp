@@ -39,8 +39,9 @@ struct HiveState {
     std::mutex mutex;
     QString folderOverride;
     bool loaded = false;
-    bool dirty = false;   // changes not saved yet
-    bool damaged = false; // the file holds what the store could not read
+    bool dirty = false;      // changes not saved yet
+    bool damaged = false;    // the file holds what the store could not read
+    bool unreadable = false; // the file is there but could not be read whole
     FileStamp stamp;
     RegistryKeyNode root;
 };
@@ -76,19 +77,21 @@ QString FileNameOf(RegistryHive hive, const HiveState& state) {
 // Reads the hive's file into the state's tree; called with the state's mutex held.
 void LoadInto(HiveState& state, const QString& fileName) {
     state.root = RegistryKeyNode();
-    state.damaged = false;
+    state.damaged = state.unreadable = false;
     state.stamp = FileStamp();
     state.loaded = true;
     const QByteArray path = QFile::encodeName(fileName);
-    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    // O_NONBLOCK: a FIFO put in the file's place must not keep the program waiting for a
+    // writer; it is refused on the descriptor below.
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) {
         // A file that exists but cannot be read is never replaced unseen.
-        state.damaged = errno != ENOENT;
+        state.damaged = state.unreadable = errno != ENOENT;
         return;
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kRegistryFileLimit) {
-        state.damaged = true;
+        state.damaged = state.unreadable = true;
         ::close(fd);
         return;
     }
@@ -106,7 +109,8 @@ void LoadInto(HiveState& state, const QString& fileName) {
     ::close(fd);
     text.truncate(done);
     const RegistryParseResult parsed = ParseRegistryFile(text, state.root);
-    state.damaged = !parsed.headerOk || parsed.badLines > 0 || done != qsizetype(st.st_size);
+    state.unreadable = done != qsizetype(st.st_size);
+    state.damaged = !parsed.headerOk || parsed.badLines > 0 || state.unreadable;
     state.stamp = StampOf(st);
 }
 
@@ -173,7 +177,7 @@ bool SaveState(RegistryHive hive, HiveState& state) {
     if (::lstat(QFile::encodeName(fileName).constData(), &st) == 0)
         state.stamp = StampOf(st);
     state.dirty = false;
-    state.damaged = false;
+    state.damaged = state.unreadable = false;
     return true;
 }
 
@@ -451,6 +455,13 @@ QString Registry::HiveFolder(RegistryHive hive) {
     return state.folderOverride.isEmpty() ? DefaultFolder(hive) : state.folderOverride;
 }
 
+bool Registry::HiveReadable(RegistryHive hive) {
+    HiveState& state = StateOf(hive);
+    std::lock_guard guard(state.mutex);
+    Refresh(hive, state);
+    return !state.unreadable;
+}
+
 QString Registry::HiveFileName(RegistryHive hive) {
     return FileNameIn(HiveFolder(hive), hive);
 }
@@ -459,7 +470,7 @@ void Registry::SetHiveFolder(RegistryHive hive, const QString& folder) {
     HiveState& state = StateOf(hive);
     std::lock_guard guard(state.mutex);
     state.folderOverride = folder;
-    state.loaded = state.dirty = state.damaged = false;
+    state.loaded = state.dirty = state.damaged = state.unreadable = false;
     state.root = RegistryKeyNode();
 }
 
@@ -467,7 +478,7 @@ void Registry::ResetHives() {
     for (RegistryHive hive : {RegistryHive::CurrentUser, RegistryHive::LocalMachine}) {
         HiveState& state = StateOf(hive);
         std::lock_guard guard(state.mutex);
-        state.loaded = state.dirty = state.damaged = false;
+        state.loaded = state.dirty = state.damaged = state.unreadable = false;
         state.root = RegistryKeyNode();
     }
 }

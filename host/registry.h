@@ -80,6 +80,10 @@ public:
     // folder restores the default. Changing the folder forgets the hive's tree.
     static QString HiveFolder(RegistryHive hive);
     static QString HiveFileName(RegistryHive hive);
+    // Whether the hive's file could be read: it is missing (the hive is empty) or a regular
+    // file read whole. A FIFO, a folder or a link there, a file over the limit or one that
+    // cannot be opened or read leave the hive empty: what it holds is not known.
+    static bool HiveReadable(RegistryHive hive);
     static void SetHiveFolder(RegistryHive hive, const QString& folder);
     // Forgets every hive's tree, so the next use reads the files again (unsaved changes are lost).
     static void ResetHives();

@@ -143,12 +143,6 @@ QString VersionTextOf(const QString& path) {
     return GetFileVersionParts(path, parts) ? FormatVersion(parts) : QString();
 }
 
-// A folder that could not be reached holds nothing of ours to delete when a part of its
-// path is missing; a link or a file on the way is no such absence.
-bool NothingThere(const TXFolderHandle& folder) {
-    return folder.Error() == ENOENT;
-}
-
 // Deletes Name in Folder (a link as itself, never a folder); for a ".hlp" file the ".gid"
 // and ".fts" files beside it go first. True when nothing is left there.
 bool DeleteFileIn(const TXFolderHandle& folder, const QString& name) {
@@ -175,7 +169,7 @@ bool DeleteFilesIn(const TXFolderHandle& folder, const QStringList& masks, bool 
             if (e.Kind != TXEntryKind::Folder)
                 continue;
             const TXFolderHandle sub = folder.Below(e.Name);
-            if (sub.IsOpen() ? !DeleteFilesIn(sub, masks, subFolders) : !NothingThere(sub))
+            if (sub.IsOpen() ? !DeleteFilesIn(sub, masks, subFolders) : !sub.NothingThere())
                 result = false;
         }
     for (const QString& mask : masks)
@@ -215,9 +209,11 @@ bool DeleteInstalledFile(const QString& path) {
     const QString parent = ParentFolder(file);
     if (parent.isEmpty())
         return false;
+    // A file or a missing folder on the way: the file is not there. A link on the way is
+    // refused: what it leads to is none of the installation's.
     const TXFolderHandle folder = TXDeleteRoots::Reach(parent);
     if (!folder.IsOpen())
-        return NothingThere(folder);
+        return folder.NothingThere();
     return DeleteFileIn(folder, file.mid(parent.size()));
 }
 
@@ -337,7 +333,7 @@ bool DeleteFiles(const QString& folder, const QStringList& masks, bool subFolder
     if (!IsInstallPath(folder))
         return false;
     const TXFolderHandle handle = TXDeleteRoots::Reach(folder);
-    return handle.IsOpen() ? DeleteFilesIn(handle, masks, subFolders) : NothingThere(handle);
+    return handle.IsOpen() ? DeleteFilesIn(handle, masks, subFolders) : handle.NothingThere();
 }
 
 bool RenameFiles(TXOverwriteRule rule, const QString& folder, const QStringList& newMasks,

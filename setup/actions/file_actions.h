@@ -25,7 +25,8 @@ bool ReplaceFileContents(const QString& target, const QByteArray& bytes, unsigne
 
 // Deletes an installed file (a link as itself); for a ".hlp" file (any case) the ".gid" and
 // ".fts" files of the same name beside it go first. True when nothing is left at Path (a
-// folder on the way is missing too); False when a folder on the way is a link.
+// folder on the way is missing, or is a file, too); False when a folder on the way is a
+// link.
 bool DeleteInstalledFile(const QString& path);
 
 // Writes Bytes to Target under Rule (Version and TimeStamp are the new file's; a non-zero

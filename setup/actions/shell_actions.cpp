@@ -79,8 +79,10 @@ bool RemoveGroupFolder(int folderId, const QString& groupName) {
         return false;
     QString name;
     const TXFolderHandle parent = ParentHandle(path, name);
+    // Nothing there (a file or a missing folder on the way) is done; a link on the way is
+    // refused.
     if (!parent.IsOpen())
-        return parent.Error() == ENOENT;
+        return parent.NothingThere();
     return parent.KindOf(name) != TXEntryKind::Folder || parent.RemoveEmptyFolder(name);
 }
 

@@ -21,7 +21,8 @@ QString SpecialFolderChild(int folderId, const QString& name);
 
 // The group's folder, made with its parents; failure records 20 with the path.
 bool CreateGroupFolder(int folderId, const QString& groupName, QString& path);
-// Removes the group's folder when it exists (result of the removal), else True.
+// Removes the group's folder when it exists (result of the removal), else True (a folder on
+// the way missing or a file); False when a folder on the way is a link.
 bool RemoveGroupFolder(int folderId, const QString& groupName);
 
 // Writes the shortcut LinkName in the special folder to Target with Arguments; Path becomes

@@ -52,6 +52,16 @@ QList<TXUninstallEntry> ReadUninstallEntries(const QList<uint32_t>& roots) {
     return entries;
 }
 
+QString UnreadableEntryStore(const QList<uint32_t>& roots) {
+    for (uint32_t root : roots) {
+        const auto hive = root == kHKeyLocalMachine ? host::RegistryHive::LocalMachine
+                                                    : host::RegistryHive::CurrentUser;
+        if (!host::Registry::HiveReadable(hive))
+            return host::Registry::HiveFileName(hive);
+    }
+    return {};
+}
+
 QList<uint32_t> UninstallEntryRoots() {
     QList<uint32_t> roots = {kHKeyCurrentUser};
     if (IsAdministrator())

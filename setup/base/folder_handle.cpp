@@ -23,6 +23,17 @@ bool IsEntryName(const QString& name) {
            !name.contains(u'/') && !name.contains(QChar(0));
 }
 
+// Why opening Name (in the folder At, or a path from AT_FDCWD) as a folder without following
+// a link failed: the system says ENOTDIR for a link as for a file, so a link is told apart as
+// ELOOP.
+int NoFollowError(int at, const QByteArray& name, int error) {
+    struct stat st {};
+    if (error == ENOTDIR && ::fstatat(at, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISLNK(st.st_mode))
+        return ELOOP;
+    return error;
+}
+
 TXEntryKind KindOfMode(mode_t mode) {
     return S_ISREG(mode)   ? TXEntryKind::File
            : S_ISDIR(mode) ? TXEntryKind::Folder
@@ -56,9 +67,12 @@ TXFolderHandle TXFolderHandle::OpenPath(const QString& folder, bool followLink) 
     if (folder.isEmpty() || folder.contains(QChar(0)))
         return {-1, EINVAL};
     // Without its trailing "/": a path ending in one would be followed through a link.
-    const int fd = ::open(QFile::encodeName(WithoutTrailingSlash(folder)).constData(),
-                          kFolderFlags | (followLink ? 0 : O_NOFOLLOW));
-    return {fd, fd < 0 ? errno : 0};
+    const QByteArray path = QFile::encodeName(WithoutTrailingSlash(folder));
+    const int fd = ::open(path.constData(), kFolderFlags | (followLink ? 0 : O_NOFOLLOW));
+    if (fd >= 0)
+        return {fd, 0};
+    const int error = errno;
+    return {-1, followLink ? error : NoFollowError(AT_FDCWD, path, error)};
 }
 
 TXFolderHandle TXFolderHandle::Open(const QString& folder) {
@@ -79,8 +93,9 @@ TXFolderHandle TXFolderHandle::Below(const QString& relative) const {
             break;
         if (!IsEntryName(part))
             return {-1, EINVAL};
-        fd = ::openat(current.fd_, QFile::encodeName(part).constData(), kFolderFlags | O_NOFOLLOW);
-        current = TXFolderHandle(fd, fd < 0 ? errno : 0);
+        const QByteArray name = QFile::encodeName(part);
+        fd = ::openat(current.fd_, name.constData(), kFolderFlags | O_NOFOLLOW);
+        current = TXFolderHandle(fd, fd < 0 ? NoFollowError(current.fd_, name, errno) : 0);
     }
     return current;
 }

@@ -6,6 +6,7 @@
 // as the entry it is. This is how the installer deletes: nothing it removes is reached
 // through a link, however the folders change while it works.
 #include <QString>
+#include <cerrno>
 #include <optional>
 #include <vector>
 
@@ -36,8 +37,12 @@ public:
 
     bool IsOpen() const { return fd_ >= 0; }
     // Why the open failed (an errno value): ENOENT when a part is missing, ENOTDIR when one
-    // is a link or no folder.
+    // is no folder, ELOOP when one that is not to be followed is a link.
     int Error() const { return error_; }
+    // Whether the open failed because the folder is not there: a part of the way is missing
+    // or is no folder (a file, say). A link on the way is no such absence: what lies behind
+    // it may well be there.
+    bool NothingThere() const { return error_ == ENOENT || error_ == ENOTDIR; }
 
     // The folder Relative ("a/b/") below this one, each part opened from the one above
     // without following a link. A "." or ".." part fails with EINVAL; an empty Relative

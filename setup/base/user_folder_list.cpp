@@ -40,6 +40,13 @@ QString FolderOf(const QString& value, const QString& home) {
     return value.startsWith(u'/') ? value : QString();
 }
 
+QString UserFolderListFile() {
+    QString config = QFile::decodeName(qgetenv("XDG_CONFIG_HOME"));
+    if (!config.startsWith(u'/'))
+        config = QDir::homePath() + QStringLiteral("/.config");
+    return config + QStringLiteral("/user-dirs.dirs");
+}
+
 } // namespace
 
 QStringList UserFolderListFolders(const QByteArray& text, const QString& home) {
@@ -69,14 +76,28 @@ QStringList UserFolderListFolders(const QByteArray& text, const QString& home) {
 }
 
 QStringList UserFolderList() {
-    QString config = QFile::decodeName(qgetenv("XDG_CONFIG_HOME"));
-    if (!config.startsWith(u'/'))
-        config = QDir::homePath() + QStringLiteral("/.config");
     QByteArray text;
     // The list may be a link into a folder of the user's settings files: it is followed.
-    ReadCheckedFile(config + QStringLiteral("/user-dirs.dirs"), kUserFolderListLimit,
-                    TXFileCheck::AnyRegularFile, text);
+    ReadCheckedFile(UserFolderListFile(), kUserFolderListLimit, TXFileCheck::AnyRegularFile, text);
     return UserFolderListFolders(text, QDir::homePath());
+}
+
+bool UserFolderListReadable(QString* refused) {
+    QString qtConfig = QFile::decodeName(qgetenv("XDG_CONFIG_HOME"));
+    if (qtConfig.isEmpty())
+        qtConfig = QDir::homePath() + QStringLiteral("/.config");
+    QStringList files = {UserFolderListFile(), qtConfig + QStringLiteral("/user-dirs.dirs")};
+    files.removeDuplicates();
+    for (const QString& file : files) {
+        QByteArray text;
+        if (ReadCheckedFile(file, kUserFolderListLimit, TXFileCheck::AnyRegularFile, text) ==
+            TXFileRead::NotAFile) {
+            if (refused)
+                *refused = file;
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace XInstall

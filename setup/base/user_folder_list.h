@@ -21,4 +21,11 @@ QStringList UserFolderListFolders(const QByteArray& text, const QString& home);
 // ~/.config); empty when there is none.
 QStringList UserFolderList();
 
+// Whether the list can be read without waiting: it is missing, or a regular file (a link
+// there is followed). Opening a FIFO, a device or a folder there could wait for good, or
+// read what never ends; Qt opens it without care, so a program asks this before it or Qt
+// first looks at a standard folder. Qt takes a relative XDG_CONFIG_HOME as it is: the list
+// it would open then is checked too. When not, Refused names the list refused.
+bool UserFolderListReadable(QString* refused = nullptr);
+
 } // namespace XInstall

@@ -75,6 +75,16 @@ QString ErrorCaption() {
 
 } // namespace
 
+const TXUIAppItem* AppLoggedWithoutEntry(const TXUIAppCollection& apps,
+                                         const TXComponentSet& chosen) {
+    if (chosen.none() || chosen.test(0))
+        return nullptr;
+    for (int i = 0; i < apps.Count(); ++i)
+        if (apps.Items(i)->optSaveLog)
+            return apps.Items(i);
+    return nullptr;
+}
+
 // While Install or Upgrade runs: the flag, and the windows that were open when the step
 // began refuse to close.
 class TXCustomInstallEngine::BusyScope : public QObject {
@@ -127,6 +137,8 @@ void TXCustomInstallEngine::DoInit() {
 }
 
 void TXCustomInstallEngine::DoLoad() {
+    if (!AcceptUserFolderList(ErrorCaption()))
+        Abort();
     TXInstallRunState& state = InstallRunState();
     if (state.PayloadFile == QLatin1String("*"))
         return;
@@ -247,6 +259,15 @@ bool TXCustomInstallEngine::Install() {
         host::Construct<TXCustomUninstallEngine>(nullptr));
     XCore::TXObjectList<TXUndo> logs;
     const uint32_t root = allUsers ? kHKeyLocalMachine : kHKeyCurrentUser;
+    // The entries tell which installations are there already: a store that cannot be read
+    // would hide them, an earlier log would not be merged, and the store's replacement would
+    // lose them.
+    const QString store = UnreadableEntryStore({root});
+    if (!store.isEmpty()) {
+        ShowInstallMessage(SafeFormat(LgText(QStringLiteral("ymbtighqzwkg")), {store}),
+                           ErrorCaption(), miError);
+        return false;
+    }
     const QStringList keyNames = GetUninstallKeyNames(root);
     // The entries as they are before this installation: an earlier log is merged only when
     // one of them names it.
@@ -277,9 +298,7 @@ bool TXCustomInstallEngine::Install() {
     // the installation folder and the uninstaller's.
     QList<TXUndo*> logList;
     QList<TXInstallPlaces> logPlaces;
-    // The entry's items belong to member 0, which the installation stands for when nothing
-    // is chosen.
-    const bool entriesMade = state.SelectedComponents.none() || state.SelectedComponents.test(0);
+    const bool entriesMade = !AppLoggedWithoutEntry(*apps, state.SelectedComponents);
     for (int i = 0; i < logs.Count(); ++i) {
         const TXUIAppItem* app = logs.Items(i)->AppItems()->Items(0);
         const TXInstallPlaces places =

@@ -11,6 +11,13 @@
 
 namespace XInstall {
 
+// The first application that keeps an uninstall log when the members Chosen leave out
+// member 0, to which the items of every uninstall entry belong: its log would have no entry,
+// and the program could not be removed by it. Null when the choice is complete (nothing
+// chosen stands for member 0). The Start page refuses such a choice before Install does.
+const TXUIAppItem* AppLoggedWithoutEntry(const TXUIAppCollection& apps,
+                                         const TXComponentSet& chosen);
+
 class TXCustomInstallEngine : public TXCustomUIEngine, public IXInstallPayload {
     X_OBJECT(TXCustomInstallEngine, TXCustomUIEngine)
 public:
@@ -44,9 +51,10 @@ public:
     // and entries. Nothing is written when an item would touch a place that is not its
     // installation's own (setup/engine/install_places.h), or when a log would be saved
     // without its entry (its key title can make no key, or member 0, to which the entry's
-    // items belong, is not chosen): such a log would be believed nowhere. False when the
-    // folder, a place or a log is refused, a program keeps running or an item with eoAbort
-    // failed.
+    // items belong, is not chosen): such a log would be believed nowhere; nor when the store
+    // that lists the installed programs cannot be read. False when the folder, a place or a
+    // log is refused, the store cannot be read, a program keeps running or an item with
+    // eoAbort failed.
     bool Install();
     // Installs the demo items into a private temporary folder (their places: that folder
     // and what leads into it), runs the program from there with "/demo", and removes the

@@ -3,6 +3,7 @@
 #include "host/exceptions.h"
 #include "setup/base/screen_presence.h"
 #include "setup/base/string_functions.h"
+#include "setup/base/user_folder_list.h"
 #include "setup/base/xparameters.h"
 #include "setup/base/xstring.h"
 #include "setup/base/xsys_utils.h"
@@ -78,6 +79,15 @@ int ShowInstallMessage(const QString& text, const QString& caption, int icon,
                        TXMessageButtons buttons) {
     return MessageHook() ? MessageHook()(text, caption, icon, buttons)
                          : DefaultMessage(text, caption, icon, buttons);
+}
+
+bool AcceptUserFolderList(const QString& caption) {
+    QString refused;
+    if (UserFolderListReadable(&refused))
+        return true;
+    ShowInstallMessage(SafeFormat(LgText(QStringLiteral("ymzmzehlisdu")), {refused}), caption,
+                       miError);
+    return false;
 }
 
 TXInstallMacros::TXInstallMacros() {

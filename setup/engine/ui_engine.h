@@ -36,6 +36,11 @@ void SetInstallMessageHook(TXInstallMessageHook hook);
 int ShowInstallMessage(const QString& text, const QString& caption, int icon,
                        TXMessageButtons buttons = TXMessageButtons::OK);
 
+// Whether the user's folder list (setup/base/user_folder_list.h) can be read without
+// waiting; when not, a message under Caption names it. The standard folders, Qt's and ours,
+// are read from it: each engine asks before its first look at one.
+bool AcceptUserFolderList(const QString& caption);
+
 // "<install>", "<group>", "<old>" and "<ui>" (exact case) as the run's InstallFolder,
 // GroupFolder, OldFolder and UIFolder, for the life of the object.
 class TXInstallMacros {

@@ -11,6 +11,7 @@
 #include "setup/classes/language_texts.h"
 #include "setup/engine/log_guard.h"
 #include "setup/engine/uninstall_log.h"
+#include "setup/engine/uninstall_remains.h"
 #include "setup/script/file_items.h"
 
 #include <QApplication>
@@ -59,6 +60,8 @@ void TXCustomUninstallEngine::DoInit() {
 }
 
 void TXCustomUninstallEngine::DoLoad() {
+    if (!AcceptUserFolderList(LgText(QStringLiteral("ycltexdpklud"))))
+        Abort();
     TXInstallRunState& state = InstallRunState();
     if (state.PayloadFile.isEmpty()) {
         const QString filter = LgText(QStringLiteral("yfeilokjrqvh")) + QStringLiteral(" (*.xui)");
@@ -119,6 +122,15 @@ void TXCustomUninstallEngine::Uninstall(bool standalone) {
     // running installation's own.
     std::optional<TXLogGuard> guard;
     if (standalone) {
+        // The entries tell which installation a log belongs to: a store that cannot be read
+        // would make them look absent.
+        const QString store = UnreadableEntryStore(UninstallEntryRoots());
+        if (!store.isEmpty()) {
+            refused_ = {store};
+            ShowInstallMessage(SafeFormat(LgText(QStringLiteral("ymzsyrntejsu")), {store}),
+                               LgText(QStringLiteral("ycltexdpklud")), miError);
+            return;
+        }
         guard.emplace(*log_, InstallRunState().PayloadFile, read_,
                       ReadUninstallEntries(UninstallEntryRoots()));
         if (!guard->Bound()) {
@@ -157,30 +169,43 @@ void TXCustomUninstallEngine::Uninstall(bool standalone) {
         } catch (...) {
         }
     }
+    // The steps let run that could not be undone, in the order met.
+    QList<const TXUICustomItem*> failed;
     for (int index = items.Count() - 1; index >= 0; --index) {
         if (index >= items.Count())
             continue;
         TXUICustomItem* item = items.Items(index);
+        bool refusedHere = false;
         try {
             QString text;
             item->Describe(text);
             const int n = items.Count();
             const int percent = std::max(2, int(std::lround(double(n - index) / n * 100)));
             Progress(item->Section, percent, text);
-            if (!accepted(*item, true))
+            refusedHere = !accepted(*item, true);
+            if (refusedHere)
                 continue;
             item->SaveUndo = false;
             TXUIItemList undo;
-            if (item->Execute(undo))
+            if (item->Execute(undo)) {
                 items.Delete(index);
+                continue;
+            }
         } catch (...) {
         }
+        if (!refusedHere)
+            failed << item;
     }
     refused_ = refused;
-    if (!refused.isEmpty())
-        ShowInstallMessage(
-            SafeFormat(LgText(QStringLiteral("ymtwqkbrnoxe")), {refused.join(u'\n')}),
-            LgText(QStringLiteral("ycltexdpklud")), miWarning);
+    if (!standalone)
+        return;
+    // Whatever stayed is told, with why.
+    TXUninstallRemains remains;
+    remains.Refused = refused;
+    SortUndoFailures(failed, remains);
+    if (!remains.IsEmpty())
+        ShowInstallMessage(UninstallRemainsMessage(remains), LgText(QStringLiteral("ycltexdpklud")),
+                           miWarning);
 }
 
 } // namespace XInstall

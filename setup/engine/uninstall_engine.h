@@ -35,19 +35,21 @@ public:
     // uninstallation without a dialog.
     bool Run() override;
     // Undoes the log's items from the last to the first; an item whose undo succeeded leaves
-    // the log. Standalone, the log is a file read from outside: a log not bound to its
-    // installation (setup/engine/log_guard.h) undoes nothing, and a message says so with its
-    // path; a bound log's items are each first checked against the places of its
-    // installation; a refused item stays in the log, the places refused are shown at the end
-    // in one message, and the rest of the log still runs. Standalone also first removes the
-    // user's start-up entries of the programs the log deletes. What the items remove is
-    // reached from the folders of the places (the running installation's for the temporary
-    // engine), never through a link.
+    // the log. Standalone, the log is a file read from outside: when the store that lists the
+    // installed programs cannot be read, or the log is not bound to its installation
+    // (setup/engine/log_guard.h), it undoes nothing, and a message says so with the path; a
+    // bound log's items are each first checked against the places of its installation; a
+    // refused item stays in the log, and the rest of the log still runs. What stayed is told
+    // at the end in one message, with why (setup/engine/uninstall_remains.h). Standalone also
+    // first removes the user's start-up entries of the programs the log deletes. What the
+    // items remove is reached from the folders of the places (the running installation's for
+    // the temporary engine), never through a link.
     void Uninstall(bool standalone);
     // Whether Uninstall ran during the last Run.
     bool Uninstalled() const { return uninstalled_; }
     // The places the last standalone Uninstall refused to touch, in the order met; the log's
-    // own path alone when it was not bound.
+    // own path alone when it was not bound, the store's file alone when that could not be
+    // read.
     const QStringList& Refused() const { return refused_; }
 
 protected:

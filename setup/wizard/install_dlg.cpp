@@ -402,6 +402,17 @@ bool TXInstallDlg::AcceptFolder() {
     return true;
 }
 
+bool TXInstallDlg::AcceptInstallChoice() {
+    // The same refusal as Install's, while the user can still go back and choose.
+    const TXUIAppItem* app =
+        AppLoggedWithoutEntry(*engine_->Script()->AppItems(), InstallRunState().SelectedComponents);
+    if (!app)
+        return true;
+    ShowInstallMessage(SafeFormat(Text(Texts::LogWithoutEntry), {ApplyStringFunctions(app->UILog)}),
+                       Text(Texts::ErrorCaption), miError);
+    return false;
+}
+
 void TXInstallDlg::TakeUpgradeFolder() {
     InstallRunState().OldFolder = WithSlash(upgrade_->Folder->text());
 }

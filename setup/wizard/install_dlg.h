@@ -79,6 +79,7 @@ private:
     bool LoadPageText(TXInstallPage page) override;
     int ComponentCheckRows() const override;
     bool AcceptFolder() override;
+    bool AcceptInstallChoice() override;
     void TakeUpgradeFolder() override;
     void ShowPage(TXInstallPage page) override;
     bool Install() override;

@@ -82,6 +82,10 @@ void TXInstallPageFlow::Next() {
         if (!actions_.AcceptFolder())
             return;
         break;
+    case ipStart:
+        if (!actions_.AcceptInstallChoice())
+            return;
+        break;
     case ipUpgrade:
         actions_.TakeUpgradeFolder();
         break;

@@ -63,6 +63,9 @@ public:
     // Leaving Folder: takes the folder typed; False keeps the user on the page (the reason
     // has been shown).
     virtual bool AcceptFolder() = 0;
+    // Leaving Start (Install pressed): whether the choice can be installed; False keeps the
+    // user on the page (the reason has been shown).
+    virtual bool AcceptInstallChoice() = 0;
     // Leaving Upgrade: takes the folder of the earlier installation.
     virtual void TakeUpgradeFolder() = 0;
     virtual void ShowPage(TXInstallPage page) = 0;

@@ -1,13 +1,20 @@
 // The registry store on a temporary folder: typed values, names without case, sorted
-// enumeration, recursive delete, the file's text, damaged files and interrupted saves.
+// enumeration, recursive delete, the file's text, damaged files and interrupted saves, and a
+// FIFO or folder in the file's place.
 #include "host/registry.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temporary_registry.h"
 #include "tests/support/test_files.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using host::Registry;
@@ -178,6 +185,40 @@ TEST_F(RegistryTest, ForeignFileIsNeverOverwrittenUnkept) {
     ASSERT_TRUE(reg.OpenKey(QStringLiteral("K"), true));
     ASSERT_TRUE(reg.Flush());
     EXPECT_EQ(ReadWholeFile(File() + ".damaged"), QByteArray("something else entirely\n"));
+}
+
+TEST_F(RegistryTest, WhatCannotBeReadWholeIsToldApartFromAnEmptyHive) {
+    const QByteArray file = QFile::encodeName(File());
+    EXPECT_TRUE(Registry::HiveReadable(RegistryHive::CurrentUser)) << "missing";
+    ASSERT_TRUE(WriteWholeFile(File(), "CorvelloRegistry 1\n\"Orphan\" = integer:one\n"));
+    EXPECT_TRUE(Registry::HiveReadable(RegistryHive::CurrentUser)) << "damaged but read";
+    ASSERT_TRUE(QFile::remove(File()));
+    ASSERT_TRUE(QDir().mkdir(File()));
+    EXPECT_FALSE(Registry::HiveReadable(RegistryHive::CurrentUser)) << "a folder";
+    ASSERT_TRUE(QDir().rmdir(File()));
+
+    // A FIFO is refused at once. Should the store wait on it, a writer opens it after three
+    // seconds, so that the test ends and says so.
+    ASSERT_EQ(::mkfifo(file.constData(), 0600), 0);
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        for (int waited = 0; !done; waited += 10) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (waited < 3000)
+                continue;
+            const int fd = ::open(file.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0)
+                ::close(fd);
+        }
+    });
+    QElapsedTimer timer;
+    timer.start();
+    Registry reg;
+    EXPECT_FALSE(reg.OpenKeyReadOnly(QStringLiteral("K")));
+    EXPECT_FALSE(Registry::HiveReadable(RegistryHive::CurrentUser)) << "a FIFO";
+    EXPECT_LT(timer.elapsed(), 2000);
+    done = true;
+    writer.join();
 }
 
 TEST_F(RegistryTest, AbandonedSaveLeavesTheOldFile) {

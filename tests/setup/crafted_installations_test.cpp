@@ -2,9 +2,10 @@
 // a key under ~/.ssh, another program's menu entry, a launcher of the user's on the desktop,
 // a letter in the documents and a file outside the home. Crafted logs are made with
 // kwpayload build and undone by kwuninstall; crafted payloads are installed by the engine.
-// Nothing of the user's is touched, and an installation's own things come and go whole.
-// Last, the installer and the uninstaller run without a screen end at once with their
-// message on standard error.
+// Nothing of the user's is touched, and an installation's own things come and go whole; what
+// an uninstallation leaves is told with why, and a FIFO where the programs read the settings
+// store or the user's folder list ends them at once with a message. Last, the installer and
+// the uninstaller run without a screen end at once with their message on standard error.
 #include "setup/engine/install_engine.h"
 
 #include "setup/actions/registry_actions.h"
@@ -558,6 +559,73 @@ TEST_F(LivedInHome, AFifoPutAtTheLogsPlaceEndsTheUninstallerWithAMessage) {
     stop = true;
     swapper.join();
     ExpectUsersThingsIntact();
+}
+
+TEST_F(LivedInHome, AFileOfTheUsersInTheInstallationFolderStaysAndIsToldWithTheirCount) {
+    // Apps/ is made by the installation too: it stays only for the folder in it.
+    installFolder = Path(S("Apps/Corvel/"));
+    ASSERT_TRUE(Install(MakeScript));
+    const QString thesis = Folder() + S("thesis.txt");
+    ASSERT_TRUE(WriteWholeFile(thesis, "thesis"));
+    const ProgramRun run = RunOffscreen(S(KWUNINSTALL_PATH), {S("/file:\"") + LogFile() + u'"'});
+    EXPECT_EQ(run.Code, 2) << run.Errors.toStdString();
+    EXPECT_TRUE(run.Errors.contains(Folder() + S(" (1 not made by the installation)")))
+        << run.Errors.toStdString();
+    EXPECT_FALSE(run.Errors.contains(Path(S("Apps/ ")))) << run.Errors.toStdString();
+    EXPECT_EQ(QDir(Folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList({S("thesis.txt")}));
+    EXPECT_EQ(ReadWholeFile(thesis), "thesis");
+    ExpectUsersThingsIntact();
+}
+
+TEST_F(LivedInHome, AFifoAtTheStoreOrTheFolderListEndsTheProgramsSayingWhy) {
+    host::Owned<TXInstallPayload> payload(host::Construct<TXInstallPayload>());
+    MakeScript(*payload->PayloadScript());
+    const QString bare = work.filePath(S("payload.bin"));
+    ASSERT_TRUE(SaveFilerToFile(bare, TXInstallFiler::StaticClass(), payload.get()));
+    const QString installer = work.filePath(S("kwsetup"));
+    ASSERT_TRUE(
+        WriteWholeFile(installer, XInstallTests::PackagedInstaller(ReadWholeFile(S(KWSETUP_PATH)),
+                                                                   ReadWholeFile(bare))));
+    ASSERT_TRUE(QFile::setPermissions(installer, QFile::ReadOwner | QFile::ExeOwner));
+    ASSERT_TRUE(Install(MakeScript));
+    const QString store = HiveFile(), folderList = Path(S(".config/user-dirs.dirs"));
+    const QString kept = work.filePath(S("store"));
+    ASSERT_TRUE(QFile::rename(store, kept));
+
+    // Nothing may read this process's own folder list while a FIFO is there: the programs
+    // are only started and waited for.
+    const auto fifoAt = [](const QString& path) {
+        return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+    };
+    const QStringList uninstall = {S("/file:\"") + LogFile() + u'"'};
+    ASSERT_TRUE(fifoAt(store));
+    const ProgramRun storeRun = RunOffscreen(S(KWUNINSTALL_PATH), uninstall, 10);
+    // Installing again would not see the installation there, nor merge its log.
+    shown.clear();
+    EXPECT_FALSE(Install(MakeScript));
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].Text.contains(store)) << shown[0].Text.toStdString();
+    EXPECT_FALSE(QFileInfo(store).isFile());
+    ASSERT_TRUE(QFile::remove(store));
+    ASSERT_TRUE(QFile::rename(kept, store));
+    EXPECT_EQ(storeRun.Code, 2) << storeRun.Errors.toStdString();
+    EXPECT_TRUE(storeRun.Errors.contains(S("settings store"))) << storeRun.Errors.toStdString();
+    EXPECT_TRUE(storeRun.Errors.contains(store)) << storeRun.Errors.toStdString();
+
+    ASSERT_TRUE(fifoAt(folderList));
+    const ProgramRun uninstallRun = RunOffscreen(S(KWUNINSTALL_PATH), uninstall, 10);
+    const ProgramRun installRun = RunOffscreen(installer, {}, 10);
+    ASSERT_TRUE(QFile::remove(folderList));
+    for (const ProgramRun& run : {uninstallRun, installRun}) {
+        EXPECT_EQ(run.Code, 1) << run.Errors.toStdString();
+        EXPECT_TRUE(run.Errors.contains(folderList)) << run.Errors.toStdString();
+    }
+
+    // The installation is as it was, and its log removes it.
+    EXPECT_TRUE(QFileInfo::exists(Folder() + S("corvel")));
+    const ProgramRun run = RunOffscreen(S(KWUNINSTALL_PATH), uninstall);
+    EXPECT_EQ(run.Code, 0) << run.Errors.toStdString();
 }
 
 // ---------------------------------------------------------------------------------------

@@ -1,10 +1,12 @@
 // The installer's deletes reach what they remove from the folder of its place, through
 // folder handles: a link at any depth on the way is never followed, a link found is removed
-// as itself, deletes by masks leave folders, and a folder goes only when it is empty.
+// as itself, deletes by masks leave folders, and a folder goes only when it is empty. A file
+// on the way means nothing is there to delete.
 #include "setup/actions/delete_roots.h"
 
 #include "setup/actions/file_actions.h"
 #include "setup/actions/shell_actions.h"
+#include "tests/setup/setup_home.h"
 #include "tests/support/test_files.h"
 
 #include <QDir>
@@ -13,6 +15,7 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace XInstall;
 using namespace testing_support;
@@ -132,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
                        ASSERT_TRUE(WriteWholeFile(t.Path(S("own/a")), "file"));
                    },
                    kFile,
-                   false,
+                   true,
                    {}},
         DeleteCase{"a_file_below_a_missing_folder",
                    [](const auto& t) { ASSERT_TRUE(QDir(t.Path(S("own/a"))).removeRecursively()); },
@@ -169,6 +172,69 @@ INSTANTIATE_TEST_SUITE_P(
                    [](const QString& own) { return RemoveEmptyFolder(own + S("a/empty/")); },
                    false,
                    {}}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// What lies on the way to a menu group's folder (applications/Vendor/Corvello/) and to an
+// entry in it: a folder of the way that is missing or is no folder means nothing of the
+// installation is there, and the step is done; a folder of the way that is a link is refused,
+// and what it leads to stays.
+enum class OnTheWay { Missing, File, Fifo, Link };
+
+struct WayCase {
+    const char* Name;
+    OnTheWay Way;
+    bool Group; // the menu group's folder, else the entry in it
+    bool Result;
+};
+
+void PrintTo(const WayCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class DeleteWithSomethingOnTheWay : public XInstallTests::TemporaryHome,
+                                    public testing::WithParamInterface<WayCase> {};
+
+TEST_P(DeleteWithSomethingOnTheWay, IsDoneOnlyWhereNothingIsThere) {
+    const WayCase& c = GetParam();
+    const QString menu = Path(S(".local/share/applications/"));
+    const QString vendor = menu + S("Vendor");
+    // The folder a link on the way leads to holds a group and an entry of the same names.
+    const QString elsewhere = Path(S("elsewhere/"));
+    ASSERT_TRUE(QDir().mkpath(elsewhere + S("Corvello")));
+    ASSERT_TRUE(WriteWholeFile(elsewhere + S("Corvello/corvel.desktop"), "entry"));
+    ASSERT_TRUE(QDir().mkpath(elsewhere + S("Empty")));
+    ASSERT_TRUE(QDir().mkpath(menu));
+    switch (c.Way) {
+    case OnTheWay::Missing:
+        break;
+    case OnTheWay::File:
+        ASSERT_TRUE(WriteWholeFile(vendor, "file"));
+        break;
+    case OnTheWay::Fifo:
+        ASSERT_EQ(::mkfifo(QFile::encodeName(vendor).constData(), 0600), 0);
+        break;
+    case OnTheWay::Link:
+        ASSERT_TRUE(QFile::link(elsewhere, vendor));
+        break;
+    }
+    const QStringList before = Everything();
+    const TXDeleteRoots roots({});
+    EXPECT_EQ(c.Group ? RemoveGroupFolder(2, S("Vendor/Empty"))
+                      : DeleteInstalledFile(vendor + S("/Corvello/corvel.desktop")),
+              c.Result);
+    EXPECT_EQ(Everything(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DeleteWithSomethingOnTheWay,
+    testing::Values(WayCase{"entry_below_a_missing_folder", OnTheWay::Missing, false, true},
+                    WayCase{"entry_below_a_file", OnTheWay::File, false, true},
+                    WayCase{"entry_below_a_fifo", OnTheWay::Fifo, false, true},
+                    WayCase{"entry_below_a_link", OnTheWay::Link, false, false},
+                    WayCase{"group_below_a_missing_folder", OnTheWay::Missing, true, true},
+                    WayCase{"group_below_a_file", OnTheWay::File, true, true},
+                    WayCase{"group_below_a_fifo", OnTheWay::Fifo, true, true},
+                    WayCase{"group_below_a_link", OnTheWay::Link, true, false}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 } // namespace

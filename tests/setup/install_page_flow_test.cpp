@@ -61,6 +61,8 @@ public:
     int checkRows = 0;
     bool folderAccepted = true;
     bool installs = true;
+    // How many times the choice on the Start page is refused before it is accepted.
+    int choiceRefusals = 0;
     QStringList log;
 
     bool LoadPageText(TXInstallPage page) override { return texts.count(page) > 0; }
@@ -69,6 +71,13 @@ public:
     bool AcceptFolder() override {
         log << QString::fromLatin1(folderAccepted ? "[folder]" : "[folder refused]");
         return folderAccepted;
+    }
+    bool AcceptInstallChoice() override {
+        if (choiceRefusals == 0)
+            return true;
+        --choiceRefusals;
+        log << QStringLiteral("[choice refused]");
+        return false;
     }
     void TakeUpgradeFolder() override { log << QStringLiteral("[old folder]"); }
     void ShowPage(TXInstallPage page) override { log << InstallPageName(page); }
@@ -89,6 +98,7 @@ struct RoadCase {
     bool Installs;
     const char* Keys; // N Next, B Back, C Cancel
     const char* Log;  // after the first page
+    int ChoiceRefusals = 0;
 };
 
 class PageRoad : public ::testing::TestWithParam<RoadCase> {};
@@ -100,6 +110,7 @@ TEST_P(PageRoad, MovesAsTheUserAsks) {
     wizard.checkRows = road.CheckRows;
     wizard.folderAccepted = road.FolderAccepted;
     wizard.installs = road.Installs;
+    wizard.choiceRefusals = road.ChoiceRefusals;
     TXInstallPageFlow flow(wizard);
     flow.Start(BuildPageSequence(road.Facts));
     wizard.log.clear();
@@ -131,6 +142,17 @@ INSTANTIATE_TEST_SUITE_P(
                  true,
                  "NN",
                  "[apps] Start Installing [install] Finish"},
+        // A choice that cannot be installed keeps the user on Start, from where he can go
+        // back and choose again.
+        RoadCase{"refused_choice_stays_on_start",
+                 {},
+                 {},
+                 0,
+                 true,
+                 true,
+                 "NNBNN",
+                 "[apps] Start [choice refused] Welcome [apps] Start Installing [install] Finish",
+                 1},
         RoadCase{"failed_install_ends",
                  {},
                  {},

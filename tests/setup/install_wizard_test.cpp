@@ -1,7 +1,7 @@
 // The installation wizard on a real engine in a temporary home: its pages for a script with
 // everything (pictured in both skins), the buttons on each page, the choices it hands the
-// engine, the folder it refuses, the program it starts at the end, and that it does not close
-// while installing; the language and start dialogs.
+// engine, the folder and the choice it refuses, the program it starts at the end, and that it
+// does not close while installing; the language and start dialogs.
 #include "setup/base/string_functions.h"
 #include "setup/classes/language_texts.h"
 #include "setup/classes/language_wizard.h"
@@ -25,6 +25,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -356,6 +357,47 @@ TEST_F(InstallWizard, RefusedFoldersKeepTheUserOnTheFolderPage) {
     Click("NextBtn");
     EXPECT_EQ(Page(), S("Icons"));
     EXPECT_EQ(InstallRunState().InstallFolder, Path(S("Programs/Corvello/")));
+}
+
+TEST_F(InstallWizard, AChoiceWhoseLogWouldHaveNoEntryStaysOnStartUntilMemberZeroIsChosen) {
+    MakeScript({false, false, false, false});
+    // Both applications keep a log; the entries are made by Corvello's member 0.
+    TXUIAppCollection& appItems = *engine_->Script()->AppItems();
+    appItems.Items(0)->optRequired = false;
+    for (int i = 0; i < 2; ++i) {
+        TXUIAppItem* app = appItems.Items(i);
+        app->optSaveLog = true;
+        app->LogIdx = uint8_t(i);
+        app->LogTitle = app->Title;
+        app->Folder = S("<install>");
+        app->UIExe = S("<install>kwuninstall");
+        app->UILog = S("<install>") + QString::number(i) + S(".xui");
+    }
+    TXComponentsPanel* apps = Rows("WelcomeComponents");
+    apps->CheckBox(0)->click();
+    ASSERT_FALSE(apps->IsChecked(0));
+    Click("NextBtn");
+    Click("NextBtn");
+    ASSERT_EQ(Page(), S("Start"));
+    Click("NextBtn");
+    EXPECT_EQ(Page(), S("Start"));
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].Text.contains(Path(S("Programs/Corvello/0.xui"))))
+        << shown[0].Text.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(Path(S("Programs/Corvello"))));
+
+    Click("BackBtn");
+    Click("BackBtn");
+    ASSERT_EQ(Page(), S("Welcome"));
+    apps->CheckBox(0)->click();
+    Click("NextBtn");
+    Click("NextBtn");
+    Click("NextBtn");
+    EXPECT_EQ(Page(), S("Finish"));
+    EXPECT_TRUE(Wizard()->Installed());
+    EXPECT_EQ(shown.size(), 1) << shown.back().Text.toStdString();
+    for (const char* log : {"Programs/Corvello/0.xui", "Programs/Corvello/1.xui"})
+        EXPECT_TRUE(QFileInfo::exists(Path(S(log)))) << log;
 }
 
 TEST_F(InstallWizard, TheProgramStartsOnlyWhenTheLaunchBoxIsChecked) {

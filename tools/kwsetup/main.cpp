@@ -6,7 +6,8 @@
 // "/file:" reads the payload from another file (at the same offset unless "/start:" gives
 // one; "*" reads none), "/start:0" without "/file:" reads the file beside the installer
 // named like it with the extension ".0", "/lg:" chooses the language. Exit status: 0 when
-// the run installed (or the demo ran), 1 otherwise.
+// the run installed (or the demo ran), 1 otherwise. A FIFO, device or folder in the place of
+// the user's folder list ends the run with a message before anything reads it.
 //
 // Without a screen (Qt's offscreen or minimal platform) nobody could answer a window: every
 // message goes to standard error, and a payload that loads ends with the message that the

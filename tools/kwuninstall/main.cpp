@@ -10,16 +10,21 @@
 // records the folder of the program the log names as the installation's, no link lies
 // between that folder and the log, and the folder is one an installation may own. Any other
 // log (one that came in an unpacked archive, one moved, one edited to claim another folder,
-// one no entry names) undoes nothing and stays, and a message with its path says why. An
-// honoured log is undone only as far as it names its installation's own places: a step
-// outside them is refused, and the places refused are shown in one message at the end.
-// Messages go to standard error without a screen. The log file is deleted by its own step,
-// which the installation records last, so that it is undone first: such a log is gone after
-// every run, also when other steps were refused or failed.
+// one no entry names) undoes nothing and stays, and a message with its path says why; so
+// does a log when the settings store that lists the entries cannot be read. An honoured log
+// is undone only as far as it names its installation's own places: a step outside them is
+// refused. What stayed is told in one message at the end, with why: the steps refused, the
+// folders kept for the files of others they hold, the places on a read-only file system and
+// the steps that could not be undone. Messages go to standard error without a screen. The
+// log file is deleted by its own step, which the installation records last, so that it is
+// undone first: such a log is gone after every run, also when other steps were refused or
+// failed. A FIFO, device or folder in the place of the user's folder list ends the run with
+// a message before anything reads it.
 //
 // Exit status: 0 when every step of the log was undone, 1 when no log was loaded (a missing,
-// damaged or foreign file, anything but a regular file, or the dialog cancelled), 2 when the
-// log was not honoured or some steps were refused or could not be undone.
+// damaged or foreign file, anything but a regular file, the dialog cancelled, or a folder
+// list that is no file), 2 when the log was not honoured or some steps were refused or could
+// not be undone.
 #include "setup/classes/language_wizard.h"
 #include "setup/engine/uninstall_engine.h"
 #include "setup/script/script_filers.h"

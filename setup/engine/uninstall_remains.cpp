@@ -1,0 +1,135 @@
+#include "setup/engine/uninstall_remains.h"
+
+#include "setup/actions/delete_roots.h"
+#include "setup/actions/file_actions.h"
+#include "setup/actions/shell_actions.h"
+#include "setup/base/string_functions.h"
+#include "setup/base/xshell_utils.h"
+#include "setup/base/xstring.h"
+#include "setup/base/xsys_utils.h"
+#include "setup/classes/language_texts.h"
+#include "setup/script/file_items.h"
+#include "setup/script/system_items.h"
+
+#include <QFile>
+#include <algorithm>
+#include <sys/statvfs.h>
+
+namespace XInstall {
+
+namespace {
+
+const QString kLineBreak = QStringLiteral("\r\n");
+
+QString Text(const char* key) {
+    return LgText(QLatin1String(key));
+}
+
+template <typename T> const T* Exactly(const TXUICustomItem& item) {
+    return &item.ClassType() == &T::StaticClass() ? static_cast<const T*>(&item) : nullptr;
+}
+
+// Whether Path, or the nearest folder above it that is there, lies on a read-only file
+// system.
+bool OnReadOnlyFileSystem(const QString& path) {
+    for (QString at = path; !at.isEmpty(); at = ParentFolder(at)) {
+        struct statvfs fs {};
+        if (::statvfs(QFile::encodeName(at).constData(), &fs) == 0)
+            return (fs.f_flag & ST_RDONLY) != 0;
+    }
+    return false;
+}
+
+// The files and folders below Folder (at Path) that are none of Installation's places; the
+// kept folders below it (in Kept) count on their own.
+int CountNotMade(const TXFolderHandle& folder, const QString& path, const QStringList& installation,
+                 const QStringList& kept) {
+    const auto entries = folder.Entries();
+    if (!entries)
+        return 0;
+    int count = 0;
+    for (const TXFolderEntry& entry : *entries) {
+        const bool isFolder = entry.Kind == TXEntryKind::Folder;
+        const QString place = path + entry.Name + (isFolder ? QStringLiteral("/") : QString());
+        if (!installation.contains(place))
+            ++count;
+        if (isFolder && !kept.contains(place))
+            count += CountNotMade(folder.Below(entry.Name), place, installation, kept);
+    }
+    return count;
+}
+
+} // namespace
+
+QString UninstallRemainsMessage(const TXUninstallRemains& remains) {
+    QStringList paragraphs;
+    const auto add = [&](const char* key, const QStringList& lines) {
+        if (!lines.isEmpty())
+            paragraphs << SafeFormat(Text(key), {lines.join(kLineBreak)});
+    };
+    add("ymtwqkbrnoxe", remains.Refused);
+    QStringList kept;
+    for (const TXKeptFolder& folder : remains.Kept)
+        kept << SafeFormat(Text("ymtuajuzhoiz"), {folder.Folder, folder.Count});
+    add("ymceknywlfeg", kept);
+    add("ymijdsbsfkie", remains.ReadOnly);
+    add("ymnuvjdshyai", remains.Failed);
+    return paragraphs.join(kLineBreak + kLineBreak);
+}
+
+QString UndoPlaceOf(const TXUICustomItem& item) {
+    if (const auto* file = Exactly<TXUIDelFileItem>(item))
+        return ApplyStringFunctions(file->FileName);
+    if (const auto* folder = Exactly<TXUIDelFolderItem>(item))
+        return WithTrailingSlash(ApplyStringFunctions(folder->FolderName));
+    if (const auto* files = Exactly<TXUIDelFilesItem>(item))
+        return WithTrailingSlash(ApplyStringFunctions(files->FolderName));
+    if (const auto* group = Exactly<TXUIDelGroupItem>(item)) {
+        const QString path = SpecialFolderChild(group->FolderID, group->GroupName);
+        return path.isEmpty() ? group->GroupName : WithTrailingSlash(path);
+    }
+    if (const auto* icon = Exactly<TXUIDelIconItem>(item)) {
+        const QString link = SpecialFolderChild(icon->FolderID, icon->LinkName);
+        return link.isEmpty() ? icon->LinkName : DesktopEntryPath(link);
+    }
+    if (const auto* value = Exactly<TXUIDelRegValItem>(item))
+        return value->KeyName + u'\\' + value->ValueName;
+    if (const auto* key = dynamic_cast<const TXUICustomRegItem*>(&item))
+        return key->KeyName;
+    return {};
+}
+
+void SortUndoFailures(const QList<const TXUICustomItem*>& failed, TXUninstallRemains& remains) {
+    QStringList places;
+    for (const TXUICustomItem* item : failed)
+        places << UndoPlaceOf(*item);
+    QStringList keptFolders;
+    for (qsizetype i = 0; i < failed.size(); ++i) {
+        const QString& place = places[i];
+        const bool onDisk = IsInstallPath(place);
+        const bool folderStep =
+            Exactly<TXUIDelFolderItem>(*failed[i]) || Exactly<TXUIDelGroupItem>(*failed[i]);
+        if (onDisk && OnReadOnlyFileSystem(place)) {
+            remains.ReadOnly << place;
+        } else if (onDisk && folderStep && TXDeleteRoots::Reach(place).IsOpen()) {
+            keptFolders << place;
+        } else {
+            remains.Failed << (place.isEmpty() ? failed[i]->ClassName() : place);
+        }
+    }
+    // Each kept folder is told with what it holds outside the kept folders below it. One that
+    // holds nothing else stayed for the places below it that stayed, which are told; one that
+    // holds nothing at all stayed for another reason.
+    for (const QString& folder : keptFolders) {
+        const int count = CountNotMade(TXDeleteRoots::Reach(folder), folder, places, keptFolders);
+        const bool holdsRemains = std::any_of(places.begin(), places.end(), [&](const QString& p) {
+            return p != folder && p.startsWith(folder);
+        });
+        if (count > 0)
+            remains.Kept << TXKeptFolder{folder, count};
+        else if (!holdsRemains)
+            remains.Failed << folder;
+    }
+}
+
+} // namespace XInstall
