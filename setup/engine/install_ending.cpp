@@ -4,6 +4,7 @@
 #include "setup/engine/ui_engine.h"
 #include "setup/engine/uninstall_log.h"
 #include "setup/script/file_items.h"
+#include "setup/script/system_items.h"
 
 #include "host/owned.h"
 
@@ -62,15 +63,24 @@ bool EndInstallation(bool passed, const QList<TXUndo*>& logs,
         verdicts << TXTakeBack::WhatTheEarlierLogLacks;
     }
 
+    // The registry steps are undone after the others: on a full disk the room the files
+    // free lets the settings store be saved again.
+    TXUIItemList files;
     for (const TXItemRunner::DoneStep& step : runner.Done()) {
         const TXTakeBack verdict =
             step.Log == TXItemRunner::kNoLog ? TXTakeBack::Everything : verdicts[step.Log];
         const bool back =
             verdict == TXTakeBack::Everything || (verdict == TXTakeBack::WhatTheEarlierLogLacks &&
                                                   !HeldBy(*step.Undo, *earlier[step.Log]));
-        if (back)
-            if (TXUICustomItem* copy = CloneObject(step.Undo))
-                takeBack.Add(copy);
+        if (!back)
+            continue;
+        if (TXUICustomItem* copy = CloneObject(step.Undo))
+            (dynamic_cast<TXUICustomRegItem*>(copy) ? takeBack : files).Add(copy);
+    }
+    while (files.Count() > 0) {
+        TXUICustomItem* step = files.Items(0);
+        files.Extract(step);
+        takeBack.Add(step);
     }
     // A first installation's log saved before another failed goes first.
     for (qsizetype i = 0; i < logs.size(); ++i)

@@ -21,9 +21,9 @@ namespace XInstall {
 
 // Ends an installation whose pass through Runner answered Passed, with the applications'
 // Logs and the uninstall entries as they were before it began; a log that cannot be saved
-// is told. TakeBack receives the undo steps that take back a failed installation, in the
-// order their steps were done, to be undone last first from the runner's folders. True when
-// the installation is done.
+// is told. TakeBack receives the undo steps that take back a failed installation, to be
+// undone last first from the runner's folders: the registry steps, then the others, each in
+// the order their steps were done. True when the installation is done.
 bool EndInstallation(bool passed, const QList<TXUndo*>& logs,
                      const QList<TXUninstallEntry>& entriesBefore, const TXItemRunner& runner,
                      TXUIItemList& takeBack);

@@ -540,6 +540,34 @@ TEST_F(Engine, ALogThatCannotBeSavedFailsTheInstallationAndLeavesNothing) {
     EXPECT_EQ(HomeAndStore(), before);
 }
 
+TEST_F(Engine, OnAFullDiskAFailedInstallationFreesRoomBeforeItTakesBackItsSettings) {
+    TXInstall& script = *engine_->Script();
+    AddApp(script, "Corvel")->UILog = S("<install>missing/Corvel.xui");
+    AddFolder(script, S("<install>"));
+    AddTextFile(script, S("<install>corvel"));
+    auto* settings = AddItem<TXUIRegKeyItem>(script);
+    settings->KeyName = S("Software\\Velmora\\Corvel");
+    settings->SaveUndo = true;
+    script.Prepare();
+    InstallInto("Programs/Corvel/");
+    TXInstallMacros macros;
+    StoreSomeoneElsesValue();
+    const std::string before = HomeAndStore();
+    // The program fills the disk but for the room the store takes with the settings key: while
+    // it is there, no other save of the store succeeds (the entry is not made), and the log
+    // cannot be saved either.
+    const QString program = Path(S("Programs/Corvel/corvel"));
+    int savesOnAFullDisk = 0;
+    host::Registry::SetSaveHook(
+        [&](const QString&) { return !QFileInfo::exists(program) || savesOnAFullDisk++ == 0; });
+    const bool installed = engine_->Install();
+    host::Registry::SetSaveHook({});
+    EXPECT_FALSE(installed);
+    EXPECT_GT(savesOnAFullDisk, 1);
+    host::Registry::ResetHives();
+    EXPECT_EQ(HomeAndStore(), before);
+}
+
 TEST_F(Engine, AnInstallFolderThatIsNotTheProgramsOwnIsRefused) {
     TXInstall& script = *engine_->Script();
     AddFolder(script, S("<install>"));
