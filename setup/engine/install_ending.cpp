@@ -30,13 +30,18 @@ bool HeldBy(const TXUICustomItem& step, const TXUIItemList& steps) {
 bool EndInstallation(bool passed, const QList<TXUndo*>& logs,
                      const QList<TXUninstallEntry>& entriesBefore, const TXItemRunner& runner,
                      TXUIItemList& takeBack) {
-    QList<bool> saved(logs.size(), false);
+    // Whether this installation wrote each log file.
+    QList<bool> written(logs.size(), false);
     bool saveFailed = false;
-    if (passed)
+    if (passed) {
+        // A log is saved with its entry: one that no entry names (the store could not be
+        // written) could never be removed by it.
+        const QList<TXUninstallEntry> entries = ReadUninstallEntries(UninstallEntryRoots());
         for (qsizetype i = 0; i < logs.size(); ++i) {
-            saved[i] = SaveUninstallLog(*logs[i], entriesBefore);
-            saveFailed = saveFailed || !saved[i];
+            written[i] = SaveUninstallLog(*logs[i], entriesBefore);
+            saveFailed = saveFailed || !written[i] || !NamedByAnEntry(*logs[i], entries);
         }
+    }
     if (passed && !saveFailed)
         return true;
 
@@ -45,17 +50,17 @@ bool EndInstallation(bool passed, const QList<TXUndo*>& logs,
     for (qsizetype i = 0; i < logs.size(); ++i) {
         TXUndo& log = *logs[i];
         earlier.push_back(std::make_unique<TXUIItemList>());
-        if (!ContinuesAnEntry(log, entriesBefore)) {
+        if (!NamedByAnEntry(log, entriesBefore)) {
             verdicts << TXTakeBack::Everything;
             continue;
         }
         // A pass that ended early leaves its steps to the entry's log; one that did nothing
         // for this application leaves the earlier log as it is.
         if (!passed && log.Items().Count() > 0) {
-            saved[i] = SaveUninstallLog(log, entriesBefore);
-            saveFailed = saveFailed || !saved[i];
+            written[i] = SaveUninstallLog(log, entriesBefore);
+            saveFailed = saveFailed || !written[i];
         }
-        if (saved[i] || log.Items().Count() == 0) {
+        if (written[i] || log.Items().Count() == 0) {
             verdicts << TXTakeBack::Nothing;
             continue;
         }
@@ -82,9 +87,9 @@ bool EndInstallation(bool passed, const QList<TXUndo*>& logs,
         files.Extract(step);
         takeBack.Add(step);
     }
-    // A first installation's log saved before another failed goes first.
+    // A first installation's log that was written goes first.
     for (qsizetype i = 0; i < logs.size(); ++i)
-        if (verdicts[i] == TXTakeBack::Everything && saved[i]) {
+        if (verdicts[i] == TXTakeBack::Everything && written[i]) {
             auto* deleteLog = host::Construct<TXUIDelFileItem>();
             deleteLog->FileName = logs[i]->AppItems()->Items(0)->UILog;
             takeBack.Add(deleteLog);

@@ -146,12 +146,12 @@ void ReadEarlierSteps(const TXUndo& log, const QList<TXUninstallEntry>& entriesB
     }
 }
 
-bool ContinuesAnEntry(const TXUndo& log, const QList<TXUninstallEntry>& entriesBefore) {
+bool NamedByAnEntry(const TXUndo& log, const QList<TXUninstallEntry>& entries) {
     if (log.AppItems()->Count() == 0)
         return false;
     const TXUIAppItem* app = log.AppItems()->Items(0);
     const QString folder = WithTrailingSlash(app->Folder);
-    for (const TXUninstallEntry& entry : entriesBefore)
+    for (const TXUninstallEntry& entry : entries)
         if (entry.Log == app->UILog && entry.Folder == folder)
             return true;
     return false;

@@ -41,9 +41,10 @@ bool SaveUninstallLog(TXUndo& log, const QList<TXUninstallEntry>& entriesBefore)
 void ReadEarlierSteps(const TXUndo& log, const QList<TXUninstallEntry>& entriesBefore,
                       TXUIItemList& steps);
 
-// Whether one of EntriesBefore names Log's log file and records its folder: the installation
+// Whether one of Entries names Log's log file and records its folder: the entry by which
+// the log is removed. With the entries from before an installation: the installation
 // continues an earlier one, whose entry stays.
-bool ContinuesAnEntry(const TXUndo& log, const QList<TXUninstallEntry>& entriesBefore);
+bool NamedByAnEntry(const TXUndo& log, const QList<TXUninstallEntry>& entries);
 
 // The largest log file: a bigger one is neither saved nor read.
 inline constexpr qint64 kUninstallLogLimit = 16 * 1024 * 1024;

@@ -540,6 +540,28 @@ TEST_F(Engine, ALogThatCannotBeSavedFailsTheInstallationAndLeavesNothing) {
     EXPECT_EQ(HomeAndStore(), before);
 }
 
+TEST_F(Engine, AnEntryThatCannotBeSavedFailsTheInstallationAndLeavesNothing) {
+    TXInstall& script = *engine_->Script();
+    AddApp(script, "Corvel");
+    AddFolder(script, S("<install>"));
+    AddTextFile(script, S("<install>corvel"));
+    script.Prepare();
+    InstallInto("Programs/Corvel/");
+    TXInstallMacros macros;
+    StoreSomeoneElsesValue();
+    const std::string before = HomeAndStore();
+    // The settings store lies on a full disk; the installation folder has room, so its log
+    // is written.
+    host::Registry::SetSaveHook([](const QString&) { return false; });
+    const bool installed = engine_->Install();
+    host::Registry::SetSaveHook({});
+    EXPECT_FALSE(installed);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].Text, LgText(S("ymxueqqcarub")));
+    host::Registry::ResetHives();
+    EXPECT_EQ(HomeAndStore(), before);
+}
+
 TEST_F(Engine, OnAFullDiskAFailedInstallationFreesRoomBeforeItTakesBackItsSettings) {
     TXInstall& script = *engine_->Script();
     AddApp(script, "Corvel")->UILog = S("<install>missing/Corvel.xui");
