@@ -225,13 +225,14 @@ bool WriteItemFile(TXOverwriteRule rule, const QString& protectedRelease, QStrin
     const bool runnable = bytes.startsWith("\x7f"
                                            "ELF") ||
                           bytes.startsWith("#!");
-    bool ok = IsInstallPath(target);
-    if (ok && ExistsAsItself(target))
-        ok = DeleteInstalledFile(target);
-    ok = ok && ReplaceFile(
-                   target, [&](int fd) { return WriteAll(fd, bytes.constData(), bytes.size()); },
-                   runnable ? 0755 : 0644,
-                   timeStamp != 0 ? std::optional(ToTimespec(timeStamp)) : std::nullopt);
+    // The new file is renamed over whatever is there only once it is whole: a write that
+    // fails (a full disk) leaves the earlier file.
+    const bool ok =
+        IsInstallPath(target) &&
+        ReplaceFile(
+            target, [&](int fd) { return WriteAll(fd, bytes.constData(), bytes.size()); },
+            runnable ? 0755 : 0644,
+            timeStamp != 0 ? std::optional(ToTimespec(timeStamp)) : std::nullopt);
     if (!ok)
         XError().Set(xieWriteFile, errno, target);
     return ok;

@@ -32,7 +32,9 @@ bool DeleteInstalledFile(const QString& path);
 // Writes Bytes to Target under Rule (Version and TimeStamp are the new file's; a non-zero
 // TimeStamp becomes the file's date). A declined question gives False with no error code;
 // a file that cannot be written records 23 with Target. Target may change (rename answer).
-// Files that start as programs do ("\x7f" "ELF" or "#!") may be run.
+// The new file replaces what is at Target (a file or a link, as itself) only once it is
+// whole, so a failure leaves Target as it was. Files that start as programs do ("\x7f" "ELF"
+// or "#!") may be run.
 bool WriteItemFile(TXOverwriteRule rule, const QString& protectedRelease, QString& target,
                    const QByteArray& bytes, const QString& version,
                    XCore::TXDateTimeValue timeStamp);

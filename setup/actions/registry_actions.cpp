@@ -36,6 +36,16 @@ double NumberOf(const QString& text) {
     return ok ? n : 0;
 }
 
+// Saves the changes Reg made. When the store cannot be written (a full disk), they are
+// dropped, so that the store read next is the file as it is and no later save writes a
+// change that was told as failed.
+bool Saved(host::Registry& reg) {
+    if (reg.Flush())
+        return true;
+    host::Registry::ResetHives();
+    return false;
+}
+
 } // namespace
 
 uint32_t EffectiveRegRoot(uint32_t root, bool isAdmin) {
@@ -46,7 +56,7 @@ bool CreateRegKey(uint32_t root, const QString& key) {
     if (!Usable(root, key))
         return false;
     host::Registry reg(*HiveOf(root));
-    return reg.OpenKey(key, true) && reg.Flush();
+    return reg.OpenKey(key, true) && Saved(reg);
 }
 
 bool RegKeyExists(uint32_t root, const QString& key) {
@@ -60,7 +70,7 @@ bool DeleteRegKey(uint32_t root, const QString& key) {
     if (!Usable(root, key))
         return false;
     host::Registry reg(*HiveOf(root));
-    return reg.DeleteKey(key) && reg.Flush();
+    return reg.DeleteKey(key) && Saved(reg);
 }
 
 bool DeleteEmptyRegKey(uint32_t root, const QString& key) {
@@ -70,7 +80,7 @@ bool DeleteEmptyRegKey(uint32_t root, const QString& key) {
     if (!reg.OpenKeyReadOnly(key) || reg.HasSubKeys() || !reg.GetValueNames().isEmpty())
         return false;
     reg.CloseKey();
-    return reg.DeleteKey(key) && reg.Flush();
+    return reg.DeleteKey(key) && Saved(reg);
 }
 
 QStringList MissingRegKeys(uint32_t root, const QString& key) {
@@ -120,7 +130,7 @@ bool WriteRegValue(uint32_t root, const QString& key, const QString& name, TXReg
         ok = reg.WriteTime(name, MinorAsFraction(IntegerOf(text)));
         break;
     }
-    return ok && reg.Flush();
+    return ok && Saved(reg);
 }
 
 bool DeleteRegValue(uint32_t root, const QString& key, const QString& name) {
@@ -129,7 +139,7 @@ bool DeleteRegValue(uint32_t root, const QString& key, const QString& name) {
     host::Registry reg(*HiveOf(root));
     if (!reg.OpenKey(key, false))
         return true;
-    return reg.DeleteValue(name) && reg.Flush();
+    return reg.DeleteValue(name) && Saved(reg);
 }
 
 QStringList RegSubKeyNames(uint32_t root, const QString& key) {

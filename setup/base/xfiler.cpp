@@ -105,4 +105,11 @@ bool SaveFilerToFile(const QString& path, const host::MetaClass& filerClass, hos
         xieWrite, path);
 }
 
+bool SaveFilerToBytes(const host::MetaClass& filerClass, host::Object* obj, QByteArray& bytes) {
+    return RunFiler(
+        filerClass, obj, 0,
+        [&bytes](XCore::TXFiler* filer) { return filer->SaveToRawString(bytes); }, xieWrite,
+        QString());
+}
+
 } // namespace XInstall

@@ -8,6 +8,7 @@
 #include "host/meta_class.h"
 #include "host/stream.h"
 
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
 
@@ -23,5 +24,7 @@ bool LoadFilerFromFile(const QString& path, const host::MetaClass& filerClass, h
 bool LoadFilerFromFileAt(const QString& path, const host::MetaClass& filerClass, host::Object* obj,
                          int64_t offset);
 bool SaveFilerToFile(const QString& path, const host::MetaClass& filerClass, host::Object* obj);
+// Writes into Bytes what SaveFilerToFile would write into a file.
+bool SaveFilerToBytes(const host::MetaClass& filerClass, host::Object* obj, QByteArray& bytes);
 
 } // namespace XInstall

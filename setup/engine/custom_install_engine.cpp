@@ -14,6 +14,7 @@
 #include "setup/base/xwin_utils.h"
 #include "setup/classes/language_texts.h"
 #include "setup/classes/language_wizard.h"
+#include "setup/engine/install_ending.h"
 #include "setup/engine/install_places.h"
 #include "setup/engine/item_runner.h"
 #include "setup/engine/running_apps.h"
@@ -335,13 +336,23 @@ bool TXCustomInstallEngine::Install() {
                         [this](TXUISection kind, int percent, const QString& text) {
                             Progress(kind, percent, text);
                         });
-    const bool result = runner.Run(script_->InstallItems());
-    if (result)
-        for (TXUndo* log : logList)
-            if (!SaveUninstallLog(*log, entriesBefore))
-                ShowInstallMessage(LgText(QStringLiteral("ymxueqqcarub")), ErrorCaption(),
-                                   miWarning);
+    const bool passed = runner.Run(script_->InstallItems());
+    TXUIItemList takeBack;
+    const bool result = EndInstallation(passed, logList, entriesBefore, runner, takeBack);
+    // The steps that last only the run go, then what a failed installation takes back; both
+    // are reached from the folders of the run's places.
+    temporary->Folders = runner.Folders();
     temporary->Uninstall(false);
+    if (takeBack.Count() > 0) {
+        TXUIItemList& steps = temporary->Log()->Items();
+        steps.Clear();
+        while (takeBack.Count() > 0) {
+            TXUICustomItem* step = takeBack.Items(0);
+            takeBack.Extract(step);
+            steps.Add(step);
+        }
+        temporary->Uninstall(false);
+    }
     return result;
 }
 
@@ -385,6 +396,7 @@ bool TXCustomInstallEngine::DemoRun() {
             RunProgram(app->Launch, QStringLiteral("/demo ") + app->LaunchParams,
                        state.InstallFolder, true, false, false, error);
         }
+        temporary->Folders = runner.Folders();
         temporary->Uninstall(false);
     }
     DeleteFolder(privateFolder, true);

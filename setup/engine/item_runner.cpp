@@ -70,6 +70,13 @@ bool CheckItemPlaces(const TXUIItemList& items,
     return true;
 }
 
+QStringList TXItemRunner::Folders() const {
+    QStringList folders = runPlaces_.Folders();
+    for (const TXInstallPlaces& places : logPlaces_)
+        folders << places.Folders();
+    return folders;
+}
+
 bool TXItemRunner::Run(const TXUIItemList& items) {
     if (!CheckItemPlaces(
             items, [](const TXUICustomItem& item) { return item.CanRun(); },
@@ -79,10 +86,7 @@ bool TXItemRunner::Run(const TXUIItemList& items) {
         return false;
     // What the items remove (a file replaced, a delete item) is reached from the folders of
     // their places.
-    QStringList folders = runPlaces_.Folders();
-    for (const TXInstallPlaces& places : logPlaces_)
-        folders << places.Folders();
-    const TXDeleteRoots roots(folders);
+    const TXDeleteRoots roots(Folders());
     const int count = items.Count();
     for (int i = 0; i < count; ++i) {
         TXUICustomItem* item = items.Items(i);
@@ -138,13 +142,21 @@ bool TXItemRunner::runItem(TXUICustomItem& item, int index, int count) {
 
 void TXItemRunner::route(TXUICustomItem& item, TXUIItemList& undo, bool done) {
     const bool temporary = demo_ || item.Section == isTemp;
-    TXUndo* log = !demo_ && item.LogIdx < logs_.size() ? logs_[item.LogIdx] : nullptr;
+    const int logIdx = !demo_ && item.LogIdx < logs_.size() ? item.LogIdx : kNoLog;
+    TXUndo* log = logIdx != kNoLog ? logs_[logIdx] : nullptr;
     while (undo.Count() > 0) {
         TXUICustomItem* step = undo.Items(0);
         undo.Extract(step);
-        if (temporary)
+        if (temporary) {
             temporaryLog_.Items().Add(step);
-        else if (done && log && TXLogGuard::IsUndoClass(*step))
+            continue;
+        }
+        if (done && TXLogGuard::IsUndoClass(*step) && !item.IsUndo)
+            if (TXUICustomItem* copy = CloneObject(step)) {
+                doneUndo_.Add(copy);
+                done_ << DoneStep{logIdx, copy};
+            }
+        if (done && log && TXLogGuard::IsUndoClass(*step))
             log->Items().Add(step);
         else
             step->Free();

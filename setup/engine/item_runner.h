@@ -5,7 +5,9 @@
 // item's ErrorOptions (nothing, a message, or a message and the end of the pass); and each
 // undo item goes where it belongs: the temporary log for the steps that last only the run
 // (and in a demo run for everything), the application's uninstall log for a step that was
-// done, nowhere otherwise.
+// done, nowhere otherwise. The runner also keeps a copy of the undo of every step it did
+// (undo-only items do nothing and give none), so that a failed installation can take back
+// what no entry will remove.
 //
 // Before the pass writes anything, every item that will run is checked against the places
 // of the installation it belongs to (its application's, whose log gets its undo, or the
@@ -16,6 +18,7 @@
 #include "setup/script/script.h"
 
 #include <QList>
+#include <QStringList>
 #include <functional>
 
 namespace XInstall {
@@ -53,6 +56,19 @@ public:
 
     // The places Item belongs to.
     const TXInstallPlaces& PlacesOf(const TXUICustomItem& item) const;
+    // The folders all the places lie in: what the pass removes, and what undoes its steps,
+    // is reached from them (setup/actions/delete_roots.h).
+    QStringList Folders() const;
+
+    // A step the pass did, not one that lasts only the run: the undo it recorded (kept by
+    // the runner) and the log that undo went to (kNoLog: none).
+    static constexpr int kNoLog = -1;
+    struct DoneStep {
+        int Log = kNoLog;
+        const TXUICustomItem* Undo = nullptr;
+    };
+    // The steps done, in the order they were done.
+    const QList<DoneStep>& Done() const { return done_; }
 
 private:
     // Runs one item; False when the pass must end.
@@ -65,6 +81,8 @@ private:
     TXUndo& temporaryLog_;
     bool demo_;
     ProgressCallback progress_;
+    TXUIItemList doneUndo_;
+    QList<DoneStep> done_;
 };
 
 } // namespace XInstall

@@ -142,12 +142,8 @@ void TXCustomUninstallEngine::Uninstall(bool standalone) {
         }
     }
     // What the items remove is reached from the folders of the installation's places: the
-    // log's, or the running installation's for the temporary engine.
-    const TXInstallRunState& state = InstallRunState();
-    const TXDeleteRoots roots(guard ? guard->Places().Folders()
-                                    : TXInstallPlaces::Checked(state.InstallFolder, state.UIFolder,
-                                                               kHKeyCurrentUser, {}, {})
-                                          .Folders());
+    // log's, or those the running installation gave the temporary engine.
+    const TXDeleteRoots roots(guard ? guard->Places().Folders() : Folders);
     QStringList refused;
     const auto accepted = [&](const TXUICustomItem& item, bool report) {
         QString place;

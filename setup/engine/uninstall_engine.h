@@ -25,6 +25,9 @@ public:
     ~TXCustomUninstallEngine() override;
 
     TXUndo* Log() const { return log_; }
+    // The folders a temporary engine reaches what it removes from: those of the places of
+    // the installation it belongs to (the item runner's), set by that installation.
+    QStringList Folders;
     // An uninstall dialog, when one is attached, runs the uninstallation in place of Run's
     // own call; it answers Run's result.
     std::function<bool(TXCustomUninstallEngine&)> UninstallDialog;
@@ -42,8 +45,8 @@ public:
     // refused item stays in the log, and the rest of the log still runs. What stayed is told
     // at the end in one message, with why (setup/engine/uninstall_remains.h). Standalone also
     // first removes the user's start-up entries of the programs the log deletes. What the
-    // items remove is reached from the folders of the places (the running installation's for
-    // the temporary engine), never through a link.
+    // items remove is reached from the folders of the places (Folders for the temporary
+    // engine), never through a link.
     void Uninstall(bool standalone);
     // Whether Uninstall ran during the last Run.
     bool Uninstalled() const { return uninstalled_; }

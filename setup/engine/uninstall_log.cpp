@@ -1,10 +1,12 @@
 #include "setup/engine/uninstall_log.h"
 
+#include "setup/actions/file_actions.h"
 #include "setup/actions/registry_actions.h"
 #include "setup/actions/uninstall_entry.h"
 #include "setup/base/string_functions.h"
 #include "setup/base/xerrors.h"
 #include "setup/base/xfiler.h"
+#include "setup/base/xsys_utils.h"
 #include "setup/classes/language_texts.h"
 #include "setup/engine/install_places.h"
 #include "setup/engine/log_guard.h"
@@ -14,6 +16,8 @@
 
 #include "host/owned.h"
 #include "host/stream.h"
+
+#include <cerrno>
 
 namespace XInstall {
 
@@ -118,33 +122,75 @@ bool LoadUninstallLog(const QString& path, TXUndo& log, TXFileIdentity* read) {
     return true;
 }
 
+void ReadEarlierSteps(const TXUndo& log, const QList<TXUninstallEntry>& entriesBefore,
+                      TXUIItemList& steps) {
+    if (log.AppItems()->Count() == 0)
+        return;
+    const QString path = log.AppItems()->Items(0)->UILog;
+    host::Owned<TXUndo> old(host::Construct<TXUndo>());
+    TXFileIdentity read;
+    if (!LoadUninstallLog(path, *old, &read))
+        return;
+    // The earlier log is a file anyone who could write there may have made: it adds steps
+    // only when it is bound as a log of this installation would be (by an entry that was
+    // there before this installation), and then only undo steps on this installation's own
+    // places.
+    const TXLogGuard guard(log, path, read, entriesBefore);
+    while (guard.Bound() && old->Items().Count() > 0) {
+        TXUICustomItem* item = old->Items().Items(0);
+        old->Items().Extract(item);
+        if (guard.Accepts(*item))
+            steps.Add(item);
+        else
+            item->Free();
+    }
+}
+
+bool NamedByAnEntry(const TXUndo& log, const QList<TXUninstallEntry>& entries) {
+    if (log.AppItems()->Count() == 0)
+        return false;
+    const TXUIAppItem* app = log.AppItems()->Items(0);
+    const QString folder = WithTrailingSlash(app->Folder);
+    for (const TXUninstallEntry& entry : entries)
+        if (entry.Log == app->UILog && entry.Folder == folder)
+            return true;
+    return false;
+}
+
 bool SaveUninstallLog(TXUndo& log, const QList<TXUninstallEntry>& entriesBefore) {
     if (log.AppItems()->Count() == 0)
         return false;
     const QString path = log.AppItems()->Items(0)->UILog;
-    host::Owned<TXUndo> old(host::Construct<TXUndo>());
-    TXFileIdentity read;
-    if (LoadUninstallLog(path, *old, &read)) {
-        // The earlier log is a file anyone who could write there may have made: it adds
-        // steps only when it is bound as a log of this installation would be (by an entry
-        // that was there before this installation), and then only undo steps on this
-        // installation's own places.
-        const TXLogGuard guard(log, path, read, entriesBefore);
-        ReverseItemList(&old->Items());
-        TXUIItemList& items = log.Items();
-        while (guard.Bound() && old->Items().Count() > 0) {
-            TXUICustomItem* item = old->Items().Items(0);
-            old->Items().Extract(item);
-            bool keep = guard.Accepts(*item);
-            for (int i = 0; i < items.Count() && keep; ++i)
-                keep = !SameItemProperties(item, items.Items(i));
-            if (keep)
-                items.Insert(0, item);
-            else
-                item->Free();
-        }
+    TXUIItemList earlier;
+    ReadEarlierSteps(log, entriesBefore, earlier);
+    TXUIItemList& items = log.Items();
+    // From the last earlier step back, each goes to the front unless a step already in the
+    // log repeats it: the kept ones end in their order.
+    while (earlier.Count() > 0) {
+        TXUICustomItem* item = earlier.Items(earlier.Count() - 1);
+        earlier.Extract(item);
+        bool keep = true;
+        for (int i = 0; i < items.Count() && keep; ++i)
+            keep = !SameItemProperties(item, items.Items(i));
+        if (keep)
+            items.Insert(0, item);
+        else
+            item->Free();
     }
-    return SaveFilerToFile(path, TXUninstallFiler::StaticClass(), &log);
+    QByteArray bytes;
+    if (!SaveFilerToBytes(TXUninstallFiler::StaticClass(), &log, bytes))
+        return false;
+    // A log the uninstaller would refuse to read is no log of the installation.
+    if (bytes.size() > kUninstallLogLimit) {
+        XError().Set(xieWrite, EFBIG, path);
+        return false;
+    }
+    if (!ReplaceFileContents(path, bytes, 0644)) {
+        XError().Set(xieWrite, errno, path);
+        return false;
+    }
+    XError().Clear();
+    return true;
 }
 
 } // namespace XInstall

@@ -25,16 +25,28 @@ bool AddUninstallRegistration(TXInstall& script, const TXUIAppItem& appItem, TXU
                               QString* entryKey = nullptr);
 
 // Saves Log at the log file of its application item. At a reinstallation the earlier log
-// there is merged: only when one of EntriesBefore (the uninstall entries as they were before
-// this installation began) names it and records Log's folder, so that a file lying there
-// before the first installation is replaced and nothing of it taken over. The earlier log's
-// items that the new one does not repeat, and that its installation's places accept (as its
-// uninstallation would), are kept in front of the new items, in their order. Errors reading
-// the earlier log are ignored. True when the file was written (a new file renamed over the
-// old one); a failure records 15.
+// there is merged: its steps that a save keeps (ReadEarlierSteps) and that the new log does
+// not repeat stand in front of the new items, in their order. The whole log is written into
+// memory first: one over kUninstallLogLimit is not saved; else a new file is renamed over the
+// old one. True when the file was written; a failure records 15 and leaves the earlier file
+// as it was.
 bool SaveUninstallLog(TXUndo& log, const QList<TXUninstallEntry>& entriesBefore);
 
-// The largest log file read.
+// The steps of the earlier log at Log's log file that a save of Log keeps, in their order:
+// only when one of EntriesBefore (the uninstall entries as they were before this
+// installation began) names that file and records Log's folder, so that a file lying there
+// before the first installation is replaced and nothing of it taken over; and then only
+// those its installation's places accept (as its uninstallation would). None when the
+// earlier log cannot be read.
+void ReadEarlierSteps(const TXUndo& log, const QList<TXUninstallEntry>& entriesBefore,
+                      TXUIItemList& steps);
+
+// Whether one of Entries names Log's log file and records its folder: the entry by which
+// the log is removed. With the entries from before an installation: the installation
+// continues an earlier one, whose entry stays.
+bool NamedByAnEntry(const TXUndo& log, const QList<TXUninstallEntry>& entries);
+
+// The largest log file: a bigger one is neither saved nor read.
 inline constexpr qint64 kUninstallLogLimit = 16 * 1024 * 1024;
 
 // Loads a log file: a regular file of the user's at Path itself (not through a link there),

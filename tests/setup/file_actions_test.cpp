@@ -7,6 +7,7 @@
 #include "setup/base/xerrors.h"
 #include "setup/base/xsys_utils.h"
 #include "setup/classes/language_texts.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/test_files.h"
 
 #include <QCoreApplication>
@@ -305,6 +306,23 @@ TEST(InstalledFiles, WrittenWithDateRightsAndNeverThroughALink) {
         EXPECT_EQ(XError().Code, xieWriteFile);
         EXPECT_EQ(XError().Text, bad);
     }
+}
+
+TEST(InstalledFiles, AWriteThatFindsTheDiskFullLeavesTheEarlierFile) {
+    QTemporaryDir dir;
+    const QString uninstaller = dir.filePath(QStringLiteral("kwuninstall"));
+    Touch(uninstaller, "earlier");
+    QString path = uninstaller;
+    XError().Clear();
+    {
+        const FileSizeLimit full(4096);
+        EXPECT_FALSE(WriteItemFile(R::None, {}, path, QByteArray(8192, 'n'), {}, 0));
+    }
+    EXPECT_EQ(XError().Code, xieWriteFile);
+    EXPECT_EQ(ReadWholeFile(uninstaller), QByteArray("earlier"));
+    // Nothing half written is left beside it.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("kwuninstall")});
 }
 
 TEST(InstalledFiles, DeletingHelpReadOnlyAndLinkedFiles) {

@@ -27,6 +27,7 @@
 #include "host/instance_lock.h"
 #include "host/owned.h"
 #include "host/registered_messages.h"
+#include "host/registry.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -34,6 +35,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
@@ -350,7 +352,8 @@ struct LoopCase {
     TXUIErrorOptions Options;
     bool Result;
     int Messages;
-    bool RestRan; // the item after the failing one ran, and the log was saved
+    bool RestRan; // the item after the failing one ran, and the log was saved; else the
+                  // installation failed and took back what it had done
 };
 
 void PrintTo(const LoopCase& c, std::ostream* os) {
@@ -371,10 +374,12 @@ TEST_P(ItemLoop, FailuresFollowTheirErrorOptions) {
     script.Prepare();
     InstallInto("Programs/Loop/");
     TXInstallMacros macros;
+    StoreSomeoneElsesValue();
+    const std::string before = HomeAndStore();
 
     EXPECT_EQ(engine_->Install(), c.Result);
     const QString folder = Path(S("Programs/Loop/"));
-    EXPECT_TRUE(QFileInfo::exists(folder + S("first.txt")));
+    EXPECT_EQ(QFileInfo::exists(folder + S("first.txt")), c.RestRan);
     EXPECT_EQ(QFileInfo::exists(folder + S("last.txt")), c.RestRan);
     EXPECT_EQ(QFileInfo::exists(folder + S("Loop.xui")), c.RestRan);
     ASSERT_EQ(shown.size(), c.Messages);
@@ -390,6 +395,10 @@ TEST_P(ItemLoop, FailuresFollowTheirErrorOptions) {
     ASSERT_FALSE(progress.isEmpty());
     EXPECT_EQ(std::get<1>(progress.front()), 1);
     EXPECT_EQ(std::get<2>(progress.front()), folder);
+    if (!c.RestRan) {
+        host::Registry::ResetHives();
+        EXPECT_EQ(HomeAndStore(), before);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ItemLoop,
@@ -476,17 +485,109 @@ TEST_F(Engine, TheEndOfAnInstallationNeverDeletesThroughALinkPutInPlaceOfItsFold
     EXPECT_EQ(ReadWholeFile(Path(S("mine/work/unpacked.tmp"))), "mine");
 }
 
-TEST_F(Engine, ALogThatCannotBeSavedIsToldAndTheInstallationCounts) {
+TEST_F(Engine, AFailedInstallationTakesBackItsStepsNeverThroughALink) {
+    // A second application's folder outside the home; the user's own file lies where a link
+    // put inside that folder would lead.
+    QTemporaryDir outside;
+    const QString tool = outside.filePath(S("Tool/"));
+    ASSERT_TRUE(QDir().mkpath(outside.filePath(S("mine/deeper"))));
+    ASSERT_TRUE(WriteWholeFile(outside.filePath(S("mine/deeper/work.txt")), "mine"));
+    TXInstall& script = *engine_->Script();
+    AddApp(script, "First");
+    TXUIAppItem* second = AddApp(script, "Second");
+    second->LogIdx = 1;
+    second->Folder = tool;
+    second->UILog = tool + S("Second.xui");
+    AddFolder(script, S("<install>"));
+    AddFolder(script, tool + S("sub/deeper/"))->LogIdx = 1;
+    AddTextFile(script, tool + S("sub/deeper/work.txt"))->LogIdx = 1;
+    AddTextFile(script, S("<install>first.txt"));
+    AddFolder(script, S("<install>first.txt/sub/"))->ErrorOptions = eoAbort;
+    script.Prepare();
+    InstallInto("Programs/Two/");
+    // Once the second application's file is written, a folder on its way becomes a link.
+    engine_->OnProgress = [&](TXUISection, int, const QString&) {
+        const QString sub = tool + S("sub");
+        if (QFileInfo::exists(sub + S("/deeper/work.txt")) && !QFileInfo(sub).isSymLink()) {
+            ASSERT_TRUE(QFile::rename(sub, sub + S(".real")));
+            ASSERT_TRUE(QFile::link(outside.filePath(S("mine")), sub));
+        }
+    };
+    TXInstallMacros macros;
+    EXPECT_FALSE(engine_->Install());
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].Text.endsWith(S("Setup cannot go on and stops here.")));
+    ASSERT_TRUE(QFileInfo(tool + S("sub")).isSymLink());
+    EXPECT_EQ(ReadWholeFile(outside.filePath(S("mine/deeper/work.txt"))), "mine");
+    EXPECT_FALSE(QFileInfo::exists(Path(S("Programs/Two/first.txt"))));
+}
+
+TEST_F(Engine, ALogThatCannotBeSavedFailsTheInstallationAndLeavesNothing) {
     TXInstall& script = *engine_->Script();
     AddApp(script, "Corvel")->UILog = S("<install>missing/Corvel.xui");
     AddFolder(script, S("<install>"));
     script.Prepare();
     InstallInto("Programs/Corvel/");
     TXInstallMacros macros;
-    EXPECT_TRUE(engine_->Install());
+    StoreSomeoneElsesValue();
+    const std::string before = HomeAndStore();
+    EXPECT_FALSE(engine_->Install());
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0].Text, LgText(S("ymxueqqcarub")));
-    EXPECT_EQ(shown[0].Icon, miWarning);
+    EXPECT_EQ(shown[0].Icon, miError);
+    // Its folder and its entry in the list of installed programs are taken back.
+    host::Registry::ResetHives();
+    EXPECT_EQ(HomeAndStore(), before);
+}
+
+TEST_F(Engine, AnEntryThatCannotBeSavedFailsTheInstallationAndLeavesNothing) {
+    TXInstall& script = *engine_->Script();
+    AddApp(script, "Corvel");
+    AddFolder(script, S("<install>"));
+    AddTextFile(script, S("<install>corvel"));
+    script.Prepare();
+    InstallInto("Programs/Corvel/");
+    TXInstallMacros macros;
+    StoreSomeoneElsesValue();
+    const std::string before = HomeAndStore();
+    // The settings store lies on a full disk; the installation folder has room, so its log
+    // is written.
+    host::Registry::SetSaveHook([](const QString&) { return false; });
+    const bool installed = engine_->Install();
+    host::Registry::SetSaveHook({});
+    EXPECT_FALSE(installed);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].Text, LgText(S("ymxueqqcarub")));
+    host::Registry::ResetHives();
+    EXPECT_EQ(HomeAndStore(), before);
+}
+
+TEST_F(Engine, OnAFullDiskAFailedInstallationFreesRoomBeforeItTakesBackItsSettings) {
+    TXInstall& script = *engine_->Script();
+    AddApp(script, "Corvel")->UILog = S("<install>missing/Corvel.xui");
+    AddFolder(script, S("<install>"));
+    AddTextFile(script, S("<install>corvel"));
+    auto* settings = AddItem<TXUIRegKeyItem>(script);
+    settings->KeyName = S("Software\\Velmora\\Corvel");
+    settings->SaveUndo = true;
+    script.Prepare();
+    InstallInto("Programs/Corvel/");
+    TXInstallMacros macros;
+    StoreSomeoneElsesValue();
+    const std::string before = HomeAndStore();
+    // The program fills the disk but for the room the store takes with the settings key: while
+    // it is there, no other save of the store succeeds (the entry is not made), and the log
+    // cannot be saved either.
+    const QString program = Path(S("Programs/Corvel/corvel"));
+    int savesOnAFullDisk = 0;
+    host::Registry::SetSaveHook(
+        [&](const QString&) { return !QFileInfo::exists(program) || savesOnAFullDisk++ == 0; });
+    const bool installed = engine_->Install();
+    host::Registry::SetSaveHook({});
+    EXPECT_FALSE(installed);
+    EXPECT_GT(savesOnAFullDisk, 1);
+    host::Registry::ResetHives();
+    EXPECT_EQ(HomeAndStore(), before);
 }
 
 TEST_F(Engine, AnInstallFolderThatIsNotTheProgramsOwnIsRefused) {

@@ -1,0 +1,223 @@
+// The installer of Corvello as it is built, made to fail: the disk full at its first file, a
+// folder of the user's in the place of its last file, a log too large to be saved. Each
+// installation is told as failed. A first installation that fails leaves the home and the
+// registry store as they were; a reinstallation that fails leaves the earlier installation
+// (its files as they were where nothing new could be written), which the command of its
+// entry in the list of installed programs then removes whole.
+#include "setup/engine/install_engine.h"
+
+#include "setup/actions/registry_actions.h"
+#include "setup/actions/uninstall_entry.h"
+#include "setup/base/payload_trailer.h"
+#include "setup/base/xparameters.h"
+#include "setup/classes/language_texts.h"
+#include "setup/engine/uninstall_log.h"
+#include "setup/script/file_items.h"
+#include "tests/setup/setup_home.h"
+#include "tests/support/file_size_limit.h"
+#include "tests/support/test_files.h"
+
+#include "host/owned.h"
+#include "host/registry.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRandomGenerator>
+#include <gtest/gtest.h>
+#include <optional>
+#include <sys/stat.h>
+#include <tuple>
+
+using namespace XInstall;
+using namespace testing_support;
+
+namespace {
+
+QString S(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+enum class Fault { FullDiskAtTheFirstFile, FolderAtTheLastFile, LogOverTheLimit };
+
+struct FailureCase {
+    const char* Name;
+    Fault What;
+    bool Reinstall; // over a genuine installation
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+// Which file is at Path: its device, inode and size.
+std::tuple<dev_t, ino_t, off_t> FileAt(const QString& path) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return {st.st_dev, st.st_ino, st.st_size};
+}
+
+class FailedInstallation : public XInstallTests::TemporaryHome,
+                           public testing::WithParamInterface<FailureCase> {
+protected:
+    void SetUp() override {
+        TemporaryHome::SetUp();
+        for (const char* standard : {"Desktop", "Documents"})
+            ASSERT_TRUE(QDir().mkpath(Path(S(standard))));
+        StoreSomeoneElsesValue();
+        savedParameters_ = GetParameters().Items;
+    }
+    void TearDown() override {
+        SetInstallDialogs({});
+        GetParameters().Items = savedParameters_;
+        TemporaryHome::TearDown();
+    }
+
+public:
+    QString Folder() const { return Path(S("Programs/Corvello/")); }
+
+    // Runs the installer of Corvello in this process, as its wizard's Install page does;
+    // Before comes just before the installation. The engine's result.
+    bool Install(const std::function<void(TXInstallEngine&)>& before = {}) {
+        const QString installer = S(KWSETUP_CORVELLO_PATH);
+        host::Owned<TXInstallEngine> engine(host::Construct<TXInstallEngine>(nullptr));
+        engine->OwnFile = installer;
+        GetParameters().Items = {installer};
+        InstallRunState().PayloadOffset = PackagedPayloadOffset(installer);
+        SetInstallDialogs({{}, {}, [&](TXInstallEngine& e) {
+                               if (before)
+                                   before(e);
+                               return e.Install();
+                           }});
+        const bool installed = engine->Run();
+        host::Registry::ResetHives();
+        return installed;
+    }
+
+    // Runs the command of the installation's entry in the list of installed programs; its
+    // exit status.
+    int RunEntrysCommand() {
+        const QString command = ReadRegString(
+            kHKeyCurrentUser, QLatin1String(kUninstallKey) + S("\\Corvello"), S("UninstallString"));
+        const QStringList words = QProcess::splitCommand(command);
+        if (words.size() != 2) {
+            ADD_FAILURE() << "the entry's command: " << command.toStdString();
+            return -1;
+        }
+        QProcess uninstaller;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(S("QT_QPA_PLATFORM"), S("offscreen"));
+        uninstaller.setProcessEnvironment(env);
+        uninstaller.start(words[0], words.mid(1));
+        if (!uninstaller.waitForFinished(120000)) {
+            uninstaller.kill();
+            uninstaller.waitForFinished();
+            return -1;
+        }
+        host::Registry::ResetHives();
+        uninstallErrors = QString::fromLocal8Bit(uninstaller.readAllStandardError());
+        return uninstaller.exitStatus() == QProcess::NormalExit ? uninstaller.exitCode() : -1;
+    }
+
+    // What the last uninstaller run wrote to its standard error.
+    QString uninstallErrors;
+
+private:
+    QStringList savedParameters_;
+};
+
+TEST_P(FailedInstallation, IsToldAndLeavesNothingItsEntryCannotRemove) {
+    const FailureCase& c = GetParam();
+    const std::string fresh = HomeAndStore();
+    // The earlier installation is of a version without qvscan: what the reinstallation adds
+    // is in no earlier log.
+    if (c.Reinstall) {
+        ASSERT_TRUE(Install([](TXInstallEngine& e) {
+            TXUIItemList& items = e.Script()->Items();
+            for (int i = items.Count() - 1; i >= 0; --i)
+                if (auto* file = dynamic_cast<TXUIFileItem*>(items.Items(i)))
+                    if (file->FileName.endsWith(S("qvscan")))
+                        items.Delete(i);
+            e.Script()->Prepare();
+        }));
+        ASSERT_TRUE(shown.isEmpty()) << shown[0].Text.toStdString();
+        ASSERT_FALSE(QFileInfo::exists(Folder() + S("qvscan")));
+    }
+    const auto program = FileAt(Folder() + S("corvel"));
+
+    std::optional<FileSizeLimit> fullDisk;
+    std::function<void(TXInstallEngine&)> before;
+    QString message;
+    const QString stops = S("\r\nSetup cannot go on and stops here.");
+    const QString usersFolder = Folder() + S("lang/en.lng");
+    switch (c.What) {
+    case Fault::FullDiskAtTheFirstFile:
+        before = [&](TXInstallEngine&) { fullDisk.emplace(1 << 20); };
+        message = S("A file could not be written:\r\n") + Folder() + S("corvel") + stops;
+        break;
+    case Fault::FolderAtTheLastFile:
+        if (c.Reinstall) {
+            ASSERT_TRUE(QFile::remove(usersFolder));
+        }
+        ASSERT_TRUE(QDir().mkpath(usersFolder));
+        ASSERT_TRUE(WriteWholeFile(usersFolder + S("/mine.txt"), "mine"));
+        message = S("A file could not be written:\r\n") + usersFolder + stops;
+        break;
+    case Fault::LogOverTheLimit:
+        // A banner picture that does not compress, which the log keeps with the design.
+        before = [](TXInstallEngine& e) {
+            QByteArray bytes(int(kUninstallLogLimit + (1 << 20)), '\0');
+            QRandomGenerator(75).fillRange(reinterpret_cast<quint32*>(bytes.data()),
+                                           bytes.size() / 4);
+            host::MemoryStream* picture = e.Script()->Design()->TopImage()->DataStream();
+            picture->Clear();
+            picture->WriteBuffer(bytes.constData(), bytes.size());
+        };
+        message = LgText(S("ymxueqqcarub"));
+        break;
+    }
+    const std::string faulty = HomeAndStore();
+
+    EXPECT_FALSE(Install(before));
+    fullDisk.reset();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].Text, message);
+    EXPECT_EQ(shown[0].Icon, miError);
+
+    if (!c.Reinstall) {
+        EXPECT_EQ(HomeAndStore(), faulty);
+        return;
+    }
+    // Where the reinstallation's log could not be saved, what the earlier log does not hold
+    // is taken back.
+    if (c.What == Fault::LogOverTheLimit) {
+        EXPECT_FALSE(QFileInfo::exists(Folder() + S("qvscan")));
+    }
+    // The program that could not be replaced is the earlier one, untouched.
+    if (c.What == Fault::FullDiskAtTheFirstFile) {
+        EXPECT_EQ(FileAt(Folder() + S("corvel")), program);
+    }
+    if (c.What == Fault::FolderAtTheLastFile) {
+        ASSERT_TRUE(QDir(usersFolder).removeRecursively());
+    }
+    EXPECT_EQ(RunEntrysCommand(), 0) << uninstallErrors.toStdString();
+    EXPECT_EQ(HomeAndStore(), fresh);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FailedInstallation,
+    testing::Values(
+        FailureCase{"first_installation_full_disk_at_the_first_file", Fault::FullDiskAtTheFirstFile,
+                    false},
+        FailureCase{"first_installation_folder_at_the_last_file", Fault::FolderAtTheLastFile,
+                    false},
+        FailureCase{"first_installation_log_over_the_limit", Fault::LogOverTheLimit, false},
+        FailureCase{"reinstallation_full_disk_at_the_first_file", Fault::FullDiskAtTheFirstFile,
+                    true},
+        FailureCase{"reinstallation_folder_at_the_last_file", Fault::FolderAtTheLastFile, true},
+        FailureCase{"reinstallation_log_over_the_limit", Fault::LogOverTheLimit, true}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+} // namespace
