@@ -50,8 +50,8 @@ bool ReplaceFile(const QString& target, const std::function<bool(int fd)>& fill,
                  std::optional<timespec> date) {
     QByteArray temp;
     int fd = -1;
-    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        temp = Native(QStringLiteral("%1.%2-%3.tmp").arg(target).arg(::getpid()).arg(attempt));
+    for (int attempt = 0; fd < 0 && attempt < kReplaceAttempts; ++attempt) {
+        temp = Native(ReplaceFileTemporaryName(target, attempt));
         fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0 && errno != EEXIST)
             return false;
@@ -180,6 +180,10 @@ bool DeleteFilesIn(const TXFolderHandle& folder, const QStringList& masks, bool 
 }
 
 } // namespace
+
+QString ReplaceFileTemporaryName(const QString& target, int attempt) {
+    return target + QStringLiteral(".%1-%2.tmp").arg(::getpid()).arg(attempt);
+}
 
 bool IsInstallPath(const QString& path) {
     if (!path.startsWith(u'/') || path.contains(QChar(0)))

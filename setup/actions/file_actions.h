@@ -19,6 +19,11 @@ namespace XInstall {
 // "/" allowed) without NUL: a place the script names.
 bool IsInstallPath(const QString& path);
 
+// The name a new file for Target is written under before it is renamed over Target, when
+// Attempt names (from 0) were taken already; kReplaceAttempts names are tried.
+inline constexpr int kReplaceAttempts = 100;
+QString ReplaceFileTemporaryName(const QString& target, int attempt);
+
 // Puts Bytes at Target by writing a new file beside it (with Mode) and renaming it over
 // Target, so a link there is replaced, never written through, and a failure leaves Target.
 bool ReplaceFileContents(const QString& target, const QByteArray& bytes, unsigned mode);

@@ -2,11 +2,17 @@
 
 #include "setup/actions/file_actions.h"
 #include "setup/actions/install_folders.h"
+#include "setup/base/folder_trust.h"
+#include "setup/base/xstring.h"
 #include "setup/base/xsys_utils.h"
+#include "setup/classes/language_texts.h"
 
 #include <QDir>
 #include <QFile>
 #include <algorithm>
+#include <climits>
+#include <optional>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace XInstall {
@@ -58,21 +64,188 @@ bool IsInHiddenFolder(const QString& folder) {
                        [](const QString& part) { return part.startsWith(u'.'); });
 }
 
+// What the uninstall command cannot carry in its double quotes, nor a desktop entry's line.
+bool HoldsForbiddenCharacter(const QString& path) {
+    return std::any_of(path.begin(), path.end(), [](QChar c) {
+        return c == u'"' || c == u'$' || c == u'`' || c == u'\\' ||
+               c.category() == QChar::Other_Control;
+    });
+}
+
+bool HoldsReplacementCharacter(const QString& path) {
+    return path.contains(QChar(QChar::ReplacementCharacter));
+}
+
+// The home's name decodes to text that encodes back to the bytes it has ($HOME, without a
+// trailing "/").
+bool HomeNameIsText() {
+    QByteArray bytes = qgetenv("HOME");
+    while (bytes.size() > 1 && bytes.endsWith('/'))
+        bytes.chop(1);
+    return (bytes.isEmpty() ? QByteArray("/") : bytes) == QFile::encodeName(QDir::homePath());
+}
+
+// Why Path, once Ending is added (a file's temporary name), would pass the system's limits.
+std::optional<TXFolderVerdict> LimitRefusal(const QString& path, const QString& ending) {
+    const QByteArray bytes = QFile::encodeName(WithoutTrailingSlash(path) + ending);
+    if (bytes.size() >= PATH_MAX)
+        return TXFolderVerdict::PathTooLong;
+    const QList<QByteArray> parts = bytes.split('/');
+    if (std::any_of(parts.begin(), parts.end(),
+                    [](const QByteArray& part) { return part.size() > NAME_MAX; }))
+        return TXFolderVerdict::NameTooLong;
+    return std::nullopt;
+}
+
+// The first name of a new installation into Folder that its entry could not name or the
+// system could not hold.
+std::optional<TXFolderCheck> NameRefusal(const QString& folder, const TXInstallNames& names) {
+    for (const QString& path : QStringList{folder} + names.Commands)
+        if (HoldsForbiddenCharacter(path))
+            return TXFolderCheck{TXFolderVerdict::ForbiddenCharacter, path};
+    for (const QStringList* list : {&names.Commands, &names.Files, &names.Folders})
+        for (const QString& path : *list)
+            if (HoldsReplacementCharacter(path))
+                return TXFolderCheck{TXFolderVerdict::UndecodableName, path};
+    // The longest temporary name a file is written under: ReplaceFile's, or the log's, whose
+    // writer tries one name more.
+    const QString temporary = ReplaceFileTemporaryName(QString(), kReplaceAttempts);
+    for (const QString& path : names.Commands + names.Files)
+        if (const auto refusal = LimitRefusal(path, temporary))
+            return TXFolderCheck{*refusal, path};
+    for (const QString& path : QStringList{folder} + names.Folders)
+        if (const auto refusal = LimitRefusal(path, QString()))
+            return TXFolderCheck{*refusal, path};
+    return std::nullopt;
+}
+
+TXFolderVerdict VerdictOf(TXTrustRefusal refusal) {
+    switch (refusal) {
+    case TXTrustRefusal::None:
+        return TXFolderVerdict::Usable;
+    case TXTrustRefusal::OtherOwner:
+        return TXFolderVerdict::OtherOwner;
+    case TXTrustRefusal::WritableByOthers:
+        return TXFolderVerdict::WritableByOthers;
+    case TXTrustRefusal::WritableByGroup:
+        return TXFolderVerdict::WritableByGroup;
+    case TXTrustRefusal::AccessList:
+        return TXFolderVerdict::AccessList;
+    case TXTrustRefusal::Link:
+        return TXFolderVerdict::Link;
+    case TXTrustRefusal::NotAFolder:
+        return TXFolderVerdict::NotAFolder;
+    case TXTrustRefusal::Unreachable:
+        break;
+    }
+    return TXFolderVerdict::Unreachable;
+}
+
+// Setup may make Folder: its nearest existing parent is writable.
+TXFolderCheck WritableCheck(const QString& folder) {
+    for (const QString& part : PathAndParents(folder)) {
+        if (!ExistsAsItself(part))
+            continue;
+        const QByteArray native = QFile::encodeName(part);
+        if (::access(native.constData(), W_OK | X_OK) == 0)
+            return {};
+        struct statvfs fs {};
+        const bool readOnly = ::statvfs(native.constData(), &fs) == 0 && (fs.f_flag & ST_RDONLY);
+        return {readOnly ? TXFolderVerdict::ReadOnly : TXFolderVerdict::NotWritable,
+                WithTrailingSlash(part)};
+    }
+    return {TXFolderVerdict::NotWritable, folder};
+}
+
 } // namespace
 
-TXFolderVerdict CheckInstallFolder(const QString& folder) {
+TXFolderCheck CheckFolderRule(const QString& folder) {
+    const TXTrustVerdict verdict = CheckFolderTrust(folder);
+    return {VerdictOf(verdict.Refusal), verdict.Folder};
+}
+
+TXFolderCheck CheckInstallFolder(const QString& folder, const TXInstallNames* names) {
+    if (!HomeNameIsText())
+        return {TXFolderVerdict::UndecodableHome, QDir::homePath()};
+    if (HoldsReplacementCharacter(folder))
+        return {TXFolderVerdict::UndecodableName, folder};
+    if (names)
+        if (const auto refusal = NameRefusal(folder, *names))
+            return *refusal;
     if (!IsOwnInstallFolder(folder) || IsSystemFolder(folder) || IsInHiddenFolder(folder))
-        return TXFolderVerdict::Shared;
+        return {TXFolderVerdict::Shared, folder};
     const QStringList home = PathAndParents(QDir::homePath());
     for (const QString& part : PathAndParents(folder))
         if (!home.contains(part) && IsSymbolicLink(part))
-            return TXFolderVerdict::Link;
-    for (const QString& part : PathAndParents(folder))
-        if (ExistsAsItself(part))
-            return ::access(QFile::encodeName(part).constData(), W_OK | X_OK) == 0
-                       ? TXFolderVerdict::Usable
-                       : TXFolderVerdict::NotWritable;
-    return TXFolderVerdict::NotWritable;
+            return {TXFolderVerdict::Link, WithTrailingSlash(part)};
+    QStringList ruled = {folder};
+    // The uninstaller the entry starts lies in a folder no other user may change either.
+    if (names)
+        for (const QString& command : names->Commands)
+            if (IsInstallPath(command) && !ruled.contains(ParentFolder(command)))
+                ruled << ParentFolder(command);
+    for (const QString& each : ruled)
+        if (const TXFolderCheck rule = CheckFolderRule(each); rule != TXFolderVerdict::Usable)
+            return rule;
+    return WritableCheck(folder);
+}
+
+QString FolderRefusalReason(const TXFolderCheck& check) {
+    const char* key = nullptr;
+    switch (check.Verdict) {
+    case TXFolderVerdict::Usable:
+    case TXFolderVerdict::Shared:
+        return {};
+    case TXFolderVerdict::NotWritable:
+        key = "ymwnfodxbvrz";
+        break;
+    case TXFolderVerdict::ReadOnly:
+        key = "ymdihlempphf";
+        break;
+    case TXFolderVerdict::Link:
+        key = "ymhtulykeeoq";
+        break;
+    case TXFolderVerdict::NotAFolder:
+        key = "ymyrbpwrpfcx";
+        break;
+    case TXFolderVerdict::Unreachable:
+        key = "ymycijekoxta";
+        break;
+    case TXFolderVerdict::OtherOwner:
+        key = "ympkgwsxsnfp";
+        break;
+    case TXFolderVerdict::WritableByOthers:
+        key = "ymyeoyubdkkv";
+        break;
+    case TXFolderVerdict::WritableByGroup:
+        key = "ymxxjszriywi";
+        break;
+    case TXFolderVerdict::AccessList:
+        key = "ymhxpctvayxb";
+        break;
+    case TXFolderVerdict::ForbiddenCharacter:
+        key = "ymyjrxoqovcu";
+        break;
+    case TXFolderVerdict::UndecodableName:
+        key = "ymbxiymhlbjy";
+        break;
+    case TXFolderVerdict::UndecodableHome:
+        key = "ymcizcglaqxu";
+        break;
+    case TXFolderVerdict::PathTooLong:
+        key = "ymmoxuduhdga";
+        break;
+    case TXFolderVerdict::NameTooLong:
+        key = "ymwaunxalkzj";
+        break;
+    }
+    return SafeFormat(LgText(QLatin1String(key)), {check.Path});
+}
+
+QString InstallFolderRefusal(const QString& folder, const TXFolderCheck& check) {
+    if (check.Verdict == TXFolderVerdict::Shared || check.Verdict == TXFolderVerdict::Usable)
+        return SafeFormat(LgText(QStringLiteral("ymhqlrtwdxzo")), {folder});
+    return SafeFormat(LgText(QStringLiteral("ympdwostwyov")), {folder, FolderRefusalReason(check)});
 }
 
 } // namespace XInstall

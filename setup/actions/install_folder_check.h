@@ -5,15 +5,71 @@
 // that looks like one folder name another) and be one of the installation's own (not the
 // root, a folder of the system or its packages, the home folder or another shared folder, nor
 // in a hidden folder such as ~/.ssh or ~/.config, where the user's keys and settings lie),
-// Setup must be able to make it (its nearest existing parent is writable), and no part of it
+// Setup must be able to make it (its nearest existing parent is writable), no part of it
 // that exists may be a link (other than the parts the home folder is reached through), so
-// that an installation never follows a link planted where it writes.
+// that an installation never follows a link planted where it writes, and no other user may
+// change a folder on its way (the folder rule, setup/base/folder_trust.h).
+//
+// Its text must name the very folder: no path holding U+FFFD (the character bytes that are no
+// text decode to, which encodes back to other bytes, so another folder), and no installation
+// while the home's bytes ($HOME) are not what its decoded name encodes to. A new installation
+// must also be one its uninstall entry can name: its folder and its uninstall command's
+// program and log hold no '"', '$', '`', '\' nor a control character (the command quotes
+// them in double quotes), and every path it writes, with the temporary name a file is
+// written under before it takes its place, fits the system's limits (PATH_MAX, NAME_MAX).
 #include <QString>
+#include <QStringList>
 
 namespace XInstall {
 
-enum class TXFolderVerdict { Usable, Shared, NotWritable, Link };
+enum class TXFolderVerdict {
+    Usable,
+    Shared,
+    NotWritable,
+    Link,
+    ReadOnly,
+    NotAFolder,
+    Unreachable,
+    OtherOwner,
+    WritableByOthers,
+    WritableByGroup,
+    AccessList,
+    ForbiddenCharacter,
+    UndecodableName,
+    UndecodableHome,
+    PathTooLong,
+    NameTooLong,
+};
 
-TXFolderVerdict CheckInstallFolder(const QString& folder);
+// A verdict with the path it concerns: the folder checked, a folder on its way, a path the
+// installation would write or the home.
+struct TXFolderCheck {
+    TXFolderVerdict Verdict = TXFolderVerdict::Usable;
+    QString Path;
+
+    bool operator==(TXFolderVerdict verdict) const { return Verdict == verdict; }
+};
+
+// The names a new installation gives, expanded for the folder checked
+// (setup/engine/install_names.h).
+struct TXInstallNames {
+    // The uninstall command's program and log of each application that gets an entry.
+    QStringList Commands;
+    // The files and folders the package writes below the folder.
+    QStringList Files;
+    QStringList Folders;
+};
+
+// Folder as the folder of a new installation that gives Names, or, without them, as the
+// folder of an installation that is there.
+TXFolderCheck CheckInstallFolder(const QString& folder, const TXInstallNames* names = nullptr);
+
+// The folder rule alone over Folder (absolute, cleaned), as the folders stand now.
+TXFolderCheck CheckFolderRule(const QString& folder);
+
+// Why Check refused, naming its path; empty for Usable and Shared, whose messages say it.
+QString FolderRefusalReason(const TXFolderCheck& check);
+// The installer's message for Folder refused by Check.
+QString InstallFolderRefusal(const QString& folder, const TXFolderCheck& check);
 
 } // namespace XInstall

@@ -1,10 +1,17 @@
 #pragma once
 // A folder held open. What lies in it is reached by name from the handle, never again by
-// its path, so a folder that is swapped for a link once it is open leads nowhere else. A
-// folder below a handle is opened from its parent's handle, part by part, and none of them
-// may be a link: a link met on the way makes the open fail, a link in the folder is removed
-// as the entry it is. This is how the installer deletes: nothing it removes is reached
-// through a link, however the folders change while it works.
+// its path, so while the handle is held, a folder on its path that is swapped for a link
+// leads it nowhere else. A folder below a handle is opened from its parent's handle, part by
+// part, and none of them may be a link: a link met on the way makes the open fail, a link in
+// the folder is removed as the entry it is.
+//
+// What a handle does not give: a folder opened by its path (Open, as each step of the
+// installer and the uninstaller opens the folder it starts from) is the one the path leads to
+// at that moment, through the folders above it as they are then; only its own last part is
+// refused as a link. That the steps touch nothing but the installation's rests on the folder
+// rule (setup/base/folder_trust.h): both sides work only where no other user can change a
+// folder, from the installation's folder up to the home (or the root), so between two steps
+// only the user himself or the administrator could put another folder in the path's place.
 #include <QString>
 #include <cerrno>
 #include <optional>

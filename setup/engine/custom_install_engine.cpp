@@ -15,6 +15,7 @@
 #include "setup/classes/language_texts.h"
 #include "setup/classes/language_wizard.h"
 #include "setup/engine/install_ending.h"
+#include "setup/engine/install_names.h"
 #include "setup/engine/install_places.h"
 #include "setup/engine/item_runner.h"
 #include "setup/engine/running_apps.h"
@@ -453,10 +454,14 @@ bool TXCustomInstallEngine::AskInstallAfterDemo(const QString& title) {
 
 bool TXCustomInstallEngine::acceptInstallFolder() {
     const QString folder = InstallRunState().InstallFolder;
-    if (!folder.isEmpty() && CheckInstallFolder(folder) == TXFolderVerdict::Usable)
+    TXFolderCheck check{TXFolderVerdict::Shared, folder};
+    if (!folder.isEmpty()) {
+        const TXInstallNames names = InstallNamesFor(*script_, folder);
+        check = CheckInstallFolder(folder, &names);
+    }
+    if (check == TXFolderVerdict::Usable)
         return true;
-    ShowInstallMessage(SafeFormat(LgText(QStringLiteral("ymhqlrtwdxzo")), {folder}), ErrorCaption(),
-                       miError);
+    ShowInstallMessage(InstallFolderRefusal(folder, check), ErrorCaption(), miError);
     return false;
 }
 

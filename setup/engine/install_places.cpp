@@ -139,6 +139,14 @@ TXInstallPlaces TXInstallPlaces::Checked(const QString& ownFolder, const QString
     return places;
 }
 
+TXFolderCheck TXInstallPlaces::FolderRefusal() const {
+    for (const QString& own : {OwnFolder, UninstallFolder})
+        if (!own.isEmpty())
+            if (const TXFolderCheck rule = CheckFolderRule(own); rule != TXFolderVerdict::Usable)
+                return rule;
+    return {};
+}
+
 QStringList TXInstallPlaces::Folders() const {
     QStringList folders = EntryFolders() + MenuFolders();
     for (const QString& own : {OwnFolder, UninstallFolder})

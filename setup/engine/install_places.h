@@ -17,6 +17,7 @@
 // A delete by masks reaches only the own folder. Nothing is a place through a link.
 // Programs that items start, messages they send and the system parameters they set are no
 // places: running what the payload carries is the installation's job.
+#include "setup/actions/install_folder_check.h"
 #include "setup/actions/registry_actions.h"
 #include "setup/script/script.h"
 
@@ -45,6 +46,11 @@ public:
     static TXInstallPlaces Checked(const QString& ownFolder, const QString& uninstallFolder,
                                    uint32_t root, const QString& entryKey,
                                    const QStringList& settingsKeys);
+
+    // The first of the own folders that the folder rule (setup/base/folder_trust.h) refuses
+    // as the folders stand now, with the reason: a folder made since the places were checked
+    // (below a sticky folder, say) is judged too. Usable when none is refused.
+    TXFolderCheck FolderRefusal() const;
 
     // Whether Item, as it stands (its texts expanded), acts only on these places. When it
     // does not, Place receives the first place it would touch outside them.

@@ -113,6 +113,14 @@ bool TXItemRunner::runItem(TXUICustomItem& item, int index, int count) {
             RefusePlace(index, place);
             return false;
         }
+        // The same when a folder of the places is no longer the user's alone, or one the
+        // pass made is not his (made by another below a sticky folder before the pass).
+        if (const TXFolderCheck rule = PlacesOf(item).FolderRefusal();
+            rule != TXFolderVerdict::Usable) {
+            ShowInstallMessage(InstallFolderRefusal(PlacesOf(item).OwnFolder, rule),
+                               LgText(QStringLiteral("yckqpmvtpmwq")), miError);
+            return false;
+        }
         if (item.IsUndo) {
             if (TXUICustomItem* copy = CloneObject(&item))
                 undo.Add(copy);

@@ -12,8 +12,10 @@
 // Before the pass writes anything, every item that will run is checked against the places
 // of the installation it belongs to (its application's, whose log gets its undo, or the
 // run's for the others): one item outside them refuses the whole pass with a message that
-// names the item and the place. Each item is checked again just before it runs, and what it
-// removes is reached from the folders of the places (setup/actions/delete_roots.h).
+// names the item and the place. Each item is checked again just before it runs, and so are
+// its places' own folders under the folder rule (setup/base/folder_trust.h), those the pass
+// has made included; what it removes is reached from the folders of the places
+// (setup/actions/delete_roots.h).
 #include "setup/engine/install_places.h"
 #include "setup/script/script.h"
 

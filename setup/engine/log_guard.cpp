@@ -29,11 +29,15 @@ bool OwnedByUs(const QString& path) {
 }
 
 // The folder the log's application names as its own, when the log lies below it and the
-// folder may hold an installation of the user's (see the header); empty otherwise.
-QString ClaimedFolder(const TXUIAppItem& app, const QString& logFile, const TXFileIdentity& read) {
+// folder may hold an installation of the user's (see the header); empty otherwise, with the
+// folder check's verdict in Refusal when that is why.
+QString ClaimedFolder(const TXUIAppItem& app, const QString& logFile, const TXFileIdentity& read,
+                      TXFolderCheck& refusal) {
     const QString folder = WithTrailingSlash(app.Folder);
-    if (!IsInstallPath(folder) || !IsInstallPath(logFile) || !IsBelowFolder(logFile, folder) ||
-        CheckInstallFolder(folder) != TXFolderVerdict::Usable)
+    if (!IsInstallPath(folder) || !IsInstallPath(logFile) || !IsBelowFolder(logFile, folder))
+        return {};
+    refusal = CheckInstallFolder(folder);
+    if (refusal != TXFolderVerdict::Usable)
         return {};
     // No link from the folder down to the log, the log itself included.
     QString current = WithoutTrailingSlash(folder);
@@ -62,12 +66,19 @@ TXLogGuard::TXLogGuard(const TXUndo& log, const QString& logFile, const TXFileId
                        const QList<TXUninstallEntry>& entries) {
     if (log.AppItems()->Count() == 0)
         return;
-    const QString folder = ClaimedFolder(*log.AppItems()->Items(0), logFile, read);
+    const QString folder = ClaimedFolder(*log.AppItems()->Items(0), logFile, read, refusal_);
     if (folder.isEmpty())
         return;
     const TXUninstallEntry* entry = EntryOf(logFile, folder, entries);
     if (!entry)
         return;
+    // The uninstaller the entry starts lies where no other user may change it either.
+    const QString uninstallFolder = ParentFolder(entry->Uninstaller);
+    if (IsInstallPath(uninstallFolder)) {
+        refusal_ = CheckFolderRule(uninstallFolder);
+        if (refusal_ != TXFolderVerdict::Usable)
+            return;
+    }
     const TXInstallPlaces places = TXInstallPlaces::Checked(
         QString(), ParentFolder(entry->Uninstaller), entry->Root, entry->Key, entry->SettingsKeys);
     places_ = places;

@@ -8,7 +8,8 @@
 //  - the folder its application names as its own passes the folder check, the log lies below
 //    it with no link on the way, and both belong to the user who runs the uninstaller (a
 //    log is never trusted across users, the administrator included); the file at the path is
-//    the very file that was read (its device and inode);
+//    the very file that was read (its device and inode); the folder of the uninstaller the
+//    entry names passes the folder rule (setup/base/folder_trust.h) too;
 //  - an uninstall entry in the list of installed programs names this very log file and
 //    records that same folder as the installation's (it gives the uninstaller's folder and
 //    the settings keys the installation recorded). A log that no entry names is no
@@ -20,6 +21,7 @@
 // into a new one at a reinstallation passes the same guard, with the entries that were there
 // before the reinstallation began: its steps are kept only when it is bound where the new
 // log goes.
+#include "setup/actions/install_folder_check.h"
 #include "setup/actions/uninstall_entry.h"
 #include "setup/base/checked_file.h"
 #include "setup/engine/install_places.h"
@@ -40,6 +42,9 @@ public:
     bool Accepts(const TXUICustomItem& item, QString* place = nullptr) const;
     // Whether the log is bound to its installation.
     bool Bound() const { return !places_.OwnFolder.isEmpty(); }
+    // When the log is not bound because the folder check refused the installation's folder
+    // or its uninstaller's: that verdict; Usable otherwise.
+    const TXFolderCheck& FolderRefusal() const { return refusal_; }
     const TXInstallPlaces& Places() const { return places_; }
 
     // Whether Item is of one of the undo classes.
@@ -47,6 +52,7 @@ public:
 
 private:
     TXInstallPlaces places_;
+    TXFolderCheck refusal_;
 };
 
 } // namespace XInstall

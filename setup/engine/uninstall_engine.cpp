@@ -2,6 +2,7 @@
 
 #include "host/exceptions.h"
 #include "setup/actions/delete_roots.h"
+#include "setup/actions/install_folder_check.h"
 #include "setup/actions/uninstall_entry.h"
 #include "setup/base/screen_presence.h"
 #include "setup/base/string_functions.h"
@@ -135,9 +136,13 @@ void TXCustomUninstallEngine::Uninstall(bool standalone) {
                       ReadUninstallEntries(UninstallEntryRoots()));
         if (!guard->Bound()) {
             refused_ = {InstallRunState().PayloadFile};
-            ShowInstallMessage(
-                SafeFormat(LgText(QStringLiteral("ymfzbqwuktle")), {InstallRunState().PayloadFile}),
-                LgText(QStringLiteral("ycltexdpklud")), miWarning);
+            const QString reason = FolderRefusalReason(guard->FolderRefusal());
+            ShowInstallMessage(reason.isEmpty()
+                                   ? SafeFormat(LgText(QStringLiteral("ymfzbqwuktle")),
+                                                {InstallRunState().PayloadFile})
+                                   : SafeFormat(LgText(QStringLiteral("ymtrahakwwqi")),
+                                                {log_->AppItems()->Items(0)->Folder, reason}),
+                               LgText(QStringLiteral("ycltexdpklud")), miWarning);
             return;
         }
     }

@@ -10,6 +10,7 @@
 #include "setup/controls/labels.h"
 #include "setup/controls/plain_controls.h"
 #include "setup/engine/custom_install_engine.h"
+#include "setup/engine/install_names.h"
 #include "setup/wizard/install_choices.h"
 #include "setup/wizard/install_texts.h"
 
@@ -382,9 +383,10 @@ int TXInstallDlg::ComponentCheckRows() const {
 bool TXInstallDlg::AcceptFolder() {
     TXInstall* script = engine_->Script();
     const QString folder = WithSlash(QDir::cleanPath(folder_->Folder->text()));
-    if (CheckInstallFolder(folder) != TXFolderVerdict::Usable) {
-        ShowInstallMessage(SafeFormat(Text(Texts::CannotInstallHere), {folder}),
-                           Text(Texts::ErrorCaption), miError);
+    const TXInstallNames names = InstallNamesFor(*script, folder);
+    if (const TXFolderCheck check = CheckInstallFolder(folder, &names);
+        check != TXFolderVerdict::Usable) {
+        ShowInstallMessage(InstallFolderRefusal(folder, check), Text(Texts::ErrorCaption), miError);
         return false;
     }
     InstallRunState().InstallFolder = folder;

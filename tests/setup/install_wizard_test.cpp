@@ -2,6 +2,7 @@
 // everything (pictured in both skins), the buttons on each page, the choices it hands the
 // engine, the folder and the choice it refuses, the program it starts at the end, and that it
 // does not close while installing; the language and start dialogs.
+#include "setup/actions/install_folder_check.h"
 #include "setup/base/string_functions.h"
 #include "setup/classes/language_texts.h"
 #include "setup/classes/language_wizard.h"
@@ -28,7 +29,9 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QTimer>
+#include <climits>
 #include <gtest/gtest.h>
+#include <utility>
 
 using namespace XInstall;
 using XInstallTests::AddItem;
@@ -398,6 +401,35 @@ TEST_F(InstallWizard, AChoiceWhoseLogWouldHaveNoEntryStaysOnStartUntilMemberZero
     EXPECT_EQ(shown.size(), 1) << shown.back().Text.toStdString();
     for (const char* log : {"Programs/Corvello/0.xui", "Programs/Corvello/1.xui"})
         EXPECT_TRUE(QFileInfo::exists(Path(S(log)))) << log;
+}
+
+// The Folder page checks the names the installation gives in the folder typed: its entry's
+// command and the files it writes there.
+TEST_F(InstallWizard, FoldersItsEntryCouldNotNameOrTheSystemCouldNotHoldKeepTheUserThere) {
+    MakeScript({false, false, true, false});
+    TXUIAppItem* app = engine_->Script()->AppItems()->Items(0);
+    app->optSaveLog = true;
+    app->UIExe = S("<install>kwuninstall");
+    app->UILog = S("<install>corvel.xui");
+    const QString longName = QString(NAME_MAX - 5, u'f');
+    AddItem<TXUITextFileItem>(*engine_->Script())->FileName = S("<install>long/") + longName;
+    Click("NextBtn");
+    ASSERT_EQ(Page(), S("Folder"));
+    auto* edit = Control<QLineEdit>("DestFolderEdit");
+    const QString quoted = Path(S("Programs/Say \"Hi\"/"));
+    const QString plain = Path(S("Programs/Corvello/"));
+    for (const auto& [folder, refusal] :
+         {std::pair{quoted, TXFolderCheck{TXFolderVerdict::ForbiddenCharacter, quoted}},
+          std::pair{plain,
+                    TXFolderCheck{TXFolderVerdict::NameTooLong, plain + S("long/") + longName}}}) {
+        shown.clear();
+        edit->setText(folder);
+        Click("NextBtn");
+        EXPECT_EQ(Page(), S("Folder")) << folder.toStdString();
+        ASSERT_EQ(shown.size(), 1) << folder.toStdString();
+        EXPECT_TRUE(shown[0].Text.contains(FolderRefusalReason(refusal)))
+            << shown[0].Text.toStdString();
+    }
 }
 
 TEST_F(InstallWizard, TheProgramStartsOnlyWhenTheLaunchBoxIsChecked) {

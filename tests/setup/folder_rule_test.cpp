@@ -1,0 +1,333 @@
+// The folder rule: no other user can change the folders an installation works in. As a
+// table over the folders' facts, then on real folders of a test home as the installation
+// check gathers them; and the access list the rule reads from a folder's attribute.
+#include "setup/actions/install_folder_check.h"
+#include "setup/base/access_list.h"
+#include "setup/base/folder_trust.h"
+#include "tests/setup/setup_home.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtEndian>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+using namespace XInstall;
+
+namespace {
+
+QString S(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+constexpr uint32_t kUser = 1000, kOther = 1001, kPrivate = 1000, kShared = 100;
+constexpr uint32_t kNone = 0xFFFFFFFF; // the id of the entries that name no one
+
+QByteArray AccessList(std::initializer_list<TXAccessEntry> entries, uint32_t version = 2) {
+    QByteArray blob(4 + 8 * qsizetype(entries.size()), '\0');
+    auto* bytes = reinterpret_cast<uchar*>(blob.data());
+    qToLittleEndian(version, bytes);
+    for (const TXAccessEntry& e : entries) {
+        bytes += 8;
+        qToLittleEndian(e.Tag, bytes - 4);
+        qToLittleEndian(e.Permissions, bytes - 2);
+        qToLittleEndian(e.Id, bytes);
+    }
+    return blob;
+}
+// The entries every list has and Named, a user or a group, in the order the system keeps.
+QByteArray ListNaming(TXAccessEntry named, uint16_t mask = 7) {
+    if (named.Tag == aclUser)
+        return AccessList({{aclUserObj, 7, kNone},
+                           named,
+                           {aclGroupObj, 5, kNone},
+                           {aclMask, mask, kNone},
+                           {aclOther, 5, kNone}});
+    return AccessList({{aclUserObj, 7, kNone},
+                       {aclGroupObj, 5, kNone},
+                       named,
+                       {aclMask, mask, kNone},
+                       {aclOther, 5, kNone}});
+}
+
+TXFolderFacts Own(const char* path, uint32_t mode = 0755) {
+    return {S(path), true, kUser, kPrivate, mode, QByteArray()};
+}
+TXFolderFacts Root(const char* path, uint32_t mode = 0755) {
+    return {S(path), true, 0, 0, mode, QByteArray()};
+}
+TXFolderFacts With(TXFolderFacts facts, const std::function<void(TXFolderFacts&)>& change) {
+    change(facts);
+    return facts;
+}
+TXFolderFacts NotYetMade(const char* path) {
+    return {S(path), false};
+}
+
+struct RuleCase {
+    const char* Name;
+    std::vector<TXFolderFacts> Chain;
+    TXTrustRefusal Refusal;
+    const char* Refused; // the folder named, when refused
+    TXUserFacts User = {kUser, kPrivate};
+};
+
+void PrintTo(const RuleCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class FolderRule : public testing::TestWithParam<RuleCase> {};
+
+TEST_P(FolderRule, RefusesTheFirstFolderAnotherUserCanChange) {
+    const TXTrustVerdict verdict = JudgeFolders(GetParam().Chain, GetParam().User);
+    EXPECT_EQ(verdict.Refusal, GetParam().Refusal);
+    EXPECT_EQ(verdict.Folder, S(GetParam().Refused));
+}
+
+const auto kHome = Own("/home/u/");
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FolderRule,
+    testing::Values(
+        RuleCase{"the_users_own_folders_below_roots",
+                 {Root("/"), Root("/opt/"), Own("/opt/App/")},
+                 TXTrustRefusal::None,
+                 ""},
+        RuleCase{"folders_not_made_yet_below_the_users_own",
+                 {kHome, NotYetMade("/home/u/Programs/"), NotYetMade("/home/u/Programs/App/")},
+                 TXTrustRefusal::None,
+                 ""},
+        RuleCase{"writable_by_everyone",
+                 {kHome, Own("/home/u/Programs/", 0777), Own("/home/u/Programs/App/")},
+                 TXTrustRefusal::WritableByOthers,
+                 "/home/u/Programs/"},
+        RuleCase{"writable_by_a_shared_group",
+                 {kHome, With(Own("/home/u/Programs/", 0775), [](auto& f) { f.Group = kShared; })},
+                 TXTrustRefusal::WritableByGroup,
+                 "/home/u/Programs/"},
+        RuleCase{"writable_by_the_users_private_group",
+                 {kHome, Own("/home/u/Programs/", 0775), Own("/home/u/Programs/App/", 0775)},
+                 TXTrustRefusal::None,
+                 ""},
+        RuleCase{"writable_by_the_group_of_a_user_without_a_private_group",
+                 {kHome, Own("/home/u/Programs/", 0775)},
+                 TXTrustRefusal::WritableByGroup,
+                 "/home/u/Programs/",
+                 {kUser, std::nullopt}},
+        RuleCase{"owned_by_another_user",
+                 {kHome, With(Own("/home/u/Programs/"), [](auto& f) { f.Owner = kOther; })},
+                 TXTrustRefusal::OtherOwner,
+                 "/home/u/Programs/"},
+        RuleCase{"the_home_itself_writable_by_everyone",
+                 {Own("/home/u/", 0777), Own("/home/u/App/")},
+                 TXTrustRefusal::WritableByOthers,
+                 "/home/u/"},
+        RuleCase{"the_first_refused_from_the_top",
+                 {Root("/"), Root("/srv/", 0777), Own("/srv/x/", 0777)},
+                 TXTrustRefusal::WritableByOthers,
+                 "/srv/"},
+        RuleCase{"an_access_list_letting_another_user_write",
+                 {kHome, With(Own("/home/u/App/"),
+                              [](auto& f) {
+                                  f.AccessList = ListNaming({aclUser, 7, kOther});
+                              })},
+                 TXTrustRefusal::AccessList,
+                 "/home/u/App/"},
+        RuleCase{"an_access_list_letting_a_shared_group_write",
+                 {kHome, With(Own("/home/u/App/"),
+                              [](auto& f) {
+                                  f.AccessList = ListNaming({aclGroup, 2, kShared});
+                              })},
+                 TXTrustRefusal::AccessList,
+                 "/home/u/App/"},
+        RuleCase{"an_access_list_whose_mask_takes_the_write_away",
+                 {kHome, With(Own("/home/u/App/"),
+                              [](auto& f) {
+                                  f.AccessList = ListNaming({aclUser, 7, kOther}, 5);
+                              })},
+                 TXTrustRefusal::None,
+                 ""},
+        RuleCase{"an_access_list_naming_the_user_and_his_private_group",
+                 {kHome, With(Own("/home/u/App/"),
+                              [](auto& f) {
+                                  f.AccessList = AccessList({{aclUserObj, 7, kNone},
+                                                             {aclUser, 7, kUser},
+                                                             {aclGroupObj, 5, kNone},
+                                                             {aclGroup, 7, kPrivate},
+                                                             {aclMask, 7, kNone},
+                                                             {aclOther, 5, kNone}});
+                              })},
+                 TXTrustRefusal::None,
+                 ""},
+        // With a list, the mode's group bits show the mask; the owning group's entry says
+        // what the group may.
+        RuleCase{"an_access_list_keeping_a_shared_group_from_writing",
+                 {kHome, With(Own("/home/u/App/", 0775),
+                              [](auto& f) {
+                                  f.Group = kShared;
+                                  f.AccessList = ListNaming({aclUser, 7, kUser});
+                              })},
+                 TXTrustRefusal::None,
+                 ""},
+        RuleCase{"an_access_list_letting_a_shared_group_write_as_the_owning_group",
+                 {kHome, With(Own("/home/u/App/", 0755),
+                              [](auto& f) {
+                                  f.Group = kShared;
+                                  f.AccessList = AccessList({{aclUserObj, 7, kNone},
+                                                             {aclGroupObj, 7, kNone},
+                                                             {aclMask, 7, kNone},
+                                                             {aclOther, 5, kNone}});
+                              })},
+                 TXTrustRefusal::WritableByGroup,
+                 "/home/u/App/"},
+        RuleCase{"an_access_list_that_could_not_be_read",
+                 {kHome, With(Own("/home/u/App/"), [](auto& f) { f.AccessList.reset(); })},
+                 TXTrustRefusal::AccessList,
+                 "/home/u/App/"},
+        RuleCase{"an_access_list_of_another_version",
+                 {kHome, With(Own("/home/u/App/"),
+                              [](auto& f) {
+                                  f.AccessList = AccessList({{aclUserObj, 7, kNone}}, 1);
+                              })},
+                 TXTrustRefusal::AccessList,
+                 "/home/u/App/"},
+        RuleCase{"a_sticky_folder_with_the_users_own_folder_below",
+                 {Root("/"), Root("/tmp/", 01777), Own("/tmp/x/"), Own("/tmp/x/App/")},
+                 TXTrustRefusal::None,
+                 ""},
+        RuleCase{"a_sticky_folder_with_a_folder_not_made_yet_below",
+                 {Root("/"), Root("/tmp/", 01777), NotYetMade("/tmp/x/"), NotYetMade("/tmp/x/A/")},
+                 TXTrustRefusal::None,
+                 ""},
+        RuleCase{"a_sticky_shared_group_folder_with_the_users_own_folder_below",
+                 {kHome, With(Own("/home/u/Shared/", 01775), [](auto& f) { f.Group = kShared; }),
+                  Own("/home/u/Shared/App/")},
+                 TXTrustRefusal::None,
+                 ""},
+        RuleCase{"a_sticky_folder_with_another_users_folder_below",
+                 {Root("/"), Root("/tmp/", 01777),
+                  With(Own("/tmp/x/"), [](auto& f) { f.Owner = kOther; })},
+                 TXTrustRefusal::WritableByOthers,
+                 "/tmp/"},
+        RuleCase{"a_sticky_folder_with_roots_folder_below",
+                 {Root("/"), Root("/tmp/", 01777), Root("/tmp/x/"), NotYetMade("/tmp/x/App/")},
+                 TXTrustRefusal::WritableByOthers,
+                 "/tmp/"},
+        RuleCase{"a_sticky_folder_as_the_installations_own",
+                 {Root("/"), Root("/tmp/", 01777)},
+                 TXTrustRefusal::WritableByOthers,
+                 "/tmp/"},
+        RuleCase{"a_sticky_folder_of_another_user",
+                 {Root("/"), With(Root("/srv/", 01777), [](auto& f) { f.Owner = kOther; }),
+                  Own("/srv/x/")},
+                 TXTrustRefusal::OtherOwner,
+                 "/srv/"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+struct AccessListCase {
+    const char* Name;
+    QByteArray Blob;
+    int Entries; // -1: not an access list
+};
+
+void PrintTo(const AccessListCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class AccessLists : public testing::TestWithParam<AccessListCase> {};
+
+TEST_P(AccessLists, AreReadWholeOrNotAtAll) {
+    const auto entries = ParseAccessList(GetParam().Blob);
+    EXPECT_EQ(entries ? int(entries->size()) : -1, GetParam().Entries);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, AccessLists,
+    testing::Values(AccessListCase{"five_entries", ListNaming({aclUser, 7, kOther}), 5},
+                    AccessListCase{"the_header_alone", AccessList({}), 0},
+                    AccessListCase{"cut_in_an_entry", ListNaming({aclUser, 7, kOther}).chopped(3),
+                                   -1},
+                    AccessListCase{"cut_in_the_header", QByteArray("\x02\x00", 2), -1},
+                    AccessListCase{"another_version", AccessList({{aclOther, 5, kNone}}, 3), -1},
+                    AccessListCase{"an_unknown_tag", AccessList({{0x40, 7, kOther}}), -1}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// The rule over real folders of a test home, as the installation check gathers their facts.
+struct GatheredCase {
+    const char* Name;
+    // Makes the folders below the home; False when the system here cannot (the row is
+    // skipped).
+    std::function<bool(const QString& home)> Make;
+    TXFolderVerdict Verdict;
+    const char* Refused; // from the home ("" for the home), when refused
+};
+
+void PrintTo(const GatheredCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+bool MakeWithMode(const QString& folder, mode_t mode) {
+    return QDir().mkpath(folder) && ::chmod(QFile::encodeName(folder).constData(), mode) == 0;
+}
+
+class GatheredFolders : public XInstallTests::TemporaryHome,
+                        public testing::WithParamInterface<GatheredCase> {};
+
+TEST_P(GatheredFolders, AreJudgedByTheRule) {
+    if (!GetParam().Make(home.path()))
+        GTEST_SKIP() << "not possible for this user or file system";
+    const TXFolderCheck check = CheckInstallFolder(Path(S("Programs/App/")));
+    EXPECT_EQ(check.Verdict, GetParam().Verdict);
+    if (GetParam().Verdict != TXFolderVerdict::Usable) {
+        EXPECT_EQ(check.Path, home.path() + u'/' + S(GetParam().Refused));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, GatheredFolders,
+    testing::Values(
+        GatheredCase{"writable_by_everyone",
+                     [](const QString& h) { return MakeWithMode(h + S("/Programs"), 0777); },
+                     TXFolderVerdict::WritableByOthers, "Programs/"},
+        GatheredCase{"the_home_writable_by_everyone",
+                     [](const QString& h) { return MakeWithMode(h, 0777); },
+                     TXFolderVerdict::WritableByOthers, ""},
+        GatheredCase{"sticky_with_the_users_own_folder_below",
+                     [](const QString& h) {
+                         return MakeWithMode(h + S("/Programs"), 01777) &&
+                                MakeWithMode(h + S("/Programs/App"), 0755);
+                     },
+                     TXFolderVerdict::Usable, ""},
+        GatheredCase{"sticky_with_the_folder_not_made_yet",
+                     [](const QString& h) { return MakeWithMode(h + S("/Programs"), 01777); },
+                     TXFolderVerdict::Usable, ""},
+        GatheredCase{"an_access_list_letting_another_user_write",
+                     [](const QString& h) {
+                         const QByteArray list = ListNaming({aclUser, 7, kOther});
+                         return QDir().mkpath(h + S("/Programs")) &&
+                                ::setxattr(QFile::encodeName(h + S("/Programs")).constData(),
+                                           "system.posix_acl_access", list.constData(),
+                                           size_t(list.size()), 0) == 0;
+                     },
+                     TXFolderVerdict::AccessList, "Programs/"},
+        // Only the administrator can give a folder to another user or group.
+        GatheredCase{"owned_by_another_user",
+                     [](const QString& h) {
+                         const QByteArray path = QFile::encodeName(h + S("/Programs"));
+                         return ::geteuid() == 0 && QDir().mkpath(h + S("/Programs")) &&
+                                ::chown(path.constData(), kOther, kOther) == 0;
+                     },
+                     TXFolderVerdict::OtherOwner, "Programs/"},
+        GatheredCase{"writable_by_a_shared_group",
+                     [](const QString& h) {
+                         const QByteArray path = QFile::encodeName(h + S("/Programs"));
+                         return ::geteuid() == 0 && MakeWithMode(h + S("/Programs"), 0775) &&
+                                ::chown(path.constData(), 0, kShared) == 0;
+                     },
+                     TXFolderVerdict::WritableByGroup, "Programs/"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+} // namespace

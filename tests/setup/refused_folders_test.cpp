@@ -1,0 +1,284 @@
+// Folders a new installation refuses before it writes anything, with a message that says
+// why: names its uninstall entry could not carry or the system could not hold, and folders
+// another user can change, which the uninstaller refuses too, as it refuses a folder on a
+// read-only file system, saying so.
+#include "setup/engine/install_engine.h"
+
+#include "setup/actions/install_folder_check.h"
+#include "setup/actions/registry_actions.h"
+#include "setup/actions/uninstall_entry.h"
+#include "setup/base/string_functions.h"
+#include "setup/base/xsys_utils.h"
+#include "setup/script/file_items.h"
+#include "tests/setup/setup_home.h"
+
+#include "host/owned.h"
+#include "host/registry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <climits>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+
+using namespace XInstall;
+using XInstallTests::AddLoggedApp;
+using XInstallTests::AddLoggedFile;
+using XInstallTests::AddLoggedItem;
+
+namespace {
+
+QString S(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+bool SetMode(const QString& path, mode_t mode) {
+    return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
+}
+
+// A vendor's installation with its uninstaller and log in its folder and a file in a
+// subfolder.
+class NewInstallation : public XInstallTests::TemporaryHome {
+protected:
+    void SetUp() override {
+        TemporaryHome::SetUp();
+        ASSERT_TRUE(QDir().mkpath(Path(S("Programs"))));
+        engine_.reset(host::Construct<TXInstallEngine>(nullptr));
+        TXInstall& script = *engine_->Script();
+        script.Title = S("Corvel");
+        AddLoggedApp(script, S("Corvel"), S("<install>kwuninstall"));
+        AddLoggedItem<TXUIFolderItem>(script)->FolderName = S("<install>");
+        AddLoggedFile(script, S("<install>kwuninstall"), "#!/bin/sh\n");
+        AddLoggedItem<TXUIFolderItem>(script)->FolderName = S("<install>lang");
+        AddLoggedFile(script, S("<install>lang/en.lng"), "English");
+    }
+    void TearDown() override {
+        engine_.reset();
+        TemporaryHome::TearDown();
+    }
+
+    bool Install(const QString& folder) {
+        engine_->Script()->Prepare();
+        InstallRunState().InstallFolder = folder;
+        return engine_->Install();
+    }
+    TXInstall& Script() { return *engine_->Script(); }
+    // Runs the uninstaller on Log without a screen; its exit status, its messages in Errors.
+    static int Uninstall(const QString& log, QString* errors) {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(S("QT_QPA_PLATFORM"), S("offscreen"));
+        process.setProcessEnvironment(env);
+        process.start(S(KWUNINSTALL_PATH), {S("/file:\"") + log + u'"'});
+        EXPECT_TRUE(process.waitForFinished(60000));
+        *errors = QString::fromLocal8Bit(process.readAllStandardError());
+        return process.exitCode();
+    }
+
+    TXInstallMacros macros_;
+    host::Owned<TXInstallEngine> engine_;
+};
+
+struct RefusedCase {
+    const char* Name;
+    // Changes the script or the home; the folder to install into.
+    std::function<QString(NewInstallation&, TXInstall&)> Prepare;
+    TXFolderVerdict Verdict;
+    // The path the reason names, from the folder.
+    std::function<QString(const QString& folder)> Named;
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class RefusedFolders : public NewInstallation, public testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(RefusedFolders, AreRefusedSayingWhyBeforeAnythingIsWritten) {
+    const QString folder = GetParam().Prepare(*this, Script());
+    const std::string before = HomeAndStore();
+    EXPECT_FALSE(Install(folder));
+    ASSERT_EQ(shown.size(), 1);
+    const QString reason = FolderRefusalReason({GetParam().Verdict, GetParam().Named(folder)});
+    ASSERT_FALSE(reason.isEmpty());
+    EXPECT_TRUE(shown[0].Text.contains(reason)) << shown[0].Text.toStdString();
+    EXPECT_TRUE(shown[0].Text.contains(folder)) << shown[0].Text.toStdString();
+    EXPECT_EQ(HomeAndStore(), before);
+    EXPECT_TRUE(GetUninstallKeyNames(kHKeyCurrentUser).isEmpty());
+}
+
+QString Itself(const QString& folder) {
+    return folder;
+}
+QString Uninstaller(const QString& folder) {
+    return folder + S("kwuninstall");
+}
+// Below the programs folder, parts of Part characters until the path has Length bytes.
+QString FolderOfLength(const QString& programs, int length, int part) {
+    QString folder = WithTrailingSlash(programs);
+    while (folder.size() + part + 1 < length)
+        folder += QString(part, u'x') + u'/';
+    return folder + QString(length - int(folder.size()) - 1, u'y') + u'/';
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RefusedFolders,
+    testing::Values(
+        RefusedCase{"a_double_quote",
+                    [](auto& t, TXInstall&) { return t.Path(S("Programs/Say \"Hi\"/")); },
+                    TXFolderVerdict::ForbiddenCharacter, Itself},
+        RefusedCase{"a_dollar", [](auto& t, TXInstall&) { return t.Path(S("Programs/$HOME/")); },
+                    TXFolderVerdict::ForbiddenCharacter, Itself},
+        RefusedCase{"a_backquote", [](auto& t, TXInstall&) { return t.Path(S("Programs/`id`/")); },
+                    TXFolderVerdict::ForbiddenCharacter, Itself},
+        RefusedCase{"a_backslash", [](auto& t, TXInstall&) { return t.Path(S("Programs/a\\b/")); },
+                    TXFolderVerdict::ForbiddenCharacter, Itself},
+        RefusedCase{"a_line_break", [](auto& t, TXInstall&) { return t.Path(S("Programs/a\nb/")); },
+                    TXFolderVerdict::ForbiddenCharacter, Itself},
+        RefusedCase{"a_log_named_with_a_dollar",
+                    [](auto& t, TXInstall& s) {
+                        s.AppItems()->Items(0)->UILog = S("<install>$corvel.xui");
+                        return t.Path(S("Programs/Corvel/"));
+                    },
+                    TXFolderVerdict::ForbiddenCharacter,
+                    [](const QString& f) { return f + S("$corvel.xui"); }},
+        RefusedCase{"an_uninstaller_named_with_a_control_character",
+                    [](auto& t, TXInstall& s) {
+                        s.AppItems()->Items(0)->UIExe = S("<install>kw\x01uninstall");
+                        return t.Path(S("Programs/Corvel/"));
+                    },
+                    TXFolderVerdict::ForbiddenCharacter,
+                    [](const QString& f) { return f + S("kw\x01uninstall"); }},
+        RefusedCase{"a_replacement_character",
+                    [](auto& t, TXInstall&) { return t.Path(S("Programs/Caf\uFFFD/")); },
+                    TXFolderVerdict::UndecodableName, Itself},
+        RefusedCase{"a_file_named_with_a_replacement_character",
+                    [](auto& t, TXInstall& s) {
+                        AddLoggedFile(s, S("<install>lang/\uFFFD.lng"), "?");
+                        return t.Path(S("Programs/Corvel/"));
+                    },
+                    TXFolderVerdict::UndecodableName,
+                    [](const QString& f) { return f + S("lang/\uFFFD.lng"); }},
+        // The folder fits; its files, with the temporary ending they are written under, do
+        // not.
+        RefusedCase{"a_path_over_the_limit_with_its_files",
+                    [](auto& t, TXInstall&) {
+                        return FolderOfLength(t.Path(S("Programs")), PATH_MAX - 12, 200);
+                    },
+                    TXFolderVerdict::PathTooLong, Uninstaller},
+        RefusedCase{
+            "a_folder_over_the_limit",
+            [](auto& t, TXInstall&) { return FolderOfLength(t.Path(S("Programs")), 4292, 200); },
+            TXFolderVerdict::PathTooLong, Uninstaller},
+        RefusedCase{"a_name_over_the_limit",
+                    [](auto& t, TXInstall&) {
+                        return t.Path(S("Programs/")) + QString(NAME_MAX + 1, u'n') + u'/';
+                    },
+                    TXFolderVerdict::NameTooLong, Uninstaller},
+        RefusedCase{"a_file_name_over_the_limit_with_its_temporary_ending",
+                    [](auto& t, TXInstall& s) {
+                        AddLoggedFile(s, S("<install>") + QString(NAME_MAX - 5, u'f'), "f");
+                        return t.Path(S("Programs/Corvel/"));
+                    },
+                    TXFolderVerdict::NameTooLong,
+                    [](const QString& f) { return f + QString(NAME_MAX - 5, u'f'); }},
+        RefusedCase{"a_home_whose_name_is_not_text",
+                    [](auto& t, TXInstall&) {
+                        qputenv("HOME", QFile::encodeName(t.Path(S("h"))) + "\xff");
+                        ResetPathValues();
+                        return QDir::homePath() + S("/Programs/Corvel/");
+                    },
+                    TXFolderVerdict::UndecodableHome,
+                    [](const QString&) { return QDir::homePath(); }},
+        RefusedCase{"a_folder_on_the_way_that_everyone_may_change",
+                    [](auto& t, TXInstall&) {
+                        EXPECT_TRUE(SetMode(t.Path(S("Programs")), 0777));
+                        return t.Path(S("Programs/Corvel/"));
+                    },
+                    TXFolderVerdict::WritableByOthers,
+                    [](const QString& f) { return ParentFolder(f); }}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// A folder the pass makes is judged once made: one made by the time a step runs that
+// another user can change ends the pass there.
+TEST_F(NewInstallation, AFolderOthersCanChangeOnceMadeEndsThePass) {
+    const QString folder = Path(S("Programs/Corvel/"));
+    bool changed = false;
+    engine_->OnProgress = [&](TXUISection, int, const QString&) {
+        if (!changed)
+            changed = QDir().mkpath(folder) && SetMode(folder, 0777);
+    };
+    EXPECT_FALSE(Install(folder));
+    ASSERT_TRUE(changed);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(
+        shown[0].Text.contains(FolderRefusalReason({TXFolderVerdict::WritableByOthers, folder})))
+        << shown[0].Text.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(folder + S("kwuninstall")));
+}
+
+// The uninstaller refuses an installation another user could change since, naming the
+// folder and why, and removes it once that is undone.
+TEST_F(NewInstallation, TheUninstallerRefusesAFolderOthersCanChangeSayingWhy) {
+    const QString folder = Path(S("Programs/Corvel/"));
+    ASSERT_TRUE(Install(folder));
+    host::Registry::ResetHives();
+    const QString log = folder + S("corvel.xui");
+    ASSERT_TRUE(QFileInfo::exists(log));
+
+    ASSERT_TRUE(SetMode(Path(S("Programs")), 0777));
+    QString errors;
+    EXPECT_EQ(Uninstall(log, &errors), 2);
+    EXPECT_TRUE(errors.contains(folder)) << errors.toStdString();
+    EXPECT_TRUE(errors.contains(
+        FolderRefusalReason({TXFolderVerdict::WritableByOthers, Path(S("Programs/"))})))
+        << errors.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(folder + S("lang/en.lng")));
+
+    ASSERT_TRUE(SetMode(Path(S("Programs")), 0755));
+    EXPECT_EQ(Uninstall(log, &errors), 0) << errors.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(folder));
+}
+
+// A file system the administrator mounts in the test home, read-only once the
+// installation is in; unmounted again at the end.
+class MountedFileSystem {
+public:
+    explicit MountedFileSystem(const QString& folder) : folder_(QFile::encodeName(folder)) {
+        mounted_ = ::mount("tmpfs", folder_.constData(), "tmpfs", 0, "size=4m,mode=0755") == 0;
+    }
+    ~MountedFileSystem() {
+        if (mounted_)
+            ::umount2(folder_.constData(), MNT_DETACH);
+    }
+    bool Mounted() const { return mounted_; }
+    bool MakeReadOnly() {
+        return ::mount("tmpfs", folder_.constData(), "tmpfs", MS_REMOUNT | MS_RDONLY,
+                       "size=4m,mode=0755") == 0;
+    }
+
+private:
+    QByteArray folder_;
+    bool mounted_ = false;
+};
+
+TEST_F(NewInstallation, TheUninstallerSaysAReadOnlyFileSystemIsWhyNothingWasRemoved) {
+    MountedFileSystem programs(Path(S("Programs")));
+    if (!programs.Mounted())
+        GTEST_SKIP() << "only the administrator mounts a file system";
+    const QString folder = Path(S("Programs/Corvel/"));
+    ASSERT_TRUE(Install(folder));
+    host::Registry::ResetHives();
+    ASSERT_TRUE(programs.MakeReadOnly());
+    QString errors;
+    EXPECT_EQ(Uninstall(folder + S("corvel.xui"), &errors), 2);
+    EXPECT_TRUE(errors.contains(FolderRefusalReason({TXFolderVerdict::ReadOnly, folder})))
+        << errors.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(folder + S("lang/en.lng")));
+}
+
+} // namespace
