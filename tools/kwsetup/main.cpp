@@ -20,6 +20,8 @@
 #include "setup/script/script_filers.h"
 #include "setup/wizard/install_dialogs.h"
 
+#include "appframe/skin/skin_startup.h"
+#include "core/app/startup.h"
 #include "core/base/component.h"
 #include "host/owned.h"
 
@@ -34,6 +36,8 @@ int main(int argc, char** argv) {
     QApplication::setApplicationDisplayName(QStringLiteral("Setup"));
     RegisterScriptClasses();
     StartupWinData();
+    // Message boxes show the skin's standard pictures (error, question, warning).
+    XCore::RunStartupSteps(XLoom::SkinStartupSteps());
     if (HasScreen())
         SetInstallDialogs(InstallWizardDialogs());
     else
@@ -46,6 +50,7 @@ int main(int argc, char** argv) {
     TXInstallEngine* engine = StartSetup(application.get(), BuiltInInstallerLanguage());
     InstallRunState().PayloadOffset = PackagedPayloadOffset(engine->OwnFile);
     const int status = QApplication::exec();
+    XCore::RunShutdownSteps(XLoom::SkinStartupSteps());
     ShutdownWinData();
     return status;
 }

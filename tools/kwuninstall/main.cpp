@@ -29,6 +29,8 @@
 #include "setup/engine/uninstall_engine.h"
 #include "setup/script/script_filers.h"
 
+#include "appframe/skin/skin_startup.h"
+#include "core/app/startup.h"
 #include "host/owned.h"
 
 #include <QApplication>
@@ -46,10 +48,17 @@ int main(int argc, char** argv) {
     languages.AddLanguage(BuiltInInstallerLanguage());
     languages.SelectLanguage(0);
     RegisterScriptClasses();
+    // Message boxes show the skin's standard pictures (error, question, warning).
+    XCore::RunStartupSteps(XLoom::SkinStartupSteps());
 
-    host::Owned<TXCustomUninstallEngine> engine(host::Construct<TXCustomUninstallEngine>(nullptr));
-    engine->Run();
-    if (!engine->Uninstalled())
-        return 1;
-    return engine->Log()->Items().Count() == 0 && engine->Refused().isEmpty() ? 0 : 2;
+    int status = 1;
+    {
+        host::Owned<TXCustomUninstallEngine> engine(
+            host::Construct<TXCustomUninstallEngine>(nullptr));
+        engine->Run();
+        if (engine->Uninstalled())
+            status = engine->Log()->Items().Count() == 0 && engine->Refused().isEmpty() ? 0 : 2;
+    }
+    XCore::RunShutdownSteps(XLoom::SkinStartupSteps());
+    return status;
 }
