@@ -410,6 +410,15 @@ bool TXInstallDlg::AcceptInstallChoice() {
         AppLoggedWithoutEntry(*engine_->Script()->AppItems(), InstallRunState().SelectedComponents);
     if (!app)
         return true;
+    // The user is told which application to choose, when one is member 0.
+    const TXUIAppCollection& apps = *engine_->Script()->AppItems();
+    for (int i = 0; i < apps.Count(); ++i)
+        if (apps.Items(i)->AppIdx == 0) {
+            const QString title = apps.Items(i)->Title;
+            ShowInstallMessage(SafeFormat(Text(Texts::ChooseMemberZero), {title, title}),
+                               Text(Texts::ErrorCaption), miError);
+            return false;
+        }
     ShowInstallMessage(SafeFormat(Text(Texts::LogWithoutEntry), {ApplyStringFunctions(app->UILog)}),
                        Text(Texts::ErrorCaption), miError);
     return false;

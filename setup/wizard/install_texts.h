@@ -29,7 +29,8 @@ inline constexpr const char* NotInstalledHere = "ymwmtjuskfah";  // with Title t
 inline constexpr const char* VersionCaption = "ycuczlxbovcc";
 inline constexpr const char* LeaveSetup = "ymaruhfmnzdg";
 inline constexpr const char* LeaveSetupCaption = "ycxisfsdxkna";
-inline constexpr const char* LogWithoutEntry = "ymjzrcfwkbeo"; // with the log's path
+inline constexpr const char* LogWithoutEntry = "ymjzrcfwkbeo";  // with the log's path
+inline constexpr const char* ChooseMemberZero = "ymqahsfdtuen"; // with its Title twice
 inline constexpr const char* ErrorCaption = "yckqpmvtpmwq";
 // The language and start dialogs.
 inline constexpr const char* WhichLanguage = "ytsimoymxevm";

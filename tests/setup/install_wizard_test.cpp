@@ -4,6 +4,7 @@
 // does not close while installing; the language and start dialogs.
 #include "setup/actions/install_folder_check.h"
 #include "setup/base/string_functions.h"
+#include "setup/base/xstring.h"
 #include "setup/classes/language_texts.h"
 #include "setup/classes/language_wizard.h"
 #include "setup/controls/components_panel.h"
@@ -385,8 +386,9 @@ TEST_F(InstallWizard, AChoiceWhoseLogWouldHaveNoEntryStaysOnStartUntilMemberZero
     Click("NextBtn");
     EXPECT_EQ(Page(), S("Start"));
     ASSERT_EQ(shown.size(), 1);
-    EXPECT_TRUE(shown[0].Text.contains(Path(S("Programs/Corvello/0.xui"))))
-        << shown[0].Text.toStdString();
+    // The message names the application that brings the entry.
+    const QString first = appItems.Items(0)->Title;
+    EXPECT_EQ(shown[0].Text, SafeFormat(LgText(S("ymqahsfdtuen")), {first, first}));
     EXPECT_FALSE(QFileInfo::exists(Path(S("Programs/Corvello"))));
 
     Click("BackBtn");
