@@ -146,18 +146,25 @@ TXFolderCheck WritableCheck(const QString& folder) {
     for (const QString& part : PathAndParents(folder)) {
         if (!ExistsAsItself(part))
             continue;
-        const QByteArray native = QFile::encodeName(part);
-        if (::access(native.constData(), W_OK | X_OK) == 0)
+        if (::access(QFile::encodeName(part).constData(), W_OK | X_OK) == 0)
             return {};
-        struct statvfs fs {};
-        const bool readOnly = ::statvfs(native.constData(), &fs) == 0 && (fs.f_flag & ST_RDONLY);
-        return {readOnly ? TXFolderVerdict::ReadOnly : TXFolderVerdict::NotWritable,
+        return {OnReadOnlyFileSystem(part) ? TXFolderVerdict::ReadOnly
+                                           : TXFolderVerdict::NotWritable,
                 WithTrailingSlash(part)};
     }
     return {TXFolderVerdict::NotWritable, folder};
 }
 
 } // namespace
+
+bool OnReadOnlyFileSystem(const QString& path) {
+    for (QString at = path; !at.isEmpty(); at = ParentFolder(at)) {
+        struct statvfs fs {};
+        if (::statvfs(QFile::encodeName(at).constData(), &fs) == 0)
+            return (fs.f_flag & ST_RDONLY) != 0;
+    }
+    return false;
+}
 
 TXFolderCheck CheckFolderRule(const QString& folder) {
     const TXTrustVerdict verdict = CheckFolderTrust(folder);

@@ -67,6 +67,10 @@ TXFolderCheck CheckInstallFolder(const QString& folder, const TXInstallNames* na
 // The folder rule alone over Folder (absolute, cleaned), as the folders stand now.
 TXFolderCheck CheckFolderRule(const QString& folder);
 
+// Whether Path, or the nearest folder above it that is there, lies on a read-only file
+// system.
+bool OnReadOnlyFileSystem(const QString& path);
+
 // Why Check refused, naming its path; empty for Usable and Shared, whose messages say it.
 QString FolderRefusalReason(const TXFolderCheck& check);
 // The installer's message for Folder refused by Check.

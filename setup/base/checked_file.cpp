@@ -1,5 +1,7 @@
 #include "setup/base/checked_file.h"
 
+#include "setup/base/descriptor.h"
+
 #include <QFile>
 #include <algorithm>
 #include <cerrno>
@@ -14,21 +16,6 @@ namespace {
 TXFileIdentity IdentityOf(const struct stat& st) {
     return {uint64_t(st.st_dev), uint64_t(st.st_ino)};
 }
-
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 TXFileRead OpenFailure(int error) {
     switch (error) {
@@ -80,8 +67,8 @@ TXFileRead ReadCheckedFile(const QString& path, qint64 limit, TXFileCheck check,
         return TXFileRead::Missing;
     const bool itself = check == TXFileCheck::OwnFileItself;
     // O_NONBLOCK: opening a FIFO must not wait for a writer that never comes.
-    const Descriptor fd(::open(QFile::encodeName(path).constData(),
-                               O_RDONLY | O_NONBLOCK | O_CLOEXEC | (itself ? O_NOFOLLOW : 0)));
+    const TXDescriptor fd(::open(QFile::encodeName(path).constData(),
+                                 O_RDONLY | O_NONBLOCK | O_CLOEXEC | (itself ? O_NOFOLLOW : 0)));
     if (fd.get() < 0)
         return OpenFailure(errno);
     struct stat st {};

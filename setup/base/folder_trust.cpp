@@ -1,6 +1,7 @@
 #include "setup/base/folder_trust.h"
 
 #include "setup/base/access_list.h"
+#include "setup/base/descriptor.h"
 #include "setup/base/xsys_utils.h"
 
 #include <QDir>
@@ -34,24 +35,6 @@ TXTrustRefusal WriteRefusal(const TXFolderFacts& folder, const TXUserFacts& user
         return TXTrustRefusal::WritableByGroup;
     return TXTrustRefusal::None;
 }
-
-class Descriptor {
-public:
-    explicit Descriptor(int fd = -1) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(Descriptor&& other) noexcept {
-        std::swap(fd_, other.fd_);
-        return *this;
-    }
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 std::optional<QByteArray> AccessListOf(int fd) {
     // The list may change between asking its size and reading it: ask again then.
@@ -159,7 +142,7 @@ TXTrustVerdict CheckFolderTrust(const QString& folder) {
         home != QLatin1String("/") && (path == home || path.startsWith(home + u'/'));
     QString current = inHome ? home : QStringLiteral("/");
     // The home as the user reaches it, links and all; every folder below without a link.
-    Descriptor fd(
+    TXDescriptor fd(
         ::open(QFile::encodeName(current).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (fd.get() < 0)
         return {TXTrustRefusal::Unreachable, WithTrailingSlash(current)};
@@ -171,7 +154,7 @@ TXTrustVerdict CheckFolderTrust(const QString& folder) {
             continue;
         }
         const QByteArray name = QFile::encodeName(part);
-        Descriptor next(
+        TXDescriptor next(
             ::openat(fd.get(), name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         if (next.get() < 0) {
             const int error = errno;

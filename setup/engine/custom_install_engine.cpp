@@ -347,11 +347,7 @@ bool TXCustomInstallEngine::Install() {
     if (takeBack.Count() > 0) {
         TXUIItemList& steps = temporary->Log()->Items();
         steps.Clear();
-        while (takeBack.Count() > 0) {
-            TXUICustomItem* step = takeBack.Items(0);
-            takeBack.Extract(step);
-            steps.Add(step);
-        }
+        MoveItems(takeBack, steps);
         temporary->Uninstall(false);
     }
     return result;

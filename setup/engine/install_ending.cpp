@@ -18,13 +18,6 @@ namespace {
 // What a failed installation takes back of one application's steps.
 enum class TXTakeBack { Nothing, Everything, WhatTheEarlierLogLacks };
 
-bool HeldBy(const TXUICustomItem& step, const TXUIItemList& steps) {
-    for (int i = 0; i < steps.Count(); ++i)
-        if (SameItemProperties(&step, steps.Items(i)))
-            return true;
-    return false;
-}
-
 } // namespace
 
 bool EndInstallation(bool passed, const QList<TXUndo*>& logs,
@@ -76,17 +69,13 @@ bool EndInstallation(bool passed, const QList<TXUndo*>& logs,
             step.Log == TXItemRunner::kNoLog ? TXTakeBack::Everything : verdicts[step.Log];
         const bool back =
             verdict == TXTakeBack::Everything || (verdict == TXTakeBack::WhatTheEarlierLogLacks &&
-                                                  !HeldBy(*step.Undo, *earlier[step.Log]));
+                                                  !HoldsSameItem(*earlier[step.Log], *step.Undo));
         if (!back)
             continue;
         if (TXUICustomItem* copy = CloneObject(step.Undo))
             (dynamic_cast<TXUICustomRegItem*>(copy) ? takeBack : files).Add(copy);
     }
-    while (files.Count() > 0) {
-        TXUICustomItem* step = files.Items(0);
-        files.Extract(step);
-        takeBack.Add(step);
-    }
+    MoveItems(files, takeBack);
     // A first installation's log that was written goes first.
     for (qsizetype i = 0; i < logs.size(); ++i)
         if (verdicts[i] == TXTakeBack::Everything && written[i]) {

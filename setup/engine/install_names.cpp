@@ -12,10 +12,6 @@ namespace XInstall {
 
 namespace {
 
-template <typename T> const T* Exactly(const TXUICustomItem& item) {
-    return &item.ClassType() == &T::StaticClass() ? static_cast<const T*>(&item) : nullptr;
-}
-
 // The installation folder of the run, Folder while it stands.
 class InstallFolderAs {
 public:

@@ -22,10 +22,6 @@ namespace XInstall {
 
 namespace {
 
-template <typename T> const T* Exactly(const TXUICustomItem& item) {
-    return &item.ClassType() == &T::StaticClass() ? static_cast<const T*>(&item) : nullptr;
-}
-
 // No link at Folder itself or on the way down from it to Path (Path included); parts that
 // are not there lead nowhere.
 bool NoLinkFrom(const QString& folder, const QString& path) {

@@ -17,10 +17,6 @@ namespace XInstall {
 
 namespace {
 
-template <typename T> bool IsExactly(const TXUICustomItem& item) {
-    return &item.ClassType() == &T::StaticClass();
-}
-
 // Path itself (not what a link there points at) belongs to the user running the program.
 bool OwnedByUs(const QString& path) {
     struct stat st {};
@@ -86,10 +82,10 @@ TXLogGuard::TXLogGuard(const TXUndo& log, const QString& logFile, const TXFileId
 }
 
 bool TXLogGuard::IsUndoClass(const TXUICustomItem& item) {
-    return IsExactly<TXUIDelFileItem>(item) || IsExactly<TXUIDelFilesItem>(item) ||
-           IsExactly<TXUIDelFolderItem>(item) || IsExactly<TXUIDelGroupItem>(item) ||
-           IsExactly<TXUIDelIconItem>(item) || IsExactly<TXUIDelXIniItem>(item) ||
-           IsExactly<TXUIDelRegValItem>(item) || IsExactly<TXUIDelRegKeyItem>(item);
+    return Exactly<TXUIDelFileItem>(item) || Exactly<TXUIDelFilesItem>(item) ||
+           Exactly<TXUIDelFolderItem>(item) || Exactly<TXUIDelGroupItem>(item) ||
+           Exactly<TXUIDelIconItem>(item) || Exactly<TXUIDelXIniItem>(item) ||
+           Exactly<TXUIDelRegValItem>(item) || Exactly<TXUIDelRegKeyItem>(item);
 }
 
 bool TXLogGuard::Accepts(const TXUICustomItem& item, QString* place) const {

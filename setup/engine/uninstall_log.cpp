@@ -169,10 +169,7 @@ bool SaveUninstallLog(TXUndo& log, const QList<TXUninstallEntry>& entriesBefore)
     while (earlier.Count() > 0) {
         TXUICustomItem* item = earlier.Items(earlier.Count() - 1);
         earlier.Extract(item);
-        bool keep = true;
-        for (int i = 0; i < items.Count() && keep; ++i)
-            keep = !SameItemProperties(item, items.Items(i));
-        if (keep)
+        if (!HoldsSameItem(items, *item))
             items.Insert(0, item);
         else
             item->Free();

@@ -2,6 +2,7 @@
 
 #include "setup/actions/delete_roots.h"
 #include "setup/actions/file_actions.h"
+#include "setup/actions/install_folder_check.h"
 #include "setup/actions/shell_actions.h"
 #include "setup/base/string_functions.h"
 #include "setup/base/xshell_utils.h"
@@ -11,9 +12,7 @@
 #include "setup/script/file_items.h"
 #include "setup/script/system_items.h"
 
-#include <QFile>
 #include <algorithm>
-#include <sys/statvfs.h>
 
 namespace XInstall {
 
@@ -23,21 +22,6 @@ const QString kLineBreak = QStringLiteral("\r\n");
 
 QString Text(const char* key) {
     return LgText(QLatin1String(key));
-}
-
-template <typename T> const T* Exactly(const TXUICustomItem& item) {
-    return &item.ClassType() == &T::StaticClass() ? static_cast<const T*>(&item) : nullptr;
-}
-
-// Whether Path, or the nearest folder above it that is there, lies on a read-only file
-// system.
-bool OnReadOnlyFileSystem(const QString& path) {
-    for (QString at = path; !at.isEmpty(); at = ParentFolder(at)) {
-        struct statvfs fs {};
-        if (::statvfs(QFile::encodeName(at).constData(), &fs) == 0)
-            return (fs.f_flag & ST_RDONLY) != 0;
-    }
-    return false;
 }
 
 // The files and folders below Folder (at Path) that are none of Installation's places; the

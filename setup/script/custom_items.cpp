@@ -121,6 +121,21 @@ bool SameItemProperties(const host::Object* a, const host::Object* b) {
     return true;
 }
 
+bool HoldsSameItem(const TXUIItemList& list, const TXUICustomItem& item) {
+    for (int i = 0; i < list.Count(); ++i)
+        if (SameItemProperties(&item, list.Items(i)))
+            return true;
+    return false;
+}
+
+void MoveItems(TXUIItemList& from, TXUIItemList& to) {
+    while (from.Count() > 0) {
+        TXUICustomItem* item = from.Items(0);
+        from.Extract(item);
+        to.Add(item);
+    }
+}
+
 void ReverseItemList(XCore::TXCustomObjectList* list) {
     if (!list)
         return;

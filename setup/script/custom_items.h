@@ -74,12 +74,22 @@ TXUICustomItem* CloneObject(const TXUICustomItem* item);
 // kind (not objects, such as Data) has the same value; False at the first difference.
 bool SameItemProperties(const host::Object* a, const host::Object* b);
 
+// Item as class T itself (not as a class derived from it); nullptr when it is of another.
+template <typename T> const T* Exactly(const TXUICustomItem& item) {
+    return &item.ClassType() == &T::StaticClass() ? static_cast<const T*>(&item) : nullptr;
+}
+
 // The script's owning list of items, in file order.
 class TXUIItemList : public XCore::TXObjectList<TXUICustomItem> {
 public:
     explicit TXUIItemList(bool ownsObjects = true)
         : XCore::TXObjectList<TXUICustomItem>(ownsObjects) {}
 };
+
+// Whether List holds an item with Item's class and properties (SameItemProperties).
+bool HoldsSameItem(const TXUIItemList& list, const TXUICustomItem& item);
+// Moves every item of From to the end of To, in their order.
+void MoveItems(TXUIItemList& from, TXUIItemList& to);
 
 // Reverses the order of List in place.
 void ReverseItemList(XCore::TXCustomObjectList* list);

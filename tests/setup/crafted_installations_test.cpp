@@ -28,7 +28,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <atomic>
 #include <chrono>
@@ -42,35 +41,13 @@
 
 using namespace XInstall;
 using namespace testing_support;
+using XInstallTests::ProgramRun;
+using XInstallTests::RunOffscreen;
 
 namespace {
 
 QString S(const char* s) {
     return QString::fromUtf8(s);
-}
-
-struct ProgramRun {
-    int Code = -1;
-    QString Errors;
-};
-
-// Runs Program offscreen in the test's home; it must end within Seconds.
-ProgramRun RunOffscreen(const QString& program, const QStringList& args, int seconds = 30) {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(S("QT_QPA_PLATFORM"), S("offscreen"));
-    process.setProcessEnvironment(env);
-    process.start(program, args);
-    ProgramRun run;
-    if (!process.waitForFinished(seconds * 1000)) {
-        process.kill();
-        process.waitForFinished();
-        run.Errors = S("did not end within %1 s").arg(seconds);
-        return run;
-    }
-    run.Code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.Errors = QString::fromLocal8Bit(process.readAllStandardError());
-    return run;
 }
 
 // A text in the component text form: single quotes, a quote doubled.

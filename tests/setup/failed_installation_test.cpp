@@ -23,7 +23,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 #include <optional>
@@ -32,6 +31,7 @@
 
 using namespace XInstall;
 using namespace testing_support;
+using XInstallTests::RunOffscreen;
 
 namespace {
 
@@ -106,19 +106,10 @@ public:
             ADD_FAILURE() << "the entry's command: " << command.toStdString();
             return -1;
         }
-        QProcess uninstaller;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(S("QT_QPA_PLATFORM"), S("offscreen"));
-        uninstaller.setProcessEnvironment(env);
-        uninstaller.start(words[0], words.mid(1));
-        if (!uninstaller.waitForFinished(120000)) {
-            uninstaller.kill();
-            uninstaller.waitForFinished();
-            return -1;
-        }
+        const auto run = RunOffscreen(words[0], words.mid(1), 120);
         host::Registry::ResetHives();
-        uninstallErrors = QString::fromLocal8Bit(uninstaller.readAllStandardError());
-        return uninstaller.exitStatus() == QProcess::NormalExit ? uninstaller.exitCode() : -1;
+        uninstallErrors = run.Errors;
+        return run.Code;
     }
 
     // What the last uninstaller run wrote to its standard error.

@@ -18,7 +18,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <climits>
 #include <functional>
 #include <gtest/gtest.h>
@@ -29,6 +28,7 @@ using namespace XInstall;
 using XInstallTests::AddLoggedApp;
 using XInstallTests::AddLoggedFile;
 using XInstallTests::AddLoggedItem;
+using XInstallTests::RunOffscreen;
 
 namespace {
 
@@ -69,14 +69,9 @@ protected:
     TXInstall& Script() { return *engine_->Script(); }
     // Runs the uninstaller on Log without a screen; its exit status, its messages in Errors.
     static int Uninstall(const QString& log, QString* errors) {
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(S("QT_QPA_PLATFORM"), S("offscreen"));
-        process.setProcessEnvironment(env);
-        process.start(S(KWUNINSTALL_PATH), {S("/file:\"") + log + u'"'});
-        EXPECT_TRUE(process.waitForFinished(60000));
-        *errors = QString::fromLocal8Bit(process.readAllStandardError());
-        return process.exitCode();
+        const auto run = RunOffscreen(S(KWUNINSTALL_PATH), {S("/file:\"") + log + u'"'}, 60);
+        *errors = run.Errors;
+        return run.Code;
     }
 
     TXInstallMacros macros_;

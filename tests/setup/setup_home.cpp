@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QProcess>
 #include <cstring>
 #include <elf.h>
 
@@ -166,6 +167,24 @@ XInstall::TXUIAppItem* AddLoggedApp(XInstall::TXInstall& script, const QString& 
     app->UIExe = uiExe;
     app->UILog = QStringLiteral("<install>corvel.xui");
     return app;
+}
+
+ProgramRun RunOffscreen(const QString& program, const QStringList& args, int seconds) {
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    process.setProcessEnvironment(env);
+    process.start(program, args);
+    ProgramRun run;
+    if (!process.waitForFinished(seconds * 1000)) {
+        process.kill();
+        process.waitForFinished();
+        run.Errors = QStringLiteral("did not end within %1 s").arg(seconds);
+        return run;
+    }
+    run.Code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.Errors = QString::fromLocal8Bit(process.readAllStandardError());
+    return run;
 }
 
 } // namespace XInstallTests

@@ -89,4 +89,14 @@ QByteArray PackagedInstaller(const QByteArray& program, const QByteArray& payloa
 // Writes a file that carries a version as our program files do (an ELF note).
 bool WriteVersionedFile(const QString& path, const std::array<uint32_t, 4>& version);
 
+// How a program ended: its exit status (-1 when it crashed or did not end in time) and what
+// it wrote to standard error.
+struct ProgramRun {
+    int Code = -1;
+    QString Errors;
+};
+// Runs Program with Args on Qt's offscreen platform in the environment as it is now (the
+// test's home); it must end within Seconds.
+ProgramRun RunOffscreen(const QString& program, const QStringList& args, int seconds = 30);
+
 } // namespace XInstallTests
