@@ -452,6 +452,10 @@ void TXInstallDlg::setButtons(TXInstallPage page) {
     cancel->setEnabled(buttons.CancelEnabled);
     if (buttons.CancelKey)
         cancel->SetCaption(Text(buttons.CancelKey));
+    // Return presses the page's own action from any control: Next where it shows, else the
+    // one button left to press (Finish).
+    next->SetDefault(buttons.NextVisible);
+    cancel->SetDefault(!buttons.NextVisible && buttons.CancelEnabled);
     // "Install", "Update" or "Finish" may need more room than "Next >".
     rows_.ArrangeButtons();
     (buttons.NextVisible ? next : cancel)->setFocus();

@@ -29,6 +29,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QTest>
 #include <QTimer>
 #include <climits>
 #include <gtest/gtest.h>
@@ -456,6 +457,22 @@ TEST_F(InstallWizard, TheProgramStartsOnlyWhenTheLaunchBoxIsChecked) {
                 << launched[0].toStdString();
         }
     }
+}
+
+TEST_F(InstallWizard, OnTheFinishPageSpaceTogglesTheLaunchBoxAndReturnFinishes) {
+    MakeScript({false, false, false, false});
+    Click("NextBtn");
+    Click("NextBtn");
+    Click("NextBtn");
+    ASSERT_EQ(Page(), S("Finish"));
+    auto* launch = Control<XLoom::TXCheckBox>("LaunchChk");
+    launch->setFocus();
+    QTest::keyClick(launch, Qt::Key_Space);
+    EXPECT_FALSE(launch->isChecked());
+    // Next is hidden there: Return from the box presses Finish.
+    QTest::keyClick(launch, Qt::Key_Return);
+    EXPECT_FALSE(Wizard()->isVisible());
+    EXPECT_TRUE(launched.isEmpty());
 }
 
 TEST_F(InstallWizard, LeavingIsAskedAndClosingWhileInstallingIsRefused) {
