@@ -6,7 +6,6 @@
 #include "setup/base/xsys_utils.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <algorithm>
 #include <cerrno>
@@ -242,6 +241,10 @@ bool WriteItemFile(TXOverwriteRule rule, const QString& protectedRelease, QStrin
     return ok;
 }
 
+// A copy keeps its source's rights but for group and other write: no other user may change
+// what the installation put in place.
+constexpr mode_t kCopiedModeBits = 0755;
+
 bool CopyFileChecked(TXOverwriteRule rule, QString& target, const QString& source) {
     if (!CanOverwriteFile(rule, target, QString(), VersionTextOf(source), FileDateOf(source)))
         return false;
@@ -266,7 +269,7 @@ bool CopyFileChecked(TXOverwriteRule rule, QString& target, const QString& sourc
                                return false;
                        }
                    },
-                   st.st_mode & 0777, st.st_mtim);
+                   st.st_mode & kCopiedModeBits, st.st_mtim);
     ::close(in);
     return ok;
 }
@@ -319,7 +322,7 @@ bool CopyFiles(TXOverwriteRule rule, const QString& targetFolder, const QString&
         const QStringList names = MatchingFiles(*entries, mask);
         if (names.isEmpty())
             continue;
-        if (!QDir().mkpath(target)) {
+        if (!TXFolderHandle::Make(target).IsOpen()) {
             result = false;
             continue;
         }

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <climits>
 #include <optional>
@@ -34,10 +35,15 @@ QStringList PathAndParents(const QString& path) {
 }
 
 // The folders of the system and its packages: nothing of ours goes below them. A folder not
-// in its cleaned form ("//etc/x/") counts as one: its text does not say where it lies.
+// in its cleaned form ("//etc/x/") counts as one: its text does not say where it lies. A
+// folder below the home is the user's, wherever the system puts homes (/var/home/u), unless
+// the home is the root or a folder directly in it (/usr, /var).
 bool IsSystemFolder(const QString& folder) {
     if (!IsInstallPath(folder))
         return true;
+    const QString home = WithTrailingSlash(QDir::homePath());
+    if (home.count(u'/') > 2 && IsBelowFolder(WithTrailingSlash(folder), home))
+        return false;
     static const QStringList roots = {
         QStringLiteral("/bin/"),   QStringLiteral("/boot/"),   QStringLiteral("/dev/"),
         QStringLiteral("/etc/"),   QStringLiteral("/lib/"),    QStringLiteral("/lib32/"),
@@ -50,18 +56,38 @@ bool IsSystemFolder(const QString& folder) {
                        [&](const QString& root) { return own.startsWith(root); });
 }
 
-// A hidden folder on the way (below the home folder when Folder lies there): such folders
-// hold the user's keys, settings and other programs' data (~/.ssh, ~/.config, ~/.local). A
-// folder not in its cleaned form counts as in one too.
-bool IsInHiddenFolder(const QString& folder) {
-    if (!IsInstallPath(folder))
-        return true;
-    const QString home = QDir::homePath() + u'/';
-    const QString own = folder.endsWith(u'/') ? folder : folder + u'/';
-    const QString below = own.startsWith(home) ? own.mid(home.size()) : own;
-    const QStringList parts = below.split(u'/', Qt::SkipEmptyParts);
-    return std::any_of(parts.begin(), parts.end(),
-                       [](const QString& part) { return part.startsWith(u'.'); });
+// The first hidden folder on the way of Folder (absolute, cleaned; below the home folder when
+// Folder lies there), with a trailing "/": such folders hold the user's keys, settings and
+// other programs' data (~/.ssh, ~/.config, ~/.local). Empty when there is none.
+QString HiddenFolderOnTheWay(const QString& folder) {
+    const QString home = WithTrailingSlash(QDir::homePath());
+    const QString own = WithTrailingSlash(folder);
+    QString current = own.startsWith(home) ? home : QStringLiteral("/");
+    for (const QString& part : own.mid(current.size()).split(u'/', Qt::SkipEmptyParts)) {
+        current += part + u'/';
+        if (part.startsWith(u'.'))
+            return current;
+    }
+    return {};
+}
+
+// Path as the user names it: "~/" for the home, no trailing "/".
+QString FromHome(const QString& path) {
+    const QString home = WithTrailingSlash(QDir::homePath());
+    const QString own = WithoutTrailingSlash(path);
+    return home != QLatin1String("/") && own.startsWith(home)
+               ? QStringLiteral("~/") + own.mid(home.size())
+               : own;
+}
+
+// Why HOME cannot name the home: unset, or not an absolute path.
+std::optional<TXFolderCheck> HomeRefusal() {
+    const QByteArray home = qgetenv("HOME");
+    if (home.isEmpty())
+        return TXFolderCheck{TXFolderVerdict::HomeNotSet, QString()};
+    if (!home.startsWith('/'))
+        return TXFolderCheck{TXFolderVerdict::HomeNotAbsolute, QFile::decodeName(home)};
+    return std::nullopt;
 }
 
 // What the uninstall command cannot carry in its double quotes, nor a desktop entry's line.
@@ -171,7 +197,20 @@ TXFolderCheck CheckFolderRule(const QString& folder) {
     return {VerdictOf(verdict.Refusal), verdict.Folder};
 }
 
+QString HomeFormOf(const QString& folder) {
+    const QString home = QDir::homePath();
+    const QString real = QFileInfo(home).canonicalFilePath();
+    if (home == QLatin1String("/") || real.isEmpty() || real == home)
+        return folder;
+    const QString own = WithTrailingSlash(folder);
+    if (!own.startsWith(WithTrailingSlash(real)))
+        return folder;
+    return home + folder.mid(real.size());
+}
+
 TXFolderCheck CheckInstallFolder(const QString& folder, const TXInstallNames* names) {
+    if (const auto refusal = HomeRefusal())
+        return *refusal;
     if (!HomeNameIsText())
         return {TXFolderVerdict::UndecodableHome, QDir::homePath()};
     if (HoldsReplacementCharacter(folder))
@@ -179,11 +218,13 @@ TXFolderCheck CheckInstallFolder(const QString& folder, const TXInstallNames* na
     if (names)
         if (const auto refusal = NameRefusal(folder, *names))
             return *refusal;
-    if (!IsOwnInstallFolder(folder) || IsSystemFolder(folder) || IsInHiddenFolder(folder))
+    if (!IsOwnInstallFolder(folder) || IsSystemFolder(folder))
         return {TXFolderVerdict::Shared, folder};
-    const QStringList home = PathAndParents(QDir::homePath());
+    if (const QString hidden = HiddenFolderOnTheWay(folder); !hidden.isEmpty())
+        return {TXFolderVerdict::Hidden, hidden};
+    const QStringList homeAndParents = PathAndParents(QDir::homePath());
     for (const QString& part : PathAndParents(folder))
-        if (!home.contains(part) && IsSymbolicLink(part))
+        if (!homeAndParents.contains(part) && IsSymbolicLink(part))
             return {TXFolderVerdict::Link, WithTrailingSlash(part)};
     QStringList ruled = {folder};
     // The uninstaller the entry starts lies in a folder no other user may change either.
@@ -194,7 +235,13 @@ TXFolderCheck CheckInstallFolder(const QString& folder, const TXInstallNames* na
     for (const QString& each : ruled)
         if (const TXFolderCheck rule = CheckFolderRule(each); rule != TXFolderVerdict::Usable)
             return rule;
-    return WritableCheck(folder);
+    if (const TXFolderCheck writable = WritableCheck(folder); writable != TXFolderVerdict::Usable)
+        return writable;
+    // Inside the home the check above has said it already.
+    const QString home = WithTrailingSlash(QDir::homePath());
+    if (names && !IsBelowFolder(folder, home) && OnReadOnlyFileSystem(home))
+        return {TXFolderVerdict::ReadOnlyHome, home};
+    return {};
 }
 
 QString FolderRefusalReason(const TXFolderCheck& check) {
@@ -244,6 +291,17 @@ QString FolderRefusalReason(const TXFolderCheck& check) {
         break;
     case TXFolderVerdict::NameTooLong:
         key = "ymwaunxalkzj";
+        break;
+    case TXFolderVerdict::Hidden:
+        return SafeFormat(LgText(QStringLiteral("ymimrwnllrml")), {FromHome(check.Path)});
+    case TXFolderVerdict::HomeNotSet:
+        key = "ymarymhtbmhf";
+        break;
+    case TXFolderVerdict::HomeNotAbsolute:
+        key = "ymqsaeotefhl";
+        break;
+    case TXFolderVerdict::ReadOnlyHome:
+        key = "ymlsfugiickd";
         break;
     }
     return SafeFormat(LgText(QLatin1String(key)), {check.Path});

@@ -1,14 +1,17 @@
 #pragma once
 // The check of an installation's own folder: the one the user chose, made before Setup writes
 // anything, and the one an uninstall log names, made before the uninstaller trusts the log.
-// The folder must be written in its cleaned form ("//", a "." or ".." part would let a text
-// that looks like one folder name another) and be one of the installation's own (not the
-// root, a folder of the system or its packages, the home folder or another shared folder, nor
-// in a hidden folder such as ~/.ssh or ~/.config, where the user's keys and settings lie),
-// Setup must be able to make it (its nearest existing parent is writable), no part of it
-// that exists may be a link (other than the parts the home folder is reached through), so
-// that an installation never follows a link planted where it writes, and no other user may
-// change a folder on its way (the folder rule, setup/base/folder_trust.h).
+// HOME must name the home folder by an absolute path. The folder must be written in its
+// cleaned form ("//", a "." or ".." part would let a text that looks like one folder name
+// another) and be one of the installation's own (not the root, a folder of the system or its
+// packages, the home folder or another shared folder, nor in a hidden folder such as ~/.ssh or
+// ~/.config, where the user's keys and settings lie; a folder below the home is the user's
+// wherever the system puts homes, /var/home/u say), Setup must be able to make it (its nearest
+// existing parent is writable), no part of it that exists may be a link (other than the parts
+// the home folder is reached through), so that an installation never follows a link planted
+// where it writes, and no other user may change a folder on its way (the folder rule,
+// setup/base/folder_trust.h). A new installation records itself in the home (its uninstall
+// entry, its menu entries), so the home may not lie on a read-only file system either.
 //
 // Its text must name the very folder: no path holding U+FFFD (the character bytes that are no
 // text decode to, which encodes back to other bytes, so another folder), and no installation
@@ -39,6 +42,10 @@ enum class TXFolderVerdict {
     UndecodableHome,
     PathTooLong,
     NameTooLong,
+    Hidden,
+    HomeNotSet,
+    HomeNotAbsolute,
+    ReadOnlyHome,
 };
 
 // A verdict with the path it concerns: the folder checked, a folder on its way, a path the
@@ -59,6 +66,11 @@ struct TXInstallNames {
     QStringList Files;
     QStringList Folders;
 };
+
+// Folder as the home's form names it: a folder named through the home's real path (the home
+// reached by a link, /home2/u leading to /var/home2/u) is named below $HOME instead, as every
+// path of an installation in the home is. Any other folder as it is.
+QString HomeFormOf(const QString& folder);
 
 // Folder as the folder of a new installation that gives Names, or, without them, as the
 // folder of an installation that is there.

@@ -26,15 +26,14 @@ TXFolderHandle ParentHandle(const QString& path, QString& name) {
 } // namespace
 
 bool CreateInstallFolder(const QString& folder) {
-    bool ok = IsInstallPath(folder);
-    try {
-        ok = ok && QDir().mkpath(folder);
-    } catch (...) {
-        ok = false;
+    if (!IsInstallPath(folder)) {
+        XError().Set(xieCreateFolder, EINVAL, folder);
+        return false;
     }
-    if (!ok)
-        XError().Set(xieCreateFolder, errno, folder);
-    return ok;
+    const TXFolderHandle made = TXFolderHandle::Make(folder);
+    if (!made.IsOpen())
+        XError().Set(xieCreateFolder, made.Error(), folder);
+    return made.IsOpen();
 }
 
 QStringList MissingFolders(const QString& folder) {

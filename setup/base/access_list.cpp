@@ -10,6 +10,8 @@ namespace {
 constexpr uint32_t kAccessListVersion = 2;
 constexpr qsizetype kHeaderSize = 4;
 constexpr qsizetype kEntrySize = 8;
+// Root's uid, and the id of its group 0.
+constexpr uint32_t kRoot = 0;
 
 bool IsKnownTag(uint16_t tag) {
     return tag == aclUserObj || tag == aclUser || tag == aclGroupObj || tag == aclGroup ||
@@ -70,8 +72,9 @@ bool AccessListLetsOthersWrite(const QByteArray& blob, uint32_t uid,
         return true;
     const uint16_t mask = MaskOf(*entries);
     return std::any_of(entries->begin(), entries->end(), [&](const TXAccessEntry& e) {
-        const bool someoneElse = (e.Tag == aclUser && e.Id != uid) ||
-                                 (e.Tag == aclGroup && (!privateGroup || e.Id != *privateGroup));
+        const bool someoneElse =
+            (e.Tag == aclUser && e.Id != uid && e.Id != kRoot) ||
+            (e.Tag == aclGroup && e.Id != kRoot && (!privateGroup || e.Id != *privateGroup));
         return someoneElse && (e.Permissions & mask & kAccessWrite) != 0;
     });
 }

@@ -31,9 +31,10 @@ struct TXAccessEntry {
 std::optional<std::vector<TXAccessEntry>> ParseAccessList(const QByteArray& blob);
 
 // Whether the access list Blob lets anyone but the user Uid and his PrivateGroup write: a
-// named user or group with the write permission that the mask entry leaves. The owner and
-// everyone else are in the folder's mode bits. An empty Blob is no list; one that cannot be
-// read counts as letting others write.
+// named user or group with the write permission that the mask entry leaves. Root and group 0
+// are trusted as the user is: they may change anything anyway. The owner and everyone else
+// are in the folder's mode bits. An empty Blob is no list; one that cannot be read counts as
+// letting others write.
 bool AccessListLetsOthersWrite(const QByteArray& blob, uint32_t uid,
                                std::optional<uint32_t> privateGroup);
 // Whether the access list Blob lets the folder's owning group write (its entry as the mask

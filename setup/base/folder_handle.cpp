@@ -3,6 +3,7 @@
 #include "setup/base/xsys_utils.h"
 
 #include <QFile>
+#include <QStringList>
 #include <algorithm>
 #include <cerrno>
 #include <dirent.h>
@@ -81,6 +82,46 @@ TXFolderHandle TXFolderHandle::Open(const QString& folder) {
 
 TXFolderHandle TXFolderHandle::OpenFollowingLink(const QString& folder) {
     return OpenPath(folder, true);
+}
+
+TXFolderHandle TXFolderHandle::Make(const QString& folder) {
+    if (!folder.startsWith(u'/') || folder.contains(QChar(0)))
+        return {-1, EINVAL};
+    QString there = WithoutTrailingSlash(folder);
+    QStringList missing;
+    struct stat st {};
+    while (::lstat(QFile::encodeName(there).constData(), &st) != 0) {
+        if (errno != ENOENT)
+            return {-1, errno};
+        const QString parent = WithoutTrailingSlash(ParentFolder(there));
+        missing.prepend(there.mid(parent.size() + (parent == QLatin1String("/") ? 0 : 1)));
+        there = parent;
+    }
+    TXFolderHandle current = OpenFollowingLink(there);
+    for (const QString& name : missing)
+        current = current.MakeFolder(name);
+    return current;
+}
+
+TXFolderHandle TXFolderHandle::MakeFolder(const QString& name) const {
+    if (fd_ < 0)
+        return {-1, error_ ? error_ : EBADF};
+    if (!IsEntryName(name))
+        return {-1, EINVAL};
+    const QByteArray native = QFile::encodeName(name);
+    const bool made = ::mkdirat(fd_, native.constData(), 0755) == 0;
+    if (!made && errno != EEXIST)
+        return {-1, errno};
+    const int fd = ::openat(fd_, native.constData(), kFolderFlags | O_NOFOLLOW);
+    if (fd < 0)
+        return {-1, NoFollowError(fd_, native, errno)};
+    TXFolderHandle folder(fd, 0);
+    struct stat st {};
+    constexpr mode_t kOthersWrite = S_IWGRP | S_IWOTH;
+    if (made && (::fstat(fd, &st) != 0 || ((st.st_mode & kOthersWrite) &&
+                                           ::fchmod(fd, st.st_mode & 07777 & ~kOthersWrite) != 0)))
+        return {-1, errno};
+    return folder;
 }
 
 TXFolderHandle TXFolderHandle::Below(const QString& relative) const {

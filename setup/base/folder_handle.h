@@ -41,6 +41,10 @@ public:
     // The same, a link at Folder itself followed: for the home folder, which the user may
     // reach through one.
     static TXFolderHandle OpenFollowingLink(const QString& folder);
+    // Folder opened, the folders missing on its way made first (see MakeFolder): the folders
+    // that are there are taken as the system reaches them, links and all, as a folder is
+    // made by its path; each missing one is made in the one above it, from its handle.
+    static TXFolderHandle Make(const QString& folder);
 
     bool IsOpen() const { return fd_ >= 0; }
     // Why the open failed (an errno value): ENOENT when a part is missing, ENOTDIR when one
@@ -55,6 +59,12 @@ public:
     // without following a link. A "." or ".." part fails with EINVAL; an empty Relative
     // opens this folder again.
     TXFolderHandle Below(const QString& relative) const;
+
+    // The folder Name in this one, made when it is not there: with the mode 0755 as the
+    // umask leaves it, then without group or other write whatever the umask (a shared
+    // group's write would let others change the installation), set on the made folder's
+    // handle. A folder already there is opened as it is; a link there fails (ELOOP).
+    TXFolderHandle MakeFolder(const QString& name) const;
 
     // What Name in this folder is, a link being a link.
     TXEntryKind KindOf(const QString& name) const;

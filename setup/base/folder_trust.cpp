@@ -8,6 +8,7 @@
 #include <QFile>
 #include <cerrno>
 #include <fcntl.h>
+#include <functional>
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -20,6 +21,7 @@ namespace XInstall {
 namespace {
 
 constexpr uint32_t kRoot = 0;
+constexpr uint32_t kRootGroup = 0;
 constexpr char kAccessListAttribute[] = "system.posix_acl_access";
 
 // What in Folder's facts lets someone else write in it; None when nothing does.
@@ -31,18 +33,20 @@ TXTrustRefusal WriteRefusal(const TXFolderFacts& folder, const TXUserFacts& user
         return TXTrustRefusal::AccessList;
     const bool groupWrites =
         OwningGroupMayWrite(*folder.AccessList).value_or((folder.Mode & S_IWGRP) != 0);
-    if (groupWrites && folder.Group != user.PrivateGroup)
+    if (groupWrites && folder.Group != user.PrivateGroup && folder.Group != kRootGroup)
         return TXTrustRefusal::WritableByGroup;
     return TXTrustRefusal::None;
 }
 
-std::optional<QByteArray> AccessListOf(int fd) {
+// The access list through Get, which reads the attribute into a buffer of the size given
+// (asking for the size with none) as getxattr does.
+std::optional<QByteArray> AccessListThrough(const std::function<ssize_t(void*, size_t)>& get) {
     // The list may change between asking its size and reading it: ask again then.
     for (int attempt = 0; attempt < 3; ++attempt) {
-        const ssize_t size = ::fgetxattr(fd, kAccessListAttribute, nullptr, 0);
+        const ssize_t size = get(nullptr, 0);
         if (size >= 0) {
             QByteArray blob(size, '\0');
-            const ssize_t read = ::fgetxattr(fd, kAccessListAttribute, blob.data(), size_t(size));
+            const ssize_t read = get(blob.data(), size_t(size));
             if (read >= 0)
                 return blob.left(read);
         }
@@ -54,7 +58,30 @@ std::optional<QByteArray> AccessListOf(int fd) {
     return std::nullopt;
 }
 
-TXFolderFacts FactsOf(int fd, const QString& path) {
+// The access list of the folder open as Fd. A folder open as a path alone has no attributes
+// to read through its handle (EBADF): its list is read through the process's own name for
+// the handle in /proc, which leads to the very folder; nothing without /proc.
+std::optional<QByteArray> AccessListOf(int fd, bool pathOnly) {
+    if (!pathOnly)
+        return AccessListThrough([fd](void* buffer, size_t size) {
+            return ::fgetxattr(fd, kAccessListAttribute, buffer, size);
+        });
+    const QByteArray name = "/proc/self/fd/" + QByteArray::number(fd);
+    return AccessListThrough([&name](void* buffer, size_t size) {
+        return ::getxattr(name.constData(), kAccessListAttribute, buffer, size);
+    });
+}
+
+// Whether the folder open as a path alone as Fd can be named through /proc.
+bool NamedInProc(int fd) {
+    struct stat named {
+    }, held{};
+    const QByteArray name = "/proc/self/fd/" + QByteArray::number(fd);
+    return ::stat(name.constData(), &named) == 0 && ::fstat(fd, &held) == 0 &&
+           named.st_dev == held.st_dev && named.st_ino == held.st_ino;
+}
+
+TXFolderFacts FactsOf(int fd, const QString& path, bool pathOnly) {
     TXFolderFacts facts;
     facts.Path = WithTrailingSlash(path);
     struct stat st {};
@@ -68,8 +95,21 @@ TXFolderFacts FactsOf(int fd, const QString& path) {
     facts.Owner = st.st_uid;
     facts.Group = st.st_gid;
     facts.Mode = st.st_mode & 07777;
-    facts.AccessList = AccessListOf(fd);
+    facts.AccessList = AccessListOf(fd, pathOnly);
     return facts;
+}
+
+// Name in the folder At (AT_FDCWD: a path), opened as a folder with Follow (0 or
+// O_NOFOLLOW). A folder the user may pass through but not list is opened as a path alone,
+// with PathOnly set: the folders below are opened from it all the same.
+int OpenFolderAt(int at, const QByteArray& name, int follow, bool& pathOnly) {
+    pathOnly = false;
+    const int fd = ::openat(at, name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | follow);
+    if (fd >= 0 || errno != EACCES)
+        return fd;
+    const int path = ::openat(at, name.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC | follow);
+    pathOnly = path >= 0;
+    return path;
 }
 
 // Why Name in the folder Parent could not be opened as a folder (Error the errno value).
@@ -92,19 +132,21 @@ std::optional<uint32_t> PrivateGroupOf(uint32_t uid) {
         buffer.resize(buffer.size() * 2);
     if (!user)
         return std::nullopt;
-    const QByteArray name = user->pw_name;
-    const gid_t gid = user->pw_gid;
+    const TXAccount account{user->pw_name, uid, user->pw_gid};
     std::vector<char> groupBuffer(16384);
     group gr{};
     group* found = nullptr;
-    while (::getgrgid_r(gid, &gr, groupBuffer.data(), groupBuffer.size(), &found) == ERANGE)
+    while (::getgrgid_r(account.Gid, &gr, groupBuffer.data(), groupBuffer.size(), &found) == ERANGE)
         groupBuffer.resize(groupBuffer.size() * 2);
-    if (!found || name != found->gr_name)
+    if (!found)
         return std::nullopt;
+    TXGroupFacts facts{account.Gid, found->gr_name, {}};
     for (char** member = found->gr_mem; member && *member; ++member)
-        if (name != *member)
-            return std::nullopt;
-    return gid;
+        facts.Members << QByteArray(*member);
+    const auto accounts = LocalAccounts();
+    if (!accounts || !IsPrivateGroup(account, facts, *accounts))
+        return std::nullopt;
+    return account.Gid;
 }
 
 } // namespace
@@ -117,14 +159,31 @@ TXTrustVerdict JudgeFolders(const std::vector<TXFolderFacts>& chain, const TXUse
         const TXTrustRefusal write = WriteRefusal(folder, user);
         if (write == TXTrustRefusal::None)
             continue;
-        // Another may add entries to a sticky folder but not rename or remove the user's.
+        // Another may add entries to a sticky folder but not rename or remove the user's, nor
+        // root's.
         const bool ownBelow =
-            i + 1 < chain.size() && (!chain[i + 1].Exists || chain[i + 1].Owner == user.Uid);
+            i + 1 < chain.size() &&
+            (!chain[i + 1].Exists || chain[i + 1].Owner == user.Uid || chain[i + 1].Owner == kRoot);
         if ((folder.Mode & S_ISVTX) && ownBelow)
             continue;
         return {write, folder.Path};
     }
     return {};
+}
+
+bool IsPrivateGroup(const TXAccount& user, const TXGroupFacts& group,
+                    const std::vector<TXAccount>& accounts) {
+    if (group.Gid != user.Gid || group.Name != user.Name)
+        return false;
+    for (const QByteArray& member : group.Members)
+        if (member != user.Name)
+            return false;
+    for (const TXAccount& account : accounts) {
+        const bool someoneElse = account.Name != user.Name || account.Uid != user.Uid;
+        if (someoneElse && account.Gid == group.Gid)
+            return false;
+    }
+    return true;
 }
 
 TXUserFacts CurrentUserFacts() {
@@ -142,11 +201,13 @@ TXTrustVerdict CheckFolderTrust(const QString& folder) {
         home != QLatin1String("/") && (path == home || path.startsWith(home + u'/'));
     QString current = inHome ? home : QStringLiteral("/");
     // The home as the user reaches it, links and all; every folder below without a link.
-    TXDescriptor fd(
-        ::open(QFile::encodeName(current).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd.get() < 0)
+    bool pathOnly = false;
+    TXDescriptor fd(OpenFolderAt(AT_FDCWD, QFile::encodeName(current), 0, pathOnly));
+    // Without /proc the access list of a folder open as a path alone cannot be read.
+    const auto unreadable = [&] { return pathOnly && !NamedInProc(fd.get()); };
+    if (fd.get() < 0 || unreadable())
         return {TXTrustRefusal::Unreachable, WithTrailingSlash(current)};
-    std::vector<TXFolderFacts> chain{FactsOf(fd.get(), current)};
+    std::vector<TXFolderFacts> chain{FactsOf(fd.get(), current, pathOnly)};
     for (const QString& part : path.mid(current.size()).split(u'/', Qt::SkipEmptyParts)) {
         current = WithTrailingSlash(current) + part;
         if (!chain.back().Exists) {
@@ -154,8 +215,7 @@ TXTrustVerdict CheckFolderTrust(const QString& folder) {
             continue;
         }
         const QByteArray name = QFile::encodeName(part);
-        TXDescriptor next(
-            ::openat(fd.get(), name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        TXDescriptor next(OpenFolderAt(fd.get(), name, O_NOFOLLOW, pathOnly));
         if (next.get() < 0) {
             const int error = errno;
             if (error != ENOENT)
@@ -163,8 +223,10 @@ TXTrustVerdict CheckFolderTrust(const QString& folder) {
             chain.push_back({WithTrailingSlash(current), false});
             continue;
         }
-        chain.push_back(FactsOf(next.get(), current));
         fd = std::move(next);
+        if (unreadable())
+            return {TXTrustRefusal::Unreachable, WithTrailingSlash(current)};
+        chain.push_back(FactsOf(fd.get(), current, pathOnly));
     }
     return JudgeFolders(chain, CurrentUserFacts());
 }

@@ -1,6 +1,7 @@
 #include "setup/base/xsys_utils.h"
 
 #include "host/file_version.h"
+#include "setup/base/folder_handle.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -124,7 +125,7 @@ QString FreeFileName(const QString& path) {
 }
 
 bool IsFolderWritable(const QString& folder) {
-    if (folder.isEmpty() || !QDir().mkpath(folder))
+    if (folder.isEmpty() || !TXFolderHandle::Make(folder).IsOpen())
         return false;
     const QString probe =
         QDir(folder).filePath(QStringLiteral(".kwsetup-%1.tmp")

@@ -449,7 +449,9 @@ bool TXCustomInstallEngine::AskInstallAfterDemo(const QString& title) {
 }
 
 bool TXCustomInstallEngine::acceptInstallFolder() {
-    const QString folder = InstallRunState().InstallFolder;
+    // Named as the home names it, and kept so: the installation records that form.
+    const QString folder = HomeFormOf(InstallRunState().InstallFolder);
+    InstallRunState().InstallFolder = folder;
     TXFolderCheck check{TXFolderVerdict::Shared, folder};
     if (!folder.isEmpty()) {
         const TXInstallNames names = InstallNamesFor(*script_, folder);

@@ -382,7 +382,8 @@ int TXInstallDlg::ComponentCheckRows() const {
 
 bool TXInstallDlg::AcceptFolder() {
     TXInstall* script = engine_->Script();
-    const QString folder = WithSlash(QDir::cleanPath(folder_->Folder->text()));
+    // Named as the home names it, and kept so: the installation records that form.
+    const QString folder = HomeFormOf(WithSlash(QDir::cleanPath(folder_->Folder->text())));
     const TXInstallNames names = InstallNamesFor(*script, folder);
     if (const TXFolderCheck check = CheckInstallFolder(folder, &names);
         check != TXFolderVerdict::Usable) {

@@ -476,6 +476,19 @@ TEST_F(FileWalks, AWalkWhoseOwnFolderIsALinkDoesNothing) {
     EXPECT_TRUE(DeleteFiles(dir.filePath(QStringLiteral("missing")), {QStringLiteral("*")}, true));
 }
 
+// A umask that lets the group write (002, as with a shared primary group): the folders a
+// copy makes and the files it writes are changed by no one but the user all the same.
+TEST_F(FileWalks, CopyMakesFoldersAndFilesOthersMayNotWrite) {
+    ASSERT_EQ(::chmod(QFile::encodeName(src + QStringLiteral("/a.txt")).constData(), 0666), 0);
+    const mode_t mask = ::umask(002);
+    const bool copied = CopyFiles(R::None, dst, src, {QStringLiteral("*.txt")}, true);
+    ::umask(mask);
+    EXPECT_TRUE(copied);
+    EXPECT_EQ(ModeOf(dst), 0755u);
+    EXPECT_EQ(ModeOf(dst + QStringLiteral("/sub")), 0755u);
+    EXPECT_EQ(ModeOf(dst + QStringLiteral("/a.txt")), 0644u);
+}
+
 TEST_F(FileWalks, CopyNamesEveryFileItWrote) {
     QStringList copied;
     EXPECT_TRUE(CopyFiles(R::None, dst, src, {QStringLiteral("*.txt")}, true, &copied));

@@ -1,16 +1,27 @@
 // The folder rule: no other user can change the folders an installation works in. As a
 // table over the folders' facts, then on real folders of a test home as the installation
-// check gathers them; and the access list the rule reads from a folder's attribute.
+// check gathers them (as the user running the tests, and as another user where only the
+// administrator can make the folders); the access list the rule reads from a folder's
+// attribute, and which group is the user's alone, from the local account file.
 #include "setup/actions/install_folder_check.h"
 #include "setup/base/access_list.h"
+#include "setup/base/account_file.h"
 #include "setup/base/folder_trust.h"
 #include "tests/setup/setup_home.h"
+#include "tests/support/child_process.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QtEndian>
+#include <cstdio>
 #include <functional>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -21,6 +32,11 @@ namespace {
 
 QString S(const char* s) {
     return QString::fromUtf8(s);
+}
+
+// Bytes of a literal that may hold NUL.
+template <size_t N> QByteArray Bytes(const char (&text)[N]) {
+    return QByteArray(text, qsizetype(N - 1));
 }
 
 constexpr uint32_t kUser = 1000, kOther = 1001, kPrivate = 1000, kShared = 100;
@@ -212,10 +228,36 @@ INSTANTIATE_TEST_SUITE_P(
                   With(Own("/tmp/x/"), [](auto& f) { f.Owner = kOther; })},
                  TXTrustRefusal::WritableByOthers,
                  "/tmp/"},
+        // Root may change anything anyway; others may not rename or remove his folder.
         RuleCase{"a_sticky_folder_with_roots_folder_below",
                  {Root("/"), Root("/tmp/", 01777), Root("/tmp/x/"), NotYetMade("/tmp/x/App/")},
-                 TXTrustRefusal::WritableByOthers,
-                 "/tmp/"},
+                 TXTrustRefusal::None,
+                 ""},
+        RuleCase{"a_sticky_folder_with_roots_folder_holding_the_users_own",
+                 {Root("/"), Root("/tmp/", 01777), Root("/tmp/x/"), Own("/tmp/x/u/"),
+                  Own("/tmp/x/u/App/")},
+                 TXTrustRefusal::None,
+                 ""},
+        RuleCase{"group_0_writing_in_a_root_folder",
+                 {Root("/"), Root("/srv/", 0775), Own("/srv/App/")},
+                 TXTrustRefusal::None,
+                 ""},
+        RuleCase{"group_0_writing_in_the_users_own_folder",
+                 {kHome, With(Own("/home/u/App/", 0775), [](auto& f) { f.Group = 0; })},
+                 TXTrustRefusal::None,
+                 ""},
+        RuleCase{"an_access_list_letting_root_and_group_0_write",
+                 {kHome, With(Own("/home/u/App/"),
+                              [](auto& f) {
+                                  f.AccessList = AccessList({{aclUserObj, 7, kNone},
+                                                             {aclUser, 7, 0},
+                                                             {aclGroupObj, 5, kNone},
+                                                             {aclGroup, 7, 0},
+                                                             {aclMask, 7, kNone},
+                                                             {aclOther, 5, kNone}});
+                              })},
+                 TXTrustRefusal::None,
+                 ""},
         RuleCase{"a_sticky_folder_as_the_installations_own",
                  {Root("/"), Root("/tmp/", 01777)},
                  TXTrustRefusal::WritableByOthers,
@@ -253,6 +295,96 @@ INSTANTIATE_TEST_SUITE_P(
                     AccessListCase{"cut_in_the_header", QByteArray("\x02\x00", 2), -1},
                     AccessListCase{"another_version", AccessList({{aclOther, 5, kNone}}, 3), -1},
                     AccessListCase{"an_unknown_tag", AccessList({{0x40, 7, kOther}}), -1}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// Which group is the user's alone: his primary group, named after him, that no other
+// account has as primary group and no other user is a member of.
+struct PrivateGroupCase {
+    const char* Name;
+    TXGroupFacts Group;
+    std::vector<TXAccount> Accounts;
+    bool Private;
+};
+
+void PrintTo(const PrivateGroupCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class PrivateGroups : public testing::TestWithParam<PrivateGroupCase> {};
+
+TEST_P(PrivateGroups, AreTheUsersAloneWhenNoOtherAccountHasThem) {
+    const TXAccount user{"u", kUser, kPrivate};
+    EXPECT_EQ(IsPrivateGroup(user, GetParam().Group, GetParam().Accounts), GetParam().Private);
+}
+
+const TXGroupFacts kUsersGroup{kPrivate, "u", {}};
+const std::vector<TXAccount> kAccounts{{"root", 0, 0}, {"u", kUser, kPrivate}, {"v", kOther, 1001}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PrivateGroups,
+    testing::Values(
+        PrivateGroupCase{"named_after_the_user_and_his_alone", kUsersGroup, kAccounts, true},
+        PrivateGroupCase{"the_user_listed_as_its_member", {kPrivate, "u", {"u"}}, kAccounts, true},
+        PrivateGroupCase{"named_otherwise", {kPrivate, "users", {}}, kAccounts, false},
+        PrivateGroupCase{
+            "another_user_listed_as_its_member", {kPrivate, "u", {"u", "v"}}, kAccounts, false},
+        PrivateGroupCase{"another_account_with_it_as_primary_group",
+                         kUsersGroup,
+                         {{"u", kUser, kPrivate}, {"w", 1002, kPrivate}},
+                         false},
+        PrivateGroupCase{"another_account_of_the_same_uid_with_it_as_primary_group",
+                         kUsersGroup,
+                         {{"u", kUser, kPrivate}, {"u2", kUser, kPrivate}},
+                         false},
+        PrivateGroupCase{"not_the_users_primary_group", {kShared, "u", {}}, kAccounts, false}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// The local account file's lines as the rule reads them, on bytes: only whole lines with a
+// name and numeric ids are accounts.
+struct AccountFileCase {
+    const char* Name;
+    QByteArray Text;
+    std::vector<TXAccount> Accounts;
+};
+
+void PrintTo(const AccountFileCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class AccountFiles : public testing::TestWithParam<AccountFileCase> {};
+
+TEST_P(AccountFiles, GiveTheAccountsOfTheirWholeLines) {
+    EXPECT_EQ(ParseAccountFile(GetParam().Text), GetParam().Accounts);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, AccountFiles,
+    testing::Values(AccountFileCase{"lines_as_the_system_writes_them",
+                                    "root:x:0:0:root:/root:/bin/bash\n"
+                                    "u:x:1000:1000:U,,,:/home/u:/bin/bash\n",
+                                    {{"root", 0, 0}, {"u", 1000, 1000}}},
+                    AccountFileCase{"blanks_and_a_plus_before_the_ids_and_no_last_line_break",
+                                    "  v:x: 1001:+100:::\nw:x:1002:1000",
+                                    {{"v", 1001, 100}, {"w", 1002, 1000}}},
+                    AccountFileCase{"the_largest_ids",
+                                    "a:x:4294967295:4294967294::/:/bin/sh\n",
+                                    {{"a", 4294967295u, 4294967294u}}},
+                    AccountFileCase{"lines_of_other_forms",
+                                    "# w:x:1002:1000::/:/bin/sh\n"
+                                    "\n"
+                                    ":x:1003:1000::/:/bin/sh\n"
+                                    "a:x:1004\n"
+                                    "b:x::1000::/:/bin/sh\n"
+                                    "c:x:1005:10x0::/:/bin/sh\n"
+                                    "d:x:1006:-1::/:/bin/sh\n"
+                                    "e:x:4294967296:1000::/:/bin/sh\n"
+                                    "+::::::\n"
+                                    "+f::::::\n",
+                                    {}},
+                    AccountFileCase{"a_line_with_a_nul_kept_whole",
+                                    Bytes("g:x:1007:10\0"
+                                          "00::/:/bin/sh\n"),
+                                    {}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // The rule over real folders of a test home, as the installation check gathers their facts.
@@ -328,6 +460,114 @@ INSTANTIATE_TEST_SUITE_P(
                                 ::chown(path.constData(), 0, kShared) == 0;
                      },
                      TXFolderVerdict::WritableByGroup, "Programs/"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// The folder check as another user: this binary again, in a child that drops to the uid and
+// gid given (having first, when asked, unmounted /proc in a mount namespace of its own), and
+// prints the verdict and the path it names. Status 3: the child could not become that user.
+CHILD_ROLE(folder_check_as) {
+    if (args.size() < 3)
+        return 2;
+    if (args.size() > 3 && args[3] == QLatin1String("without-proc") &&
+        (::unshare(CLONE_NEWNS) != 0 ||
+         ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+         ::umount2("/proc", MNT_DETACH) != 0))
+        return 3;
+    const uid_t uid = args[0].toUInt();
+    const gid_t gid = args[1].toUInt();
+    if (::setgroups(0, nullptr) != 0 || ::setresgid(gid, gid, gid) != 0 ||
+        ::setresuid(uid, uid, uid) != 0)
+        return 3;
+    const TXFolderCheck check = CheckInstallFolder(args[2]);
+    std::printf("%d\n%s\n", int(check.Verdict), check.Path.toUtf8().constData());
+    return 0;
+}
+
+// Folders only the administrator can make, judged for another user (nobody) whose home is
+// the test home.
+struct OtherUserCase {
+    const char* Name;
+    // Makes the folders in the home or in Outside (a folder of root's in the temporary
+    // folder, which is sticky); the folder to check.
+    std::function<QString(const QString& home, const QString& outside, uid_t user)> Make;
+    TXFolderVerdict Verdict;
+    // Where refused: the folder named, from Home ("" for none).
+    const char* Refused;
+    bool WithoutProc = false;
+};
+
+void PrintTo(const OtherUserCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+bool MakeOwned(const QString& folder, uid_t owner, gid_t group, mode_t mode) {
+    const QByteArray path = QFile::encodeName(folder);
+    return QDir().mkpath(folder) && ::chown(path.constData(), owner, group) == 0 &&
+           ::chmod(path.constData(), mode) == 0;
+}
+
+class OtherUsersFolders : public XInstallTests::TemporaryHome,
+                          public testing::WithParamInterface<OtherUserCase> {};
+
+TEST_P(OtherUsersFolders, AreJudgedByTheRuleForThatUser) {
+    const passwd* nobody = ::getpwnam("nobody");
+    if (::geteuid() != 0 || !nobody)
+        GTEST_SKIP() << "only the administrator makes folders of root's for another user";
+    const uid_t user = nobody->pw_uid;
+    const gid_t group = nobody->pw_gid;
+    QTemporaryDir outside;
+    ASSERT_TRUE(outside.isValid());
+    ASSERT_TRUE(MakeOwned(outside.path(), 0, 0, 0755));
+    ASSERT_TRUE(MakeOwned(home.path(), user, group, 0755));
+    const QString folder = GetParam().Make(home.path(), outside.path(), user);
+    ASSERT_FALSE(folder.isEmpty());
+
+    QStringList args{QString::number(user), QString::number(group), folder};
+    if (GetParam().WithoutProc)
+        args << QStringLiteral("without-proc");
+    QProcess child;
+    testing_support::StartChild(child, QStringLiteral("folder_check_as"), args);
+    ASSERT_TRUE(testing_support::PumpUntilFinished(child));
+    if (child.exitCode() == 3)
+        GTEST_SKIP() << "the system here lets no child become another user or hide /proc";
+    ASSERT_EQ(child.exitCode(), 0) << child.readAllStandardError().toStdString();
+    const QStringList lines = QString::fromUtf8(child.readAllStandardOutput()).split(u'\n');
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(TXFolderVerdict(lines[0].toInt()), GetParam().Verdict) << lines[1].toStdString();
+    if (GetParam().Verdict != TXFolderVerdict::Usable) {
+        EXPECT_EQ(lines[1], home.path() + u'/' + S(GetParam().Refused));
+    }
+}
+
+// Makes Programs in the home, root's with Mode and Group, holding the user's App: the folder
+// checked is a new one in App.
+std::function<QString(const QString&, const QString&, uid_t)> RootsProgramsFolder(mode_t mode,
+                                                                                  gid_t group) {
+    return [mode, group](const QString& h, const QString&, uid_t u) {
+        EXPECT_TRUE(MakeOwned(h + S("/Programs"), 0, group, mode));
+        EXPECT_TRUE(MakeOwned(h + S("/Programs/App"), u, u, 0755));
+        return h + S("/Programs/App/Tiny/");
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, OtherUsersFolders,
+    testing::Values(OtherUserCase{"a_search_only_root_folder_on_the_way",
+                                  RootsProgramsFolder(0711, 0), TXFolderVerdict::Usable, ""},
+                    OtherUserCase{"a_search_only_root_folder_on_the_way_without_proc",
+                                  RootsProgramsFolder(0711, 0), TXFolderVerdict::Unreachable,
+                                  "Programs/", true},
+                    OtherUserCase{"roots_folder_below_a_sticky_folder",
+                                  [](const QString&, const QString& o, uid_t u) {
+                                      EXPECT_TRUE(MakeOwned(o + S("/x"), u, u, 0755));
+                                      return o + S("/x/Tiny/");
+                                  },
+                                  TXFolderVerdict::Usable, ""},
+                    OtherUserCase{"group_0_writing_in_a_root_folder", RootsProgramsFolder(0775, 0),
+                                  TXFolderVerdict::Usable, ""},
+                    OtherUserCase{"a_shared_group_writing_in_a_root_folder",
+                                  RootsProgramsFolder(0775, kShared),
+                                  TXFolderVerdict::WritableByGroup, "Programs/"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 } // namespace

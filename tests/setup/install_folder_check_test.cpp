@@ -1,14 +1,16 @@
 // The check of an installation's own folder takes a folder only as its cleaned form writes
 // it: a folder whose text says one place and names another ("//", a "." or ".." part) is
 // refused, wherever it leads. The user's folders are none, wherever his folder list puts
-// them.
+// them. The folders below the home are the user's, wherever the system puts homes.
 #include "setup/actions/install_folder_check.h"
 
+#include "setup/base/string_functions.h"
 #include "setup/base/user_folder_list.h"
 #include "tests/setup/setup_home.h"
 #include "tests/support/test_files.h"
 
 #include <QDir>
+#include <QFile>
 #include <functional>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -81,6 +83,30 @@ TEST_F(InstallFolders, TheUsersFolderListNamesHisFoldersWhereverItPutsThem) {
     for (const char* shared : {"/Vorlagen/", "/Share/Public/", "/Share/", "/Code/"})
         EXPECT_EQ(CheckInstallFolder(home + S(shared)), TXFolderVerdict::Shared) << shared;
     EXPECT_EQ(CheckInstallFolder(home + S("/Code/App/")), TXFolderVerdict::Usable);
+}
+
+// Some systems put homes under /var (HOME=/var/home/u): the folders below the home are the
+// user's all the same. A home reached through a link into /var names a folder of it below
+// HOME; the folder named by the real path is taken only in that form.
+TEST_F(InstallFolders, AHomeUnderVarHoldsTheUsersFoldersNamedAsHomeNamesThem) {
+    const XInstallTests::HomeUnderVar var;
+    if (!var.IsValid())
+        GTEST_SKIP() << "no /var/tmp to put a home in";
+    const QString real = var.Home();
+    qputenv("HOME", QFile::encodeName(real));
+    ResetPathValues();
+    EXPECT_EQ(CheckInstallFolder(real + S("/Programs/App/")), TXFolderVerdict::Usable);
+    EXPECT_EQ(CheckInstallFolder(var.Folder() + S("/App/")), TXFolderVerdict::Shared);
+
+    const QString linked = Path(S("home2/u"));
+    ASSERT_TRUE(QFile::link(var.Folder() + S("/home2"), Path(S("home2"))));
+    qputenv("HOME", QFile::encodeName(linked));
+    ResetPathValues();
+    EXPECT_EQ(HomeFormOf(real + S("/Programs/App/")), linked + S("/Programs/App/"));
+    EXPECT_EQ(HomeFormOf(real), linked);
+    EXPECT_EQ(HomeFormOf(real + S("2/App/")), real + S("2/App/"));
+    EXPECT_EQ(HomeFormOf(var.Folder() + S("/App/")), var.Folder() + S("/App/"));
+    EXPECT_EQ(CheckInstallFolder(linked + S("/Programs/App/")), TXFolderVerdict::Usable);
 }
 
 struct FolderListCase {

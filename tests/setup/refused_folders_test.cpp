@@ -1,7 +1,9 @@
 // Folders a new installation refuses before it writes anything, with a message that says
-// why: names its uninstall entry could not carry or the system could not hold, and folders
-// another user can change, which the uninstaller refuses too, as it refuses a folder on a
-// read-only file system, saying so.
+// why: names its uninstall entry could not carry or the system could not hold, a hidden
+// folder, a home that HOME does not name or that is read-only, and folders another user can
+// change, which the uninstaller refuses too, as it refuses a folder on a read-only file
+// system, saying so. And what the folder rule does not refuse: what Setup makes for a user
+// whose umask lets a shared group write, and a folder named through the home's real path.
 #include "setup/engine/install_engine.h"
 
 #include "setup/actions/install_folder_check.h"
@@ -18,11 +20,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <climits>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace XInstall;
 using XInstallTests::AddLoggedApp;
@@ -85,6 +90,8 @@ struct RefusedCase {
     TXFolderVerdict Verdict;
     // The path the reason names, from the folder.
     std::function<QString(const QString& folder)> Named;
+    // Words the message says it in, when the row names them.
+    const char* Words = nullptr;
 };
 
 void PrintTo(const RefusedCase& c, std::ostream* os) {
@@ -102,6 +109,9 @@ TEST_P(RefusedFolders, AreRefusedSayingWhyBeforeAnythingIsWritten) {
     ASSERT_FALSE(reason.isEmpty());
     EXPECT_TRUE(shown[0].Text.contains(reason)) << shown[0].Text.toStdString();
     EXPECT_TRUE(shown[0].Text.contains(folder)) << shown[0].Text.toStdString();
+    if (GetParam().Words) {
+        EXPECT_TRUE(shown[0].Text.contains(S(GetParam().Words))) << shown[0].Text.toStdString();
+    }
     EXPECT_EQ(HomeAndStore(), before);
     EXPECT_TRUE(GetUninstallKeyNames(kHKeyCurrentUser).isEmpty());
 }
@@ -189,6 +199,27 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     TXFolderVerdict::UndecodableHome,
                     [](const QString&) { return QDir::homePath(); }},
+        RefusedCase{"a_hidden_folder",
+                    [](auto& t, TXInstall&) { return t.Path(S(".local/Corvel/")); },
+                    TXFolderVerdict::Hidden, [](const QString& f) { return ParentFolder(f); },
+                    "~/.local is a hidden folder"},
+        RefusedCase{"a_home_not_set",
+                    [](auto& t, TXInstall&) {
+                        qunsetenv("HOME");
+                        ResetPathValues();
+                        return t.Path(S("Programs/Corvel/"));
+                    },
+                    TXFolderVerdict::HomeNotSet, [](const QString&) { return QString(); },
+                    "HOME, which names your home folder, is not set"},
+        RefusedCase{"a_relative_home",
+                    [](auto& t, TXInstall&) {
+                        qputenv("HOME", "relative/home");
+                        ResetPathValues();
+                        return t.Path(S("Programs/Corvel/"));
+                    },
+                    TXFolderVerdict::HomeNotAbsolute,
+                    [](const QString&) { return S("relative/home"); },
+                    "is relative/home: not a path from the root"},
         RefusedCase{"a_folder_on_the_way_that_everyone_may_change",
                     [](auto& t, TXInstall&) {
                         EXPECT_TRUE(SetMode(t.Path(S("Programs")), 0777));
@@ -214,6 +245,79 @@ TEST_F(NewInstallation, AFolderOthersCanChangeOnceMadeEndsThePass) {
         shown[0].Text.contains(FolderRefusalReason({TXFolderVerdict::WritableByOthers, folder})))
         << shown[0].Text.toStdString();
     EXPECT_FALSE(QFileInfo::exists(folder + S("kwuninstall")));
+}
+
+// Restores the umask and, where the test changed it, the group of what the process makes.
+class MakingAs {
+public:
+    MakingAs(mode_t mask, std::optional<gid_t> group)
+        : mask_(::umask(mask)), group_(::getegid()), changed_(group && ::setegid(*group) == 0) {}
+    ~MakingAs() {
+        ::umask(mask_);
+        if (changed_)
+            (void)::setegid(group_);
+    }
+    bool GroupChanged() const { return changed_; }
+
+private:
+    mode_t mask_;
+    gid_t group_;
+    bool changed_;
+};
+
+bool OthersMayWrite(const QString& path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) != 0 ||
+           (st.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+}
+
+// A user whose primary group is shared (nobody's "nogroup"; for the administrator, the
+// "users" group the test makes with) and whose umask lets it write: what Setup makes is his
+// alone all the same, so the installation goes in and its uninstaller takes it out.
+TEST_F(NewInstallation, AUmaskLettingASharedGroupWriteInstallsAndUninstalls) {
+    constexpr gid_t kUsers = 100;
+    const MakingAs making(002, ::geteuid() == 0 ? std::optional<gid_t>(kUsers) : std::nullopt);
+    ASSERT_TRUE(::geteuid() != 0 || making.GroupChanged());
+    const QString folder = Path(S("Programs/Corvel/"));
+    ASSERT_TRUE(Install(folder)) << (shown.isEmpty() ? "" : shown[0].Text.toStdString());
+    EXPECT_TRUE(shown.isEmpty());
+    for (const char* made : {"", "lang", "kwuninstall", "lang/en.lng"})
+        EXPECT_FALSE(OthersMayWrite(folder + S(made))) << made;
+    host::Registry::ResetHives();
+
+    QString errors;
+    EXPECT_EQ(Uninstall(folder + S("corvel.xui"), &errors), 0) << errors.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    EXPECT_TRUE(GetUninstallKeyNames(kHKeyCurrentUser).isEmpty());
+}
+
+// The home reached through a link into /var (HOME=<home>/home2/u, the link home2 leading to
+// <var>/home2): the folder chosen by the home's real path is taken, and installed and
+// recorded, in the form HOME names it.
+TEST_F(NewInstallation, AFolderNamedThroughTheHomesRealPathIsKeptInTheHomesForm) {
+    const XInstallTests::HomeUnderVar var;
+    if (!var.IsValid())
+        GTEST_SKIP() << "no /var/tmp to put a home in";
+    const QString real = var.Home();
+    ASSERT_TRUE(QFile::link(var.Folder() + S("/home2"), Path(S("home2"))));
+    const QString linked = Path(S("home2/u"));
+    qputenv("HOME", QFile::encodeName(linked));
+    ResetPathValues();
+
+    ASSERT_TRUE(Install(real + S("/Programs/Corvel/")))
+        << (shown.isEmpty() ? "" : shown[0].Text.toStdString());
+    const QString folder = linked + S("/Programs/Corvel/");
+    EXPECT_EQ(InstallRunState().InstallFolder, folder);
+    host::Registry::ResetHives();
+    const QList<TXUninstallEntry> entries = ReadUninstallEntries({kHKeyCurrentUser});
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(entries[0].Folder, folder);
+    EXPECT_EQ(entries[0].Log, folder + S("corvel.xui"));
+    EXPECT_EQ(entries[0].Uninstaller, folder + S("kwuninstall"));
+
+    QString errors;
+    EXPECT_EQ(Uninstall(folder + S("corvel.xui"), &errors), 0) << errors.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(folder));
 }
 
 // The uninstaller refuses an installation another user could change since, naming the
@@ -260,6 +364,23 @@ private:
     QByteArray folder_;
     bool mounted_ = false;
 };
+
+// An installation outside the home still records itself in the home: a read-only home is
+// named as why it is refused.
+TEST_F(NewInstallation, AReadOnlyHomeIsWhyAnInstallationOutsideItIsRefused) {
+    QTemporaryDir outside;
+    ASSERT_TRUE(outside.isValid());
+    MountedFileSystem mounted(home.path());
+    if (!mounted.Mounted())
+        GTEST_SKIP() << "only the administrator mounts a file system";
+    ASSERT_TRUE(mounted.MakeReadOnly());
+    const QString folder = outside.path() + S("/Corvel/");
+    EXPECT_FALSE(Install(folder));
+    ASSERT_EQ(shown.size(), 1);
+    const QString reason = FolderRefusalReason({TXFolderVerdict::ReadOnlyHome, home.path() + u'/'});
+    EXPECT_TRUE(shown[0].Text.contains(reason)) << shown[0].Text.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(folder));
+}
 
 TEST_F(NewInstallation, TheUninstallerSaysAReadOnlyFileSystemIsWhyNothingWasRemoved) {
     MountedFileSystem programs(Path(S("Programs")));

@@ -95,6 +95,10 @@ std::string TemporaryHome::HomeAndStore() const {
         .toStdString();
 }
 
+HomeUnderVar::HomeUnderVar() : var_(QStringLiteral("/var/tmp/corvello-home-XXXXXX")) {
+    valid_ = var_.isValid() && QDir().mkpath(Home() + QStringLiteral("/Programs"));
+}
+
 QByteArray GermanInstallerLanguage(quint32 appID) {
     host::Owned<TXLgProject> project(host::Construct<TXLgProject>());
     project->SetName(QStringLiteral("Deutsch"));

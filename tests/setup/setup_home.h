@@ -56,6 +56,21 @@ private:
     std::unique_ptr<testing_support::PrivateRuntimeFolder> runtime_;
 };
 
+// A folder made for a test in /var/tmp, where some systems put homes (/var/home/u), holding
+// the folders of a home: home2/u/Programs. Not valid where /var/tmp can hold none.
+class HomeUnderVar {
+public:
+    HomeUnderVar();
+    bool IsValid() const { return valid_; }
+    // The folder itself, and the home in it.
+    QString Folder() const { return var_.path(); }
+    QString Home() const { return var_.path() + QStringLiteral("/home2/u"); }
+
+private:
+    QTemporaryDir var_;
+    bool valid_ = false;
+};
+
 // A new item of class T at the end of Script's items.
 template <typename T> T* AddItem(XInstall::TXInstall& script) {
     auto* item = host::Construct<T>();
