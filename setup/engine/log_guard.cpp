@@ -33,6 +33,10 @@ QString ClaimedFolder(const TXUIAppItem& app, const QString& logFile, const TXFi
     if (!IsInstallPath(folder) || !IsInstallPath(logFile) || !IsBelowFolder(logFile, folder))
         return {};
     refusal = CheckInstallFolder(folder);
+    // A hidden folder is no installation's, as a shared one is not: the log claiming it is
+    // told as one that does not lie where its installation put it.
+    if (refusal == TXFolderVerdict::Hidden)
+        refusal = {TXFolderVerdict::Shared, folder};
     if (refusal != TXFolderVerdict::Usable)
         return {};
     // No link from the folder down to the log, the log itself included.
