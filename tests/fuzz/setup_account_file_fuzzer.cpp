@@ -3,6 +3,7 @@
 // third and fourth fields write.
 #include "setup/base/account_file.h"
 
+#include <QList>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
