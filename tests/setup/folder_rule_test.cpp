@@ -468,10 +468,10 @@ INSTANTIATE_TEST_SUITE_P(
 CHILD_ROLE(folder_check_as) {
     if (args.size() < 3)
         return 2;
-    if (args.size() > 3 && args[3] == QLatin1String("without-proc") &&
-        (::unshare(CLONE_NEWNS) != 0 ||
-         ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-         ::umount2("/proc", MNT_DETACH) != 0))
+    const bool withoutProc = args.size() > 3 && args[3] == QLatin1String("without-proc");
+    if (withoutProc && (::unshare(CLONE_NEWNS) != 0 ||
+                        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                        ::umount2("/proc", MNT_DETACH) != 0))
         return 3;
     const uid_t uid = args[0].toUInt();
     const gid_t gid = args[1].toUInt();
@@ -480,6 +480,12 @@ CHILD_ROLE(folder_check_as) {
         return 3;
     const TXFolderCheck check = CheckInstallFolder(args[2]);
     std::printf("%d\n%s\n", int(check.Verdict), check.Path.toUtf8().constData());
+    // Without /proc the leak check at exit of a sanitizer build cannot read the process:
+    // the child ends here.
+    if (withoutProc) {
+        std::fflush(stdout);
+        ::_exit(0);
+    }
     return 0;
 }
 
