@@ -3,12 +3,14 @@
 // the entry, the uninstaller and a log of exactly the steps left stay; once the cause is gone
 // the same command (over that log or the one from before) leaves the home and the store as
 // they were before the installation. A home full to the last byte is emptied when its deletes
-// make room, and a step whose target is already gone counts as done.
+// make room. The steps that wait for the rest are the entry (its key first), the log, the
+// uninstaller and their folders; a step whose target is already gone counts as done.
 #include "setup/engine/install_engine.h"
 
 #include "setup/actions/registry_actions.h"
 #include "setup/actions/uninstall_entry.h"
 #include "setup/base/xfiler.h"
+#include "setup/engine/held_back_steps.h"
 #include "setup/engine/uninstall_log.h"
 #include "setup/engine/uninstall_remains.h"
 #include "setup/script/file_items.h"
@@ -266,6 +268,82 @@ TEST_F(InstalledCorvel, InAHomeFullToTheLastByteEndsOnceItsDeletesMakeRoom) {
     EXPECT_EQ(HomeAndStore(), before);
 }
 
+template <typename T> T* Step() {
+    return host::Construct<T>();
+}
+
+TXUICustomItem* RegStep(TXUICustomRegItem* step, const char* key) {
+    step->RootID = kHKeyCurrentUser;
+    step->KeyName = S(key);
+    return step;
+}
+
+// The steps that wait for the rest, in a log as an installation into /h/P/ leaves it, and
+// the order they go in: the entry's key first, its values (those naming the log last), the
+// empty keys above it from the innermost, then the log, the uninstaller and their folders.
+TEST(HeldBackSteps, AreTheEntryTheLogTheUninstallerAndTheirFoldersEntryKeyFirst) {
+    TXUIItemList log;
+    const auto folder = [&](const char* name) {
+        log.Add(Step<TXUIDelFolderItem>());
+        static_cast<TXUIDelFolderItem*>(log.Items(log.Count() - 1))->FolderName = S(name);
+    };
+    const auto file = [&](const char* name) {
+        log.Add(Step<TXUIDelFileItem>());
+        static_cast<TXUIDelFileItem*>(log.Items(log.Count() - 1))->FileName = S(name);
+    };
+    const auto key = [&](const char* name, TXUIRegOptions options) {
+        auto* step = static_cast<TXUIDelRegKeyItem*>(RegStep(Step<TXUIDelRegKeyItem>(), name));
+        step->Options = options;
+        log.Add(step);
+    };
+    const auto value = [&](const char* name) {
+        log.Add(RegStep(Step<TXUIDelRegValItem>(), "Software\\Microsoft\\Windows\\CurrentVersion\\"
+                                                   "Uninstall\\Corvel"));
+        static_cast<TXUIDelRegValItem*>(log.Items(log.Count() - 1))->ValueName = S(name);
+    };
+    folder("/h/P/");
+    folder("/h/P/Corvel/");
+    file("/h/P/Corvel/kwuninstall");
+    folder("/h/P/Corvel/lang/");
+    file("/h/P/Corvel/lang/en.lng");
+    file("/h/P/Corvel/corvel.xui.old");
+    key("Software\\Velmora", optrFailIfExists);
+    key("Software\\Velmora\\Corvel", optrNone);
+    key("Software\\Microsoft", optrFailIfExists);
+    key("Software\\Microsoft\\Windows", optrFailIfExists);
+    // The entry of another copy.
+    key("Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Corvel_i1", optrNone);
+    key("Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Corvel", optrNone);
+    value("DisplayName");
+    value("UninstallString");
+    value("Comments");
+    value("InstallLocation");
+    file("/h/P/Corvel/corvel.xui");
+
+    const TXHeldBackSteps held(
+        S("/h/P/Corvel/corvel.xui"), S("/h/P/Corvel/kwuninstall"), kHKeyCurrentUser,
+        S("SOFTWARE\\microsoft\\Windows\\CurrentVersion\\Uninstall\\Corvel"));
+    QStringList order;
+    for (const TXUICustomItem* step : held.InOrder(log))
+        order << step->ClassName() + u' ' + UndoPlaceOf(*step);
+    const QString entry = S("Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Corvel");
+    EXPECT_EQ(order.join(u'\n').toStdString(),
+              (QStringList{S("TXUIDelRegKeyItem ") + entry,
+                           S("TXUIDelRegValItem ") + entry + S("\\Comments"),
+                           S("TXUIDelRegValItem ") + entry + S("\\DisplayName"),
+                           S("TXUIDelRegValItem ") + entry + S("\\InstallLocation"),
+                           S("TXUIDelRegValItem ") + entry + S("\\UninstallString"),
+                           S("TXUIDelRegKeyItem Software\\Microsoft\\Windows"),
+                           S("TXUIDelRegKeyItem Software\\Microsoft"),
+                           S("TXUIDelFileItem /h/P/Corvel/corvel.xui"),
+                           S("TXUIDelFileItem /h/P/Corvel/kwuninstall"),
+                           S("TXUIDelFolderItem /h/P/Corvel/"), S("TXUIDelFolderItem /h/P/")})
+                  .join(u'\n')
+                  .toStdString());
+    for (int i : {3, 4, 5, 6, 7, 10})
+        EXPECT_EQ(held.Of(*log.Items(i)), TXHeldBack::No) << i;
+}
+
 // Each kind of undo step, its target already gone: what a second run over a log meets.
 struct GoneCase {
     const char* Name;
@@ -292,16 +370,6 @@ TEST_P(StepWhoseTargetIsGone, CountsAsDone) {
     EXPECT_EQ(undo.Count(), 0);
     host::Registry::ResetHives();
     EXPECT_EQ(HomeAndStore(), before);
-}
-
-template <typename T> T* Step() {
-    return host::Construct<T>();
-}
-
-TXUICustomItem* RegStep(TXUICustomRegItem* step, const char* key) {
-    step->RootID = kHKeyCurrentUser;
-    step->KeyName = S(key);
-    return step;
 }
 
 INSTANTIATE_TEST_SUITE_P(
