@@ -1,5 +1,6 @@
 #include "host/registry.h"
 
+#include "host/exceptions.h"
 #include "host/file_replacement.h"
 #include "host/owned.h"
 
@@ -42,6 +43,7 @@ struct HiveState {
     bool dirty = false;      // changes not saved yet
     bool damaged = false;    // the file holds what the store could not read
     bool unreadable = false; // the file is there but could not be read whole
+    int saveError = 0;       // errno of the last save when it failed
     FileStamp stamp;
     RegistryKeyNode root;
 };
@@ -144,14 +146,15 @@ bool KeepDamagedFile(const QString& fileName) {
     return false;
 }
 
-bool SaveState(RegistryHive hive, HiveState& state) {
-    if (!state.dirty)
-        return true;
+// Writes the tree over the hive's file; on failure the file stays as it was.
+bool WriteState(RegistryHive hive, HiveState& state) {
     const QString fileName = FileNameOf(hive, state);
     const QString folder = QFileInfo(fileName).absolutePath();
+    // A folder the store makes is the user's alone; one that is there keeps the rights it has.
+    const bool made = !QFileInfo::exists(folder);
     if (!QDir().mkpath(folder))
         return false;
-    if (hive == RegistryHive::CurrentUser)
+    if (made && hive == RegistryHive::CurrentUser)
         ::chmod(QFile::encodeName(folder).constData(), 0700);
     if (state.damaged && !KeepDamagedFile(fileName))
         return false;
@@ -161,6 +164,7 @@ bool SaveState(RegistryHive hive, HiveState& state) {
         std::lock_guard guard(hookMutex);
         hook = saveHook;
     }
+    errno = 0;
     try {
         Owned<FileStream> file(CreateReplacementFile(fileName));
         ::fchmod(file->Handle(), hive == RegistryHive::CurrentUser ? 0600 : 0644);
@@ -168,13 +172,26 @@ bool SaveState(RegistryHive hive, HiveState& state) {
         bool ok = file->Write(text.constData(), half) == half;
         ok = ok && (!hook || hook(file->FileName()));
         ok = ok && file->Write(text.constData() + half, text.size() - half) == text.size() - half;
-        if (!FinishReplacementFile(file.get(), fileName, ok))
-            return false;
+        return FinishReplacementFile(file.get(), fileName, ok);
+    } catch (const Exception& e) {
+        errno = e.SystemCode();
+        return false;
     } catch (const std::exception&) {
+        errno = 0;
         return false;
     }
+}
+
+bool SaveState(RegistryHive hive, HiveState& state) {
+    if (!state.dirty)
+        return true;
+    if (!WriteState(hive, state)) {
+        state.saveError = errno != 0 ? errno : EIO;
+        return false;
+    }
+    state.saveError = 0;
     struct stat st {};
-    if (::lstat(QFile::encodeName(fileName).constData(), &st) == 0)
+    if (::lstat(QFile::encodeName(FileNameOf(hive, state)).constData(), &st) == 0)
         state.stamp = StampOf(st);
     state.dirty = false;
     state.damaged = state.unreadable = false;
@@ -462,6 +479,12 @@ bool Registry::HiveReadable(RegistryHive hive) {
     return !state.unreadable;
 }
 
+int Registry::SaveError(RegistryHive hive) {
+    HiveState& state = StateOf(hive);
+    std::lock_guard guard(state.mutex);
+    return state.saveError;
+}
+
 QString Registry::HiveFileName(RegistryHive hive) {
     return FileNameIn(HiveFolder(hive), hive);
 }
@@ -471,6 +494,7 @@ void Registry::SetHiveFolder(RegistryHive hive, const QString& folder) {
     std::lock_guard guard(state.mutex);
     state.folderOverride = folder;
     state.loaded = state.dirty = state.damaged = state.unreadable = false;
+    state.saveError = 0;
     state.root = RegistryKeyNode();
 }
 

@@ -7,6 +7,8 @@
 // the file changed and nothing is waiting to be saved). A session that changed anything
 // saves the whole tree when it flushes or ends: the new file is written beside
 // the old one, synced and renamed over it, so an interrupted save leaves the old file.
+// The folder of the file is made when missing (the current user's for him alone); one that
+// is there keeps its rights.
 // A file that holds lines the store cannot read is kept under a ".damaged" name before the
 // first save replaces it.
 //
@@ -84,6 +86,10 @@ public:
     // file read whole. A FIFO, a folder or a link there, a file over the limit or one that
     // cannot be opened or read leave the hive empty: what it holds is not known.
     static bool HiveReadable(RegistryHive hive);
+    // The system error (errno) of the hive's last save when that failed; 0 when it was
+    // written, or nothing was saved since the hive's folder was set. Forgetting the trees
+    // keeps it.
+    static int SaveError(RegistryHive hive);
     static void SetHiveFolder(RegistryHive hive, const QString& folder);
     // Forgets every hive's tree, so the next use reads the files again (unsaved changes are lost).
     static void ResetHives();

@@ -1,6 +1,7 @@
 #include "setup/actions/registry_actions.h"
 
 #include "host/registry.h"
+#include "host/registry_file.h"
 #include "setup/base/xstring.h"
 #include "setup/base/xsys_utils.h"
 
@@ -70,6 +71,8 @@ bool DeleteRegKey(uint32_t root, const QString& key) {
     if (!Usable(root, key))
         return false;
     host::Registry reg(*HiveOf(root));
+    if (!reg.KeyExists(key))
+        return true;
     return reg.DeleteKey(key) && Saved(reg);
 }
 
@@ -77,10 +80,19 @@ bool DeleteEmptyRegKey(uint32_t root, const QString& key) {
     if (!Usable(root, key))
         return false;
     host::Registry reg(*HiveOf(root));
-    if (!reg.OpenKeyReadOnly(key) || reg.HasSubKeys() || !reg.GetValueNames().isEmpty())
+    if (!reg.OpenKeyReadOnly(key))
+        return true;
+    if (reg.HasSubKeys() || !reg.GetValueNames().isEmpty())
         return false;
     reg.CloseKey();
     return reg.DeleteKey(key) && Saved(reg);
+}
+
+bool RegKeyHoldsAny(uint32_t root, const QString& key) {
+    if (!Usable(root, key))
+        return false;
+    host::Registry reg(*HiveOf(root));
+    return reg.OpenKeyReadOnly(key) && (reg.HasSubKeys() || !reg.GetValueNames().isEmpty());
 }
 
 QStringList MissingRegKeys(uint32_t root, const QString& key) {
@@ -137,9 +149,16 @@ bool DeleteRegValue(uint32_t root, const QString& key, const QString& name) {
     if (!Usable(root, key))
         return false;
     host::Registry reg(*HiveOf(root));
-    if (!reg.OpenKey(key, false))
+    if (!reg.OpenKey(key, false) || !reg.ValueExists(name))
         return true;
     return reg.DeleteValue(name) && Saved(reg);
+}
+
+QStringList RegKeyParts(const QString& key) {
+    QStringList parts;
+    for (const QString& part : key.split(u'\\', Qt::SkipEmptyParts))
+        parts << host::RegistryNameKey(part.trimmed());
+    return parts;
 }
 
 QStringList RegSubKeyNames(uint32_t root, const QString& key) {
@@ -159,6 +178,16 @@ QString ReadRegString(uint32_t root, const QString& key, const QString& name) {
     if (!reg.OpenKeyReadOnly(key) || !reg.ReadString(name, value))
         return {};
     return value;
+}
+
+QString RegStoreFile(uint32_t root) {
+    const auto hive = HiveOf(root);
+    return hive ? host::Registry::HiveFileName(*hive) : QString();
+}
+
+int RegStoreSaveError(uint32_t root) {
+    const auto hive = HiveOf(root);
+    return hive ? host::Registry::SaveError(*hive) : 0;
 }
 
 } // namespace XInstall

@@ -52,7 +52,10 @@ QStringList MissingFolders(const QString& folder) {
 bool RemoveEmptyFolder(const QString& folder) {
     QString name;
     const TXFolderHandle parent = ParentHandle(folder, name);
-    return parent.IsOpen() && parent.RemoveEmptyFolder(name);
+    // A folder already gone is removed; a link on the way is refused.
+    if (!parent.IsOpen())
+        return parent.NothingThere();
+    return parent.KindOf(name) == TXEntryKind::Missing || parent.RemoveEmptyFolder(name);
 }
 
 QString SpecialFolderChild(int folderId, const QString& name) {

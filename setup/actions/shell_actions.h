@@ -12,7 +12,8 @@ bool CreateInstallFolder(const QString& folder);
 // Folder and those above it that are not there yet, the outermost first, each with a
 // trailing "/": what creating Folder makes, so that its undo removes exactly that.
 QStringList MissingFolders(const QString& folder);
-// Removes Folder when it is empty; False when it is not, or is not there.
+// Removes Folder when it is empty; True when it is not there (nor a folder on the way), False
+// when it holds anything, is no folder, or a folder on the way is a link.
 bool RemoveEmptyFolder(const QString& folder);
 
 // The special folder FolderID followed by Name; empty when there is no such folder or the

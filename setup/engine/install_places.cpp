@@ -13,8 +13,6 @@
 #include "setup/script/file_items.h"
 #include "setup/script/system_items.h"
 
-#include "host/registry_file.h"
-
 #include <QDir>
 #include <algorithm>
 
@@ -83,14 +81,6 @@ bool IsInEntryFolder(const QString& path) {
                        [&](const QString& menu) { return InFolder(path, menu, false); });
 }
 
-// A key's parts with the letters folded as the store compares them.
-QStringList KeyParts(const QString& key) {
-    QStringList parts;
-    for (const QString& part : key.split(u'\\', Qt::SkipEmptyParts))
-        parts << host::RegistryNameKey(part.trimmed());
-    return parts;
-}
-
 bool StartsWith(const QStringList& parts, const QStringList& prefix) {
     return parts.size() >= prefix.size() && parts.mid(0, prefix.size()) == prefix;
 }
@@ -100,15 +90,15 @@ uint32_t RootOf(const TXUICustomRegItem& item) {
 }
 
 bool IsUninstallEntryKey(const QString& key) {
-    const QStringList list = KeyParts(QLatin1String(kUninstallKey));
-    const QStringList parts = KeyParts(key);
+    const QStringList list = RegKeyParts(QLatin1String(kUninstallKey));
+    const QStringList parts = RegKeyParts(key);
     return parts.size() == list.size() + 1 && StartsWith(parts, list);
 }
 
 } // namespace
 
 bool TXInstallPlaces::IsSettingsKeyName(const QString& key) {
-    const QStringList parts = KeyParts(key);
+    const QStringList parts = RegKeyParts(key);
     static const QStringList systems = {QStringLiteral("MICROSOFT"), QStringLiteral("CLASSES"),
                                         QStringLiteral("POLICIES")};
     return parts.size() >= 3 && parts[0] == QLatin1String("SOFTWARE") &&
@@ -188,14 +178,14 @@ bool TXInstallPlaces::isOnTheWay(const QString& folder) const {
 QList<QStringList> TXInstallPlaces::ownKeys() const {
     QList<QStringList> keys;
     for (const QString& key : SettingsKeys)
-        keys << KeyParts(key);
+        keys << RegKeyParts(key);
     if (!EntryKey.isEmpty())
-        keys << KeyParts(EntryKey);
+        keys << RegKeyParts(EntryKey);
     return keys;
 }
 
 bool TXInstallPlaces::isOwnKey(uint32_t root, const QString& key) const {
-    const QStringList parts = KeyParts(key);
+    const QStringList parts = RegKeyParts(key);
     const QList<QStringList> owns = ownKeys();
     return root == Root && std::any_of(owns.begin(), owns.end(), [&](const QStringList& own) {
                return StartsWith(parts, own);
@@ -203,7 +193,7 @@ bool TXInstallPlaces::isOwnKey(uint32_t root, const QString& key) const {
 }
 
 bool TXInstallPlaces::isKeyOnTheWay(uint32_t root, const QString& key) const {
-    const QStringList parts = KeyParts(key);
+    const QStringList parts = RegKeyParts(key);
     const QList<QStringList> owns = ownKeys();
     return root == Root && !parts.isEmpty() &&
            std::any_of(owns.begin(), owns.end(),

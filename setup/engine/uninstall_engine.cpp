@@ -10,6 +10,7 @@
 #include "setup/base/xstring.h"
 #include "setup/base/xsys_utils.h"
 #include "setup/classes/language_texts.h"
+#include "setup/engine/held_back_steps.h"
 #include "setup/engine/log_guard.h"
 #include "setup/engine/uninstall_log.h"
 #include "setup/engine/uninstall_remains.h"
@@ -20,7 +21,6 @@
 #include <QFileDialog>
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
 namespace XInstall {
 
@@ -38,6 +38,11 @@ bool DefaultOpenDialog(const QString& filter, const QString& folder, QString& fi
         return false;
     file = QFileDialog::getOpenFileName(nullptr, QString(), folder, filter);
     return !file.isEmpty();
+}
+
+// The progress of the step at Index among Count, the last step first.
+int StepPercent(int count, int index) {
+    return std::max(2, int(std::lround(double(count - index) / count * 100)));
 }
 
 } // namespace
@@ -115,95 +120,130 @@ bool TXCustomUninstallEngine::Run() {
     return result;
 }
 
+TXCustomUninstallEngine::StepOutcome
+TXCustomUninstallEngine::undoStep(TXUICustomItem* item, int percent, const TXLogGuard* guard) {
+    TXUIItemList& items = log_->Items();
+    try {
+        QString text;
+        item->Describe(text);
+        Progress(item->Section, percent, text);
+        QString place;
+        if (guard && !guard->Accepts(*item, &place)) {
+            if (!refused_.contains(place))
+                refused_ << place;
+            return StepOutcome::Refused;
+        }
+        item->SaveUndo = false;
+        TXUIItemList undo;
+        if (item->Execute(undo)) {
+            items.Delete(items.IndexOf(item));
+            return StepOutcome::Done;
+        }
+    } catch (...) {
+    }
+    return StepOutcome::Failed;
+}
+
 void TXCustomUninstallEngine::Uninstall(bool standalone) {
     uninstalled_ = true;
     refused_.clear();
+    if (!standalone) {
+        // The temporary engine's log is the running installation's own: each step once, the
+        // last first, reached from the folders of the installation's places.
+        const TXDeleteRoots roots(Folders);
+        TXUIItemList& items = log_->Items();
+        for (int index = items.Count() - 1; index >= 0; --index)
+            if (index < items.Count())
+                undoStep(items.Items(index), StepPercent(items.Count(), index), nullptr);
+        return;
+    }
+    // The entries tell which installation a log belongs to: a store that cannot be read would
+    // make them look absent.
+    const QString store = UnreadableEntryStore(UninstallEntryRoots());
+    if (!store.isEmpty()) {
+        refused_ = {store};
+        ShowInstallMessage(SafeFormat(LgText(QStringLiteral("ymzsyrntejsu")), {store}),
+                           LgText(QStringLiteral("ycltexdpklud")), miError);
+        return;
+    }
+    const QString logFile = InstallRunState().PayloadFile;
+    const TXLogGuard guard(*log_, logFile, read_, ReadUninstallEntries(UninstallEntryRoots()));
+    if (!guard.Bound()) {
+        refused_ = {logFile};
+        const QString reason = FolderRefusalReason(guard.FolderRefusal());
+        ShowInstallMessage(reason.isEmpty()
+                               ? SafeFormat(LgText(QStringLiteral("ymfzbqwuktle")), {logFile})
+                               : SafeFormat(LgText(QStringLiteral("ymtrahakwwqi")),
+                                            {log_->AppItems()->Items(0)->Folder, reason}),
+                           LgText(QStringLiteral("ycltexdpklud")), miWarning);
+        return;
+    }
+    // What the items remove is reached from the folders of the installation's places.
+    const TXDeleteRoots roots(guard.Places().Folders());
+    undoBoundLog(guard);
+}
+
+void TXCustomUninstallEngine::undoBoundLog(const TXLogGuard& guard) {
     TXUIItemList& items = log_->Items();
-    // A log read from a file is checked item by item; the temporary engine's log is the
-    // running installation's own.
-    std::optional<TXLogGuard> guard;
-    if (standalone) {
-        // The entries tell which installation a log belongs to: a store that cannot be read
-        // would make them look absent.
-        const QString store = UnreadableEntryStore(UninstallEntryRoots());
-        if (!store.isEmpty()) {
-            refused_ = {store};
-            ShowInstallMessage(SafeFormat(LgText(QStringLiteral("ymzsyrntejsu")), {store}),
-                               LgText(QStringLiteral("ycltexdpklud")), miError);
-            return;
-        }
-        guard.emplace(*log_, InstallRunState().PayloadFile, read_,
-                      ReadUninstallEntries(UninstallEntryRoots()));
-        if (!guard->Bound()) {
-            refused_ = {InstallRunState().PayloadFile};
-            const QString reason = FolderRefusalReason(guard->FolderRefusal());
-            ShowInstallMessage(reason.isEmpty()
-                                   ? SafeFormat(LgText(QStringLiteral("ymfzbqwuktle")),
-                                                {InstallRunState().PayloadFile})
-                                   : SafeFormat(LgText(QStringLiteral("ymtrahakwwqi")),
-                                                {log_->AppItems()->Items(0)->Folder, reason}),
-                               LgText(QStringLiteral("ycltexdpklud")), miWarning);
-            return;
-        }
+    try {
+        Progress(isReg, 0, QString());
+        QStringList files;
+        for (int i = 0; i < items.Count(); ++i)
+            if (auto* del = dynamic_cast<TXUIDelFileItem*>(items.Items(i)))
+                if (guard.Accepts(*del))
+                    files << ApplyStringFunctions(del->FileName);
+        RemoveRunEntries(files);
+    } catch (...) {
     }
-    // What the items remove is reached from the folders of the installation's places: the
-    // log's, or those the running installation gave the temporary engine.
-    const TXDeleteRoots roots(guard ? guard->Places().Folders() : Folders);
-    QStringList refused;
-    const auto accepted = [&](const TXUICustomItem& item, bool report) {
-        QString place;
-        if (!guard || guard->Accepts(item, &place))
-            return true;
-        if (report && !refused.contains(place))
-            refused << place;
-        return false;
-    };
-    if (standalone) {
-        try {
-            Progress(isReg, 0, QString());
-            QStringList files;
-            for (int i = 0; i < items.Count(); ++i)
-                if (auto* del = dynamic_cast<TXUIDelFileItem*>(items.Items(i)))
-                    if (accepted(*del, false))
-                        files << ApplyStringFunctions(del->FileName);
-            RemoveRunEntries(files);
-        } catch (...) {
-        }
-    }
-    // The steps let run that could not be undone, in the order met.
-    QList<const TXUICustomItem*> failed;
+    const QString logFile = InstallRunState().PayloadFile;
+    const QString uninstaller = ApplyStringFunctions(log_->AppItems()->Items(0)->UIExe);
+    const TXHeldBackSteps heldBack(logFile, uninstaller, guard.Places().Root,
+                                   guard.Places().EntryKey);
+    const int stepsBefore = items.Count();
+    // Every step but those held back, the last first; then those that failed once more, as
+    // the deletes since may have made room.
+    QList<TXUICustomItem*> failed;
     for (int index = items.Count() - 1; index >= 0; --index) {
-        if (index >= items.Count())
-            continue;
         TXUICustomItem* item = items.Items(index);
-        bool refusedHere = false;
-        try {
-            QString text;
-            item->Describe(text);
-            const int n = items.Count();
-            const int percent = std::max(2, int(std::lround(double(n - index) / n * 100)));
-            Progress(item->Section, percent, text);
-            refusedHere = !accepted(*item, true);
-            if (refusedHere)
-                continue;
-            item->SaveUndo = false;
-            TXUIItemList undo;
-            if (item->Execute(undo)) {
-                items.Delete(index);
-                continue;
-            }
-        } catch (...) {
-        }
-        if (!refusedHere)
+        if (heldBack.Of(*item) == TXHeldBack::No &&
+            undoStep(item, StepPercent(items.Count(), index), &guard) == StepOutcome::Failed)
             failed << item;
     }
-    refused_ = refused;
-    if (!standalone)
-        return;
+    QList<const TXUICustomItem*> stayed;
+    for (TXUICustomItem* item : failed)
+        if (undoStep(item, 100, &guard) == StepOutcome::Failed)
+            stayed << item;
+    // The entry, the log and the uninstaller go only when nothing else stays for a cause
+    // that may pass; the entry first, and the rest only once it is gone.
+    bool entryStays = std::any_of(stayed.begin(), stayed.end(), [](const TXUICustomItem* item) {
+        return !KeptForWhatItHolds(*item);
+    });
+    if (!entryStays) {
+        for (TXUICustomItem* item : heldBack.InOrder(items)) {
+            const TXHeldBack kind = heldBack.Of(*item);
+            const StepOutcome outcome = undoStep(item, 100, &guard);
+            if (outcome == StepOutcome::Failed)
+                stayed << item;
+            if (outcome != StepOutcome::Done &&
+                (kind == TXHeldBack::EntryKey || kind == TXHeldBack::EntryValue)) {
+                entryStays = true;
+                break;
+            }
+        }
+    }
+    // A log that stays holds exactly the steps left, for the run that finishes them; when it
+    // cannot be written, the log as it was stays whole.
+    if (items.Count() < stepsBefore && OwnFileIdentityAt(logFile) == read_)
+        WriteUninstallLog(*log_, logFile);
     // Whatever stayed is told, with why.
     TXUninstallRemains remains;
-    remains.Refused = refused;
-    SortUndoFailures(failed, remains);
+    remains.Refused = refused_;
+    SortUndoFailures(stayed, remains);
+    if (entryStays) {
+        remains.Again << logFile;
+        if (!uninstaller.isEmpty())
+            remains.Again << uninstaller;
+    }
     if (!remains.IsEmpty())
         ShowInstallMessage(UninstallRemainsMessage(remains), LgText(QStringLiteral("ycltexdpklud")),
                            miWarning);

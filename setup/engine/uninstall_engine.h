@@ -18,6 +18,8 @@ using TXOpenLogDialog =
     std::function<bool(const QString& filter, const QString& folder, QString& file)>;
 void SetOpenLogDialog(TXOpenLogDialog dialog);
 
+class TXLogGuard;
+
 class TXCustomUninstallEngine : public TXCustomUIEngine {
     X_OBJECT(TXCustomUninstallEngine, TXCustomUIEngine)
 public:
@@ -42,11 +44,18 @@ public:
     // installed programs cannot be read, or the log is not bound to its installation
     // (setup/engine/log_guard.h), it undoes nothing, and a message says so with the path; a
     // bound log's items are each first checked against the places of its installation; a
-    // refused item stays in the log, and the rest of the log still runs. What stayed is told
-    // at the end in one message, with why (setup/engine/uninstall_remains.h). Standalone also
-    // first removes the user's start-up entries of the programs the log deletes. What the
-    // items remove is reached from the folders of the places (Folders for the temporary
-    // engine), never through a link.
+    // refused item stays in the log, and the rest of the log still runs. Standalone, the steps
+    // that let the uninstallation run again (setup/engine/held_back_steps.h) wait: the others
+    // are undone first, those that failed are tried once more, and only when nothing stays
+    // for a cause that may pass (anything but a folder or key kept for what it holds) does
+    // the entry go, and once it is gone the log, the uninstaller and their folders. A log
+    // that stays is written again to hold exactly the steps left (the old one stays whole
+    // when that fails). What stayed is told at the end in one message, with why
+    // (setup/engine/uninstall_remains.h), and, when the entry, the log and the uninstaller
+    // stayed, that running the uninstallation again once the cause is gone finishes it.
+    // Standalone also first removes the user's start-up entries of the programs the log
+    // deletes. What the items remove is reached from the folders of the places (Folders for
+    // the temporary engine), never through a link.
     void Uninstall(bool standalone);
     // Whether Uninstall ran during the last Run.
     bool Uninstalled() const { return uninstalled_; }
@@ -63,6 +72,15 @@ protected:
     void DoLoadLanguage() override;
 
 private:
+    // How one step ended: undone (it left the log), refused as none of the installation's
+    // places, or run without being undone.
+    enum class StepOutcome { Done, Refused, Failed };
+    // Undoes Item, telling Percent and its text as progress; with a Guard, only an item it
+    // accepts (a refused one's place goes to Refused).
+    StepOutcome undoStep(TXUICustomItem* item, int percent, const TXLogGuard* guard);
+    // Undoes a log bound by Guard as Uninstall(True) tells, and says what stayed.
+    void undoBoundLog(const TXLogGuard& guard);
+
     TXUndo* log_ = nullptr;
     // Which file the log was read from.
     TXFileIdentity read_;

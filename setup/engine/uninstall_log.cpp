@@ -174,6 +174,10 @@ bool SaveUninstallLog(TXUndo& log, const QList<TXUninstallEntry>& entriesBefore)
         else
             item->Free();
     }
+    return WriteUninstallLog(log, path);
+}
+
+bool WriteUninstallLog(TXUndo& log, const QString& path) {
     QByteArray bytes;
     if (!SaveFilerToBytes(TXUninstallFiler::StaticClass(), &log, bytes))
         return false;

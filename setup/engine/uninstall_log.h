@@ -32,6 +32,11 @@ bool AddUninstallRegistration(TXInstall& script, const TXUIAppItem& appItem, TXU
 // as it was.
 bool SaveUninstallLog(TXUndo& log, const QList<TXUninstallEntry>& entriesBefore);
 
+// Writes Log at Path as it stands, nothing merged: into memory first (one over
+// kUninstallLogLimit is not written), then into a new file renamed over the one at Path.
+// True when written; a failure records 15 and leaves the file at Path as it was.
+bool WriteUninstallLog(TXUndo& log, const QString& path);
+
 // The steps of the earlier log at Log's log file that a save of Log keeps, in their order:
 // only when one of EntriesBefore (the uninstall entries as they were before this
 // installation began) names that file and records Log's folder, so that a file lying there

@@ -3,6 +3,7 @@
 #include "setup/actions/delete_roots.h"
 #include "setup/actions/file_actions.h"
 #include "setup/actions/install_folder_check.h"
+#include "setup/actions/registry_actions.h"
 #include "setup/actions/shell_actions.h"
 #include "setup/base/string_functions.h"
 #include "setup/base/xshell_utils.h"
@@ -13,6 +14,7 @@
 #include "setup/script/system_items.h"
 
 #include <algorithm>
+#include <cerrno>
 
 namespace XInstall {
 
@@ -57,8 +59,27 @@ QString UninstallRemainsMessage(const TXUninstallRemains& remains) {
         kept << SafeFormat(Text("ymtuajuzhoiz"), {folder.Folder, folder.Count});
     add("ymceknywlfeg", kept);
     add("ymijdsbsfkie", remains.ReadOnly);
+    if (!remains.Store.isEmpty())
+        paragraphs << SafeFormat(Text("ymbyedbfcgqt"),
+                                 {WriteErrorText(remains.StoreError), remains.Store});
     add("ymnuvjdshyai", remains.Failed);
+    add("ymarbuzemvjp", remains.Again);
     return paragraphs.join(kLineBreak + kLineBreak);
+}
+
+QString WriteErrorText(int error) {
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+        return Text("ymywxzbsdanc");
+    case EROFS:
+        return Text("ymsfinqdcljc");
+    case EACCES:
+    case EPERM:
+        return Text("ympccelrepba");
+    default:
+        return SafeFormat(Text("ymoktzvjqhql"), {qt_error_string(error)});
+    }
 }
 
 QString UndoPlaceOf(const TXUICustomItem& item) {
@@ -83,6 +104,16 @@ QString UndoPlaceOf(const TXUICustomItem& item) {
     return {};
 }
 
+bool KeptForWhatItHolds(const TXUICustomItem& item) {
+    if (Exactly<TXUIDelFolderItem>(item) || Exactly<TXUIDelGroupItem>(item)) {
+        const auto entries = TXDeleteRoots::Reach(UndoPlaceOf(item)).Entries();
+        return entries && !entries->empty();
+    }
+    const auto* key = Exactly<TXUIDelRegKeyItem>(item);
+    return key && key->Options == optrFailIfExists &&
+           RegKeyHoldsAny(EffectiveRegRoot(key->RootID, InstallRunState().IsAdmin), key->KeyName);
+}
+
 void SortUndoFailures(const QList<const TXUICustomItem*>& failed, TXUninstallRemains& remains) {
     QStringList places;
     for (const TXUICustomItem* item : failed)
@@ -93,8 +124,13 @@ void SortUndoFailures(const QList<const TXUICustomItem*>& failed, TXUninstallRem
         const bool onDisk = IsInstallPath(place);
         const bool folderStep =
             Exactly<TXUIDelFolderItem>(*failed[i]) || Exactly<TXUIDelGroupItem>(*failed[i]);
+        const auto* reg = dynamic_cast<const TXUICustomRegItem*>(failed[i]);
+        const uint32_t root = reg ? EffectiveRegRoot(reg->RootID, InstallRunState().IsAdmin) : 0;
         if (onDisk && OnReadOnlyFileSystem(place)) {
             remains.ReadOnly << place;
+        } else if (reg && RegStoreSaveError(root) != 0) {
+            remains.Store = RegStoreFile(root);
+            remains.StoreError = RegStoreSaveError(root);
         } else if (onDisk && folderStep && TXDeleteRoots::Reach(place).IsOpen()) {
             keptFolders << place;
         } else {

@@ -1,6 +1,7 @@
-// What an uninstallation left is told with why: the message for each kind of what stayed,
-// and the failed steps of a log sorted into the folders kept for what they hold (with their
-// count) and the steps that could not be undone.
+// What an uninstallation left is told with why: the message for each kind of what stayed
+// (the settings file that could not be written with why in words, and what runs the
+// uninstallation again), and the failed steps of a log sorted into the folders kept for what
+// they hold (with their count) and the steps that could not be undone.
 #include "setup/engine/uninstall_remains.h"
 
 #include "setup/actions/delete_roots.h"
@@ -12,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <cerrno>
 #include <gtest/gtest.h>
 
 using namespace XInstall;
@@ -84,7 +86,44 @@ INSTANTIATE_TEST_SUITE_P(
                     "installation did not make:\r\n/k/ (2 not made by the installation)\r\n\r\n"
                     "These places lie on a read-only file system, so they could not be "
                     "removed:\r\n/o\r\n\r\n"
-                    "These steps could not be undone and were left as they are:\r\n/f"}),
+                    "These steps could not be undone and were left as they are:\r\n/f"},
+        RemainsCase{"a_settings_file_on_a_full_disk",
+                    {{}, {}, {}, {}, S("/h/.config/corvello/registry/current_user.reg"), ENOSPC},
+                    "The settings file could not be written because the disk is full, so what "
+                    "the installation recorded in it is still there:\r\n"
+                    "/h/.config/corvello/registry/current_user.reg"},
+        RemainsCase{"a_settings_file_on_a_read_only_file_system",
+                    {{}, {}, {}, {}, S("/h/s.reg"), EROFS},
+                    "The settings file could not be written because it lies on a read-only "
+                    "file system, so what the installation recorded in it is still "
+                    "there:\r\n/h/s.reg"},
+        RemainsCase{"a_settings_file_in_a_folder_of_no_write_rights",
+                    {{}, {}, {}, {}, S("/h/s.reg"), EACCES},
+                    "The settings file could not be written because you are not allowed to "
+                    "change the folder it lies in, so what the installation recorded in it is "
+                    "still there:\r\n/h/s.reg"},
+        RemainsCase{"a_settings_file_and_a_system_error",
+                    {{}, {}, {}, {}, S("/h/s.reg"), EIO},
+                    "The settings file could not be written because the system reported an "
+                    "error (Input/output error), so what the installation recorded in it is "
+                    "still there:\r\n/h/s.reg"},
+        RemainsCase{"what_runs_it_again_last",
+                    {{},
+                     {},
+                     {},
+                     {S("/h/P/locked/corvel")},
+                     S("/h/s.reg"),
+                     EROFS,
+                     {S("/h/P/corvel.xui"), S("/h/P/kwuninstall")}},
+                    "The settings file could not be written because it lies on a read-only "
+                    "file system, so what the installation recorded in it is still "
+                    "there:\r\n/h/s.reg\r\n\r\n"
+                    "These steps could not be undone and were left as they are:\r\n"
+                    "/h/P/locked/corvel\r\n\r\n"
+                    "The uninstall information and the uninstaller were kept, and the program "
+                    "stays in the list of installed programs:\r\n/h/P/corvel.xui\r\n"
+                    "/h/P/kwuninstall\r\n\r\nOnce the cause is gone, uninstall the program "
+                    "again to finish removing it."}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 class UndoFailures : public XInstallTests::TemporaryHome {};

@@ -13,13 +13,21 @@
 // one no entry names) undoes nothing and stays, and a message with its path says why; so
 // does a log when the settings store that lists the entries cannot be read. An honoured log
 // is undone only as far as it names its installation's own places: a step outside them is
-// refused. What stayed is told in one message at the end, with why: the steps refused, the
-// folders kept for the files of others they hold, the places on a read-only file system and
-// the steps that could not be undone. Messages go to standard error without a screen. The
-// log file is deleted by its own step, which the installation records last, so that it is
-// undone first: such a log is gone after every run, also when other steps were refused or
-// failed. A FIFO, device or folder in the place of the user's folder list ends the run with
-// a message before anything reads it.
+// refused. The steps that let the uninstallation run again wait until everything else is
+// undone: the entry of the list of installed programs that names the log, the log's own
+// delete, the uninstaller's and those of the folders holding them; steps that failed are
+// tried once more first, as the deletes may have made room. When a step still fails for a
+// cause that may pass (a settings file that cannot be written, a full disk, a read-only
+// file system), the entry, the uninstaller and the log stay, the log rewritten to hold
+// exactly the steps left (the old one stays whole when that cannot be written), and the
+// entry's command finishes the uninstallation once the cause is gone: a step whose target
+// is already gone counts as done. Folders kept for the files of others they hold stay
+// without holding the rest back. What stayed is told in one message at the end, with why:
+// the steps refused, the folders kept for the files of others they hold, the places on a
+// read-only file system, the settings file that could not be written and why in words, the
+// steps that could not be undone, and whether running the uninstallation again finishes
+// it. Messages go to standard error without a screen. A FIFO, device or folder in the place
+// of the user's folder list ends the run with a message before anything reads it.
 //
 // Exit status: 0 when every step of the log was undone, 1 when no log was loaded (a missing,
 // damaged or foreign file, anything but a regular file, the dialog cancelled, or a folder

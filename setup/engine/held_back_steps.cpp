@@ -1,0 +1,74 @@
+#include "setup/engine/held_back_steps.h"
+
+#include "setup/actions/registry_actions.h"
+#include "setup/actions/uninstall_entry.h"
+#include "setup/engine/uninstall_remains.h"
+#include "setup/script/file_items.h"
+#include "setup/script/system_items.h"
+
+#include "host/ascii_case.h"
+
+#include <algorithm>
+
+namespace XInstall {
+
+namespace {
+
+// The values by which the entry names its log and the installation's folder: the log guard
+// believes the log only while both stand, so they go last.
+bool BindsTheLog(const TXUICustomItem& item) {
+    const QString& name = static_cast<const TXUIDelRegValItem&>(item).ValueName;
+    return host::SameAsciiFolded(name, QStringLiteral("UninstallString")) ||
+           host::SameAsciiFolded(name, QLatin1String(kInstallLocationValue));
+}
+
+} // namespace
+
+TXHeldBackSteps::TXHeldBackSteps(const QString& log, const QString& uninstaller, uint32_t root,
+                                 const QString& entryKey)
+    : root_(root), entryKey_(RegKeyParts(entryKey)) {
+    for (const QString& file : {log, uninstaller})
+        if (!file.isEmpty())
+            files_ << file;
+}
+
+TXHeldBack TXHeldBackSteps::Of(const TXUICustomItem& item) const {
+    if (Exactly<TXUIDelFileItem>(item))
+        return files_.contains(UndoPlaceOf(item)) ? TXHeldBack::Files : TXHeldBack::No;
+    if (Exactly<TXUIDelFolderItem>(item)) {
+        const QString folder = UndoPlaceOf(item);
+        const bool holds = std::any_of(files_.begin(), files_.end(), [&](const QString& file) {
+            return file.startsWith(folder);
+        });
+        return holds ? TXHeldBack::Files : TXHeldBack::No;
+    }
+    const auto* reg = dynamic_cast<const TXUICustomRegItem*>(&item);
+    if (!reg || entryKey_.isEmpty() ||
+        EffectiveRegRoot(reg->RootID, InstallRunState().IsAdmin) != root_)
+        return TXHeldBack::No;
+    const QStringList parts = RegKeyParts(reg->KeyName);
+    if (Exactly<TXUIDelRegValItem>(item))
+        return parts == entryKey_ ? TXHeldBack::EntryValue : TXHeldBack::No;
+    if (!Exactly<TXUIDelRegKeyItem>(item) || parts.isEmpty())
+        return TXHeldBack::No;
+    if (reg->Options == optrFailIfExists)
+        return entryKey_.mid(0, parts.size()) == parts ? TXHeldBack::AboveEntry : TXHeldBack::No;
+    return parts == entryKey_ ? TXHeldBack::EntryKey : TXHeldBack::No;
+}
+
+QList<TXUICustomItem*> TXHeldBackSteps::InOrder(const TXUIItemList& items) const {
+    QList<TXUICustomItem*> ordered;
+    const auto add = [&](TXHeldBack kind, bool (*also)(const TXUICustomItem&)) {
+        for (int index = items.Count() - 1; index >= 0; --index)
+            if (Of(*items.Items(index)) == kind && (!also || also(*items.Items(index))))
+                ordered << items.Items(index);
+    };
+    add(TXHeldBack::EntryKey, nullptr);
+    add(TXHeldBack::EntryValue, [](const TXUICustomItem& item) { return !BindsTheLog(item); });
+    add(TXHeldBack::EntryValue, BindsTheLog);
+    add(TXHeldBack::AboveEntry, nullptr);
+    add(TXHeldBack::Files, nullptr);
+    return ordered;
+}
+
+} // namespace XInstall
