@@ -8,8 +8,6 @@
 
 #include "setup/actions/registry_actions.h"
 #include "setup/actions/uninstall_entry.h"
-#include "setup/base/payload_trailer.h"
-#include "setup/base/xparameters.h"
 #include "setup/classes/language_texts.h"
 #include "setup/engine/uninstall_log.h"
 #include "setup/script/file_items.h"
@@ -31,6 +29,7 @@
 
 using namespace XInstall;
 using namespace testing_support;
+using XInstallTests::InstallCorvello;
 using XInstallTests::RunOffscreen;
 
 namespace {
@@ -67,34 +66,10 @@ protected:
         for (const char* standard : {"Desktop", "Documents"})
             ASSERT_TRUE(QDir().mkpath(Path(S(standard))));
         StoreSomeoneElsesValue();
-        savedParameters_ = GetParameters().Items;
-    }
-    void TearDown() override {
-        SetInstallDialogs({});
-        GetParameters().Items = savedParameters_;
-        TemporaryHome::TearDown();
     }
 
 public:
     QString Folder() const { return Path(S("Programs/Corvello/")); }
-
-    // Runs the installer of Corvello in this process, as its wizard's Install page does;
-    // Before comes just before the installation. The engine's result.
-    bool Install(const std::function<void(TXInstallEngine&)>& before = {}) {
-        const QString installer = S(KWSETUP_CORVELLO_PATH);
-        host::Owned<TXInstallEngine> engine(host::Construct<TXInstallEngine>(nullptr));
-        engine->OwnFile = installer;
-        GetParameters().Items = {installer};
-        InstallRunState().PayloadOffset = PackagedPayloadOffset(installer);
-        SetInstallDialogs({{}, {}, [&](TXInstallEngine& e) {
-                               if (before)
-                                   before(e);
-                               return e.Install();
-                           }});
-        const bool installed = engine->Run();
-        host::Registry::ResetHives();
-        return installed;
-    }
 
     // Runs the command of the installation's entry in the list of installed programs; its
     // exit status.
@@ -114,9 +89,6 @@ public:
 
     // What the last uninstaller run wrote to its standard error.
     QString uninstallErrors;
-
-private:
-    QStringList savedParameters_;
 };
 
 TEST_P(FailedInstallation, IsToldAndLeavesNothingItsEntryCannotRemove) {
@@ -125,7 +97,7 @@ TEST_P(FailedInstallation, IsToldAndLeavesNothingItsEntryCannotRemove) {
     // The earlier installation is of a version without qvscan: what the reinstallation adds
     // is in no earlier log.
     if (c.Reinstall) {
-        ASSERT_TRUE(Install([](TXInstallEngine& e) {
+        ASSERT_TRUE(InstallCorvello([](TXInstallEngine& e) {
             TXUIItemList& items = e.Script()->Items();
             for (int i = items.Count() - 1; i >= 0; --i)
                 if (auto* file = dynamic_cast<TXUIFileItem*>(items.Items(i)))
@@ -171,7 +143,7 @@ TEST_P(FailedInstallation, IsToldAndLeavesNothingItsEntryCannotRemove) {
     }
     const std::string faulty = HomeAndStore();
 
-    EXPECT_FALSE(Install(before));
+    EXPECT_FALSE(InstallCorvello(before));
     fullDisk.reset();
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0].Text, message);
