@@ -1,13 +1,15 @@
 // The installer of Corvello as it is built, made to fail: the disk full at its first file, a
-// folder of the user's in the place of its last file, a log too large to be saved. Each
-// installation is told as failed. A first installation that fails leaves the home and the
-// registry store as they were; a reinstallation that fails leaves the earlier installation
-// (its files as they were where nothing new could be written), which the command of its
-// entry in the list of installed programs then removes whole.
+// folder of the user's in the place of its last file, a log too large to be saved, a folder of
+// the user's where its uninstaller goes with every step let fail silently. Each installation
+// is told as failed. A first installation that fails leaves the home and the registry store
+// as they were; a reinstallation that fails leaves the earlier installation (its files as they
+// were where nothing new could be written), which the command of its entry in the list of
+// installed programs then removes whole.
 #include "setup/engine/install_engine.h"
 
 #include "setup/actions/registry_actions.h"
 #include "setup/actions/uninstall_entry.h"
+#include "setup/base/xstring.h"
 #include "setup/classes/language_texts.h"
 #include "setup/engine/uninstall_log.h"
 #include "setup/script/file_items.h"
@@ -38,7 +40,7 @@ QString S(const char* s) {
     return QString::fromUtf8(s);
 }
 
-enum class Fault { FullDiskAtTheFirstFile, FolderAtTheLastFile, LogOverTheLimit };
+enum class Fault { FullDiskAtTheFirstFile, FolderAtTheLastFile, LogOverTheLimit, NoUninstaller };
 
 struct FailureCase {
     const char* Name;
@@ -128,6 +130,20 @@ TEST_P(FailedInstallation, IsToldAndLeavesNothingItsEntryCannotRemove) {
         ASSERT_TRUE(WriteWholeFile(usersFolder + S("/mine.txt"), "mine"));
         message = S("A file could not be written:\r\n") + usersFolder + stops;
         break;
+    case Fault::NoUninstaller: {
+        // A folder of the user's where the uninstaller goes, and a script that lets that
+        // failure pass.
+        const QString uninstaller = Folder() + S("kwuninstall");
+        ASSERT_TRUE(QDir().mkpath(uninstaller));
+        ASSERT_TRUE(WriteWholeFile(uninstaller + S("/mine.txt"), "mine"));
+        before = [](TXInstallEngine& e) {
+            TXUIItemList& items = e.Script()->Items();
+            for (int i = 0; i < items.Count(); ++i)
+                items.Items(i)->ErrorOptions = eoIgnore;
+        };
+        message = SafeFormat(LgText(S("ymfqxoluwdnc")), {uninstaller});
+        break;
+    }
     case Fault::LogOverTheLimit:
         // A banner picture that does not compress, which the log keeps with the design.
         before = [](TXInstallEngine& e) {
@@ -177,6 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"first_installation_folder_at_the_last_file", Fault::FolderAtTheLastFile,
                     false},
         FailureCase{"first_installation_log_over_the_limit", Fault::LogOverTheLimit, false},
+        FailureCase{"first_installation_without_its_uninstaller", Fault::NoUninstaller, false},
         FailureCase{"reinstallation_full_disk_at_the_first_file", Fault::FullDiskAtTheFirstFile,
                     true},
         FailureCase{"reinstallation_folder_at_the_last_file", Fault::FolderAtTheLastFile, true},
