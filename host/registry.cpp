@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <mutex>
@@ -44,7 +45,11 @@ struct HiveState {
     bool unreadable = false; // the file is there but could not be read whole
     FileStamp stamp;
     RegistryKeyNode root;
+    std::optional<RegistrySave> lastSave;
 };
+
+// Numbers the saves of every hive.
+std::atomic<quint64> saveCount{0};
 
 HiveState& StateOf(RegistryHive hive) {
     // Never destroyed: sessions may close during the program's last teardown.
@@ -168,8 +173,12 @@ bool SaveState(RegistryHive hive, HiveState& state) {
         bool ok = file->Write(text.constData(), half) == half;
         ok = ok && (!hook || hook(file->FileName()));
         ok = ok && file->Write(text.constData() + half, text.size() - half) == text.size() - half;
+        struct stat written {};
+        ok = ok && ::fstat(file->Handle(), &written) == 0;
         if (!FinishReplacementFile(file.get(), fileName, ok))
             return false;
+        state.lastSave =
+            RegistrySave{++saveCount, quint64(written.st_dev), quint64(written.st_ino), text};
     } catch (const std::exception&) {
         return false;
     }
@@ -472,6 +481,12 @@ void Registry::SetHiveFolder(RegistryHive hive, const QString& folder) {
     state.folderOverride = folder;
     state.loaded = state.dirty = state.damaged = state.unreadable = false;
     state.root = RegistryKeyNode();
+}
+
+std::optional<RegistrySave> Registry::LastSave(RegistryHive hive) {
+    HiveState& state = StateOf(hive);
+    std::lock_guard guard(state.mutex);
+    return state.lastSave;
 }
 
 void Registry::ResetHives() {

@@ -55,7 +55,8 @@ public:
     // that lists the installed programs cannot be read. False when the folder, a place or a
     // log is refused, the store cannot be read, a program keeps running, an item with
     // eoAbort failed or an application's uninstaller is not in its place after the items
-    // ran.
+    // ran. A failed installation that began without a settings store removes the one it
+    // made when that holds nothing again (setup/engine/store_at_start.h).
     bool Install();
     // Installs the demo items into a private temporary folder (their places: that folder
     // and what leads into it), runs the program from there with "/demo", and removes the

@@ -2,9 +2,10 @@
 // folder of the user's in the place of its last file, a log too large to be saved, a folder of
 // the user's where its uninstaller goes with every step let fail silently. Each installation
 // is told as failed. A first installation that fails leaves the home and the registry store
-// as they were; a reinstallation that fails leaves the earlier installation (its files as they
-// were where nothing new could be written), which the command of its entry in the list of
-// installed programs then removes whole.
+// as they were, also a home that had no settings store (nor settings folder) at all; a
+// reinstallation that fails leaves the earlier installation (its files as they were where
+// nothing new could be written), which the command of its entry in the list of installed
+// programs then removes whole.
 #include "setup/engine/install_engine.h"
 
 #include "setup/actions/registry_actions.h"
@@ -46,6 +47,9 @@ struct FailureCase {
     const char* Name;
     Fault What;
     bool Reinstall; // over a genuine installation
+    // The registry store is there before (with someone else's value); else the home has no
+    // settings folder at all.
+    bool StoreBefore = true;
 };
 
 void PrintTo(const FailureCase& c, std::ostream* os) {
@@ -67,7 +71,8 @@ protected:
         TemporaryHome::SetUp();
         for (const char* standard : {"Desktop", "Documents"})
             ASSERT_TRUE(QDir().mkpath(Path(S(standard))));
-        StoreSomeoneElsesValue();
+        if (GetParam().StoreBefore)
+            StoreSomeoneElsesValue();
     }
 
 public:
@@ -194,6 +199,10 @@ INSTANTIATE_TEST_SUITE_P(
                     false},
         FailureCase{"first_installation_log_over_the_limit", Fault::LogOverTheLimit, false},
         FailureCase{"first_installation_without_its_uninstaller", Fault::NoUninstaller, false},
+        FailureCase{"first_installation_log_over_the_limit_in_a_home_without_settings",
+                    Fault::LogOverTheLimit, false, false},
+        FailureCase{"first_installation_without_its_uninstaller_in_a_home_without_settings",
+                    Fault::NoUninstaller, false, false},
         FailureCase{"reinstallation_full_disk_at_the_first_file", Fault::FullDiskAtTheFirstFile,
                     true},
         FailureCase{"reinstallation_folder_at_the_last_file", Fault::FolderAtTheLastFile, true},
