@@ -24,7 +24,7 @@ enum class TXTakeBack { Nothing, Everything, WhatTheEarlierLogLacks };
 
 // Whether every log's uninstaller (its application's UIExe) is a regular file, looked at from
 // the folders of the pass's places without following a link; when one is not, a message
-// names it.
+// names it as the failure of an eoAbort item is told.
 bool UninstallersInPlace(const QList<TXUndo*>& logs, const TXItemRunner& runner) {
     const TXDeleteRoots roots(runner.Folders());
     for (const TXUndo* log : logs) {
@@ -35,7 +35,8 @@ bool UninstallersInPlace(const QList<TXUndo*>& logs, const TXItemRunner& runner)
         if (IsInstallPath(program) && !program.endsWith(u'/') && !folder.isEmpty() &&
             TXDeleteRoots::Reach(folder).KindOf(program.mid(folder.size())) == TXEntryKind::File)
             continue;
-        ShowInstallMessage(SafeFormat(LgText(QStringLiteral("ymfqxoluwdnc")), {program}),
+        ShowInstallMessage(SafeFormat(LgText(QStringLiteral("ymfqxoluwdnc")), {program}) +
+                               QStringLiteral("\r\n") + LgText(QStringLiteral("ymljpntgjhbj")),
                            LgText(QStringLiteral("yckqpmvtpmwq")), miError);
         return false;
     }

@@ -146,7 +146,7 @@ TEST_P(FailedInstallation, IsToldAndLeavesNothingItsEntryCannotRemove) {
             for (int i = 0; i < items.Count(); ++i)
                 items.Items(i)->ErrorOptions = eoIgnore;
         };
-        message = SafeFormat(LgText(S("ymfqxoluwdnc")), {uninstaller});
+        message = SafeFormat(LgText(S("ymfqxoluwdnc")), {uninstaller}) + stops;
         break;
     }
     case Fault::LogOverTheLimit:
