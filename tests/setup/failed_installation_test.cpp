@@ -2,10 +2,10 @@
 // folder of the user's in the place of its last file, a log too large to be saved, a folder of
 // the user's where its uninstaller goes with every step let fail silently. Each installation
 // is told as failed. A first installation that fails leaves the home and the registry store
-// as they were, also a home that had no settings store (nor settings folder) at all; a
-// reinstallation that fails leaves the earlier installation (its files as they were where
-// nothing new could be written), which the command of its entry in the list of installed
-// programs then removes whole.
+// as they were: a home without a settings store (nor settings folder) keeps none, an empty
+// store stays; a reinstallation that fails leaves the earlier installation (its files as they
+// were where nothing new could be written), which the command of its entry in the list of
+// installed programs then removes whole.
 #include "setup/engine/install_engine.h"
 
 #include "setup/actions/registry_actions.h"
@@ -42,14 +42,15 @@ QString S(const char* s) {
 }
 
 enum class Fault { FullDiskAtTheFirstFile, FolderAtTheLastFile, LogOverTheLimit, NoUninstaller };
+// Holding someone else's value, holding nothing, or none (nor a settings folder) at all.
+enum class Store { SomeoneElsesValue, Empty, None };
 
 struct FailureCase {
     const char* Name;
     Fault What;
     bool Reinstall; // over a genuine installation
-    // The registry store is there before (with someone else's value); else the home has no
-    // settings folder at all.
-    bool StoreBefore = true;
+    // The registry store as the installation finds it.
+    Store Before = Store::SomeoneElsesValue;
 };
 
 void PrintTo(const FailureCase& c, std::ostream* os) {
@@ -71,8 +72,12 @@ protected:
         TemporaryHome::SetUp();
         for (const char* standard : {"Desktop", "Documents"})
             ASSERT_TRUE(QDir().mkpath(Path(S(standard))));
-        if (GetParam().StoreBefore)
+        if (GetParam().Before == Store::SomeoneElsesValue)
             StoreSomeoneElsesValue();
+        if (GetParam().Before == Store::Empty) {
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(HiveFile()).path()));
+            ASSERT_TRUE(WriteWholeFile(HiveFile(), host::FormatRegistryFile({})));
+        }
     }
 
 public:
@@ -200,9 +205,11 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"first_installation_log_over_the_limit", Fault::LogOverTheLimit, false},
         FailureCase{"first_installation_without_its_uninstaller", Fault::NoUninstaller, false},
         FailureCase{"first_installation_log_over_the_limit_in_a_home_without_settings",
-                    Fault::LogOverTheLimit, false, false},
+                    Fault::LogOverTheLimit, false, Store::None},
+        FailureCase{"first_installation_log_over_the_limit_beside_an_empty_store",
+                    Fault::LogOverTheLimit, false, Store::Empty},
         FailureCase{"first_installation_without_its_uninstaller_in_a_home_without_settings",
-                    Fault::NoUninstaller, false, false},
+                    Fault::NoUninstaller, false, Store::None},
         FailureCase{"reinstallation_full_disk_at_the_first_file", Fault::FullDiskAtTheFirstFile,
                     true},
         FailureCase{"reinstallation_folder_at_the_last_file", Fault::FolderAtTheLastFile, true},
