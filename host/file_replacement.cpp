@@ -13,16 +13,6 @@ namespace host {
 
 namespace {
 
-// Puts the rename itself on disk; a folder that cannot be synced changes nothing.
-void SyncFolderOf(const QString& fileName) {
-    const QByteArray folder = QFile::encodeName(QFileInfo(fileName).absolutePath());
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 // The replacement takes the permissions of the file it replaces, so a private file stays private;
 // a new file keeps the mode it was created with.
 bool KeepModeOf(const QString& fileName, int replacementHandle) {
@@ -33,6 +23,15 @@ bool KeepModeOf(const QString& fileName, int replacementHandle) {
 }
 
 } // namespace
+
+void SyncFolderOf(const QString& fileName) {
+    const QByteArray folder = QFile::encodeName(QFileInfo(fileName).absolutePath());
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
 
 FileStream* CreateReplacementFile(const QString& fileName) {
     for (int attempt = 0;; ++attempt) {

@@ -14,5 +14,8 @@ FileStream* CreateReplacementFile(const QString& fileName);
 // open for its owner to free. The new file keeps the permissions of the one it replaces. True
 // when FileName now holds the new content.
 bool FinishReplacementFile(FileStream* replacement, const QString& fileName, bool keep);
+// Puts a rename into the folder of FileName on disk (fsync on the folder); a folder that
+// cannot be synced changes nothing.
+void SyncFolderOf(const QString& fileName);
 
 } // namespace host

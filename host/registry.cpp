@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <mutex>
@@ -46,7 +47,11 @@ struct HiveState {
     int saveError = 0;       // errno of the last save when it failed
     FileStamp stamp;
     RegistryKeyNode root;
+    std::optional<RegistrySave> lastSave;
 };
+
+// Numbers the saves of every hive.
+std::atomic<quint64> saveCount{0};
 
 HiveState& StateOf(RegistryHive hive) {
     // Never destroyed: sessions may close during the program's last teardown.
@@ -172,7 +177,13 @@ bool WriteState(RegistryHive hive, HiveState& state) {
         bool ok = file->Write(text.constData(), half) == half;
         ok = ok && (!hook || hook(file->FileName()));
         ok = ok && file->Write(text.constData() + half, text.size() - half) == text.size() - half;
-        return FinishReplacementFile(file.get(), fileName, ok);
+        struct stat written {};
+        ok = ok && ::fstat(file->Handle(), &written) == 0;
+        if (!FinishReplacementFile(file.get(), fileName, ok))
+            return false;
+        state.lastSave =
+            RegistrySave{++saveCount, quint64(written.st_dev), quint64(written.st_ino), text};
+        return true;
     } catch (const Exception& e) {
         errno = e.SystemCode();
         return false;
@@ -496,6 +507,12 @@ void Registry::SetHiveFolder(RegistryHive hive, const QString& folder) {
     state.loaded = state.dirty = state.damaged = state.unreadable = false;
     state.saveError = 0;
     state.root = RegistryKeyNode();
+}
+
+std::optional<RegistrySave> Registry::LastSave(RegistryHive hive) {
+    HiveState& state = StateOf(hive);
+    std::lock_guard guard(state.mutex);
+    return state.lastSave;
 }
 
 void Registry::ResetHives() {

@@ -25,6 +25,16 @@ namespace host {
 
 enum class RegistryHive { CurrentUser, LocalMachine };
 
+// A save of a hive's file by this process: the file it wrote (its device and inode) and the
+// text; Number grows with every save of the process, so a caller tells a save made after a
+// moment it noted.
+struct RegistrySave {
+    quint64 Number = 0;
+    quint64 Device = 0;
+    quint64 Inode = 0;
+    QByteArray Text;
+};
+
 class Registry {
 public:
     explicit Registry(RegistryHive hive = RegistryHive::CurrentUser);
@@ -91,6 +101,8 @@ public:
     // keeps it.
     static int SaveError(RegistryHive hive);
     static void SetHiveFolder(RegistryHive hive, const QString& folder);
+    // The last save of the hive by this process; nullopt before the first.
+    static std::optional<RegistrySave> LastSave(RegistryHive hive);
     // Forgets every hive's tree, so the next use reads the files again (unsaved changes are lost).
     static void ResetHives();
     // Called during a save with the replacement file half written (tests interrupt saves

@@ -1,6 +1,7 @@
 #include "setup/actions/file_actions.h"
 
 #include "host/exceptions.h"
+#include "host/file_replacement.h"
 #include "setup/actions/delete_roots.h"
 #include "setup/base/xerrors.h"
 #include "setup/base/xsys_utils.h"
@@ -44,7 +45,10 @@ bool WriteAll(int fd, const char* data, qint64 size) {
 
 // Writes a new file beside Target through Fill, gives it Mode and (when set) the date, and
 // renames it over Target: a link or file at Target is replaced as itself, never written
-// through, and a failure leaves Target as it was.
+// through, and a failure leaves Target as it was. The new file is flushed to the disk before
+// the rename and the folder after it, so that a crash never leaves an empty or partial file
+// where a whole one stood; a write error the disk reports only at the flush is a failed
+// write.
 bool ReplaceFile(const QString& target, const std::function<bool(int fd)>& fill, mode_t mode,
                  std::optional<timespec> date) {
     QByteArray temp;
@@ -62,10 +66,13 @@ bool ReplaceFile(const QString& target, const std::function<bool(int fd)>& fill,
         const timespec times[2] = {{0, UTIME_NOW}, *date};
         (void)::futimens(fd, times);
     }
+    ok = ok && ::fdatasync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     ok = ok && std::rename(temp.constData(), Native(target).constData()) == 0;
     if (!ok)
         ::unlink(temp.constData());
+    else
+        host::SyncFolderOf(target);
     return ok;
 }
 

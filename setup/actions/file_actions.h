@@ -26,6 +26,8 @@ QString ReplaceFileTemporaryName(const QString& target, int attempt);
 
 // Puts Bytes at Target by writing a new file beside it (with Mode) and renaming it over
 // Target, so a link there is replaced, never written through, and a failure leaves Target.
+// Like every file written here, the new file is on the disk (flushed) before it replaces
+// Target, and the rename after it; a failed flush is a failed write.
 bool ReplaceFileContents(const QString& target, const QByteArray& bytes, unsigned mode);
 
 // Deletes an installed file (a link as itself); for a ".hlp" file (any case) the ".gid" and

@@ -20,13 +20,15 @@ QStringList SharedFolders() {
             folders << WithTrailingSlash(programs) + QStringLiteral("Uninstall Information/");
     for (int id : {0, 2, 5, 7, 13, 14, 23, 26, 38, 39, 40})
         folders << SpecialFolderPath(id);
-    for (auto location : {QStandardPaths::GenericConfigLocation, QStandardPaths::DownloadLocation,
-                          QStandardPaths::GenericDataLocation, QStandardPaths::TemplatesLocation,
-                          QStandardPaths::PublicShareLocation})
+    for (auto location :
+         {QStandardPaths::GenericConfigLocation, QStandardPaths::GenericDataLocation})
         folders << QStandardPaths::writableLocation(location);
+    const TXUserFolders& user = UserFolders();
+    folders << user.Desktop << user.Documents << user.Download << user.Music << user.Pictures
+            << user.Videos << user.Templates << user.PublicShare;
     // Every folder of the user's folder list, wherever it puts them, also those the desktop
     // knows no name for.
-    folders << UserFolderList();
+    folders << user.Listed;
     QStringList result;
     for (const QString& folder : folders)
         if (!folder.isEmpty() && !result.contains(WithTrailingSlash(folder)))

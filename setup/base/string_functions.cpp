@@ -1,5 +1,6 @@
 #include "setup/base/string_functions.h"
 
+#include "setup/base/user_folder_list.h"
 #include "setup/base/xstring.h"
 
 #include "host/ascii_case.h"
@@ -21,10 +22,6 @@ QString Folder(const QString& path) {
     return path.endsWith(u'/') ? path : path + u'/';
 }
 
-QString StandardFolder(QStandardPaths::StandardLocation location) {
-    return Folder(QStandardPaths::writableLocation(location));
-}
-
 TXPathValues MachineValues() {
     TXPathValues v;
     const QString self = host::ProgramFilePath();
@@ -35,12 +32,13 @@ TXPathValues MachineValues() {
     v.System = host::SystemFolderStandIn();
     v.Computer = host::ComputerName().left(16);
     v.User = host::UserName();
-    v.MyDocuments = StandardFolder(QStandardPaths::DocumentsLocation);
-    v.Desktop = StandardFolder(QStandardPaths::DesktopLocation);
-    v.MyMusic = StandardFolder(QStandardPaths::MusicLocation);
+    const TXUserFolders& user = UserFolders();
+    v.MyDocuments = user.Documents;
+    v.Desktop = user.Desktop;
+    v.MyMusic = user.Music;
     if (v.MyMusic.isEmpty())
         v.MyMusic = v.MyDocuments + QStringLiteral("My Music/");
-    v.AppData = StandardFolder(QStandardPaths::GenericDataLocation);
+    v.AppData = Folder(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
     if (v.AppData.isEmpty())
         v.AppData = v.MyDocuments;
     v.Home = Folder(host::HomeFolder());
@@ -171,6 +169,7 @@ void SetPathValues(const TXPathValues& values) {
 
 void ResetPathValues() {
     Values().reset();
+    ForgetUserFolderList();
 }
 
 int AddStringFunction(TXStringFunction function) {

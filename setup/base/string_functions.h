@@ -11,10 +11,12 @@
 //   <data>     empty                                                 <tmp>  TMPDIR or /tmp
 //   <win>      "/" (no Windows folder)                               <sys>  "/usr/lib/"
 //   <com>      the host name (at most 16 characters)                 <user> the login name
-//   <desk>     the XDG desktop folder           <mydoc>   the XDG documents folder
-//   <mymusic>  the XDG music folder, else <mydoc>"My Music/"
+//   <desk>     the desktop folder               <mydoc>   the documents folder
+//   <mymusic>  the music folder, else <mydoc>"My Music/"
 //   <appdata>  ~/.local/share/, else <mydoc>    <home>    the home folder, else <mydoc>
 //   <pf>       /opt/                            <wpf>     <home>"Programs/"
+// The desktop, documents and music folders are the user's folder list's
+// (setup/base/user_folder_list.h), the data folder is XDG_DATA_HOME's as Qt takes it.
 #include "core/app/date_time.h"
 
 #include <QString>
@@ -31,7 +33,8 @@ struct TXPathValues {
 const TXPathValues& PathValues();
 // Replaces the values (tests); the next PathValues call returns these.
 void SetPathValues(const TXPathValues& values);
-// Forgets the values; the next PathValues call reads them again (tests that move the home).
+// Forgets the values and the user's folder list read; the next PathValues call reads them
+// again (tests that move the home).
 void ResetPathValues();
 
 using TXStringFunction = std::function<QString(const QString&)>;

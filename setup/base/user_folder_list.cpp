@@ -47,10 +47,15 @@ QString UserFolderListFile() {
     return config + QStringLiteral("/user-dirs.dirs");
 }
 
-} // namespace
+// One line of a list that names a folder: its key (XDG_<NAME>_DIR) and the folder.
+struct TXListLine {
+    QString Key;
+    QString Folder;
+};
 
-QStringList UserFolderListFolders(const QByteArray& text, const QString& home) {
-    QStringList folders;
+// The lines of Text that name a folder, in their order.
+QList<TXListLine> ListLines(const QByteArray& text, const QString& home) {
+    QList<TXListLine> lines;
     for (const QByteArray& rawLine : text.left(kUserFolderListLimit).split('\n')) {
         const QString line = QString::fromUtf8(rawLine).trimmed();
         const qsizetype equals = line.indexOf(u'=');
@@ -69,35 +74,107 @@ QStringList UserFolderListFolders(const QByteArray& text, const QString& home) {
             continue;
         if (!cleaned.endsWith(u'/'))
             cleaned += u'/';
-        if (!folders.contains(cleaned))
-            folders << cleaned;
+        lines << TXListLine{name, cleaned};
     }
+    return lines;
+}
+
+QStringList FoldersOf(const QList<TXListLine>& lines) {
+    QStringList folders;
+    for (const TXListLine& line : lines)
+        if (!folders.contains(line.Folder))
+            folders << line.Folder;
     return folders;
 }
 
-QStringList UserFolderList() {
-    QByteArray text;
-    // The list may be a link into a folder of the user's settings files: it is followed.
-    ReadCheckedFile(UserFolderListFile(), kUserFolderListLimit, TXFileCheck::AnyRegularFile, text);
-    return UserFolderListFolders(text, QDir::homePath());
+// What the process read of the list: whether it was refused, and the folders it gives.
+struct TXListReading {
+    bool Done = false;
+    QString Refused;
+    TXUserFolders Folders;
+};
+
+TXListReading& Reading() {
+    static TXListReading reading;
+    return reading;
 }
 
-bool UserFolderListReadable(QString* refused) {
+const TXListReading& ReadOnce() {
+    TXListReading& reading = Reading();
+    if (reading.Done)
+        return reading;
+    reading.Done = true;
     QString qtConfig = QFile::decodeName(qgetenv("XDG_CONFIG_HOME"));
     if (qtConfig.isEmpty())
         qtConfig = QDir::homePath() + QStringLiteral("/.config");
-    QStringList files = {UserFolderListFile(), qtConfig + QStringLiteral("/user-dirs.dirs")};
+    const QString ours = UserFolderListFile();
+    QStringList files = {ours, qtConfig + QStringLiteral("/user-dirs.dirs")};
     files.removeDuplicates();
+    QByteArray list;
     for (const QString& file : files) {
         QByteArray text;
-        if (ReadCheckedFile(file, kUserFolderListLimit, TXFileCheck::AnyRegularFile, text) ==
-            TXFileRead::NotAFile) {
-            if (refused)
-                *refused = file;
-            return false;
+        const TXFileRead read =
+            ReadCheckedFile(file, kUserFolderListLimit, TXFileCheck::AnyRegularFile, text);
+        if (read == TXFileRead::NotAFile) {
+            reading.Refused = file;
+            break;
         }
+        if (file == ours)
+            list = text;
     }
-    return true;
+    reading.Folders = UserFoldersFrom(list, QDir::homePath());
+    return reading;
+}
+
+} // namespace
+
+QStringList UserFolderListFolders(const QByteArray& text, const QString& home) {
+    return FoldersOf(ListLines(text, home));
+}
+
+TXUserFolders UserFoldersFrom(const QByteArray& text, const QString& home) {
+    struct Standard {
+        const char* Key;
+        const char* Default;
+        QString TXUserFolders::*Field;
+    };
+    static constexpr Standard kStandard[] = {
+        {"XDG_DESKTOP_DIR", "Desktop", &TXUserFolders::Desktop},
+        {"XDG_DOCUMENTS_DIR", "Documents", &TXUserFolders::Documents},
+        {"XDG_DOWNLOAD_DIR", "Downloads", &TXUserFolders::Download},
+        {"XDG_MUSIC_DIR", "Music", &TXUserFolders::Music},
+        {"XDG_PICTURES_DIR", "Pictures", &TXUserFolders::Pictures},
+        {"XDG_VIDEOS_DIR", "Videos", &TXUserFolders::Videos},
+        {"XDG_TEMPLATES_DIR", "Templates", &TXUserFolders::Templates},
+        {"XDG_PUBLICSHARE_DIR", "Public", &TXUserFolders::PublicShare},
+    };
+    const QList<TXListLine> lines = ListLines(text, home);
+    TXUserFolders folders;
+    for (const Standard& standard : kStandard) {
+        QString& folder = folders.*standard.Field;
+        if (home.startsWith(u'/'))
+            folder = QDir::cleanPath(home + u'/' + QLatin1String(standard.Default)) + u'/';
+        for (const TXListLine& line : lines)
+            if (line.Key == QLatin1String(standard.Key))
+                folder = line.Folder;
+    }
+    folders.Listed = FoldersOf(lines);
+    return folders;
+}
+
+bool UserFolderListReadable(QString* refused) {
+    const TXListReading& reading = ReadOnce();
+    if (refused)
+        *refused = reading.Refused;
+    return reading.Refused.isEmpty();
+}
+
+const TXUserFolders& UserFolders() {
+    return ReadOnce().Folders;
+}
+
+void ForgetUserFolderList() {
+    Reading() = TXListReading();
 }
 
 } // namespace XInstall

@@ -1,5 +1,6 @@
 #include "setup/base/xshell_utils.h"
 
+#include "setup/base/user_folder_list.h"
 #include "setup/base/xparameters.h"
 #include "setup/base/xsys_utils.h"
 
@@ -28,6 +29,15 @@ QString WithSlash(const QString& path) {
 
 QString DataHome() {
     return WithSlash(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+}
+
+// Folder when a folder is there (a link to one counts); else empty.
+QString ExistingFolder(const QString& folder) {
+    struct stat st {};
+    return !folder.isEmpty() && ::stat(QFile::encodeName(folder).constData(), &st) == 0 &&
+                   S_ISDIR(st.st_mode)
+               ? folder
+               : QString();
 }
 
 bool IsExecutableFile(const QString& path) {
@@ -80,27 +90,34 @@ QString ExecArgument(const QString& argument) {
 } // namespace
 
 QString SpecialFolderPath(int folderId) {
+    const TXUserFolders& user = UserFolders();
     switch (folderId) {
     case 0:
     case 16:
-        return host::SystemFolderPath(host::sfDesktop, false);
+        return ExistingFolder(user.Desktop);
     case 2:
         return DataHome().isEmpty() ? QString() : DataHome() + QStringLiteral("applications/");
+    case 5:
+        return ExistingFolder(user.Documents);
     case 7: {
         const QString config =
             WithSlash(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
         return config.isEmpty() ? QString() : config + QStringLiteral("autostart/");
     }
+    case 13:
+        return ExistingFolder(user.Music);
+    case 14:
+        return ExistingFolder(user.Videos);
     case 23:
         return QStringLiteral("/usr/share/applications/");
-    case 5:
-    case 13:
-    case 14:
     case 26:
+        return ExistingFolder(DataHome());
     case 38:
+        return ExistingFolder(QStringLiteral("/opt/"));
     case 39:
+        return ExistingFolder(user.Pictures);
     case 40:
-        return host::SystemFolderPath(folderId, false);
+        return ExistingFolder(WithSlash(host::HomeFolder()));
     default:
         return {};
     }

@@ -2,13 +2,17 @@
 // The installer's shell routines: special folders by their platform folder ids, opening a
 // file with the desktop, and shortcuts written as desktop entries.
 //
-// Special folders (each with a trailing "/", nothing created; empty for any other id):
+// Special folders (each with a trailing "/", nothing created; empty for any other id, and
+// for a folder other than a menu or autostart folder that is not there):
 //    0, 16  the desktop             2  ~/.local/share/applications/ (the user's menu)
 //    5      documents               7  ~/.config/autostart/
 //   13      music                  14  videos
 //   23      /usr/share/applications/ (every user's menu)
 //   26      ~/.local/share/        38  /opt/
 //   39      pictures               40  the home folder
+// The desktop, documents, music, videos and pictures folders are those of the user's folder
+// list (setup/base/user_folder_list.h); the data and settings folders are XDG_DATA_HOME's and
+// XDG_CONFIG_HOME's as Qt takes them.
 #include <QString>
 #include <QStringList>
 

@@ -19,6 +19,7 @@
 #include "setup/engine/install_places.h"
 #include "setup/engine/item_runner.h"
 #include "setup/engine/running_apps.h"
+#include "setup/engine/store_at_start.h"
 #include "setup/engine/uninstall_engine.h"
 #include "setup/engine/uninstall_log.h"
 #include "setup/engine/version_search.h"
@@ -261,6 +262,8 @@ bool TXCustomInstallEngine::Install() {
         host::Construct<TXCustomUninstallEngine>(nullptr));
     XCore::TXObjectList<TXUndo> logs;
     const uint32_t root = allUsers ? kHKeyLocalMachine : kHKeyCurrentUser;
+    // A failed first installation removes the store it made, once it holds nothing again.
+    const TXStoreAtStart storeAtStart(root);
     // The entries tell which installations are there already: a store that cannot be read
     // would hide them, an earlier log would not be merged, and the store's replacement would
     // lose them.
@@ -350,6 +353,8 @@ bool TXCustomInstallEngine::Install() {
         MoveItems(takeBack, steps);
         temporary->Uninstall(false);
     }
+    if (!result)
+        storeAtStart.RemoveWhenLeftEmpty();
     return result;
 }
 

@@ -53,8 +53,10 @@ public:
     // without its entry (its key title can make no key, or member 0, to which the entry's
     // items belong, is not chosen): such a log would be believed nowhere; nor when the store
     // that lists the installed programs cannot be read. False when the folder, a place or a
-    // log is refused, the store cannot be read, a program keeps running or an item with
-    // eoAbort failed.
+    // log is refused, the store cannot be read, a program keeps running, an item with
+    // eoAbort failed or an application's uninstaller is not in its place after the items
+    // ran. A failed installation that began without a settings store removes the one it
+    // made when that holds nothing again (setup/engine/store_at_start.h).
     bool Install();
     // Installs the demo items into a private temporary folder (their places: that folder
     // and what leads into it), runs the program from there with "/demo", and removes the

@@ -1,5 +1,9 @@
 #include "setup/engine/install_ending.h"
 
+#include "setup/actions/delete_roots.h"
+#include "setup/actions/file_actions.h"
+#include "setup/base/xstring.h"
+#include "setup/base/xsys_utils.h"
 #include "setup/classes/language_texts.h"
 #include "setup/engine/ui_engine.h"
 #include "setup/engine/uninstall_log.h"
@@ -18,11 +22,35 @@ namespace {
 // What a failed installation takes back of one application's steps.
 enum class TXTakeBack { Nothing, Everything, WhatTheEarlierLogLacks };
 
+// Whether every log's uninstaller (its application's UIExe) is a regular file, looked at from
+// the folders of the pass's places without following a link; when one is not, a message
+// names it as the failure of an eoAbort item is told.
+bool UninstallersInPlace(const QList<TXUndo*>& logs, const TXItemRunner& runner) {
+    const TXDeleteRoots roots(runner.Folders());
+    for (const TXUndo* log : logs) {
+        if (log->AppItems()->Count() == 0)
+            continue;
+        const QString program = log->AppItems()->Items(0)->UIExe;
+        const QString folder = ParentFolder(program);
+        if (IsInstallPath(program) && !program.endsWith(u'/') && !folder.isEmpty() &&
+            TXDeleteRoots::Reach(folder).KindOf(program.mid(folder.size())) == TXEntryKind::File)
+            continue;
+        ShowInstallMessage(SafeFormat(LgText(QStringLiteral("ymfqxoluwdnc")), {program}) +
+                               QStringLiteral("\r\n") + LgText(QStringLiteral("ymljpntgjhbj")),
+                           LgText(QStringLiteral("yckqpmvtpmwq")), miError);
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool EndInstallation(bool passed, const QList<TXUndo*>& logs,
                      const QList<TXUninstallEntry>& entriesBefore, const TXItemRunner& runner,
                      TXUIItemList& takeBack) {
+    // An entry names its uninstaller: one that is not there could never remove the
+    // installation, whatever the items' ErrorOptions let pass.
+    passed = passed && UninstallersInPlace(logs, runner);
     // Whether this installation wrote each log file.
     QList<bool> written(logs.size(), false);
     bool saveFailed = false;

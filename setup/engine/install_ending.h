@@ -1,8 +1,10 @@
 #pragma once
 // How an installation ends once its items have run. After a whole pass every log is saved
 // (merged with an earlier one, setup/engine/uninstall_log.h); the installation is done only
-// when the pass was whole, every log is saved and its entry names it. A failed installation
-// leaves nothing its entries cannot remove:
+// when the pass was whole, every log's uninstaller (its application's UIExe) is a regular
+// file, every log is saved and its entry names it. A pass whose uninstaller is missing fails
+// as one ended by an eoAbort item does, whatever the items' ErrorOptions let pass. A failed
+// installation leaves nothing its entries cannot remove:
 //  - an application installed for the first time (no entry from before the installation
 //    names its log and records its folder) has every step the pass did for it taken back,
 //    and its log when the installation saved one;

@@ -36,9 +36,10 @@ void SetInstallMessageHook(TXInstallMessageHook hook);
 int ShowInstallMessage(const QString& text, const QString& caption, int icon,
                        TXMessageButtons buttons = TXMessageButtons::OK);
 
-// Whether the user's folder list (setup/base/user_folder_list.h) can be read without
-// waiting; when not, a message under Caption names it. The standard folders, Qt's and ours,
-// are read from it: each engine asks before its first look at one.
+// The start-up check: reads the user's folder list (setup/base/user_folder_list.h) once,
+// without waiting, and answers whether it could; when not, a message under Caption names it.
+// The run takes the user's folders from the bytes read here and never opens the list again.
+// Each engine asks before its first look at a standard folder.
 bool AcceptUserFolderList(const QString& caption);
 
 // "<install>", "<group>", "<old>" and "<ui>" (exact case) as the run's InstallFolder,

@@ -1,15 +1,16 @@
 // The installer of Corvello as it is built, made to fail: the disk full at its first file, a
-// folder of the user's in the place of its last file, a log too large to be saved. Each
-// installation is told as failed. A first installation that fails leaves the home and the
-// registry store as they were; a reinstallation that fails leaves the earlier installation
-// (its files as they were where nothing new could be written), which the command of its
-// entry in the list of installed programs then removes whole.
+// folder of the user's in the place of its last file, a log too large to be saved, a folder of
+// the user's where its uninstaller goes with every step let fail silently. Each installation
+// is told as failed. A first installation that fails leaves the home and the registry store
+// as they were: a home without a settings store (nor settings folder) keeps none, an empty
+// store stays; a reinstallation that fails leaves the earlier installation (its files as they
+// were where nothing new could be written), which the command of its entry in the list of
+// installed programs then removes whole.
 #include "setup/engine/install_engine.h"
 
 #include "setup/actions/registry_actions.h"
 #include "setup/actions/uninstall_entry.h"
-#include "setup/base/payload_trailer.h"
-#include "setup/base/xparameters.h"
+#include "setup/base/xstring.h"
 #include "setup/classes/language_texts.h"
 #include "setup/engine/uninstall_log.h"
 #include "setup/script/file_items.h"
@@ -31,6 +32,7 @@
 
 using namespace XInstall;
 using namespace testing_support;
+using XInstallTests::InstallCorvello;
 using XInstallTests::RunOffscreen;
 
 namespace {
@@ -39,12 +41,16 @@ QString S(const char* s) {
     return QString::fromUtf8(s);
 }
 
-enum class Fault { FullDiskAtTheFirstFile, FolderAtTheLastFile, LogOverTheLimit };
+enum class Fault { FullDiskAtTheFirstFile, FolderAtTheLastFile, LogOverTheLimit, NoUninstaller };
+// Holding someone else's value, holding nothing, or none (nor a settings folder) at all.
+enum class Store { SomeoneElsesValue, Empty, None };
 
 struct FailureCase {
     const char* Name;
     Fault What;
     bool Reinstall; // over a genuine installation
+    // The registry store as the installation finds it.
+    Store Before = Store::SomeoneElsesValue;
 };
 
 void PrintTo(const FailureCase& c, std::ostream* os) {
@@ -66,35 +72,16 @@ protected:
         TemporaryHome::SetUp();
         for (const char* standard : {"Desktop", "Documents"})
             ASSERT_TRUE(QDir().mkpath(Path(S(standard))));
-        StoreSomeoneElsesValue();
-        savedParameters_ = GetParameters().Items;
-    }
-    void TearDown() override {
-        SetInstallDialogs({});
-        GetParameters().Items = savedParameters_;
-        TemporaryHome::TearDown();
+        if (GetParam().Before == Store::SomeoneElsesValue)
+            StoreSomeoneElsesValue();
+        if (GetParam().Before == Store::Empty) {
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(HiveFile()).path()));
+            ASSERT_TRUE(WriteWholeFile(HiveFile(), host::FormatRegistryFile({})));
+        }
     }
 
 public:
     QString Folder() const { return Path(S("Programs/Corvello/")); }
-
-    // Runs the installer of Corvello in this process, as its wizard's Install page does;
-    // Before comes just before the installation. The engine's result.
-    bool Install(const std::function<void(TXInstallEngine&)>& before = {}) {
-        const QString installer = S(KWSETUP_CORVELLO_PATH);
-        host::Owned<TXInstallEngine> engine(host::Construct<TXInstallEngine>(nullptr));
-        engine->OwnFile = installer;
-        GetParameters().Items = {installer};
-        InstallRunState().PayloadOffset = PackagedPayloadOffset(installer);
-        SetInstallDialogs({{}, {}, [&](TXInstallEngine& e) {
-                               if (before)
-                                   before(e);
-                               return e.Install();
-                           }});
-        const bool installed = engine->Run();
-        host::Registry::ResetHives();
-        return installed;
-    }
 
     // Runs the command of the installation's entry in the list of installed programs; its
     // exit status.
@@ -114,9 +101,6 @@ public:
 
     // What the last uninstaller run wrote to its standard error.
     QString uninstallErrors;
-
-private:
-    QStringList savedParameters_;
 };
 
 TEST_P(FailedInstallation, IsToldAndLeavesNothingItsEntryCannotRemove) {
@@ -125,7 +109,7 @@ TEST_P(FailedInstallation, IsToldAndLeavesNothingItsEntryCannotRemove) {
     // The earlier installation is of a version without qvscan: what the reinstallation adds
     // is in no earlier log.
     if (c.Reinstall) {
-        ASSERT_TRUE(Install([](TXInstallEngine& e) {
+        ASSERT_TRUE(InstallCorvello([](TXInstallEngine& e) {
             TXUIItemList& items = e.Script()->Items();
             for (int i = items.Count() - 1; i >= 0; --i)
                 if (auto* file = dynamic_cast<TXUIFileItem*>(items.Items(i)))
@@ -156,6 +140,20 @@ TEST_P(FailedInstallation, IsToldAndLeavesNothingItsEntryCannotRemove) {
         ASSERT_TRUE(WriteWholeFile(usersFolder + S("/mine.txt"), "mine"));
         message = S("A file could not be written:\r\n") + usersFolder + stops;
         break;
+    case Fault::NoUninstaller: {
+        // A folder of the user's where the uninstaller goes, and a script that lets that
+        // failure pass.
+        const QString uninstaller = Folder() + S("kwuninstall");
+        ASSERT_TRUE(QDir().mkpath(uninstaller));
+        ASSERT_TRUE(WriteWholeFile(uninstaller + S("/mine.txt"), "mine"));
+        before = [](TXInstallEngine& e) {
+            TXUIItemList& items = e.Script()->Items();
+            for (int i = 0; i < items.Count(); ++i)
+                items.Items(i)->ErrorOptions = eoIgnore;
+        };
+        message = SafeFormat(LgText(S("ymfqxoluwdnc")), {uninstaller}) + stops;
+        break;
+    }
     case Fault::LogOverTheLimit:
         // A banner picture that does not compress, which the log keeps with the design.
         before = [](TXInstallEngine& e) {
@@ -171,7 +169,7 @@ TEST_P(FailedInstallation, IsToldAndLeavesNothingItsEntryCannotRemove) {
     }
     const std::string faulty = HomeAndStore();
 
-    EXPECT_FALSE(Install(before));
+    EXPECT_FALSE(InstallCorvello(before));
     fullDisk.reset();
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0].Text, message);
@@ -205,6 +203,13 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"first_installation_folder_at_the_last_file", Fault::FolderAtTheLastFile,
                     false},
         FailureCase{"first_installation_log_over_the_limit", Fault::LogOverTheLimit, false},
+        FailureCase{"first_installation_without_its_uninstaller", Fault::NoUninstaller, false},
+        FailureCase{"first_installation_log_over_the_limit_in_a_home_without_settings",
+                    Fault::LogOverTheLimit, false, Store::None},
+        FailureCase{"first_installation_log_over_the_limit_beside_an_empty_store",
+                    Fault::LogOverTheLimit, false, Store::Empty},
+        FailureCase{"first_installation_without_its_uninstaller_in_a_home_without_settings",
+                    Fault::NoUninstaller, false, Store::None},
         FailureCase{"reinstallation_full_disk_at_the_first_file", Fault::FullDiskAtTheFirstFile,
                     true},
         FailureCase{"reinstallation_folder_at_the_last_file", Fault::FolderAtTheLastFile, true},

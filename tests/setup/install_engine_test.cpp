@@ -73,7 +73,8 @@ TXUIAppItem* AddApp(TXInstall& script, const char* title) {
     app->LogTitle = S(title);
     app->optSaveLog = true;
     app->Folder = S("<install>");
-    app->UIExe = S("<ui>kwuninstall");
+    // The scripts here write no uninstaller: the entry names the one the tests have built.
+    app->UIExe = S(KWUNINSTALL_PATH);
     app->UILog = S("<install>") + S(title) + S(".xui");
     return app;
 }

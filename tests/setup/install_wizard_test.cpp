@@ -378,6 +378,7 @@ TEST_F(InstallWizard, AChoiceWhoseLogWouldHaveNoEntryStaysOnStartUntilMemberZero
         app->UIExe = S("<install>kwuninstall");
         app->UILog = S("<install>") + QString::number(i) + S(".xui");
     }
+    XInstallTests::AddLoggedFile(*engine_->Script(), S("<install>kwuninstall"), "#!/bin/sh\n");
     TXComponentsPanel* apps = Rows("WelcomeComponents");
     apps->CheckBox(0)->click();
     ASSERT_FALSE(apps->IsChecked(0));

@@ -3,9 +3,11 @@
 #include "setup/actions/registry_actions.h"
 #include "setup/base/payload_trailer.h"
 #include "setup/base/string_functions.h"
+#include "setup/base/xparameters.h"
 #include "setup/classes/language_headers.h"
 #include "setup/classes/language_texts.h"
 #include "setup/classes/language_wizard.h"
+#include "setup/engine/install_engine.h"
 #include "setup/script/script_filers.h"
 #include "tests/support/test_files.h"
 
@@ -171,6 +173,25 @@ XInstall::TXUIAppItem* AddLoggedApp(XInstall::TXInstall& script, const QString& 
     app->UIExe = uiExe;
     app->UILog = QStringLiteral("<install>corvel.xui");
     return app;
+}
+
+bool InstallCorvello(const std::function<void(TXInstallEngine&)>& before) {
+    const QString installer = QStringLiteral(KWSETUP_CORVELLO_PATH);
+    const QStringList parameters = GetParameters().Items;
+    host::Owned<TXInstallEngine> engine(host::Construct<TXInstallEngine>(nullptr));
+    engine->OwnFile = installer;
+    GetParameters().Items = {installer};
+    InstallRunState().PayloadOffset = PackagedPayloadOffset(installer);
+    SetInstallDialogs({{}, {}, [&](TXInstallEngine& e) {
+                           if (before)
+                               before(e);
+                           return e.Install();
+                       }});
+    const bool installed = engine->Run();
+    SetInstallDialogs({});
+    GetParameters().Items = parameters;
+    host::Registry::ResetHives();
+    return installed;
 }
 
 ProgramRun RunOffscreen(const QString& program, const QStringList& args, int seconds) {

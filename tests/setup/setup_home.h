@@ -17,6 +17,10 @@
 #include <memory>
 #include <string>
 
+namespace XInstall {
+class TXInstallEngine;
+}
+
 namespace XInstallTests {
 
 struct ShownMessage {
@@ -103,6 +107,10 @@ QByteArray PackagedInstaller(const QByteArray& program, const QByteArray& payloa
 
 // Writes a file that carries a version as our program files do (an ELF note).
 bool WriteVersionedFile(const QString& path, const std::array<uint32_t, 4>& version);
+
+// Runs the installer of Corvello as it is built (kwsetup-corvello) in this process, as its
+// wizard's Install page does; Before comes just before the installation. The engine's result.
+bool InstallCorvello(const std::function<void(XInstall::TXInstallEngine&)>& before = {});
 
 // How a program ended: its exit status (-1 when it crashed or did not end in time) and what
 // it wrote to standard error.

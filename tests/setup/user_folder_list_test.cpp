@@ -1,6 +1,6 @@
 // The user's folder list is read only when it is a file: a FIFO, a device or a folder in its
 // place (where the installer reads it, or where Qt's standard folders would) is refused at
-// once, naming the place.
+// once, naming the place. The standard folders come from its keys.
 #include "setup/base/user_folder_list.h"
 
 #include "tests/setup/setup_home.h"
@@ -93,5 +93,33 @@ INSTANTIATE_TEST_SUITE_P(
                       false},
         ListPlaceCase{"a_fifo_where_qt_reads_under_a_relative_config_home", Fifo, false, true}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+// The eight standard folders come from their keys, the last line of a key counting; a key
+// that is missing or names no folder gives the folder's usual place in the home.
+TEST(UserFolderListKeys, GiveTheStandardFoldersElseTheirPlacesInTheHome) {
+    const TXUserFolders none = UserFoldersFrom(QByteArray(), S("/home/u"));
+    EXPECT_EQ(QStringList({none.Desktop, none.Documents, none.Download, none.Music, none.Pictures,
+                           none.Videos, none.Templates, none.PublicShare}),
+              QStringList({S("/home/u/Desktop/"), S("/home/u/Documents/"), S("/home/u/Downloads/"),
+                           S("/home/u/Music/"), S("/home/u/Pictures/"), S("/home/u/Videos/"),
+                           S("/home/u/Templates/"), S("/home/u/Public/")}));
+    EXPECT_TRUE(none.Listed.isEmpty());
+
+    const TXUserFolders listed =
+        UserFoldersFrom("XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n"
+                        "XDG_DOWNLOAD_DIR=\"/srv/downloads\"\n"
+                        "XDG_MUSIC_DIR=\"Musik\"\n"
+                        "XDG_VIDEOS_DIR=\"$HOME/Filme\"\nXDG_VIDEOS_DIR=\"$HOME/Videos/2024\"\n"
+                        "XDG_PROJECTS_DIR=\"$HOME/Code\"\n",
+                        S("/home/u"));
+    EXPECT_EQ(listed.Desktop, S("/home/u/Schreibtisch/"));
+    EXPECT_EQ(listed.Download, S("/srv/downloads/"));
+    EXPECT_EQ(listed.Music, S("/home/u/Music/")) << "a relative value names no folder";
+    EXPECT_EQ(listed.Videos, S("/home/u/Videos/2024/"));
+    EXPECT_EQ(listed.Documents, S("/home/u/Documents/"));
+    EXPECT_EQ(listed.Listed,
+              QStringList({S("/home/u/Schreibtisch/"), S("/srv/downloads/"), S("/home/u/Filme/"),
+                           S("/home/u/Videos/2024/"), S("/home/u/Code/")}));
+}
 
 } // namespace
