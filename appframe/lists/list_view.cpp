@@ -76,6 +76,9 @@ TXCustomListView::~TXCustomListView() {
     // The layout goes first: taking the shown view out of it would show the other view and
     // lay out every visible owner, also an owner that is being torn down around this list.
     delete stack_;
+    // The report's columns stop watching it before it goes: nothing asks a view that is
+    // being destroyed.
+    delete columns_;
     // The views go before the model they show.
     delete report_;
     delete icons_;
