@@ -4,12 +4,44 @@
 #include "appframe/window/event_path.h"
 #include "host/property_info.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QStackedLayout>
+#include <QStyledItemDelegate>
 #include <QTreeView>
 
+#include <algorithm>
+
 namespace XLoom {
+
+namespace {
+
+// The report's rows all take the height of its first row (a long list needs rows of one
+// height), which in a grouped list is a group's title: a title row is made as high as an
+// item's row needs for its check box, its picture at the view's icon size and its text.
+class TXReportRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        if (!index.data(TXListItems::IsGroupRole).toBool())
+            return size;
+        QStyleOptionViewItem item = option;
+        item.features = QStyleOptionViewItem::HasDisplay | QStyleOptionViewItem::HasCheckIndicator |
+                        QStyleOptionViewItem::HasDecoration;
+        item.text = QStringLiteral("Xg");
+        const QStyle* style = option.widget ? option.widget->style() : QApplication::style();
+        size.setHeight(
+            std::max(size.height(),
+                     style->sizeFromContents(QStyle::CT_ItemViewItem, &item, QSize(), option.widget)
+                         .height()));
+        return size;
+    }
+};
+
+} // namespace
 
 X_DEFINE_CLASS(TXCustomListView)
 X_DEFINE_CLASS_PROPS(TXListView)
@@ -36,6 +68,7 @@ TXCustomListView::TXCustomListView(host::Component* owner, QWidget* parent)
     items_->OnCleared = [this] { itemsCleared(); };
 
     report_->setModel(items_);
+    report_->setItemDelegate(new TXReportRowDelegate(report_));
     report_->setUniformRowHeights(true);
     report_->setRootIsDecorated(false);
     report_->setItemsExpandable(true);
@@ -76,6 +109,9 @@ TXCustomListView::~TXCustomListView() {
     // The layout goes first: taking the shown view out of it would show the other view and
     // lay out every visible owner, also an owner that is being torn down around this list.
     delete stack_;
+    // The report's columns stop watching it before it goes: nothing asks a view that is
+    // being destroyed.
+    delete columns_;
     // The views go before the model they show.
     delete report_;
     delete icons_;

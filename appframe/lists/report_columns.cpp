@@ -25,12 +25,13 @@ std::vector<int> FittedColumnWidths(const std::vector<int>& own, const std::vect
     return widths;
 }
 
-TXReportColumns::TXReportColumns(QTreeView* view) : QObject(view), view_(view) {
+TXReportColumns::TXReportColumns(QTreeView* view)
+    : QObject(view), view_(view), viewport_(view->viewport()) {
     // The view's own stretch of its last section keeps a width it stretched to once the view
     // narrows again; the last column takes the room left here instead.
     view_->header()->setStretchLastSection(false);
     view_->installEventFilter(this);
-    view_->viewport()->installEventFilter(this);
+    viewport_->installEventFilter(this);
     connect(view_->header(), &QHeaderView::sectionResized, this,
             [this](int column, int, int size) { sectionResized(column, size); });
 }
@@ -115,7 +116,7 @@ int TXReportColumns::samplesNeed(int column) const {
 }
 
 bool TXReportColumns::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == view_->viewport() && event->type() == QEvent::Resize)
+    if (watched == viewport_ && event->type() == QEvent::Resize)
         Fit();
     else if (watched == view_ &&
              (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange))

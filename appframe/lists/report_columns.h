@@ -5,7 +5,9 @@
 // font and with the cell's margins as the style lays them out. The last column also takes
 // the room the others leave in a wider view, and gives it back when the view narrows.
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
+#include <QWidget>
 
 #include <vector>
 
@@ -20,6 +22,7 @@ std::vector<int> FittedColumnWidths(const std::vector<int>& own, const std::vect
 
 class TXReportColumns : public QObject {
 public:
+    // Watches View (which owns the columns) and its viewport.
     explicit TXReportColumns(QTreeView* view);
 
     void Add(int width);
@@ -44,6 +47,10 @@ private:
     void sectionResized(int column, int size);
 
     QTreeView* view_;
+    // The viewport as it was when the filter was installed: events are told apart by it,
+    // since a view that is being destroyed (its scroll area part already gone) still sends
+    // events here and may not be asked for its viewport.
+    QPointer<QWidget> viewport_;
     std::vector<int> own_;
     std::vector<int> minimum_;
     std::vector<QStringList> samples_;

@@ -1,7 +1,8 @@
 // The list view: the click cycle of column sorting (stable, and back to the exact order of
 // adding), columns without sort items, failing comparisons, checks by group, sections and
-// the grouped icon view's hit areas, pictures asked only for what is seen. Renders the report
-// and the grouped thumbnail views in both skins to build/screens/list_view.png.
+// the grouped icon view's hit areas, pictures asked only for what is seen, whole items in the
+// rows of a grouped report. Renders the report and the grouped thumbnail views in both skins
+// to build/screens/list_view.png.
 #include "appframe/lists/list_view.h"
 #include "appframe/styles/project_style.h"
 #include "appframe/styles/style_registry.h"
@@ -543,6 +544,29 @@ QImage RenderListForm(const QString& skin, TXViewStyle style) {
     view->SetSelected(view->Items()->Item(2));
     QApplication::processEvents();
     return ui_testing::RenderPicture(&form);
+}
+
+// In a grouped report every row is as high as an item needs for its check box, its picture
+// and its text (the rows share the height of the first, a group's title), in both skins.
+TEST_F(ListView, AGroupedReportsRowsHoldWholeItems) {
+    for (const QString& skin : {SystemStyleName(), ProjectStyleName()}) {
+        SCOPED_TRACE(skin.toStdString());
+        ui_testing::SkinnedTestForm form(skin);
+        auto* layout = new QVBoxLayout(&form);
+        auto* view = host::Construct<TXListView>(nullptr, &form);
+        layout->addWidget(view);
+        FillFoundFiles(*view);
+        view->SetViewStyle(TXViewStyle::vsReport);
+        form.resize(460, 380);
+        form.show();
+        QApplication::processEvents();
+        const QTreeView* report = view->ReportView();
+        for (int i = 0; i < view->Items()->Count(); ++i) {
+            const QModelIndex index = view->Items()->IndexOf(view->Items()->Item(i));
+            EXPECT_GE(report->visualRect(index).height(), report->sizeHintForIndex(index).height())
+                << view->Items()->Item(i)->Caption().toStdString();
+        }
+    }
 }
 
 TEST_F(ListView, ReportAndThumbnailViewsInBothSkins) {

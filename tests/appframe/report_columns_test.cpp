@@ -1,7 +1,9 @@
 // The report view's column widths: each column its own width or its minimum, the last one
 // also the room the others leave, given back when the list narrows again; a column at least
 // as wide as its caption and the sample texts it must show, measured again with a larger
-// font; a width the user drags becomes the column's own.
+// font; a width the user drags becomes the column's own; columns made in a list shown wide
+// keep their own widths; a list view, or a tree view that carries the columns, goes with its
+// columns fitted, on its own or with its closing window.
 #include "appframe/lists/list_view.h"
 #include "appframe/lists/report_columns.h"
 #include "host/owned.h"
@@ -9,6 +11,8 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QPointer>
+#include <QStandardItemModel>
 #include <QStyleOption>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -137,6 +141,94 @@ TEST_F(ReportColumns, ADraggedWidthIsTheColumnsOwn) {
     Resize(300);
     EXPECT_EQ(Shown(0), 150);
     EXPECT_EQ(Shown(1), 260);
+}
+
+using ListShownWide = ui_testing::UiTest;
+
+// Columns made while the list is shown wide keep their own widths, the last one taking the
+// room the others leave, and give that room back when the list narrows. (The header's own
+// stretch of its last section would shrink that column to make room for the next one, and
+// the width it left would become the column's own.)
+TEST_F(ListShownWide, ColumnsMadeThereKeepTheirOwnWidths) {
+    QDialog form;
+    auto* layout = new QVBoxLayout(&form);
+    auto* list = host::Construct<TXListView>(nullptr, &form);
+    layout->addWidget(list);
+    list->SetViewStyle(TXViewStyle::vsReport);
+    form.resize(900, 200);
+    form.show();
+    QApplication::processEvents();
+    const std::vector<std::pair<QString, int>> columns{
+        {"Name", 200}, {"Size", 80}, {"Created", 120}};
+    for (const auto& [caption, width] : columns)
+        list->AddColumn(caption, width);
+    QApplication::processEvents();
+    const QTreeView* report = list->ReportView();
+    EXPECT_EQ(report->header()->sectionSize(0), 200);
+    EXPECT_EQ(report->header()->sectionSize(1), 80);
+    EXPECT_EQ(report->header()->sectionSize(2), report->viewport()->width() - 280);
+    form.resize(300, 200);
+    QApplication::processEvents();
+    for (int column = 0; column < 3; ++column)
+        EXPECT_EQ(report->header()->sectionSize(column), columns[size_t(column)].second)
+            << columns[size_t(column)].first.toStdString();
+}
+
+// A window holding a list view and a bare tree view that carries columns of its own, both
+// in the report view with the last column wider than its own width, shown.
+class ListsThatGo : public ui_testing::UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        window_ = new QDialog;
+        auto* layout = new QVBoxLayout(window_);
+        list_ = host::Construct<TXListView>(nullptr, window_.data());
+        list_->SetViewStyle(TXViewStyle::vsReport);
+        list_->AddColumn("Name", 200);
+        list_->AddColumn("Created", 120);
+        list_->AddItem("IMG_0001.JPG")->SetSubItems({"28 Sep 2020 23:59:58"});
+        layout->addWidget(list_);
+        tree_ = new QTreeView(window_);
+        auto* model = new QStandardItemModel(1, 2, tree_);
+        model->setHorizontalHeaderLabels({"Name", "Created"});
+        auto* columns = new TXReportColumns(tree_);
+        tree_->setModel(model);
+        columns->Add(200);
+        columns->Add(120);
+        columns->Measure();
+        layout->addWidget(tree_);
+        window_->resize(900, 400);
+        window_->show();
+        QApplication::processEvents();
+        for (const QTreeView* view : {list_->ReportView(), tree_.data()})
+            ASSERT_GT(view->header()->sectionSize(1), 120);
+    }
+    void TearDown() override {
+        delete window_;
+        UiTest::TearDown();
+    }
+
+    QPointer<QDialog> window_;
+    QPointer<TXListView> list_;
+    QPointer<QTreeView> tree_;
+};
+
+// Nothing of a view is asked once its destruction began (the sanitizer build stops at once
+// when it is).
+TEST_F(ListsThatGo, EachOnItsOwn) {
+    list_->Free();
+    delete tree_;
+    EXPECT_TRUE(list_.isNull());
+    EXPECT_TRUE(tree_.isNull());
+}
+
+TEST_F(ListsThatGo, WithTheirWindowAsItCloses) {
+    window_->setAttribute(Qt::WA_DeleteOnClose);
+    EXPECT_TRUE(window_->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window_.isNull());
+    EXPECT_TRUE(list_.isNull());
+    EXPECT_TRUE(tree_.isNull());
 }
 
 } // namespace

@@ -50,7 +50,7 @@ QStringList CreatedTextSamples() {
     for (int month = 1; month <= 12; ++month) {
         XCore::TXDateTimeValue day = 0;
         XCore::TryEncodeDate(kYear, month, 28, day);
-        for (int hour : {23, 12})
+        for (int hour = 0; hour < 24; ++hour)
             samples << CreatedText(day + XCore::EncodeTime(hour, 59, 58, 0));
     }
     return samples;

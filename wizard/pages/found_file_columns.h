@@ -30,8 +30,9 @@ QStringList FoundFileSubItems(const TXQVFileItem& file);
 // The creation time as the short date and the time of the user's locale (the time left
 // out at midnight); the language's "unknown" text for a file without one (Created 0).
 QString CreatedText(double created);
-// The widest texts CreatedText gives: day 28 of every month at 23:59:58 and at 12:59:58 (the
-// widest hours of a 24-hour and a 12-hour clock), and the text for no date.
+// The widest texts CreatedText gives: day 28 of every month at 59:58 past every hour of the
+// day (a 12-hour clock shows its widest hour twice, and "AM" and "PM" differ in width: in
+// en_US "12:59:58 AM" is the widest), and the text for no date.
 QStringList CreatedTextSamples();
 
 // The sort items of the five columns, all by keys: name and type by text, the others by the
