@@ -110,14 +110,12 @@ QString SpecialFolderPath(int folderId) {
         return ExistingFolder(user.Videos);
     case 23:
         return QStringLiteral("/usr/share/applications/");
-    case 26:
-        return ExistingFolder(DataHome());
-    case 38:
-        return ExistingFolder(QStringLiteral("/opt/"));
     case 39:
         return ExistingFolder(user.Pictures);
+    case 26:
+    case 38:
     case 40:
-        return ExistingFolder(WithSlash(host::HomeFolder()));
+        return host::SystemFolderPath(folderId, false);
     default:
         return {};
     }
