@@ -50,6 +50,8 @@ void TXHelpFrm::InitializeForm() {
         CloseBtn,
         {{kClientSize.width() - kFormMargin - kButtonSize.width(), buttonTop}, kButtonSize},
         akRight | akBottom);
+    // Escape closes the help, as it closes the program's other dialogs.
+    CloseBtn->SetCancel(true);
     ConnectGuarded(CloseBtn, &QPushButton::clicked, this, [this] { closeBtnClick(); });
 }
 

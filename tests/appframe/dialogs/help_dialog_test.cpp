@@ -1,6 +1,7 @@
 // The help dialog: it shows the help document of the English language (rewound, so every
 // showing starts from its beginning), an empty document without one, the caption of its
-// options or the default one, and opens only web and mail links clicked with the left button.
+// options or the default one, closes on Escape, and opens only web and mail links clicked with
+// the left button.
 #include "appframe/controls/buttons.h"
 #include "appframe/dialogs/help_dialog.h"
 #include "appframe/language/language.h"
@@ -53,6 +54,25 @@ TEST_F(HelpDialogTest, ShowsTheHelpDocumentOfTheEnglishLanguageFromItsStart) {
         EXPECT_EQ(seen.caption, QStringLiteral("Help"));
         EXPECT_EQ(seen.closeCaption, QStringLiteral("Close"));
     }
+}
+
+// Escape pressed in the document, where the focus stands, closes the help as Close does.
+TEST_F(HelpDialogTest, EscapeInTheDocumentClosesIt) {
+    ASSERT_TRUE(dialog_testing::LoadEnglishLanguage());
+    host::Owned<TXHelpDialog> dialog(host::Construct<TXHelpDialog>());
+    bool closed = false;
+    WhenModal([&] { return dialog->IsModal(); },
+              [&] {
+                  TXHelpFrm* form = dialog->TypedForm();
+                  form->HelpRichEdit->setFocus();
+                  QTest::keyClick(form->HelpRichEdit, Qt::Key_Escape);
+                  QApplication::processEvents();
+                  closed = !form->isVisible();
+                  if (!closed)
+                      form->CloseBtn->click();
+              });
+    EXPECT_EQ(dialog->Execute(), 1);
+    EXPECT_TRUE(closed);
 }
 
 TEST_F(HelpDialogTest, ShowsAnEmptyDocumentWithoutOne) {
