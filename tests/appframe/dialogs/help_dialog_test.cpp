@@ -64,6 +64,9 @@ TEST_F(HelpDialogTest, EscapeInTheDocumentClosesIt) {
     WhenModal([&] { return dialog->IsModal(); },
               [&] {
                   TXHelpFrm* form = dialog->TypedForm();
+                  // The window's keys reach its cancel button only while it is active.
+                  form->activateWindow();
+                  EXPECT_TRUE(QTest::qWaitForWindowActive(form));
                   form->HelpRichEdit->setFocus();
                   QTest::keyClick(form->HelpRichEdit, Qt::Key_Escape);
                   QApplication::processEvents();
