@@ -1,8 +1,8 @@
 #include "host/registry.h"
 
 #include "host/exceptions.h"
-#include "host/file_replacement.h"
 #include "host/owned.h"
+#include "host/registry_folder.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <fcntl.h>
 #include <mutex>
 #include <sys/stat.h>
@@ -37,21 +38,39 @@ FileStamp StampOf(const struct stat& st) {
     return FileStamp{true, st.st_dev, st.st_ino, st.st_size, st.st_mtim};
 }
 
+// One change of a session not saved yet: made again on the file as it is when saving.
+struct RegistryChange {
+    enum Kind { MakeKey, DeleteKey, SetValue, DeleteValue } kind;
+    QStringList path;
+    RegistryValue value; // SetValue: the value; DeleteValue: its name
+};
+
 struct HiveState {
     std::mutex mutex;
     QString folderOverride;
     bool loaded = false;
-    bool dirty = false;      // changes not saved yet
-    bool damaged = false;    // the file holds what the store could not read
-    bool unreadable = false; // the file is there but could not be read whole
-    int saveError = 0;       // errno of the last save when it failed
+    // The changes not saved yet, in their order.
+    std::vector<RegistryChange> pending;
+    // Why the file as last read is not believed whole; None when it is.
+    RegistryProblem readProblem;
+    // Why the last save failed; None when it was written, or nothing was saved.
+    RegistryProblem saveProblem;
     FileStamp stamp;
+    // The file as last read, with the pending changes made on it.
     RegistryKeyNode root;
     std::optional<RegistrySave> lastSave;
 };
 
 // Numbers the saves of every hive.
 std::atomic<quint64> saveCount{0};
+
+// How long a save waits for another process's save to end.
+constexpr std::chrono::milliseconds kLockWait{10000};
+std::atomic<std::chrono::milliseconds::rep> lockWait{kLockWait.count()};
+
+std::chrono::milliseconds LockWait() {
+    return std::chrono::milliseconds(lockWait.load());
+}
 
 HiveState& StateOf(RegistryHive hive) {
     // Never destroyed: sessions may close during the program's last teardown.
@@ -62,151 +81,140 @@ HiveState& StateOf(RegistryHive hive) {
 std::mutex hookMutex;
 Registry::SaveHook saveHook;
 
-QString DefaultFolder(RegistryHive hive) {
-    if (hive == RegistryHive::LocalMachine)
-        return QStringLiteral("/var/lib/corvello/registry");
+QString ConfigHome() {
     QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    if (config.isEmpty())
-        config = QDir::homePath() + QStringLiteral("/.config");
-    return config + QStringLiteral("/corvello/registry");
+    return config.isEmpty() ? QDir::homePath() + QStringLiteral("/.config") : config;
 }
 
-QString FileNameIn(const QString& folder, RegistryHive hive) {
-    return folder + (hive == RegistryHive::CurrentUser ? QStringLiteral("/current_user.reg")
-                                                       : QStringLiteral("/local_machine.reg"));
-}
-
-QString FileNameOf(RegistryHive hive, const HiveState& state) {
-    return FileNameIn(state.folderOverride.isEmpty() ? DefaultFolder(hive) : state.folderOverride,
-                      hive);
-}
-
-// Reads the hive's file into the state's tree; called with the state's mutex held.
-void LoadInto(HiveState& state, const QString& fileName) {
-    state.root = RegistryKeyNode();
-    state.damaged = state.unreadable = false;
-    state.stamp = FileStamp();
-    state.loaded = true;
-    const QByteArray path = QFile::encodeName(fileName);
-    // O_NONBLOCK: a FIFO put in the file's place must not keep the program waiting for a
-    // writer; it is refused on the descriptor below.
-    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0) {
-        // A file that exists but cannot be read is never replaced unseen.
-        state.damaged = state.unreadable = errno != ENOENT;
-        return;
+RegistryLayout LayoutOf(RegistryHive hive, const HiveState& state) {
+    RegistryLayout layout;
+    if (hive == RegistryHive::LocalMachine) {
+        // The machine's hive is root's, readable by all.
+        layout.top = QStringLiteral("/var/lib/corvello");
+        layout.folder = layout.top + QStringLiteral("/registry");
+        layout.fileName = QStringLiteral("local_machine.reg");
+        layout.owner = 0;
+        layout.folderMode = 0755;
+        layout.fileMode = 0644;
+    } else {
+        layout.top = ConfigHome();
+        layout.folder = layout.top + QStringLiteral("/corvello/registry");
+        layout.fileName = QStringLiteral("current_user.reg");
+        layout.owner = ::geteuid();
     }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kRegistryFileLimit) {
-        state.damaged = state.unreadable = true;
-        ::close(fd);
-        return;
-    }
-    QByteArray text;
-    text.resize(qsizetype(st.st_size));
-    qsizetype done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::read(fd, text.data() + done, size_t(text.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        done += n;
-    }
-    ::close(fd);
-    text.truncate(done);
-    const RegistryParseResult parsed = ParseRegistryFile(text, state.root);
-    state.unreadable = done != qsizetype(st.st_size);
-    state.damaged = !parsed.headerOk || parsed.badLines > 0 || state.unreadable;
-    state.stamp = StampOf(st);
+    if (!state.folderOverride.isEmpty())
+        layout.top = layout.folder = state.folderOverride;
+    return layout;
 }
 
-// Reads the file when it has not been read or changed since, unless changes wait to be saved.
+RegistryKeyNode* Walk(RegistryKeyNode* node, const QStringList& names, bool create);
+
+void Apply(const RegistryChange& change, RegistryKeyNode& root) {
+    switch (change.kind) {
+    case RegistryChange::MakeKey:
+        Walk(&root, change.path, true);
+        break;
+    case RegistryChange::DeleteKey:
+        if (RegistryKeyNode* parent =
+                Walk(&root, change.path.mid(0, change.path.size() - 1), false))
+            parent->subkeys.remove(RegistryNameKey(change.path.last()));
+        break;
+    case RegistryChange::SetValue: {
+        RegistryKeyNode* node = Walk(&root, change.path, true);
+        RegistryValue& slot = node->values[RegistryNameKey(change.value.name)];
+        RegistryValue value = change.value;
+        // A value keeps the case of the name it was first written with.
+        if (!slot.name.isEmpty())
+            value.name = slot.name;
+        slot = std::move(value);
+        break;
+    }
+    case RegistryChange::DeleteValue:
+        if (RegistryKeyNode* node = Walk(&root, change.path, false))
+            node->values.remove(RegistryNameKey(change.value.name));
+        break;
+    }
+}
+
+// The tree of Read's text with Pending made on it; Problem gets Damaged when the text holds
+// lines that cannot be read.
+RegistryKeyNode TreeOf(const RegistryFileRead& read, const std::vector<RegistryChange>& pending,
+                       const QString& file, RegistryProblem& problem) {
+    RegistryKeyNode root;
+    problem = read.problem;
+    if (read.exists && !problem) {
+        const RegistryParseResult parsed = ParseRegistryFile(read.text, root);
+        if (!parsed.headerOk || parsed.badLines > 0)
+            problem = RegistryProblem{RegistryProblem::Damaged, file, 0};
+    }
+    for (const RegistryChange& change : pending)
+        Apply(change, root);
+    return root;
+}
+
+// Reads the hive's file into the state's tree (with the pending changes made on it) when it
+// has not been read, or has changed since; called with the state's mutex held.
 void Refresh(RegistryHive hive, HiveState& state) {
-    if (state.loaded && state.dirty)
-        return;
-    const QString fileName = FileNameOf(hive, state);
+    const RegistryLayout layout = LayoutOf(hive, state);
     struct stat st {};
     FileStamp now;
-    if (::lstat(QFile::encodeName(fileName).constData(), &st) == 0)
+    if (::lstat(QFile::encodeName(layout.FilePath()).constData(), &st) == 0)
         now = StampOf(st);
-    if (!state.loaded || !(now == state.stamp))
-        LoadInto(state, fileName);
+    if (state.loaded && now == state.stamp)
+        return;
+    const RegistryFolder folder(layout, false);
+    RegistryFileRead read = folder.Read();
+    if (folder.Problem())
+        read.problem = folder.Problem();
+    state.root = TreeOf(read, state.pending, layout.FilePath(), state.readProblem);
+    state.stamp = now;
+    state.loaded = true;
 }
 
-// Keeps the current file under a new ".damaged" name (a second link to it, so the rename
-// that follows leaves it there).
-bool KeepDamagedFile(const QString& fileName) {
-    const QByteArray from = QFile::encodeName(fileName);
-    for (int n = 0; n < 100; ++n) {
-        const QString name =
-            fileName + QStringLiteral(".damaged") + (n ? QString::number(n) : QString());
-        if (::link(from.constData(), QFile::encodeName(name).constData()) == 0)
-            return true;
-        if (errno == ENOENT)
-            return true; // nothing to keep
-        if (errno != EEXIST)
-            return false;
+// Saves the pending changes: with the store locked, the file as it is now is read, the
+// changes are made on it and the result is renamed over it.
+RegistryProblem WriteState(RegistryHive hive, HiveState& state, RegistrySaveMode mode) {
+    const RegistryLayout layout = LayoutOf(hive, state);
+    RegistryFolder folder(layout, true);
+    if (!folder.Lock(LockWait()))
+        return folder.Problem();
+    folder.RemoveLeftTemporaries();
+    const RegistryFileRead read = folder.Read();
+    RegistryProblem problem;
+    RegistryKeyNode root = TreeOf(read, state.pending, layout.FilePath(), problem);
+    // What cannot be read is never replaced unseen: a file with lines the store cannot read
+    // is kept aside first (or, when asked, not replaced at all); anything else that cannot be
+    // read stays, and nothing is saved.
+    if (problem.kind == RegistryProblem::Damaged && mode == RegistrySaveMode::KeepDamagedAside) {
+        if (!folder.KeepDamaged())
+            return RegistryProblem{RegistryProblem::NotWritten, layout.FilePath(), errno};
+    } else if (problem) {
+        return problem;
     }
-    return false;
-}
-
-// Writes the tree over the hive's file; on failure the file stays as it was.
-bool WriteState(RegistryHive hive, HiveState& state) {
-    const QString fileName = FileNameOf(hive, state);
-    const QString folder = QFileInfo(fileName).absolutePath();
-    // A folder the store makes is the user's alone; one that is there keeps the rights it has.
-    const bool made = !QFileInfo::exists(folder);
-    if (!QDir().mkpath(folder))
-        return false;
-    if (made && hive == RegistryHive::CurrentUser)
-        ::chmod(QFile::encodeName(folder).constData(), 0700);
-    if (state.damaged && !KeepDamagedFile(fileName))
-        return false;
-    const QByteArray text = FormatRegistryFile(state.root);
+    const QByteArray text = FormatRegistryFile(root);
     Registry::SaveHook hook;
     {
         std::lock_guard guard(hookMutex);
         hook = saveHook;
     }
-    errno = 0;
-    try {
-        Owned<FileStream> file(CreateReplacementFile(fileName));
-        ::fchmod(file->Handle(), hive == RegistryHive::CurrentUser ? 0600 : 0644);
-        const qint64 half = text.size() / 2;
-        bool ok = file->Write(text.constData(), half) == half;
-        ok = ok && (!hook || hook(file->FileName()));
-        ok = ok && file->Write(text.constData() + half, text.size() - half) == text.size() - half;
-        struct stat written {};
-        ok = ok && ::fstat(file->Handle(), &written) == 0;
-        if (!FinishReplacementFile(file.get(), fileName, ok))
-            return false;
-        state.lastSave =
-            RegistrySave{++saveCount, quint64(written.st_dev), quint64(written.st_ino), text};
-        return true;
-    } catch (const Exception& e) {
-        errno = e.SystemCode();
-        return false;
-    } catch (const std::exception&) {
-        errno = 0;
-        return false;
-    }
+    struct stat written {};
+    problem = folder.Replace(text, hook, written);
+    if (problem)
+        return problem;
+    state.root = std::move(root);
+    state.pending.clear();
+    state.stamp = StampOf(written);
+    state.readProblem = {};
+    state.lastSave =
+        RegistrySave{++saveCount, quint64(written.st_dev), quint64(written.st_ino), text};
+    return {};
 }
 
-bool SaveState(RegistryHive hive, HiveState& state) {
-    if (!state.dirty)
+bool SaveState(RegistryHive hive, HiveState& state, RegistrySaveMode mode) {
+    if (state.pending.empty())
         return true;
-    if (!WriteState(hive, state)) {
-        state.saveError = errno != 0 ? errno : EIO;
-        return false;
-    }
-    state.saveError = 0;
-    struct stat st {};
-    if (::lstat(QFile::encodeName(FileNameOf(hive, state)).constData(), &st) == 0)
-        state.stamp = StampOf(st);
-    state.dirty = false;
-    state.damaged = state.unreadable = false;
-    return true;
+    state.saveProblem = WriteState(hive, state, mode);
+    return !state.saveProblem;
 }
 
 RegistryKeyNode* Walk(RegistryKeyNode* node, const QStringList& names, bool create) {
@@ -235,6 +243,21 @@ bool IsOrdinal(RegistryValueType t) {
     return t == RegistryValueType::Integer || t == RegistryValueType::Boolean;
 }
 
+// Makes Change on the state's tree and keeps it for the next save.
+void Change(HiveState& state, RegistryChange change) {
+    Apply(change, state.root);
+    state.pending.push_back(std::move(change));
+}
+
+// The state of Hive with its file read again when it changed; ReadWhole tells whether that
+// file was read whole and believed. Called with the state's mutex held.
+HiveState& Refreshed(RegistryHive hive, bool& readWhole) {
+    HiveState& state = StateOf(hive);
+    Refresh(hive, state);
+    readWhole = !state.readProblem;
+    return state;
+}
+
 } // namespace
 
 Registry::Registry(RegistryHive hive) : hive_(hive) {}
@@ -248,13 +271,13 @@ bool Registry::open(const QString& key, bool canCreate, bool readOnly) {
     const QStringList names = SplitRegistryPath(key);
     if (names.size() > kRegistryDepthLimit)
         return false;
-    HiveState& state = StateOf(hive_);
-    std::lock_guard guard(state.mutex);
-    Refresh(hive_, state);
+    std::lock_guard guard(StateOf(hive_).mutex);
+    HiveState& state = Refreshed(hive_, readWhole_);
     RegistryKeyNode* node = Walk(&state.root, names, false);
     if (!node && canCreate) {
-        node = Walk(&state.root, names, true);
-        state.dirty = changed_ = true;
+        Change(state, RegistryChange{RegistryChange::MakeKey, names, {}});
+        changed_ = true;
+        node = Walk(&state.root, names, false);
     }
     if (!node)
         return false;
@@ -283,13 +306,13 @@ void Registry::CloseKey() {
     path_.clear();
 }
 
-bool Registry::Flush() {
+bool Registry::Flush(RegistrySaveMode mode) {
     if (!changed_)
         return true;
     HiveState& state = StateOf(hive_);
     std::lock_guard guard(state.mutex);
     changed_ = false;
-    return SaveState(hive_, state);
+    return SaveState(hive_, state, mode);
 }
 
 QString Registry::CurrentPath() const {
@@ -297,9 +320,8 @@ QString Registry::CurrentPath() const {
 }
 
 bool Registry::KeyExists(const QString& key) {
-    HiveState& state = StateOf(hive_);
-    std::lock_guard guard(state.mutex);
-    Refresh(hive_, state);
+    std::lock_guard guard(StateOf(hive_).mutex);
+    HiveState& state = Refreshed(hive_, readWhole_);
     return Walk(&state.root, SplitRegistryPath(key), false) != nullptr;
 }
 
@@ -307,20 +329,18 @@ bool Registry::DeleteKey(const QString& key) {
     const QStringList names = SplitRegistryPath(key);
     if (names.isEmpty())
         return false;
-    HiveState& state = StateOf(hive_);
-    std::lock_guard guard(state.mutex);
-    Refresh(hive_, state);
-    RegistryKeyNode* parent = Walk(&state.root, names.mid(0, names.size() - 1), false);
-    if (!parent || !parent->subkeys.remove(RegistryNameKey(names.last())))
+    std::lock_guard guard(StateOf(hive_).mutex);
+    HiveState& state = Refreshed(hive_, readWhole_);
+    if (!Walk(&state.root, names, false))
         return false;
-    state.dirty = changed_ = true;
+    Change(state, RegistryChange{RegistryChange::DeleteKey, names, {}});
+    changed_ = true;
     return true;
 }
 
 #define WITH_OPEN_KEY(node)                                                                        \
-    HiveState& state = StateOf(hive_);                                                             \
-    std::lock_guard guard(state.mutex);                                                            \
-    Refresh(hive_, state);                                                                         \
+    std::lock_guard guard(StateOf(hive_).mutex);                                                   \
+    HiveState& state = Refreshed(hive_, readWhole_);                                               \
     RegistryKeyNode* node = open_ ? Walk(&state.root, path_, false) : nullptr
 
 QStringList Registry::GetValueNames() {
@@ -353,9 +373,12 @@ std::optional<RegistryValueType> Registry::GetDataType(const QString& name) {
 
 bool Registry::DeleteValue(const QString& name) {
     WITH_OPEN_KEY(node);
-    if (!node || readOnly_ || !node->values.remove(RegistryNameKey(name)))
+    if (!node || readOnly_ || !node->values.contains(RegistryNameKey(name)))
         return false;
-    state.dirty = changed_ = true;
+    RegistryValue named;
+    named.name = name;
+    Change(state, RegistryChange{RegistryChange::DeleteValue, path_, named});
+    changed_ = true;
     return true;
 }
 
@@ -363,10 +386,9 @@ bool Registry::write(const QString& name, RegistryValue value) {
     WITH_OPEN_KEY(node);
     if (!node || readOnly_)
         return false;
-    RegistryValue& slot = node->values[RegistryNameKey(name)];
-    value.name = slot.name.isEmpty() ? name : slot.name;
-    slot = std::move(value);
-    state.dirty = changed_ = true;
+    value.name = name;
+    Change(state, RegistryChange{RegistryChange::SetValue, path_, std::move(value)});
+    changed_ = true;
     return true;
 }
 
@@ -480,33 +502,48 @@ std::optional<RegistryValue> Registry::ReadValue(const QString& name) {
 QString Registry::HiveFolder(RegistryHive hive) {
     HiveState& state = StateOf(hive);
     std::lock_guard guard(state.mutex);
-    return state.folderOverride.isEmpty() ? DefaultFolder(hive) : state.folderOverride;
-}
-
-bool Registry::HiveReadable(RegistryHive hive) {
-    HiveState& state = StateOf(hive);
-    std::lock_guard guard(state.mutex);
-    Refresh(hive, state);
-    return !state.unreadable;
-}
-
-int Registry::SaveError(RegistryHive hive) {
-    HiveState& state = StateOf(hive);
-    std::lock_guard guard(state.mutex);
-    return state.saveError;
+    return LayoutOf(hive, state).folder;
 }
 
 QString Registry::HiveFileName(RegistryHive hive) {
-    return FileNameIn(HiveFolder(hive), hive);
+    HiveState& state = StateOf(hive);
+    std::lock_guard guard(state.mutex);
+    return LayoutOf(hive, state).FilePath();
 }
+
+RegistryProblem Registry::ReadProblem(RegistryHive hive) {
+    HiveState& state = StateOf(hive);
+    std::lock_guard guard(state.mutex);
+    Refresh(hive, state);
+    return state.readProblem;
+}
+
+bool Registry::HiveReadable(RegistryHive hive) {
+    const RegistryProblem problem = ReadProblem(hive);
+    return !problem || problem.kind == RegistryProblem::Damaged;
+}
+
+RegistryProblem Registry::SaveProblem(RegistryHive hive) {
+    HiveState& state = StateOf(hive);
+    std::lock_guard guard(state.mutex);
+    return state.saveProblem;
+}
+
+namespace {
+void Forget(HiveState& state) {
+    state.loaded = false;
+    state.pending.clear();
+    state.readProblem = {};
+    state.root = RegistryKeyNode();
+}
+} // namespace
 
 void Registry::SetHiveFolder(RegistryHive hive, const QString& folder) {
     HiveState& state = StateOf(hive);
     std::lock_guard guard(state.mutex);
     state.folderOverride = folder;
-    state.loaded = state.dirty = state.damaged = state.unreadable = false;
-    state.saveError = 0;
-    state.root = RegistryKeyNode();
+    state.saveProblem = {};
+    Forget(state);
 }
 
 std::optional<RegistrySave> Registry::LastSave(RegistryHive hive) {
@@ -515,13 +552,33 @@ std::optional<RegistrySave> Registry::LastSave(RegistryHive hive) {
     return state.lastSave;
 }
 
+bool Registry::RemoveHiveFileIf(RegistryHive hive,
+                                const std::function<bool(const RegistryFileRead&)>& removable) {
+    HiveState& state = StateOf(hive);
+    std::lock_guard guard(state.mutex);
+    // Changes of this process that wait to be saved are not the file's to lose.
+    if (!state.pending.empty())
+        return false;
+    RegistryFolder folder(LayoutOf(hive, state), false);
+    if (!folder.IsOpen() || !folder.Lock(LockWait()))
+        return false;
+    const RegistryFileRead read = folder.Read();
+    if (!read.exists || read.problem || !removable(read) || !folder.RemoveFile())
+        return false;
+    Forget(state);
+    return true;
+}
+
 void Registry::ResetHives() {
     for (RegistryHive hive : {RegistryHive::CurrentUser, RegistryHive::LocalMachine}) {
         HiveState& state = StateOf(hive);
         std::lock_guard guard(state.mutex);
-        state.loaded = state.dirty = state.damaged = state.unreadable = false;
-        state.root = RegistryKeyNode();
+        Forget(state);
     }
+}
+
+void Registry::SetLockWait(std::chrono::milliseconds wait) {
+    lockWait = (wait.count() > 0 ? wait : kLockWait).count();
 }
 
 void Registry::SetSaveHook(SaveHook hook) {

@@ -1,29 +1,39 @@
 #pragma once
 // The registry store: hierarchical keys holding typed values, one file per hive.
 //
-// The current user's hive is $XDG_CONFIG_HOME/corvello/registry/current_user.reg; the
-// machine's is /var/lib/corvello/registry/local_machine.reg, which only root can change.
-// Each process keeps one tree per hive, read from its file when first used (and again when
-// the file changed and nothing is waiting to be saved). A session that changed anything
-// saves the whole tree when it flushes or ends: the new file is written beside
-// the old one, synced and renamed over it, so an interrupted save leaves the old file.
-// The folder of the file is made when missing (the current user's for him alone); one that
-// is there keeps its rights.
-// A file that holds lines the store cannot read is kept under a ".damaged" name before the
-// first save replaces it.
+// The current user's hive is $XDG_CONFIG_HOME/corvello/registry/current_user.reg, his alone:
+// the folders the store makes are his only (0700 whatever the umask), and the store is read or
+// written only where each folder from the settings folder down and the file belong to him and
+// no one else may write in them (host/registry_folder.h). The machine's hive is
+// /var/lib/corvello/registry/local_machine.reg, root's, which only root can change.
+//
+// Each process keeps one tree per hive: the file as last read (read again whenever it changed)
+// with the changes of its sessions that wait to be saved made on it. A session that changed
+// anything saves when it flushes or ends: with the store locked, the file is read as it is
+// then, the waiting changes are made on it, and the result is written beside it, synced and
+// renamed over it; so an interrupted save leaves the old file, and no process's save loses
+// another's. A file that holds lines the store cannot read is kept under a ".damaged" name
+// before a save replaces it (unless the save is asked to stop there); one that cannot be read
+// at all (a FIFO, a device, a read error) is never replaced.
 //
 // Key paths are taken from the hive's root, parts separated by backslashes (a leading or
 // trailing one changes nothing). Key and value names compare with the letters A-Z folded
 // and keep the case they were first written with; names are listed sorted that way.
 #include "host/registry_file.h"
+#include "host/registry_folder.h"
 
 #include <QDateTime>
+#include <chrono>
 #include <functional>
 #include <optional>
 
 namespace host {
 
 enum class RegistryHive { CurrentUser, LocalMachine };
+
+// What a save does with a file that holds lines the store cannot read: keeps it aside under a
+// ".damaged" name and replaces it, or leaves it and fails.
+enum class RegistrySaveMode { KeepDamagedAside, StopAtDamage };
 
 // A save of a hive's file by this process: the file it wrote (its device and inode) and the
 // text; Number grows with every save of the process, so a caller tells a save made after a
@@ -49,8 +59,12 @@ public:
     // Opens an existing key for reading only.
     bool OpenKeyReadOnly(const QString& key);
     void CloseKey();
-    // Saves the hive now when this session changed it; False when the save failed.
-    bool Flush();
+    // Saves the hive now when this session changed it; False when the save failed
+    // (SaveProblem tells why).
+    bool Flush(RegistrySaveMode mode = RegistrySaveMode::KeepDamagedAside);
+    // Whether the hive's file, as this session's last call found it, was read whole and
+    // believed (or is not there): only then does a key or value it did not find not exist.
+    bool LastReadWhole() const { return readWhole_; }
     bool HasCurrentKey() const { return open_; }
     // The open key's path as it was written ("" for the root).
     QString CurrentPath() const;
@@ -88,27 +102,39 @@ public:
     // The whole value (its name as it was written); nullopt when missing.
     std::optional<RegistryValue> ReadValue(const QString& name);
 
-    // The folder of a hive's file; SetHiveFolder points it elsewhere (tests), an empty
-    // folder restores the default. Changing the folder forgets the hive's tree.
+    // The folder of a hive's file and the file; SetHiveFolder points the folder elsewhere
+    // (tests: the folder itself is then where the checks start), an empty folder restores the
+    // default. Changing the folder forgets the hive's tree.
     static QString HiveFolder(RegistryHive hive);
     static QString HiveFileName(RegistryHive hive);
-    // Whether the hive's file could be read: it is missing (the hive is empty) or a regular
-    // file read whole. A FIFO, a folder or a link there, a file over the limit or one that
-    // cannot be opened or read leave the hive empty: what it holds is not known.
-    static bool HiveReadable(RegistryHive hive);
-    // The system error (errno) of the hive's last save when that failed; 0 when it was
-    // written, or nothing was saved since the hive's folder was set. Forgetting the trees
-    // keeps it.
-    static int SaveError(RegistryHive hive);
     static void SetHiveFolder(RegistryHive hive, const QString& folder);
+    // Why the hive's file, as it stands now, is not believed whole: a folder or file of
+    // someone else's, a link, a FIFO, a folder or a file too big in its place, a read error,
+    // lines the store cannot read; None when it was read whole or is not there (the hive is
+    // then empty).
+    static RegistryProblem ReadProblem(RegistryHive hive);
+    // Whether the hive's file could be read: ReadProblem finds nothing, or only lines it
+    // cannot read (the rest of the file is believed).
+    static bool HiveReadable(RegistryHive hive);
+    // Why the hive's last save by this process failed; None when it was written, or nothing
+    // was saved since the hive's folder was set. Forgetting the trees keeps it.
+    static RegistryProblem SaveProblem(RegistryHive hive);
     // The last save of the hive by this process; nullopt before the first.
     static std::optional<RegistrySave> LastSave(RegistryHive hive);
+    // With the hive locked as for a save, removes its file when Removable answers True for it
+    // as read then (a file that cannot be read whole is never removed); nothing is removed
+    // while changes of this process wait to be saved. True when the file went.
+    static bool RemoveHiveFileIf(RegistryHive hive,
+                                 const std::function<bool(const RegistryFileRead&)>& removable);
     // Forgets every hive's tree, so the next use reads the files again (unsaved changes are lost).
     static void ResetHives();
     // Called during a save with the replacement file half written (tests interrupt saves
     // there); answering False abandons the save.
     using SaveHook = std::function<bool(const QString& replacementFile)>;
     static void SetSaveHook(SaveHook hook);
+    // How long a save waits for the lock another process holds (about 10 s; tests shorten
+    // it, zero restores it) before it fails as Busy.
+    static void SetLockWait(std::chrono::milliseconds wait);
 
 private:
     bool open(const QString& key, bool canCreate, bool readOnly);
@@ -119,6 +145,7 @@ private:
     bool open_ = false;
     bool readOnly_ = false;
     bool changed_ = false;
+    bool readWhole_ = true;
     QStringList path_; // names as written
 };
 

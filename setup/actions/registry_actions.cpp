@@ -5,6 +5,7 @@
 #include "setup/base/xstring.h"
 #include "setup/base/xsys_utils.h"
 
+#include <QHash>
 #include <QLocale>
 #include <optional>
 
@@ -37,15 +38,44 @@ double NumberOf(const QString& text) {
     return ok ? n : 0;
 }
 
+// Why the last step on each hive that failed for the store's sake failed.
+QHash<uint32_t, host::RegistryProblem>& StoreProblems() {
+    static QHash<uint32_t, host::RegistryProblem> problems;
+    return problems;
+}
+
+// A step on Root that the store let through.
+bool Passed(uint32_t root) {
+    StoreProblems().remove(root);
+    return true;
+}
+
+// A step on Root that fails because the store could not be read whole or believed: a key or
+// value it did not find may be there all the same.
+bool NotReadWhole(uint32_t root) {
+    host::RegistryProblem problem = host::Registry::ReadProblem(*HiveOf(root));
+    if (!problem)
+        problem = {host::RegistryProblem::Unreadable, RegStoreFile(root), 0};
+    StoreProblems()[root] = problem;
+    return false;
+}
+
 // Saves the changes Reg made. When the store cannot be written (a full disk), they are
 // dropped, so that the store read next is the file as it is and no later save writes a
 // change that was told as failed.
-bool Saved(host::Registry& reg) {
-    if (reg.Flush())
-        return true;
+bool Saved(host::Registry& reg, uint32_t root,
+           host::RegistrySaveMode mode = host::RegistrySaveMode::KeepDamagedAside) {
+    if (reg.Flush(mode))
+        return Passed(root);
+    StoreProblems()[root] = host::Registry::SaveProblem(*HiveOf(root));
     host::Registry::ResetHives();
     return false;
 }
+
+// The deletes of an uninstallation believe only a store read whole: a file in the store's
+// place that cannot be read, or holds lines that cannot be, makes them fail, and a save
+// never replaces such a file.
+constexpr host::RegistrySaveMode kDeleteMode = host::RegistrySaveMode::StopAtDamage;
 
 } // namespace
 
@@ -57,7 +87,7 @@ bool CreateRegKey(uint32_t root, const QString& key) {
     if (!Usable(root, key))
         return false;
     host::Registry reg(*HiveOf(root));
-    return reg.OpenKey(key, true) && Saved(reg);
+    return reg.OpenKey(key, true) && Saved(reg, root);
 }
 
 bool RegKeyExists(uint32_t root, const QString& key) {
@@ -71,21 +101,28 @@ bool DeleteRegKey(uint32_t root, const QString& key) {
     if (!Usable(root, key))
         return false;
     host::Registry reg(*HiveOf(root));
-    if (!reg.KeyExists(key))
-        return true;
-    return reg.DeleteKey(key) && Saved(reg);
+    const bool there = reg.KeyExists(key);
+    if (!reg.LastReadWhole())
+        return NotReadWhole(root);
+    if (!there)
+        return Passed(root);
+    return reg.DeleteKey(key) && Saved(reg, root, kDeleteMode);
 }
 
 bool DeleteEmptyRegKey(uint32_t root, const QString& key) {
     if (!Usable(root, key))
         return false;
     host::Registry reg(*HiveOf(root));
-    if (!reg.OpenKeyReadOnly(key))
-        return true;
-    if (reg.HasSubKeys() || !reg.GetValueNames().isEmpty())
+    const bool there = reg.OpenKeyReadOnly(key);
+    const bool holdsAny = there && (reg.HasSubKeys() || !reg.GetValueNames().isEmpty());
+    if (!reg.LastReadWhole())
+        return NotReadWhole(root);
+    if (!there)
+        return Passed(root);
+    if (holdsAny)
         return false;
     reg.CloseKey();
-    return reg.DeleteKey(key) && Saved(reg);
+    return reg.DeleteKey(key) && Saved(reg, root, kDeleteMode);
 }
 
 bool RegKeyHoldsAny(uint32_t root, const QString& key) {
@@ -142,16 +179,47 @@ bool WriteRegValue(uint32_t root, const QString& key, const QString& name, TXReg
         ok = reg.WriteTime(name, MinorAsFraction(IntegerOf(text)));
         break;
     }
-    return ok && Saved(reg);
+    return ok && Saved(reg, root);
 }
 
 bool DeleteRegValue(uint32_t root, const QString& key, const QString& name) {
     if (!Usable(root, key))
         return false;
     host::Registry reg(*HiveOf(root));
-    if (!reg.OpenKey(key, false) || !reg.ValueExists(name))
-        return true;
-    return reg.DeleteValue(name) && Saved(reg);
+    const bool there = reg.OpenKey(key, false) && reg.ValueExists(name);
+    if (!reg.LastReadWhole())
+        return NotReadWhole(root);
+    if (!there)
+        return Passed(root);
+    return reg.DeleteValue(name) && Saved(reg, root, kDeleteMode);
+}
+
+bool DeleteRegKeyWithEmptyAbove(uint32_t root, const QString& key, const QStringList& others) {
+    if (!Usable(root, key))
+        return false;
+    host::Registry reg(*HiveOf(root));
+    const bool there = reg.KeyExists(key);
+    if (!reg.LastReadWhole())
+        return NotReadWhole(root);
+    if (there)
+        reg.DeleteKey(key);
+    QStringList keys = others;
+    keys << key;
+    for (const QString& below : keys) {
+        QStringList parts = below.split(u'\\', Qt::SkipEmptyParts);
+        while (parts.size() > 1) {
+            parts.removeLast();
+            const QString above = parts.join(u'\\');
+            if (!reg.OpenKeyReadOnly(above))
+                continue;
+            if (reg.HasSubKeys() || !reg.GetValueNames().isEmpty())
+                break;
+            reg.CloseKey();
+            reg.DeleteKey(above);
+        }
+    }
+    reg.CloseKey();
+    return Saved(reg, root, kDeleteMode);
 }
 
 QStringList RegKeyParts(const QString& key) {
@@ -185,9 +253,8 @@ QString RegStoreFile(uint32_t root) {
     return hive ? host::Registry::HiveFileName(*hive) : QString();
 }
 
-int RegStoreSaveError(uint32_t root) {
-    const auto hive = HiveOf(root);
-    return hive ? host::Registry::SaveError(*hive) : 0;
+host::RegistryProblem RegStoreProblem(uint32_t root) {
+    return StoreProblems().value(root);
 }
 
 } // namespace XInstall

@@ -2,6 +2,8 @@
 // The registry items' work on the registry store. A root is a hive handle as scripts store
 // it; only the current user's and the machine's hives exist here, and a user without the
 // rights to install for everyone writes to his own hive in place of the machine's.
+#include "host/registry_folder.h"
+
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -22,11 +24,19 @@ uint32_t EffectiveRegRoot(uint32_t root, bool isAdmin);
 bool CreateRegKey(uint32_t root, const QString& key);
 // Whether the key is there (read-only).
 bool RegKeyExists(uint32_t root, const QString& key);
+// The deletes believe only a store read whole: a key or value not found counts as gone only
+// when the store's file was read whole and undamaged in the same step, and a save never
+// replaces a file with lines it cannot read; otherwise they fail (RegStoreProblem says why).
 // Deletes the key with all it holds; True when it is not there.
 bool DeleteRegKey(uint32_t root, const QString& key);
 // Deletes the key only when it holds no key and no value; False when it holds any, True when
 // it is not there.
 bool DeleteEmptyRegKey(uint32_t root, const QString& key);
+// Deletes Key with all it holds, and in the same save the keys above it and above each of
+// Others (never the root) that then hold nothing, each way from the innermost up to the first
+// key that holds something: the store's structure that no key below needs any more. True when
+// saved, or when there was nothing to delete.
+bool DeleteRegKeyWithEmptyAbove(uint32_t root, const QString& key, const QStringList& others);
 // Whether the key is there and holds a key or a value.
 bool RegKeyHoldsAny(uint32_t root, const QString& key);
 // Key and those above it that are not there yet, the outermost first: what creating Key
@@ -50,9 +60,10 @@ QStringList RegSubKeyNames(uint32_t root, const QString& key);
 // A string value; empty when absent.
 QString ReadRegString(uint32_t root, const QString& key, const QString& name);
 
-// The file that holds Root's hive, and the system error (errno) of its last save when that
-// failed (0 when it was written, or nothing was saved): why a change could not be kept.
+// The file that holds Root's hive, and why the last step on it that failed for the store's
+// sake failed (the store could not be read whole, or not saved); None when the last step on
+// it passed, or none failed so: why a change could not be kept.
 QString RegStoreFile(uint32_t root);
-int RegStoreSaveError(uint32_t root);
+host::RegistryProblem RegStoreProblem(uint32_t root);
 
 } // namespace XInstall

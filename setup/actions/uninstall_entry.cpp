@@ -52,12 +52,14 @@ QList<TXUninstallEntry> ReadUninstallEntries(const QList<uint32_t>& roots) {
     return entries;
 }
 
-QString UnreadableEntryStore(const QList<uint32_t>& roots) {
+host::RegistryProblem UnreadableEntryStore(const QList<uint32_t>& roots) {
     for (uint32_t root : roots) {
         const auto hive = root == kHKeyLocalMachine ? host::RegistryHive::LocalMachine
                                                     : host::RegistryHive::CurrentUser;
-        if (!host::Registry::HiveReadable(hive))
-            return host::Registry::HiveFileName(hive);
+        // Lines that cannot be read are kept aside at the next save; the rest is believed.
+        const host::RegistryProblem problem = host::Registry::ReadProblem(hive);
+        if (problem && problem.kind != host::RegistryProblem::Damaged)
+            return problem;
     }
     return {};
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The entry of an installed application in the store's list of installed programs, and the
 // clean-up of its start-up entries when it is removed.
+#include "host/registry_folder.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -38,10 +40,10 @@ QStringList GetUninstallKeyNames(uint32_t root);
 // The entries under each of Roots whose command names a log; none when the list cannot be
 // read.
 QList<TXUninstallEntry> ReadUninstallEntries(const QList<uint32_t>& roots);
-// The file of the first hive of Roots that cannot be read whole (a FIFO, a folder or a file
-// that cannot be read in its place): its list of installed programs would look empty. Empty
-// when each can be read.
-QString UnreadableEntryStore(const QList<uint32_t>& roots);
+// Why the first hive of Roots that cannot be read (a folder or file of someone else's, a
+// link, a FIFO, a folder or a file that cannot be read in its place) is not: its list of
+// installed programs would look empty. None when each can be read.
+host::RegistryProblem UnreadableEntryStore(const QList<uint32_t>& roots);
 // The hives whose entries the user running the program may have made: the current user's,
 // and the machine's for the administrator.
 QList<uint32_t> UninstallEntryRoots();

@@ -20,6 +20,7 @@
 #include "setup/engine/item_runner.h"
 #include "setup/engine/running_apps.h"
 #include "setup/engine/store_at_start.h"
+#include "setup/engine/store_problem.h"
 #include "setup/engine/uninstall_engine.h"
 #include "setup/engine/uninstall_log.h"
 #include "setup/engine/version_search.h"
@@ -267,10 +268,10 @@ bool TXCustomInstallEngine::Install() {
     // The entries tell which installations are there already: a store that cannot be read
     // would hide them, an earlier log would not be merged, and the store's replacement would
     // lose them.
-    const QString store = UnreadableEntryStore({root});
-    if (!store.isEmpty()) {
-        ShowInstallMessage(SafeFormat(LgText(QStringLiteral("ymbtighqzwkg")), {store}),
-                           ErrorCaption(), miError);
+    if (const host::RegistryProblem store = UnreadableEntryStore({root})) {
+        ShowInstallMessage(
+            SafeFormat(LgText(QStringLiteral("ymbtighqzwkg")), {StoreProblemText(store)}),
+            ErrorCaption(), miError);
         return false;
     }
     const QStringList keyNames = GetUninstallKeyNames(root);

@@ -26,7 +26,7 @@ bool BindsTheLog(const TXUICustomItem& item) {
 
 TXHeldBackSteps::TXHeldBackSteps(const QString& log, const QString& uninstaller, uint32_t root,
                                  const QString& entryKey)
-    : root_(root), entryKey_(RegKeyParts(entryKey)) {
+    : log_(log), uninstaller_(uninstaller), root_(root), entryKey_(RegKeyParts(entryKey)) {
     for (const QString& file : {log, uninstaller})
         if (!file.isEmpty())
             files_ << file;
@@ -56,18 +56,48 @@ TXHeldBack TXHeldBackSteps::Of(const TXUICustomItem& item) const {
     return parts == entryKey_ ? TXHeldBack::EntryKey : TXHeldBack::No;
 }
 
-QList<TXUICustomItem*> TXHeldBackSteps::InOrder(const TXUIItemList& items) const {
+namespace {
+
+// The steps of Items that Of finds of Kind (and that Also accepts, when given), the last first.
+template <typename Of>
+void AddSteps(QList<TXUICustomItem*>& ordered, const TXUIItemList& items, const Of& of,
+              TXHeldBack kind, bool (*also)(const TXUICustomItem&) = nullptr) {
+    for (int index = items.Count() - 1; index >= 0; --index)
+        if (of(*items.Items(index)) == kind && (!also || also(*items.Items(index))))
+            ordered << items.Items(index);
+}
+
+} // namespace
+
+QList<TXUICustomItem*> TXHeldBackSteps::EntrySteps(const TXUIItemList& items) const {
     QList<TXUICustomItem*> ordered;
-    const auto add = [&](TXHeldBack kind, bool (*also)(const TXUICustomItem&)) {
-        for (int index = items.Count() - 1; index >= 0; --index)
-            if (Of(*items.Items(index)) == kind && (!also || also(*items.Items(index))))
-                ordered << items.Items(index);
+    const auto of = [this](const TXUICustomItem& item) { return Of(item); };
+    AddSteps(ordered, items, of, TXHeldBack::EntryKey);
+    AddSteps(ordered, items, of, TXHeldBack::EntryValue,
+             [](const TXUICustomItem& item) { return !BindsTheLog(item); });
+    AddSteps(ordered, items, of, TXHeldBack::EntryValue, BindsTheLog);
+    AddSteps(ordered, items, of, TXHeldBack::AboveEntry);
+    return ordered;
+}
+
+QList<TXUICustomItem*> TXHeldBackSteps::FileSteps(const TXUIItemList& items) const {
+    QList<TXUICustomItem*> ordered;
+    const auto deleting = [this](const QString& file) {
+        return [this, file](const TXUICustomItem& item) {
+            return !file.isEmpty() && Exactly<TXUIDelFileItem>(item) && UndoPlaceOf(item) == file
+                       ? TXHeldBack::Files
+                       : TXHeldBack::No;
+        };
     };
-    add(TXHeldBack::EntryKey, nullptr);
-    add(TXHeldBack::EntryValue, [](const TXUICustomItem& item) { return !BindsTheLog(item); });
-    add(TXHeldBack::EntryValue, BindsTheLog);
-    add(TXHeldBack::AboveEntry, nullptr);
-    add(TXHeldBack::Files, nullptr);
+    AddSteps(ordered, items, deleting(uninstaller_), TXHeldBack::Files);
+    if (log_ != uninstaller_)
+        AddSteps(ordered, items, deleting(log_), TXHeldBack::Files);
+    AddSteps(
+        ordered, items,
+        [this](const TXUICustomItem& item) {
+            return Exactly<TXUIDelFileItem>(item) ? TXHeldBack::No : Of(item);
+        },
+        TXHeldBack::Files);
     return ordered;
 }
 

@@ -29,13 +29,18 @@ public:
                     const QString& entryKey);
 
     TXHeldBack Of(const TXUICustomItem& item) const;
-    // The held-back steps of Items in the order they are undone: the entry's key (which takes
-    // its values with it, so the entry never stands without the values that name its log),
-    // the entry's values, the keys on the way to it from the innermost, then the files and
+    // The held-back steps of Items on the entry in the order they are undone: the entry's key
+    // (which takes its values with it, so the entry never stands without the values that
+    // name its log), the entry's values, the keys on the way to it from the innermost.
+    QList<TXUICustomItem*> EntrySteps(const TXUIItemList& items) const;
+    // The held-back deletes of files and folders: the uninstaller's first, then the log's
+    // (so that a run ended between the two leaves the log, which finishes it), then the
     // folders from the last step to the first.
-    QList<TXUICustomItem*> InOrder(const TXUIItemList& items) const;
+    QList<TXUICustomItem*> FileSteps(const TXUIItemList& items) const;
 
 private:
+    QString log_;
+    QString uninstaller_;
     QStringList files_;
     uint32_t root_;
     QStringList entryKey_; // its parts, as the store compares them

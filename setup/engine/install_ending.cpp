@@ -5,6 +5,7 @@
 #include "setup/base/xstring.h"
 #include "setup/base/xsys_utils.h"
 #include "setup/classes/language_texts.h"
+#include "setup/engine/shared_folders.h"
 #include "setup/engine/ui_engine.h"
 #include "setup/engine/uninstall_log.h"
 #include "setup/script/file_items.h"
@@ -59,6 +60,7 @@ bool EndInstallation(bool passed, const QList<TXUndo*>& logs,
         // written) could never be removed by it.
         const QList<TXUninstallEntry> entries = ReadUninstallEntries(UninstallEntryRoots());
         for (qsizetype i = 0; i < logs.size(); ++i) {
+            ShareFoldersOnTheWay(*logs[i], entriesBefore);
             written[i] = SaveUninstallLog(*logs[i], entriesBefore);
             saveFailed = saveFailed || !written[i] || !NamedByAnEntry(*logs[i], entries);
         }

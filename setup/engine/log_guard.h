@@ -14,8 +14,16 @@
 //    records that same folder as the installation's (it gives the uninstaller's folder and
 //    the settings keys the installation recorded). A log that no entry names is no
 //    installation's: the installer makes none without an entry.
-// A log that is not bound undoes nothing. A bound log's item is undone only when it is of an
-// undo class (deleting a file, files by masks, an empty folder or menu group, a desktop
+// A log that no entry names may still be what an uninstallation left when it was ended right
+// after removing its entry (it writes its log first to hold only what is then left): the
+// delete of that very log, the delete of the uninstaller, and the removal of the folders that
+// hold them, once empty. Such a log is finished by the uninstaller it names (or, once that is
+// deleted, by any): the log's folder must pass as for a bound log, the uninstaller it names
+// must be the very program running or gone (and lie where the folder rule lets it), no entry
+// may name the log or that uninstaller, and it must hold no other step; the log must be the
+// very file read.
+// A log that is neither bound nor such undoes nothing. A bound log's item is undone only when it is
+// of an undo class (deleting a file, files by masks, an empty folder or menu group, a desktop
 // entry, a registry value or key: nothing that runs, writes or renames) and the
 // installation's places (setup/engine/install_places.h) accept it. An earlier log merged
 // into a new one at a reinstallation passes the same guard, with the entries that were there
@@ -41,7 +49,10 @@ public:
     // Whether Item may be undone from the log now; when not, Place names what it would touch.
     bool Accepts(const TXUICustomItem& item, QString* place = nullptr) const;
     // Whether the log is bound to its installation.
-    bool Bound() const { return !places_.OwnFolder.isEmpty(); }
+    bool Bound() const { return !places_.OwnFolder.isEmpty() && !unfinished_; }
+    // Whether the log is what an uninstallation left once its entry was gone (see above): it
+    // is then finished, its steps accepted while they stand as they did when checked.
+    bool Unfinished() const { return unfinished_; }
     // When the log is not bound because the folder check refused the installation's folder
     // or its uninstaller's: that verdict; Usable otherwise.
     const TXFolderCheck& FolderRefusal() const { return refusal_; }
@@ -51,8 +62,19 @@ public:
     static bool IsUndoClass(const TXUICustomItem& item);
 
 private:
+    // What a step of an unfinished log removes.
+    enum class TXFinishing { Other, Log, Uninstaller, Folder };
+    TXFinishing finishingStep(const TXUICustomItem& item) const;
+    // Takes the log as one left unfinished when it is (see above).
+    void bindUnfinished(const TXUndo& log, const QString& folder,
+                        const QList<TXUninstallEntry>& entries);
+
     TXInstallPlaces places_;
     TXFolderCheck refusal_;
+    bool unfinished_ = false;
+    QString logFile_;
+    TXFileIdentity read_;
+    QString uninstaller_;
 };
 
 } // namespace XInstall

@@ -1,7 +1,6 @@
 #include "setup/engine/store_at_start.h"
 
 #include "setup/actions/registry_actions.h"
-#include "setup/base/checked_file.h"
 #include "setup/base/folder_handle.h"
 #include "setup/base/xsys_utils.h"
 
@@ -9,6 +8,7 @@
 #include <QFile>
 #include <cerrno>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace XInstall {
 
@@ -52,15 +52,16 @@ bool TXStoreAtStart::RemoveWhenLeftEmpty() const {
     const std::optional<host::RegistrySave> save = host::Registry::LastSave(hive_);
     if (!save || save->Number <= lastSave_)
         return false;
-    QByteArray text;
-    TXFileIdentity identity;
-    if (ReadCheckedFile(file_, host::kRegistryFileLimit, TXFileCheck::OwnFileItself, text,
-                        &identity) != TXFileRead::Read ||
-        identity != TXFileIdentity{save->Device, save->Inode} || text != save->Text ||
-        !HoldsNothing(text))
-        return false;
-    const QString folder = ParentFolder(file_);
-    if (!TXFolderHandle::Open(folder).RemoveFile(file_.mid(folder.size())))
+    // Checked and removed with the store locked, so that no save of another process can be
+    // renamed over it in between and go with it.
+    const bool removed =
+        host::Registry::RemoveHiveFileIf(hive_, [&](const host::RegistryFileRead& read) {
+            return read.status.st_uid == ::geteuid() &&
+                   quint64(read.status.st_dev) == save->Device &&
+                   quint64(read.status.st_ino) == save->Inode && read.text == save->Text &&
+                   HoldsNothing(read.text);
+        });
+    if (!removed)
         return false;
     for (const QString& made : missingFolders_) {
         const QString parent = ParentFolder(made);

@@ -19,8 +19,10 @@ public:
 
     // Removes the store when there was none at the start, this process saved it since, the
     // file there is the very file of its last save (the user's own, no link) with the text
-    // that save wrote, and it holds no key and no value; then the folders that were missing
-    // at the start, deepest first, as long as each is empty. True when the store went.
+    // that save wrote, and it holds no key and no value, checked and removed with the store
+    // locked as for a save (so that no other process's save renamed over it in between goes
+    // with it); then the folders that were missing at the start, deepest first, as long as
+    // each is empty. True when the store went.
     bool RemoveWhenLeftEmpty() const;
 
 private:

@@ -1,8 +1,10 @@
 #include "setup/engine/uninstall_engine.h"
 
 #include "host/exceptions.h"
+#include "host/owned.h"
 #include "setup/actions/delete_roots.h"
 #include "setup/actions/install_folder_check.h"
+#include "setup/actions/registry_actions.h"
 #include "setup/actions/uninstall_entry.h"
 #include "setup/base/screen_presence.h"
 #include "setup/base/string_functions.h"
@@ -12,9 +14,11 @@
 #include "setup/classes/language_texts.h"
 #include "setup/engine/held_back_steps.h"
 #include "setup/engine/log_guard.h"
+#include "setup/engine/store_problem.h"
 #include "setup/engine/uninstall_log.h"
 #include "setup/engine/uninstall_remains.h"
 #include "setup/script/file_items.h"
+#include "setup/script/system_items.h"
 
 #include <QApplication>
 #include <QDir>
@@ -121,7 +125,8 @@ bool TXCustomUninstallEngine::Run() {
 }
 
 TXCustomUninstallEngine::StepOutcome
-TXCustomUninstallEngine::undoStep(TXUICustomItem* item, int percent, const TXLogGuard* guard) {
+TXCustomUninstallEngine::undoStep(TXUICustomItem* item, int percent, const TXLogGuard* guard,
+                                  const std::function<bool()>& undo) {
     TXUIItemList& items = log_->Items();
     try {
         QString text;
@@ -134,8 +139,8 @@ TXCustomUninstallEngine::undoStep(TXUICustomItem* item, int percent, const TXLog
             return StepOutcome::Refused;
         }
         item->SaveUndo = false;
-        TXUIItemList undo;
-        if (item->Execute(undo)) {
+        TXUIItemList returned;
+        if (undo ? undo() : item->Execute(returned)) {
             items.Delete(items.IndexOf(item));
             return StepOutcome::Done;
         }
@@ -159,15 +164,20 @@ void TXCustomUninstallEngine::Uninstall(bool standalone) {
     }
     // The entries tell which installation a log belongs to: a store that cannot be read would
     // make them look absent.
-    const QString store = UnreadableEntryStore(UninstallEntryRoots());
-    if (!store.isEmpty()) {
-        refused_ = {store};
-        ShowInstallMessage(SafeFormat(LgText(QStringLiteral("ymzsyrntejsu")), {store}),
-                           LgText(QStringLiteral("ycltexdpklud")), miError);
+    if (const host::RegistryProblem store = UnreadableEntryStore(UninstallEntryRoots())) {
+        refused_ = {store.place};
+        ShowInstallMessage(
+            SafeFormat(LgText(QStringLiteral("ymzsyrntejsu")), {StoreProblemText(store)}),
+            LgText(QStringLiteral("ycltexdpklud")), miError);
         return;
     }
     const QString logFile = InstallRunState().PayloadFile;
     const TXLogGuard guard(*log_, logFile, read_, ReadUninstallEntries(UninstallEntryRoots()));
+    if (guard.Unfinished()) {
+        const TXDeleteRoots roots(guard.Places().Folders());
+        undoUnfinishedLog(guard);
+        return;
+    }
     if (!guard.Bound()) {
         refused_ = {logFile};
         const QString reason = FolderRefusalReason(guard.FolderRefusal());
@@ -181,6 +191,87 @@ void TXCustomUninstallEngine::Uninstall(bool standalone) {
     // What the items remove is reached from the folders of the installation's places.
     const TXDeleteRoots roots(guard.Places().Folders());
     undoBoundLog(guard);
+}
+
+namespace {
+
+// Whether Key (in Root) lies below Above, or is it.
+bool KeyWithin(const QString& key, const QString& above) {
+    const QStringList parts = RegKeyParts(key);
+    const QStringList prefix = RegKeyParts(above);
+    return parts.size() >= prefix.size() && parts.mid(0, prefix.size()) == prefix;
+}
+
+// Whether Place lies below Above (a key's parts, or a folder's path), or is it.
+bool PlaceWithin(const TXUICustomItem& item, const QString& place, const QString& above) {
+    return dynamic_cast<const TXUICustomRegItem*>(&item) ? KeyWithin(place, above)
+                                                         : place.startsWith(above);
+}
+
+// Whether Item stays only for what others made in its place: a key deleted only when empty
+// (the store's structure, shared with other programs' keys and values), or a folder made on
+// the way to the installation's own folders (one of other installations, say). Such a step is
+// done; one whose place holds a place of this installation that stayed waits for it.
+bool StaysForOthers(const TXUICustomItem& item, const QStringList& remains,
+                    const TXInstallPlaces& places) {
+    const QString place = UndoPlaceOf(item);
+    const QStringList owns = {places.OwnFolder, places.UninstallFolder};
+    const bool onTheWay = Exactly<TXUIDelRegKeyItem>(item) ||
+                          (Exactly<TXUIDelFolderItem>(item) &&
+                           std::any_of(owns.begin(), owns.end(), [&](const QString& own) {
+                               return !own.isEmpty() && own != place && own.startsWith(place);
+                           }));
+    if (!onTheWay || !KeptForWhatItHolds(item))
+        return false;
+    return std::none_of(remains.begin(), remains.end(), [&](const QString& other) {
+        return other != place && PlaceWithin(item, other, place);
+    });
+}
+
+// Takes the steps that stay only for what others made (StaysForOthers) out of Stayed and of
+// Items: they are done.
+void DropWhatStaysForOthers(QList<const TXUICustomItem*>& stayed, TXUIItemList& items,
+                            const TXInstallPlaces& places) {
+    // One at a time, as a step done no longer holds back the one whose place holds its own.
+    for (bool dropped = true; dropped;) {
+        dropped = false;
+        QStringList remains;
+        for (const TXUICustomItem* item : stayed)
+            remains << UndoPlaceOf(*item);
+        for (qsizetype i = 0; i < stayed.size() && !dropped; ++i) {
+            if (!StaysForOthers(*stayed[i], remains, places))
+                continue;
+            items.Delete(items.IndexOf(const_cast<TXUICustomItem*>(stayed[i])));
+            stayed.removeAt(i);
+            dropped = true;
+        }
+    }
+}
+
+// The step that deletes the entry's Key in Root: for a log that lost it when written to hold
+// only its last steps, before the run that wrote it was ended.
+TXUICustomItem* EntryKeyStep(uint32_t root, const QString& key) {
+    auto* step = host::Construct<TXUIDelRegKeyItem>();
+    step->KeyName = key;
+    step->RootID = root;
+    step->Section = isReg;
+    return step;
+}
+
+} // namespace
+
+bool TXCustomUninstallEngine::writeFinishingLog(const TXHeldBackSteps& heldBack) {
+    const QString logFile = InstallRunState().PayloadFile;
+    host::Owned<TXUndo> finishing(host::Construct<TXUndo>());
+    finishing->Assign(log_);
+    TXUIItemList& steps = finishing->Items();
+    for (int index = steps.Count() - 1; index >= 0; --index)
+        if (heldBack.Of(*steps.Items(index)) != TXHeldBack::Files)
+            steps.Delete(index);
+    if (OwnFileIdentityAt(logFile) != read_ || !WriteUninstallLog(*finishing, logFile))
+        return false;
+    read_ = OwnFileIdentityAt(logFile);
+    return true;
 }
 
 void TXCustomUninstallEngine::undoBoundLog(const TXLogGuard& guard) {
@@ -197,9 +288,16 @@ void TXCustomUninstallEngine::undoBoundLog(const TXLogGuard& guard) {
     }
     const QString logFile = InstallRunState().PayloadFile;
     const QString uninstaller = ApplyStringFunctions(log_->AppItems()->Items(0)->UIExe);
-    const TXHeldBackSteps heldBack(logFile, uninstaller, guard.Places().Root,
-                                   guard.Places().EntryKey);
+    const TXInstallPlaces& places = guard.Places();
+    const TXHeldBackSteps heldBack(logFile, uninstaller, places.Root, places.EntryKey);
     const int stepsBefore = items.Count();
+    // A log written to hold only its last steps lost the entry's: the entry that names it goes
+    // all the same.
+    bool hasEntryKey = false;
+    for (int index = 0; index < items.Count(); ++index)
+        hasEntryKey = hasEntryKey || heldBack.Of(*items.Items(index)) == TXHeldBack::EntryKey;
+    if (!hasEntryKey && !places.EntryKey.isEmpty())
+        items.Add(EntryKeyStep(places.Root, places.EntryKey));
     // Every step but those held back, the last first; then those that failed once more, as
     // the deletes since may have made room.
     QList<TXUICustomItem*> failed;
@@ -213,15 +311,30 @@ void TXCustomUninstallEngine::undoBoundLog(const TXLogGuard& guard) {
     for (TXUICustomItem* item : failed)
         if (undoStep(item, 100, &guard) == StepOutcome::Failed)
             stayed << item;
+    DropWhatStaysForOthers(stayed, items, places);
     // The entry, the log and the uninstaller go only when nothing else stays for a cause
-    // that may pass; the entry first, and the rest only once it is gone.
+    // that may pass. The log is first written to hold only its last steps, so that a run
+    // ended once the entry is gone leaves a log its uninstaller finishes; then the entry goes,
+    // and once it is gone the rest.
     bool entryStays = std::any_of(stayed.begin(), stayed.end(), [](const TXUICustomItem* item) {
         return !KeptForWhatItHolds(*item);
     });
+    bool logWritten = true;
     if (!entryStays) {
-        for (TXUICustomItem* item : heldBack.InOrder(items)) {
+        logWritten = writeFinishingLog(heldBack);
+        entryStays = !logWritten;
+    }
+    // The entry's key goes in one save with the keys on the way to it and to the settings
+    // keys that are left empty: those are the store's own, and go whoever made them.
+    const auto entryKey = [&] {
+        return DeleteRegKeyWithEmptyAbove(places.Root, places.EntryKey, places.SettingsKeys);
+    };
+    if (!entryStays) {
+        for (TXUICustomItem* item : heldBack.EntrySteps(items)) {
             const TXHeldBack kind = heldBack.Of(*item);
-            const StepOutcome outcome = undoStep(item, 100, &guard);
+            const StepOutcome outcome =
+                undoStep(item, 100, &guard,
+                         kind == TXHeldBack::EntryKey ? std::function<bool()>(entryKey) : nullptr);
             if (outcome == StepOutcome::Failed)
                 stayed << item;
             if (outcome != StepOutcome::Done &&
@@ -231,15 +344,45 @@ void TXCustomUninstallEngine::undoBoundLog(const TXLogGuard& guard) {
             }
         }
     }
+    if (!entryStays) {
+        for (TXUICustomItem* item : heldBack.FileSteps(items))
+            if (undoStep(item, 100, &guard) == StepOutcome::Failed)
+                stayed << item;
+    }
+    DropWhatStaysForOthers(stayed, items, places);
     // A log that stays holds exactly the steps left, for the run that finishes them; when it
     // cannot be written, the log as it was stays whole.
     if (items.Count() < stepsBefore && OwnFileIdentityAt(logFile) == read_)
         WriteUninstallLog(*log_, logFile);
-    // Whatever stayed is told, with why.
+    tellRemains(stayed, entryStays, logWritten ? QString() : logFile);
+}
+
+void TXCustomUninstallEngine::undoUnfinishedLog(const TXLogGuard& guard) {
+    // The delete of the log, of the running uninstaller and of their folders once empty: the
+    // last first, then those that failed once more, as the deletes since emptied folders.
+    TXUIItemList& items = log_->Items();
+    QList<TXUICustomItem*> failed;
+    for (int index = items.Count() - 1; index >= 0; --index)
+        if (undoStep(items.Items(index), StepPercent(items.Count(), index), &guard) ==
+            StepOutcome::Failed)
+            failed << items.Items(index);
+    QList<const TXUICustomItem*> stayed;
+    for (TXUICustomItem* item : failed)
+        if (undoStep(item, 100, &guard) == StepOutcome::Failed)
+            stayed << item;
+    tellRemains(stayed, false, QString());
+}
+
+void TXCustomUninstallEngine::tellRemains(const QList<const TXUICustomItem*>& stayed, bool again,
+                                          const QString& logNotWritten) {
+    const QString logFile = InstallRunState().PayloadFile;
+    const QString uninstaller = ApplyStringFunctions(log_->AppItems()->Items(0)->UIExe);
     TXUninstallRemains remains;
     remains.Refused = refused_;
     SortUndoFailures(stayed, remains);
-    if (entryStays) {
+    if (!logNotWritten.isEmpty())
+        remains.Failed << logNotWritten;
+    if (again) {
         remains.Again << logFile;
         if (!uninstaller.isEmpty())
             remains.Again << uninstaller;

@@ -18,6 +18,7 @@ using TXOpenLogDialog =
     std::function<bool(const QString& filter, const QString& folder, QString& file)>;
 void SetOpenLogDialog(TXOpenLogDialog dialog);
 
+class TXHeldBackSteps;
 class TXLogGuard;
 
 class TXCustomUninstallEngine : public TXCustomUIEngine {
@@ -41,18 +42,26 @@ public:
     bool Run() override;
     // Undoes the log's items from the last to the first; an item whose undo succeeded leaves
     // the log. Standalone, the log is a file read from outside: when the store that lists the
-    // installed programs cannot be read, or the log is not bound to its installation
-    // (setup/engine/log_guard.h), it undoes nothing, and a message says so with the path; a
-    // bound log's items are each first checked against the places of its installation; a
-    // refused item stays in the log, and the rest of the log still runs. Standalone, the steps
-    // that let the uninstallation run again (setup/engine/held_back_steps.h) wait: the others
-    // are undone first, those that failed are tried once more, and only when nothing stays
-    // for a cause that may pass (anything but a folder or key kept for what it holds) does
-    // the entry go, and once it is gone the log, the uninstaller and their folders. A log
-    // that stays is written again to hold exactly the steps left (the old one stays whole
-    // when that fails). What stayed is told at the end in one message, with why
-    // (setup/engine/uninstall_remains.h), and, when the entry, the log and the uninstaller
-    // stayed, that running the uninstallation again once the cause is gone finishes it.
+    // installed programs cannot be read (or is not the user's alone), or the log is not bound
+    // to its installation (setup/engine/log_guard.h), it undoes nothing, and a message says so
+    // with the path and why; a bound log's items are each first checked against the places of
+    // its installation; a refused item stays in the log, and the rest of the log still runs.
+    // Standalone, the steps that let the uninstallation run again
+    // (setup/engine/held_back_steps.h) wait: the others are undone first, those that failed
+    // are tried once more, and only when nothing stays for a cause that may pass (anything but
+    // a folder or key kept for what it holds) does the entry go. A key on the way, or a folder
+    // on the way to the installation's folders, that stays only for what others made in it is
+    // done: it is neither kept in the log nor told. Before the entry goes, the log is written
+    // again to hold only the deletes of the uninstaller, the log and their folders (when that
+    // fails, the entry stays); the entry's key then goes in one save with the keys on the way
+    // to it and to the settings keys that are left empty, whoever made them; then the
+    // uninstaller, the log and their folders. A log that stays is written again to hold
+    // exactly the steps left (the old one stays whole when that fails). A log that no entry
+    // names but that holds only those last steps (an uninstallation ended once its entry was
+    // gone) is finished by the uninstaller it names. What stayed is told at the end in one
+    // message, with why (setup/engine/uninstall_remains.h), and, when the entry, the log and
+    // the uninstaller stayed, that running the uninstallation again once the cause is gone
+    // finishes it.
     // Standalone also first removes the user's start-up entries of the programs the log
     // deletes. What the items remove is reached from the folders of the places (Folders for
     // the temporary engine), never through a link.
@@ -75,11 +84,23 @@ private:
     // How one step ended: undone (it left the log), refused as none of the installation's
     // places, or run without being undone.
     enum class StepOutcome { Done, Refused, Failed };
-    // Undoes Item, telling Percent and its text as progress; with a Guard, only an item it
-    // accepts (a refused one's place goes to Refused).
-    StepOutcome undoStep(TXUICustomItem* item, int percent, const TXLogGuard* guard);
+    // Undoes Item (through Undo in place of its own work, when given), telling Percent and
+    // its text as progress; with a Guard, only an item it accepts (a refused one's place goes
+    // to Refused).
+    StepOutcome undoStep(TXUICustomItem* item, int percent, const TXLogGuard* guard,
+                         const std::function<bool()>& undo = {});
     // Undoes a log bound by Guard as Uninstall(True) tells, and says what stayed.
     void undoBoundLog(const TXLogGuard& guard);
+    // Writes the log file again to hold only HeldBack's deletes of files and folders; True
+    // when written (the file read is then the one written).
+    bool writeFinishingLog(const TXHeldBackSteps& heldBack);
+    // Finishes a log its uninstallation left once the entry was gone, and says what stayed.
+    void undoUnfinishedLog(const TXLogGuard& guard);
+    // Tells what stayed: the steps Stayed, the places refused, the log that could not be
+    // written again (LogNotWritten) and, with Again, that the log and the uninstaller stayed
+    // to run the uninstallation again.
+    void tellRemains(const QList<const TXUICustomItem*>& stayed, bool again,
+                     const QString& logNotWritten);
 
     TXUndo* log_ = nullptr;
     // Which file the log was read from.

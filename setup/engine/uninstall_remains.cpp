@@ -10,11 +10,11 @@
 #include "setup/base/xstring.h"
 #include "setup/base/xsys_utils.h"
 #include "setup/classes/language_texts.h"
+#include "setup/engine/store_problem.h"
 #include "setup/script/file_items.h"
 #include "setup/script/system_items.h"
 
 #include <algorithm>
-#include <cerrno>
 
 namespace XInstall {
 
@@ -59,27 +59,17 @@ QString UninstallRemainsMessage(const TXUninstallRemains& remains) {
         kept << SafeFormat(Text("ymtuajuzhoiz"), {folder.Folder, folder.Count});
     add("ymceknywlfeg", kept);
     add("ymijdsbsfkie", remains.ReadOnly);
-    if (!remains.Store.isEmpty())
-        paragraphs << SafeFormat(Text("ymbyedbfcgqt"),
-                                 {WriteErrorText(remains.StoreError), remains.Store});
+    if (remains.Store.kind == host::RegistryProblem::NotWritten)
+        paragraphs << SafeFormat(
+            Text("ymbyedbfcgqt"),
+            {WriteErrorText(remains.Store.error, remains.Store.place == remains.StoreFile),
+             remains.StoreFile});
+    else if (remains.Store)
+        paragraphs << SafeFormat(Text("ymhyfsbwzola"),
+                                 {StoreProblemText(remains.Store, remains.StoreFile)});
     add("ymnuvjdshyai", remains.Failed);
     add("ymarbuzemvjp", remains.Again);
     return paragraphs.join(kLineBreak + kLineBreak);
-}
-
-QString WriteErrorText(int error) {
-    switch (error) {
-    case ENOSPC:
-    case EDQUOT:
-        return Text("ymywxzbsdanc");
-    case EROFS:
-        return Text("ymsfinqdcljc");
-    case EACCES:
-    case EPERM:
-        return Text("ympccelrepba");
-    default:
-        return SafeFormat(Text("ymoktzvjqhql"), {qt_error_string(error)});
-    }
 }
 
 QString UndoPlaceOf(const TXUICustomItem& item) {
@@ -128,9 +118,11 @@ void SortUndoFailures(const QList<const TXUICustomItem*>& failed, TXUninstallRem
         const uint32_t root = reg ? EffectiveRegRoot(reg->RootID, InstallRunState().IsAdmin) : 0;
         if (onDisk && OnReadOnlyFileSystem(place)) {
             remains.ReadOnly << place;
-        } else if (reg && RegStoreSaveError(root) != 0) {
-            remains.Store = RegStoreFile(root);
-            remains.StoreError = RegStoreSaveError(root);
+        } else if (reg && RegStoreProblem(root)) {
+            remains.Store = RegStoreProblem(root);
+            remains.StoreFile = RegStoreFile(root);
+        } else if (reg && KeptForWhatItHolds(*failed[i])) {
+            // What of the installation stayed below the key is told on its own.
         } else if (onDisk && folderStep && TXDeleteRoots::Reach(place).IsOpen()) {
             keptFolders << place;
         } else {

@@ -8,6 +8,8 @@
 // that running it once the cause is gone finishes it.
 #include "setup/script/script.h"
 
+#include "host/registry_folder.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -28,28 +30,25 @@ struct TXUninstallRemains {
     QList<TXKeptFolder> Kept;
     QStringList ReadOnly;
     QStringList Failed;
-    // The settings file whose save failed, and the system error (errno) why; empty when the
-    // steps on the settings store stayed for no such cause.
-    QString Store = {};
-    int StoreError = 0;
+    // Why the steps on the settings store stayed when the store could not be read whole or
+    // saved (None when they stayed for no such cause), and the store's file.
+    host::RegistryProblem Store = {};
+    QString StoreFile = {};
     // The uninstall information and the uninstaller that stayed, with the entry that starts
     // them, for the uninstallation to run again; empty when they went.
     QStringList Again = {};
 
     bool IsEmpty() const {
         return Refused.isEmpty() && Kept.isEmpty() && ReadOnly.isEmpty() && Failed.isEmpty() &&
-               Store.isEmpty() && Again.isEmpty();
+               !Store && Again.isEmpty();
     }
 };
 
 // The message that tells Remains: a paragraph for each kind of what stayed, each listing its
-// places one a line (the refused, kept, read-only places, the settings file with why it could
-// not be written, the other steps), then the uninstall information and the uninstaller that
-// run it again; empty when nothing stayed.
+// places one a line (the refused, kept, read-only places, the settings file or folder with
+// why it could not be read or written, the other steps), then the uninstall information and the
+// uninstaller that run it again; empty when nothing stayed.
 QString UninstallRemainsMessage(const TXUninstallRemains& remains);
-
-// Why a file could not be written, in words, for the system error Error.
-QString WriteErrorText(int error);
 
 // The place a step of a log acts on: the file, folder (with a trailing "/") or desktop entry
 // it names, or its registry key (a value as "key\value"); empty for a step that names none.
@@ -65,8 +64,9 @@ bool KeptForWhatItHolds(const TXUICustomItem& item);
 // place on a read-only file system is named as such; a folder that is still there is kept
 // for what it holds besides the installation's places and the kept folders below it (one
 // that stayed only for the places below it that stayed is not told again); a step on the
-// settings store whose last save failed is told by the store's file and why; any other step
-// is listed as it is.
+// settings store that failed for the store's sake (setup/actions/registry_actions.h) is told
+// by the store and why; a key kept for what it holds is not told (what of the installation
+// stayed below it is); any other step is listed as it is.
 void SortUndoFailures(const QList<const TXUICustomItem*>& failed, TXUninstallRemains& remains);
 
 } // namespace XInstall

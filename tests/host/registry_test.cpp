@@ -1,6 +1,6 @@
 // The registry store on a temporary folder: typed values, names without case, sorted
-// enumeration, recursive delete, the file's text, damaged files and interrupted saves, and a
-// FIFO or folder in the file's place.
+// enumeration, recursive delete, the file's text, damaged files, interrupted saves and what
+// they leave, and a FIFO or folder in the file's place.
 #include "host/registry.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temporary_registry.h"
@@ -262,12 +262,17 @@ TEST_F(RegistryTest, ProcessDyingDuringSaveLeavesTheOldFile) {
     ASSERT_TRUE(testing_support::PumpUntilFinished(child));
     EXPECT_EQ(child.exitCode(), 9);
     EXPECT_EQ(ReadWholeFile(File()), before);
+    EXPECT_EQ(FolderEntries().size(), 2) << "the dead save's replacement";
     Registry::ResetHives();
     Registry reg;
-    ASSERT_TRUE(reg.OpenKeyReadOnly(QStringLiteral("K")));
+    ASSERT_TRUE(reg.OpenKey(QStringLiteral("K"), false));
     QString v;
     EXPECT_TRUE(reg.ReadString(QStringLiteral("V"), v));
     EXPECT_EQ(v, QStringLiteral("old"));
+    // The next save removes what the dead one left.
+    reg.WriteString(QStringLiteral("V"), QStringLiteral("new"));
+    ASSERT_TRUE(reg.Flush());
+    EXPECT_EQ(FolderEntries(), QStringList({"current_user.reg"}));
 }
 
 TEST_F(RegistryTest, DepthIsBounded) {

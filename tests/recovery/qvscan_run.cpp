@@ -5,6 +5,7 @@
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <pwd.h>
 #include <unistd.h>
 
 namespace {
@@ -38,10 +39,12 @@ QvscanRun RunQvscan(const QStringList& args, const QString& configHome) {
 QvscanRun RunQvscanUnprivileged(const QStringList& args) {
     if (::geteuid() != 0 || QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
         return QvscanRun{};
+    // The settings folder of the user the tool runs as: the store is read only in his own.
     static QTemporaryDir config;
-    QFile::setPermissions(config.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                             QFileDevice::ExeOwner | QFileDevice::ReadOther |
-                                             QFileDevice::WriteOther | QFileDevice::ExeOther);
+    const passwd* nobody = ::getpwnam("nobody");
+    if (!nobody ||
+        ::chown(QFile::encodeName(config.path()).constData(), nobody->pw_uid, nobody->pw_gid) != 0)
+        return QvscanRun{};
     return run(QStringLiteral("setpriv"),
                QStringList{QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"),
                            QStringLiteral("--clear-groups"), QStringLiteral(QVSCAN_PATH)} +

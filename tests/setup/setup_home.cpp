@@ -24,6 +24,21 @@ namespace XInstallTests {
 
 using namespace XInstall;
 
+bool PrepareInstaller() {
+    ResetPathValues();
+    RegisterScriptClasses();
+    InstallRunState().Reset();
+    InstallRunState().IsAdmin = false;
+    TXLgWizard& wizard = InstallerLgWizard();
+    wizard.Clear();
+    wizard.Locales.clear();
+    wizard.DefaultLgID = 9;
+    wizard.AppID = kSetupLanguageAppID;
+    wizard.AppVer = kSetupLanguageAppVer;
+    return wizard.AddLanguage(testing_support::ReadWholeFile(SETUP_ENGLISH_LANGUAGE)) &&
+           wizard.SelectLanguage(0);
+}
+
 void TemporaryHome::SetUp() {
     ASSERT_TRUE(home.isValid());
     for (const char* var : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
@@ -34,19 +49,7 @@ void TemporaryHome::SetUp() {
     runtime_ = std::make_unique<testing_support::PrivateRuntimeFolder>();
     host::Registry::SetHiveFolder(host::RegistryHive::CurrentUser, QString());
     host::Registry::ResetHives();
-    ResetPathValues();
-    RegisterScriptClasses();
-    InstallRunState().Reset();
-    InstallRunState().IsAdmin = false;
-
-    TXLgWizard& wizard = InstallerLgWizard();
-    wizard.Clear();
-    wizard.Locales.clear();
-    wizard.DefaultLgID = 9;
-    wizard.AppID = kSetupLanguageAppID;
-    wizard.AppVer = kSetupLanguageAppVer;
-    ASSERT_TRUE(wizard.AddLanguage(testing_support::ReadWholeFile(SETUP_ENGLISH_LANGUAGE)));
-    ASSERT_TRUE(wizard.SelectLanguage(0));
+    ASSERT_TRUE(PrepareInstaller());
 
     SetInstallMessageHook(
         [this](const QString& text, const QString& caption, int icon, TXMessageButtons buttons) {

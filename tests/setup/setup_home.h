@@ -29,6 +29,11 @@ struct ShownMessage {
     XInstall::TXMessageButtons Buttons = XInstall::TXMessageButtons::OK;
 };
 
+// The installer as its programs start it, in this process: its path values and run state
+// fresh, the script classes registered and its English texts loaded. False when the texts
+// could not be loaded.
+bool PrepareInstaller();
+
 class TemporaryHome : public ::testing::Test {
 protected:
     void SetUp() override;

@@ -16,6 +16,7 @@
 #include "setup/script/file_items.h"
 #include "setup/script/script_filers.h"
 #include "setup/script/system_items.h"
+#include "tests/setup/installed_program.h"
 #include "tests/setup/setup_home.h"
 #include "tests/support/test_files.h"
 
@@ -28,16 +29,13 @@
 #include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 using namespace XInstall;
 using namespace testing_support;
-using XInstallTests::AddLoggedApp;
-using XInstallTests::AddLoggedFile;
-using XInstallTests::AddLoggedItem;
-using XInstallTests::RunOffscreen;
 
 namespace {
 
@@ -45,60 +43,23 @@ QString S(const char* s) {
     return QString::fromUtf8(s);
 }
 
-// An installation of Corvel into Programs/Corvel/ (the programs folder made by it), its
-// uninstaller a script that starts the uninstaller of the build, a language file (Size
-// bytes) below, and its settings key with a value, written after the files.
+// An installation of Corvel (tests/setup/installed_program.h), its uninstaller a script that
+// starts the uninstaller of the build.
 class InstalledCorvel : public XInstallTests::TemporaryHome {
-protected:
-    void TearDown() override {
-        engine_.reset();
-        XInstallTests::TemporaryHome::TearDown();
-    }
-
 public:
     bool Install(int size = 16) {
-        TXInstallMacros macros;
-        engine_.reset(host::Construct<TXInstallEngine>(nullptr));
-        TXInstall& script = *engine_->Script();
-        script.Title = S("Corvel");
-        AddLoggedApp(script, S("Corvel"), S("<install>kwuninstall"));
-        AddLoggedItem<TXUIFolderItem>(script)->FolderName = S("<install>");
-        AddLoggedFile(script, S("<install>kwuninstall"),
-                      "#!/bin/sh\nexec '" KWUNINSTALL_PATH "' \"$@\"\n");
-        AddLoggedItem<TXUIFolderItem>(script)->FolderName = S("<install>lang");
-        AddLoggedFile(script, S("<install>lang/en.lng"), QByteArray(size, 'e'));
-        auto* key = AddLoggedItem<TXUIRegKeyItem>(script);
-        key->KeyName = S("Software\\Velmora\\Corvel");
-        auto* value = AddLoggedItem<TXUIRegValItem>(script);
-        value->KeyName = key->KeyName;
-        value->ValueName = S("Folder");
-        value->ValueType = optrString;
-        value->Value = S("<install>");
-        script.Prepare();
-        InstallRunState().InstallFolder = Folder();
-        const bool installed = engine_->Install();
-        host::Registry::ResetHives();
-        return installed;
+        program_.emplace(*this, XInstallTests::ProgramToInstall{S("Corvel"), false, size});
+        return program_->Install();
     }
     QString Folder() const { return Path(S("Programs/Corvel/")); }
     QString Log() const { return Folder() + S("corvel.xui"); }
     QString StoreFolder() const {
         return host::Registry::HiveFolder(host::RegistryHive::CurrentUser);
     }
-
-    // Runs the command of the installation's entry as the list of installed programs does.
-    XInstallTests::ProgramRun RunEntryCommand() const {
-        const QList<TXUninstallEntry> entries = ReadUninstallEntries({kHKeyCurrentUser});
-        if (entries.size() != 1)
-            return {-1, S("entries: %1").arg(entries.size())};
-        const auto run =
-            RunOffscreen(entries[0].Uninstaller, {S("/file:\"") + entries[0].Log + u'"'}, 60);
-        host::Registry::ResetHives();
-        return run;
-    }
+    XInstallTests::ProgramRun RunEntryCommand() const { return program_->RunEntryCommand(); }
 
 private:
-    host::Owned<TXInstallEngine> engine_;
+    std::optional<XInstallTests::InstalledProgram> program_;
 };
 
 // Whether what Step removes is still there: a file, folder, key or value.
@@ -280,7 +241,8 @@ TXUICustomItem* RegStep(TXUICustomRegItem* step, const char* key) {
 
 // The steps that wait for the rest, in a log as an installation into /h/P/ leaves it, and
 // the order they go in: the entry's key first, its values (those naming the log last), the
-// empty keys above it from the innermost, then the log, the uninstaller and their folders.
+// empty keys above it from the innermost, then the uninstaller, the log (so that a run ended
+// between the two leaves the log that finishes it) and their folders.
 TEST(HeldBackSteps, AreTheEntryTheLogTheUninstallerAndTheirFoldersEntryKeyFirst) {
     TXUIItemList log;
     const auto folder = [&](const char* name) {
@@ -324,7 +286,7 @@ TEST(HeldBackSteps, AreTheEntryTheLogTheUninstallerAndTheirFoldersEntryKeyFirst)
         S("/h/P/Corvel/corvel.xui"), S("/h/P/Corvel/kwuninstall"), kHKeyCurrentUser,
         S("SOFTWARE\\microsoft\\Windows\\CurrentVersion\\Uninstall\\Corvel"));
     QStringList order;
-    for (const TXUICustomItem* step : held.InOrder(log))
+    for (const TXUICustomItem* step : held.EntrySteps(log) + held.FileSteps(log))
         order << step->ClassName() + u' ' + UndoPlaceOf(*step);
     const QString entry = S("Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Corvel");
     EXPECT_EQ(order.join(u'\n').toStdString(),
@@ -335,8 +297,8 @@ TEST(HeldBackSteps, AreTheEntryTheLogTheUninstallerAndTheirFoldersEntryKeyFirst)
                            S("TXUIDelRegValItem ") + entry + S("\\UninstallString"),
                            S("TXUIDelRegKeyItem Software\\Microsoft\\Windows"),
                            S("TXUIDelRegKeyItem Software\\Microsoft"),
-                           S("TXUIDelFileItem /h/P/Corvel/corvel.xui"),
                            S("TXUIDelFileItem /h/P/Corvel/kwuninstall"),
+                           S("TXUIDelFileItem /h/P/Corvel/corvel.xui"),
                            S("TXUIDelFolderItem /h/P/Corvel/"), S("TXUIDelFolderItem /h/P/")})
                   .join(u'\n')
                   .toStdString());

@@ -88,22 +88,67 @@ INSTANTIATE_TEST_SUITE_P(
                     "removed:\r\n/o\r\n\r\n"
                     "These steps could not be undone and were left as they are:\r\n/f"},
         RemainsCase{"a_settings_file_on_a_full_disk",
-                    {{}, {}, {}, {}, S("/h/.config/corvello/registry/current_user.reg"), ENOSPC},
+                    {{},
+                     {},
+                     {},
+                     {},
+                     {host::RegistryProblem::NotWritten,
+                      S("/h/.config/corvello/registry/current_user.reg"), ENOSPC},
+                     S("/h/.config/corvello/registry/current_user.reg")},
                     "The settings file could not be written because the disk is full, so what "
                     "the installation recorded in it is still there:\r\n"
                     "/h/.config/corvello/registry/current_user.reg"},
         RemainsCase{"a_settings_file_on_a_read_only_file_system",
-                    {{}, {}, {}, {}, S("/h/s.reg"), EROFS},
+                    {{},
+                     {},
+                     {},
+                     {},
+                     {host::RegistryProblem::NotWritten, S("/h/s.reg"), EROFS},
+                     S("/h/s.reg")},
                     "The settings file could not be written because it lies on a read-only "
                     "file system, so what the installation recorded in it is still "
                     "there:\r\n/h/s.reg"},
-        RemainsCase{"a_settings_file_in_a_folder_of_no_write_rights",
-                    {{}, {}, {}, {}, S("/h/s.reg"), EACCES},
+        RemainsCase{
+            "a_settings_file_in_a_folder_of_no_write_rights",
+            {{}, {}, {}, {}, {host::RegistryProblem::NotWritten, S("/h"), EACCES}, S("/h/s.reg")},
+            "The settings file could not be written because you are not allowed to "
+            "change the folder it lies in, so what the installation recorded in it is "
+            "still there:\r\n/h/s.reg"},
+        RemainsCase{"a_settings_file_that_may_not_be_changed",
+                    {{},
+                     {},
+                     {},
+                     {},
+                     {host::RegistryProblem::NotWritten, S("/h/s.reg"), EPERM},
+                     S("/h/s.reg")},
                     "The settings file could not be written because you are not allowed to "
-                    "change the folder it lies in, so what the installation recorded in it is "
-                    "still there:\r\n/h/s.reg"},
+                    "change it, so what the installation recorded in it is still there:\r\n"
+                    "/h/s.reg"},
+        RemainsCase{
+            "a_settings_file_that_is_a_fifo",
+            {{}, {}, {}, {}, {host::RegistryProblem::NotAFile, S("/h/s.reg"), 0}, S("/h/s.reg")},
+            "The settings store could not be used, so what the installation recorded "
+            "in it is still there:\r\nThe settings file /h/s.reg could not be read: it "
+            "is not a regular file."},
+        RemainsCase{
+            "a_settings_folder_of_another_user",
+            {{}, {}, {}, {}, {host::RegistryProblem::OtherOwner, S("/h/c"), 0}, S("/h/c/s.reg")},
+            "The settings store could not be used, so what the installation recorded "
+            "in it is still there:\r\nThe settings folder /h/c could not be used: it "
+            "belongs to another user."},
+        RemainsCase{
+            "a_settings_store_kept_busy",
+            {{}, {}, {}, {}, {host::RegistryProblem::Busy, S("/h/s.reg"), 0}, S("/h/s.reg")},
+            "The settings store could not be used, so what the installation recorded "
+            "in it is still there:\r\nThe settings file /h/s.reg could not be saved, "
+            "because another program kept the settings store in use for too long."},
         RemainsCase{"a_settings_file_and_a_system_error",
-                    {{}, {}, {}, {}, S("/h/s.reg"), EIO},
+                    {{},
+                     {},
+                     {},
+                     {},
+                     {host::RegistryProblem::NotWritten, S("/h/s.reg"), EIO},
+                     S("/h/s.reg")},
                     "The settings file could not be written because the system reported an "
                     "error (Input/output error), so what the installation recorded in it is "
                     "still there:\r\n/h/s.reg"},
@@ -112,8 +157,8 @@ INSTANTIATE_TEST_SUITE_P(
                      {},
                      {},
                      {S("/h/P/locked/corvel")},
+                     {host::RegistryProblem::NotWritten, S("/h/s.reg"), EROFS},
                      S("/h/s.reg"),
-                     EROFS,
                      {S("/h/P/corvel.xui"), S("/h/P/kwuninstall")}},
                     "The settings file could not be written because it lies on a read-only "
                     "file system, so what the installation recorded in it is still "

@@ -11,18 +11,25 @@
 // between that folder and the log, and the folder is one an installation may own. Any other
 // log (one that came in an unpacked archive, one moved, one edited to claim another folder,
 // one no entry names) undoes nothing and stays, and a message with its path says why; so
-// does a log when the settings store that lists the entries cannot be read. An honoured log
+// does a log when the settings store that lists the entries cannot be read, or is not the
+// user's alone (a folder or file of someone else's, or a link, in its place: the message names
+// it and says why). The one log that no entry names and that is finished all the same is
+// what an uninstallation ended right after removing its entry leaves: it holds nothing but
+// the deletes of the uninstaller, of the log and of their folders, and it is finished by the
+// uninstaller it names (or by any, once that one is gone). An honoured log
 // is undone only as far as it names its installation's own places: a step outside them is
 // refused. The steps that let the uninstallation run again wait until everything else is
 // undone: the entry of the list of installed programs that names the log, the log's own
 // delete, the uninstaller's and those of the folders holding them; steps that failed are
 // tried once more first, as the deletes may have made room. When a step still fails for a
 // cause that may pass (a settings file that cannot be written, a full disk, a read-only
-// file system), the entry, the uninstaller and the log stay, the log rewritten to hold
-// exactly the steps left (the old one stays whole when that cannot be written), and the
-// entry's command finishes the uninstallation once the cause is gone: a step whose target
-// is already gone counts as done. Folders kept for the files of others they hold stay
-// without holding the rest back. What stayed is told in one message at the end, with why:
+// file system, a settings file that cannot be read whole), the entry, the uninstaller and
+// the log stay, the log rewritten to hold exactly the steps left (the old one stays whole
+// when that cannot be written), and the entry's command finishes the uninstallation once the
+// cause is gone: a step whose target is already gone counts as done. Folders kept for the
+// files of others they hold stay without holding the rest back; keys, and folders on the way
+// to the installation's, kept only for what other programs made in them count as done. What
+// stayed is told in one message at the end, with why:
 // the steps refused, the folders kept for the files of others they hold, the places on a
 // read-only file system, the settings file that could not be written and why in words, the
 // steps that could not be undone, and whether running the uninstallation again finishes

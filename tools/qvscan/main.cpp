@@ -17,6 +17,7 @@
 #include "core/files/file_routines.h"
 #include "core/messaging/aspects.h"
 #include "host/raw_volume.h"
+#include "host/registry.h"
 #include "host/same_disk.h"
 #include "recovery/engine/kvt_engine.h"
 #include "recovery/engine/qv_ini.h"
@@ -328,6 +329,9 @@ int main(int argc, char** argv) {
     {
         host::Owned<TXKVTIni> ini(Construct<TXKVTIni>(nullptr));
         ini->ResetAndLoadFromRegistry(QLatin1String(KVTIniKey));
+        if (const auto problem = host::Registry::ReadProblem(host::RegistryHive::CurrentUser))
+            std::fprintf(stderr, "qvscan: the saved settings are not used: %s\n",
+                         qPrintable(host::RegistryProblemText(problem)));
         auto* engine = Construct<ToolEngine>();
         TXQVDataGear* data = engine->DataGear();
         data->Ini = ini.get();
@@ -391,7 +395,9 @@ int main(int argc, char** argv) {
         }
         // Chosen types are kept for the next run, as the wizard keeps them when it closes.
         if (!options.types.isEmpty() && !ini->SaveToRegistry(QLatin1String(KVTIniKey)))
-            std::fprintf(stderr, "qvscan: the chosen file types could not be saved\n");
+            std::fprintf(stderr, "qvscan: the chosen file types could not be saved: %s\n",
+                         qPrintable(host::RegistryProblemText(
+                             host::Registry::SaveProblem(host::RegistryHive::CurrentUser))));
         view->RemoveCallback(TXNotifyEvent(&listener, &Listener::Notify));
         engine->WorkerGear()->RemoveCallback(TXNotifyEvent(&listener, &Listener::SlowRead));
         engine->Free();

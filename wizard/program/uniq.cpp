@@ -14,6 +14,7 @@
 #include "core/app/core_app.h"
 #include "core/messaging/action_subscriptions.h"
 #include "core/messaging/aspects.h"
+#include "host/registry.h"
 #include "online/client_service.h"
 #include "online/dialogs/net_download_dialog.h"
 #include "online/dialogs/toc_dialog.h"
@@ -95,6 +96,9 @@ void TUniQ::dataModuleCreate() {
     // Missing or unreadable settings leave the defaults: the reset comes first.
     Ini = host::Construct<TXKVTIni>(this);
     Ini->ResetAndLoadFromRegistry(kSettingsKey);
+    if (const auto problem = host::Registry::ReadProblem(host::RegistryHive::CurrentUser))
+        qWarning("corvel: the saved settings are not used: %s",
+                 qPrintable(host::RegistryProblemText(problem)));
 
     skinData_ = host::Construct<TXOrangeKVTSkinData>(this);
     // The window applies it while the engine builds it.

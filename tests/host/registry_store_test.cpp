@@ -1,0 +1,277 @@
+// The registry store is the user's alone: the folders it makes are his only whatever the
+// umask, one of his that others may write loses their write, and a folder or file of someone
+// else's, or a link, in the store's place is refused: nothing there is believed, nothing is
+// written there. Two processes saving at once lose nothing of each other's; a save waits only
+// so long for another's lock; a file that may not be changed is told as what refused.
+#include "host/registry.h"
+#include "tests/support/child_process.h"
+#include "tests/support/test_files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <fcntl.h>
+#include <functional>
+#include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using host::Registry;
+using host::RegistryHive;
+using host::RegistryProblem;
+using testing_support::ReadWholeFile;
+using testing_support::WriteWholeFile;
+
+namespace {
+
+QString S(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+mode_t ModeOf(const QString& path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// A home of its own with the store where it is by default: below the settings folder.
+class StoreHome : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(home.isValid());
+        for (const char* var : {"HOME", "XDG_CONFIG_HOME"})
+            saved_ << qgetenv(var);
+        qputenv("HOME", QFile::encodeName(home.path()));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(Config()));
+        Registry::SetHiveFolder(RegistryHive::CurrentUser, QString());
+        Registry::ResetHives();
+        umask_ = ::umask(022);
+    }
+    void TearDown() override {
+        ::umask(umask_);
+        Registry::SetLockWait({});
+        Registry::ResetHives();
+        const char* vars[] = {"HOME", "XDG_CONFIG_HOME"};
+        for (int i = 0; i < 2; ++i) {
+            if (saved_[i].isNull())
+                qunsetenv(vars[i]);
+            else
+                qputenv(vars[i], saved_[i]);
+        }
+    }
+
+public:
+    QString Config() const { return home.filePath(S(".config")); }
+    QString Folder() const { return Config() + S("/corvello/registry"); }
+    QString File() const { return Folder() + S("/current_user.reg"); }
+
+    // Writes one value in a session of its own; whether it was saved.
+    static bool Save(const QString& name) {
+        Registry reg;
+        return reg.OpenKey(S("Software\\Mine"), true) && reg.WriteString(name, S("x")) &&
+               reg.Flush();
+    }
+
+    QTemporaryDir home;
+
+private:
+    QList<QByteArray> saved_;
+    mode_t umask_ = 022;
+};
+
+TEST_F(StoreHome, FoldersItMakesAreTheUsersAloneAndHisOwnLoseTheWriteOfOthers) {
+    ::umask(002);
+    ASSERT_TRUE(Save(S("First")));
+    for (const QString& folder : {Config(), Config() + S("/corvello"), Folder()})
+        EXPECT_EQ(ModeOf(folder), 0700u) << folder.toStdString();
+    EXPECT_EQ(ModeOf(File()), 0600u);
+
+    // Folders of his that the umask left open to his group, and a file open to all: the store
+    // takes the write of others away as soon as it opens them, and believes them.
+    ASSERT_TRUE(::chmod(QFile::encodeName(Config()).constData(), 0775) == 0);
+    ASSERT_TRUE(::chmod(QFile::encodeName(Folder()).constData(), 0777) == 0);
+    ASSERT_TRUE(::chmod(QFile::encodeName(File()).constData(), 0666) == 0);
+    Registry::ResetHives();
+    EXPECT_FALSE(Registry::ReadProblem(RegistryHive::CurrentUser));
+    EXPECT_EQ(ModeOf(Config()), 0755u);
+    EXPECT_EQ(ModeOf(Folder()), 0755u);
+    EXPECT_EQ(ModeOf(File()), 0644u);
+    Registry reg;
+    EXPECT_TRUE(reg.OpenKeyReadOnly(S("Software\\Mine")));
+    EXPECT_TRUE(reg.ValueExists(S("First")));
+}
+
+// A place of the store that someone else could have put there.
+struct Planted {
+    const char* Name;
+    // Makes it in Home (the fixture); an empty text when made, else why the row is skipped.
+    std::function<std::string(StoreHome& home)> Make;
+    RegistryProblem::Kind Kind;
+    // The place refused, from the home.
+    const char* Place;
+};
+
+void PrintTo(const Planted& p, std::ostream* os) {
+    *os << p.Name;
+}
+
+constexpr uid_t kOtherUser = 65534;
+
+// A store holding a value the user never wrote, at the store's place.
+bool PlantStore(StoreHome& home) {
+    return QDir().mkpath(home.Folder()) &&
+           WriteWholeFile(home.File(), "CorvelloRegistry 1\n[ \"Software\" \"Mine\" ]\n"
+                                       "\"Planted\" = string:\"yes\"\n");
+}
+
+std::string HandTo(const QString& path, uid_t owner) {
+    if (::geteuid() != 0)
+        return "only the administrator gives a file to another user";
+    return ::lchown(QFile::encodeName(path).constData(), owner, owner) == 0 ? "" : "chown failed";
+}
+
+const Planted kPlanted[] = {
+    {"RegistryFolderOfAnotherUser",
+     [](StoreHome& h) { return PlantStore(h) ? HandTo(h.Folder(), kOtherUser) : "no store"; },
+     RegistryProblem::OtherOwner, ".config/corvello/registry"},
+    {"StoreFileOfAnotherUser",
+     [](StoreHome& h) { return PlantStore(h) ? HandTo(h.File(), kOtherUser) : "no store"; },
+     RegistryProblem::OtherOwner, ".config/corvello/registry/current_user.reg"},
+    {"FolderOfAnotherUserOpenToAll",
+     [](StoreHome& h) {
+         if (!PlantStore(h))
+             return std::string("no store");
+         const std::string skip = HandTo(h.Config() + S("/corvello"), kOtherUser);
+         ::chmod(QFile::encodeName(h.Config() + S("/corvello")).constData(), 0777);
+         return skip;
+     },
+     RegistryProblem::OtherOwner, ".config/corvello"},
+    {"LinkInPlaceOfTheRegistryFolder",
+     [](StoreHome& h) {
+         const QString elsewhere = h.home.filePath(S("elsewhere"));
+         const bool made = QDir().mkpath(h.Config() + S("/corvello")) && PlantStore(h) &&
+                           QDir().rename(h.Folder(), elsewhere) &&
+                           QFile::link(elsewhere, h.Folder());
+         return std::string(made ? "" : "no link");
+     },
+     RegistryProblem::Link, ".config/corvello/registry"},
+    {"LinkInPlaceOfTheFile",
+     [](StoreHome& h) {
+         const QString elsewhere = h.home.filePath(S("elsewhere.reg"));
+         const bool made = PlantStore(h) && QFile::rename(h.File(), elsewhere) &&
+                           QFile::link(elsewhere, h.File());
+         return std::string(made ? "" : "no link");
+     },
+     RegistryProblem::Link, ".config/corvello/registry/current_user.reg"},
+};
+
+class PlantedStore : public StoreHome, public testing::WithParamInterface<Planted> {};
+
+TEST_P(PlantedStore, IsRefusedInWordsAndNothingIsWrittenThere) {
+    const Planted& p = GetParam();
+    const std::string skip = p.Make(*this);
+    if (!skip.empty())
+        GTEST_SKIP() << skip;
+    const QString place = home.filePath(S(p.Place));
+    const auto everything = [&] {
+        QStringList all;
+        for (const QString& folder : {home.path(), home.filePath(S("elsewhere")), Folder()})
+            all << QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
+        return all;
+    };
+    const QByteArray planted = ReadWholeFile(home.filePath(S("elsewhere.reg")));
+    const QStringList before = everything();
+
+    const RegistryProblem problem = Registry::ReadProblem(RegistryHive::CurrentUser);
+    EXPECT_EQ(problem.kind, p.Kind);
+    EXPECT_EQ(problem.place, place);
+    EXPECT_TRUE(host::RegistryProblemText(problem).contains(place));
+    Registry reg;
+    EXPECT_FALSE(reg.OpenKeyReadOnly(S("Software\\Mine"))) << "the planted value is believed";
+    EXPECT_FALSE(reg.LastReadWhole());
+
+    EXPECT_FALSE(Save(S("Mine")));
+    EXPECT_EQ(Registry::SaveProblem(RegistryHive::CurrentUser).kind, p.Kind);
+    EXPECT_EQ(everything(), before);
+    if (!planted.isEmpty()) {
+        EXPECT_EQ(ReadWholeFile(home.filePath(S("elsewhere.reg"))), planted);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Store, PlantedStore, testing::ValuesIn(kPlanted),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(StoreHome, SettingsFolderOfRootsIsRefusedToAnotherUser) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "the root folder is the administrator's own";
+    qputenv("XDG_CONFIG_HOME", "/");
+    const RegistryProblem problem = Registry::ReadProblem(RegistryHive::CurrentUser);
+    EXPECT_EQ(problem.kind, RegistryProblem::OtherOwner);
+    EXPECT_EQ(problem.place, S("/"));
+    EXPECT_FALSE(Save(S("Mine")));
+}
+
+// Saves Count values named Prefix0, Prefix1 ... one session and one save each.
+CHILD_ROLE(registry_saves_values) {
+    for (int i = 0; i < args.value(1).toInt(); ++i)
+        if (!StoreHome::Save(args.value(0) + QString::number(i)))
+            return 3;
+    return 0;
+}
+
+TEST_F(StoreHome, TwoProcessesSavingAtOnceLoseNothing) {
+    ASSERT_TRUE(Save(S("Before")));
+    QProcess first, second;
+    testing_support::StartChild(first, S("registry_saves_values"), {S("a"), S("500")});
+    testing_support::StartChild(second, S("registry_saves_values"), {S("b"), S("500")});
+    ASSERT_TRUE(testing_support::PumpUntilFinished(first, 300000));
+    ASSERT_TRUE(testing_support::PumpUntilFinished(second, 300000));
+    EXPECT_EQ(first.exitCode(), 0);
+    EXPECT_EQ(second.exitCode(), 0);
+    Registry reg;
+    ASSERT_TRUE(reg.OpenKeyReadOnly(S("Software\\Mine")));
+    EXPECT_EQ(reg.GetValueNames().size(), 1001);
+    EXPECT_EQ(QDir(Folder()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{S("current_user.reg")});
+}
+
+TEST_F(StoreHome, SaveWaitsForAnothersLockOnlySoLong) {
+    ASSERT_TRUE(Save(S("First")));
+    const int held = ::open(QFile::encodeName(Folder()).constData(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    Registry::SetLockWait(std::chrono::milliseconds(200));
+    EXPECT_FALSE(Save(S("Second")));
+    EXPECT_EQ(Registry::SaveProblem(RegistryHive::CurrentUser),
+              (RegistryProblem{RegistryProblem::Busy, File(), 0}));
+    ::close(held);
+    Registry::ResetHives();
+    EXPECT_TRUE(Save(S("Second")));
+}
+
+TEST_F(StoreHome, FileThatMayNotBeChangedIsWhatRefusesTheSave) {
+    ASSERT_TRUE(Save(S("First")));
+    const int fd = ::open(QFile::encodeName(File()).constData(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    int flags = 0;
+    const bool immutable = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
+                           (flags |= FS_IMMUTABLE_FL, ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
+    if (!immutable) {
+        ::close(fd);
+        GTEST_SKIP() << "no immutable files here (the administrator sets them, on some file "
+                        "systems)";
+    }
+    EXPECT_FALSE(Save(S("Second")));
+    EXPECT_EQ(Registry::SaveProblem(RegistryHive::CurrentUser),
+              (RegistryProblem{RegistryProblem::NotWritten, File(), EPERM}));
+    flags &= ~FS_IMMUTABLE_FL;
+    ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+    ::close(fd);
+    EXPECT_EQ(QDir(Folder()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{S("current_user.reg")});
+}
+
+} // namespace
