@@ -60,7 +60,7 @@ bool EndInstallation(bool passed, const QList<TXUndo*>& logs,
         // written) could never be removed by it.
         const QList<TXUninstallEntry> entries = ReadUninstallEntries(UninstallEntryRoots());
         for (qsizetype i = 0; i < logs.size(); ++i) {
-            ShareFoldersOnTheWay(*logs[i], entriesBefore);
+            ShareFoldersMadeByOthers(*logs[i], entriesBefore);
             written[i] = SaveUninstallLog(*logs[i], entriesBefore);
             saveFailed = saveFailed || !written[i] || !NamedByAnEntry(*logs[i], entries);
         }

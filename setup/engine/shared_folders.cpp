@@ -13,6 +13,8 @@
 
 #include "host/owned.h"
 
+#include <algorithm>
+
 namespace XInstall {
 
 namespace {
@@ -39,25 +41,34 @@ QStringList FoldersMadeByOthers(const QString& log, const QList<TXUninstallEntry
 
 } // namespace
 
-void ShareFoldersOnTheWay(TXUndo& log, const QList<TXUninstallEntry>& entries) {
+void ShareFoldersMadeByOthers(TXUndo& log, const QList<TXUninstallEntry>& entries) {
     if (log.AppItems()->Count() == 0)
         return;
-    const TXUIAppItem& app = *log.AppItems()->Items(0);
     const QString home = WithTrailingSlash(PathValues().Home);
-    const QString own = WithTrailingSlash(app.Folder);
-    if (home.size() <= 1 || !IsInstallPath(own) || !IsBelowFolder(own, home))
+    if (home.size() <= 1)
         return;
     QStringList removed;
     for (int i = 0; i < log.Items().Count(); ++i)
         removed << UndoPlaceOf(*log.Items().Items(i));
+    // The folders below the home that hold what the log removes, the deepest first.
+    QStringList holding;
+    for (const QString& place : removed) {
+        if (!IsInstallPath(place))
+            continue;
+        for (QString folder = ParentFolder(place);
+             folder.size() > home.size() && folder.startsWith(home); folder = ParentFolder(folder))
+            if (!holding.contains(folder))
+                holding << folder;
+    }
+    std::sort(holding.begin(), holding.end(),
+              [](const QString& a, const QString& b) { return a.size() > b.size(); });
     QStringList made;
     bool read = false;
-    for (QString folder = ParentFolder(own); folder.size() > home.size() && folder.startsWith(home);
-         folder = ParentFolder(folder)) {
+    for (const QString& folder : holding) {
         if (removed.contains(folder) || !TXDeleteRoots::Reach(folder).IsOpen())
             continue;
         if (!read) {
-            made = FoldersMadeByOthers(app.UILog, entries);
+            made = FoldersMadeByOthers(log.AppItems()->Items(0)->UILog, entries);
             read = true;
         }
         if (!made.contains(folder))

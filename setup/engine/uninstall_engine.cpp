@@ -209,19 +209,22 @@ bool PlaceWithin(const TXUICustomItem& item, const QString& place, const QString
 }
 
 // Whether Item stays only for what others made in its place: a key deleted only when empty
-// (the store's structure, shared with other programs' keys and values), or a folder made on
-// the way to the installation's own folders (one of other installations, say). Such a step is
-// done; one whose place holds a place of this installation that stayed waits for it.
+// (the store's structure, shared with other programs' keys and values), or a folder outside
+// the installation's own folders (one on the way to them, the menu folder or a menu group,
+// which other installations share). Such a step is done; one whose place holds a place of
+// this installation that stayed waits for it. A folder of the installation's own kept for
+// the files of others stays, and is told.
 bool StaysForOthers(const TXUICustomItem& item, const QStringList& remains,
                     const TXInstallPlaces& places) {
     const QString place = UndoPlaceOf(item);
     const QStringList owns = {places.OwnFolder, places.UninstallFolder};
-    const bool onTheWay = Exactly<TXUIDelRegKeyItem>(item) ||
-                          (Exactly<TXUIDelFolderItem>(item) &&
-                           std::any_of(owns.begin(), owns.end(), [&](const QString& own) {
-                               return !own.isEmpty() && own != place && own.startsWith(place);
-                           }));
-    if (!onTheWay || !KeptForWhatItHolds(item))
+    const bool inOwnFolders = std::any_of(owns.begin(), owns.end(), [&](const QString& own) {
+        return !own.isEmpty() && place.startsWith(own);
+    });
+    const bool shared =
+        Exactly<TXUIDelRegKeyItem>(item) ||
+        ((Exactly<TXUIDelFolderItem>(item) || Exactly<TXUIDelGroupItem>(item)) && !inOwnFolders);
+    if (!shared || !KeptForWhatItHolds(item))
         return false;
     return std::none_of(remains.begin(), remains.end(), [&](const QString& other) {
         return other != place && PlaceWithin(item, other, place);

@@ -48,6 +48,13 @@ bool InstalledProgram::Install() {
     value->ValueName = QStringLiteral("Folder");
     value->ValueType = optrString;
     value->Value = QStringLiteral("<install>");
+    if (program_.MenuEntry) {
+        AddLoggedItem<TXUIFolderItem>(script)->FolderName = QStringLiteral("<appdata>applications");
+        auto* entry = AddLoggedItem<TXUIIconItem>(script);
+        entry->FolderID = 2;
+        entry->LinkName = program_.Name + QStringLiteral(".lnk");
+        entry->FileName = QStringLiteral("<install>kwuninstall");
+    }
     script.Prepare();
     InstallRunState().InstallFolder = Folder();
     const bool installed = engine->Install();

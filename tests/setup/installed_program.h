@@ -2,7 +2,8 @@
 // A program installed by the installer into the test home, as a vendor's script installs one:
 // Name into Programs/Name/ (the programs folder made by it), its uninstaller in that folder,
 // a language file (LanguageSize bytes) below, and its settings key
-// Software\Velmora\Name with a value, written after the files; its uninstall log is
+// Software\Velmora\Name with a value, written after the files, and, when asked, a menu
+// entry in the user's menu folder (made when missing); its uninstall log is
 // Programs/Name/corvel.xui, named by its entry in the list of installed programs.
 #include "tests/setup/setup_home.h"
 
@@ -16,6 +17,7 @@ struct ProgramToInstall {
     // script that starts the build's.
     bool CopyOfTheUninstaller = false;
     int LanguageSize = 16;
+    bool MenuEntry = false;
 };
 
 class InstalledProgram {

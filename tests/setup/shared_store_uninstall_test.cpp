@@ -186,10 +186,12 @@ TEST_P(TwoInstallations, EachGoesWithoutAWordAndLeavesTheOtherAndTheStoreAsTheyW
     StoreSomeoneElsesValue();
     const QByteArray storeBefore = ReadWholeFile(HiveFile());
     const std::string before = HomeAndStore();
-    InstalledProgram corvel(*this, {S("Corvel")});
-    InstalledProgram tilda(*this, {S("Tilda")});
+    // Both with a menu entry: the first made the programs folder and the menu folder.
+    InstalledProgram corvel(*this, {S("Corvel"), false, 16, true});
+    InstalledProgram tilda(*this, {S("Tilda"), false, 16, true});
     ASSERT_TRUE(corvel.Install());
     ASSERT_TRUE(tilda.Install());
+    ASSERT_TRUE(QFileInfo::exists(Path(S(".local/share/applications/Tilda.desktop"))));
     ASSERT_TRUE(shown.isEmpty()) << shown[0].Text.toStdString();
     const InstalledProgram& first = firstInstalledGoesFirst ? corvel : tilda;
     const InstalledProgram& second = firstInstalledGoesFirst ? tilda : corvel;
