@@ -569,6 +569,18 @@ bool Registry::RemoveHiveFileIf(RegistryHive hive,
     return true;
 }
 
+void Registry::RemoveEmptyHiveFolders(RegistryHive hive) {
+    HiveState& state = StateOf(hive);
+    std::lock_guard guard(state.mutex);
+    const RegistryLayout layout = LayoutOf(hive, state);
+    // rmdir removes only an empty folder, and a link in a folder's place is no folder to it.
+    for (QString folder = QDir::cleanPath(layout.folder);
+         folder.size() > QDir::cleanPath(layout.top).size();
+         folder = QFileInfo(folder).absolutePath())
+        if (::rmdir(QFile::encodeName(folder).constData()) != 0)
+            return;
+}
+
 void Registry::ResetHives() {
     for (RegistryHive hive : {RegistryHive::CurrentUser, RegistryHive::LocalMachine}) {
         HiveState& state = StateOf(hive);

@@ -126,6 +126,10 @@ public:
     // while changes of this process wait to be saved. True when the file went.
     static bool RemoveHiveFileIf(RegistryHive hive,
                                  const std::function<bool(const RegistryFileRead&)>& removable);
+    // Removes the store's own folders below the settings folder (for the current user
+    // corvello/registry, deepest first) as long as each is empty; an overridden folder is the
+    // caller's and stays.
+    static void RemoveEmptyHiveFolders(RegistryHive hive);
     // Forgets every hive's tree, so the next use reads the files again (unsaved changes are lost).
     static void ResetHives();
     // Called during a save with the replacement file half written (tests interrupt saves

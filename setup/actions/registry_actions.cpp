@@ -222,6 +222,26 @@ bool DeleteRegKeyWithEmptyAbove(uint32_t root, const QString& key, const QString
     return Saved(reg, root, kDeleteMode);
 }
 
+bool RegStoreTextHoldsNothing(const QByteArray& text) {
+    host::RegistryKeyNode tree;
+    const host::RegistryParseResult parsed = host::ParseRegistryFile(text, tree);
+    return parsed.headerOk && parsed.badLines == 0 && tree.values.isEmpty() &&
+           tree.subkeys.isEmpty();
+}
+
+bool RemoveEmptyRegStore(uint32_t root) {
+    const auto hive = HiveOf(root);
+    if (!hive)
+        return false;
+    const bool removed =
+        host::Registry::RemoveHiveFileIf(*hive, [](const host::RegistryFileRead& read) {
+            return RegStoreTextHoldsNothing(read.text);
+        });
+    if (removed)
+        host::Registry::RemoveEmptyHiveFolders(*hive);
+    return removed;
+}
+
 QStringList RegKeyParts(const QString& key) {
     QStringList parts;
     for (const QString& part : key.split(u'\\', Qt::SkipEmptyParts))

@@ -4,6 +4,7 @@
 // rights to install for everyone writes to his own hive in place of the machine's.
 #include "host/registry_folder.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -50,6 +51,12 @@ bool WriteRegValue(uint32_t root, const QString& key, const QString& name, TXReg
 // True when the key cannot be opened or has no such value; else whether the value was
 // deleted.
 bool DeleteRegValue(uint32_t root, const QString& key, const QString& name);
+
+// Whether the text of a store file holds no key and no value (and nothing that cannot be read).
+bool RegStoreTextHoldsNothing(const QByteArray& text);
+// Removes Root's store when it holds no key and no value (checked and removed with the store
+// locked), with its own folders once empty: an empty store is no store. True when it went.
+bool RemoveEmptyRegStore(uint32_t root);
 
 // Key's parts with the letters folded as the store compares them: two keys are the same when
 // their parts are.

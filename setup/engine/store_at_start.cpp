@@ -21,14 +21,6 @@ bool NothingAt(const QString& path) {
            (errno == ENOENT || errno == ENOTDIR);
 }
 
-// Whether a hive file's Text holds no key and no value.
-bool HoldsNothing(const QByteArray& text) {
-    host::RegistryKeyNode root;
-    const host::RegistryParseResult parsed = host::ParseRegistryFile(text, root);
-    return parsed.headerOk && parsed.badLines == 0 && root.values.isEmpty() &&
-           root.subkeys.isEmpty();
-}
-
 } // namespace
 
 TXStoreAtStart::TXStoreAtStart(uint32_t root)
@@ -59,7 +51,7 @@ bool TXStoreAtStart::RemoveWhenLeftEmpty() const {
             return read.status.st_uid == ::geteuid() &&
                    quint64(read.status.st_dev) == save->Device &&
                    quint64(read.status.st_ino) == save->Inode && read.text == save->Text &&
-                   HoldsNothing(read.text);
+                   RegStoreTextHoldsNothing(read.text);
         });
     if (!removed)
         return false;

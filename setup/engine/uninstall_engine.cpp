@@ -353,6 +353,9 @@ void TXCustomUninstallEngine::undoBoundLog(const TXLogGuard& guard) {
                 stayed << item;
     }
     DropWhatStaysForOthers(stayed, items, places);
+    // A store the entry's removal left holding nothing is no store.
+    if (!entryStays)
+        RemoveEmptyRegStore(places.Root);
     // A log that stays holds exactly the steps left, for the run that finishes them; when it
     // cannot be written, the log as it was stays whole.
     if (items.Count() < stepsBefore && OwnFileIdentityAt(logFile) == read_)
@@ -373,6 +376,7 @@ void TXCustomUninstallEngine::undoUnfinishedLog(const TXLogGuard& guard) {
     for (TXUICustomItem* item : failed)
         if (undoStep(item, 100, &guard) == StepOutcome::Failed)
             stayed << item;
+    RemoveEmptyRegStore(guard.Places().Root);
     tellRemains(stayed, false, QString());
 }
 

@@ -178,14 +178,27 @@ INSTANTIATE_TEST_SUITE_P(
                              "it holds lines that cannot be read"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+struct TwoCase {
+    const char* Name;
+    bool FirstInstalledGoesFirst;
+    // The store holds a key of someone else's from the start; else there is none, and the
+    // settings folder neither.
+    bool StoreBefore;
+};
+
+void PrintTo(const TwoCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
 class TwoInstallations : public XInstallTests::TemporaryHome,
-                         public testing::WithParamInterface<bool> {};
+                         public testing::WithParamInterface<TwoCase> {};
 
 TEST_P(TwoInstallations, EachGoesWithoutAWordAndLeavesTheOtherAndTheStoreAsTheyWere) {
-    const bool firstInstalledGoesFirst = GetParam();
-    StoreSomeoneElsesValue();
+    const TwoCase& c = GetParam();
+    if (c.StoreBefore)
+        StoreSomeoneElsesValue();
     const QByteArray storeBefore = ReadWholeFile(HiveFile());
-    const std::string before = HomeAndStore();
+    const QStringList everythingBefore = Everything();
     // Both with a menu entry: the first made the programs folder and the menu folder.
     InstalledProgram corvel(*this, {S("Corvel"), false, 16, true});
     InstalledProgram tilda(*this, {S("Tilda"), false, 16, true});
@@ -193,9 +206,9 @@ TEST_P(TwoInstallations, EachGoesWithoutAWordAndLeavesTheOtherAndTheStoreAsTheyW
     ASSERT_TRUE(tilda.Install());
     ASSERT_TRUE(QFileInfo::exists(Path(S(".local/share/applications/Tilda.desktop"))));
     ASSERT_TRUE(shown.isEmpty()) << shown[0].Text.toStdString();
-    const InstalledProgram& first = firstInstalledGoesFirst ? corvel : tilda;
-    const InstalledProgram& second = firstInstalledGoesFirst ? tilda : corvel;
-    const QString otherEntry = EntryKeyOf(firstInstalledGoesFirst ? "Tilda" : "Corvel");
+    const InstalledProgram& first = c.FirstInstalledGoesFirst ? corvel : tilda;
+    const InstalledProgram& second = c.FirstInstalledGoesFirst ? tilda : corvel;
+    const QString otherEntry = EntryKeyOf(c.FirstInstalledGoesFirst ? "Tilda" : "Corvel");
     const QByteArray entryBefore = KeyText(HiveFile(), otherEntry);
     const QByteArray foreignBefore = KeyText(HiveFile(), S("Software\\Other"));
     ASSERT_FALSE(entryBefore.isEmpty());
@@ -210,13 +223,23 @@ TEST_P(TwoInstallations, EachGoesWithoutAWordAndLeavesTheOtherAndTheStoreAsTheyW
     const ProgramRun two = second.RunEntryCommand();
     EXPECT_EQ(two.Code, 0) << two.Errors.toStdString();
     EXPECT_TRUE(two.Errors.isEmpty()) << two.Errors.toStdString();
+    // The store as it began: the same text, or none at all, its folders with it. Only the
+    // settings folder the store made for itself stays, empty and the user's alone.
     EXPECT_EQ(ReadWholeFile(HiveFile()), storeBefore);
-    EXPECT_EQ(HomeAndStore(), before);
+    EXPECT_EQ(QFileInfo::exists(HiveFile()), c.StoreBefore);
+    QStringList expected = everythingBefore;
+    if (!c.StoreBefore)
+        expected << S("/.config");
+    EXPECT_EQ(Everything(), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, TwoInstallations, testing::Bool(), [](const auto& info) {
-    return std::string(info.param ? "first_installed_first" : "last_installed_first");
-});
+INSTANTIATE_TEST_SUITE_P(
+    Table, TwoInstallations,
+    testing::Values(TwoCase{"first_installed_first", true, true},
+                    TwoCase{"last_installed_first", false, true},
+                    TwoCase{"first_installed_first_in_a_home_without_a_store", true, false},
+                    TwoCase{"last_installed_first_in_a_home_without_a_store", false, false}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 // Uninstalls with the log args[0] in this process, ending the process at once when the
 // step numbered args[1] (from 1) is about to run.
