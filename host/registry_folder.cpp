@@ -1,5 +1,6 @@
 #include "host/registry_folder.h"
 
+#include "host/descriptor_writes.h"
 #include "host/registry_file.h"
 
 #include <QDir>
@@ -58,19 +59,6 @@ bool ReadAll(int fd, QByteArray& text) {
             return false;
         }
         done += n;
-    }
-    return true;
-}
-
-bool WriteAll(int fd, const char* data, qsizetype size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size_t(size));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= n;
     }
     return true;
 }

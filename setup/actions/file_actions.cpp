@@ -1,5 +1,6 @@
 #include "setup/actions/file_actions.h"
 
+#include "host/descriptor_writes.h"
 #include "host/exceptions.h"
 #include "host/file_replacement.h"
 #include "setup/actions/delete_roots.h"
@@ -28,19 +29,6 @@ QByteArray Native(const QString& path) {
 
 bool LStat(const QString& path, struct stat& st) {
     return !path.isEmpty() && ::lstat(Native(path).constData(), &st) == 0;
-}
-
-bool WriteAll(int fd, const char* data, qint64 size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size_t(std::min<qint64>(size, 1 << 20)));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= n;
-    }
-    return true;
 }
 
 // Writes a new file beside Target through Fill, gives it Mode and (when set) the date, and
@@ -208,7 +196,7 @@ bool IsInstallPath(const QString& path) {
 
 bool ReplaceFileContents(const QString& target, const QByteArray& bytes, unsigned mode) {
     return ReplaceFile(
-        target, [&](int fd) { return WriteAll(fd, bytes.constData(), bytes.size()); },
+        target, [&](int fd) { return host::WriteAll(fd, bytes.constData(), bytes.size()); },
         mode_t(mode & 0777), std::nullopt);
 }
 
@@ -240,7 +228,7 @@ bool WriteItemFile(TXOverwriteRule rule, const QString& protectedRelease, QStrin
     const bool ok =
         IsInstallPath(target) &&
         ReplaceFile(
-            target, [&](int fd) { return WriteAll(fd, bytes.constData(), bytes.size()); },
+            target, [&](int fd) { return host::WriteAll(fd, bytes.constData(), bytes.size()); },
             runnable ? 0755 : 0644,
             timeStamp != 0 ? std::optional(ToTimespec(timeStamp)) : std::nullopt);
     if (!ok)
@@ -272,7 +260,7 @@ bool CopyFileChecked(TXOverwriteRule rule, QString& target, const QString& sourc
                                continue;
                            if (n <= 0)
                                return n == 0;
-                           if (!WriteAll(fd, buffer, n))
+                           if (!host::WriteAll(fd, buffer, n))
                                return false;
                        }
                    },
