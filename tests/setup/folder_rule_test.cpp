@@ -339,8 +339,8 @@ INSTANTIATE_TEST_SUITE_P(
         PrivateGroupCase{"not_the_users_primary_group", {kShared, "u", {}}, kAccounts, false}),
     [](const auto& info) { return std::string(info.param.Name); });
 
-// The local account file's lines as the rule reads them, on bytes: only whole lines with a
-// name and numeric ids are accounts.
+// The local account file's lines as the rule reads them, on bytes, as the C library's reader
+// reads them: a line up to its first NUL, with a name and numeric ids.
 struct AccountFileCase {
     const char* Name;
     QByteArray Text;
@@ -353,38 +353,48 @@ void PrintTo(const AccountFileCase& c, std::ostream* os) {
 
 class AccountFiles : public testing::TestWithParam<AccountFileCase> {};
 
-TEST_P(AccountFiles, GiveTheAccountsOfTheirWholeLines) {
+TEST_P(AccountFiles, GiveTheAccountsTheSystemsReaderGives) {
     EXPECT_EQ(ParseAccountFile(GetParam().Text), GetParam().Accounts);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, AccountFiles,
-    testing::Values(AccountFileCase{"lines_as_the_system_writes_them",
-                                    "root:x:0:0:root:/root:/bin/bash\n"
-                                    "u:x:1000:1000:U,,,:/home/u:/bin/bash\n",
-                                    {{"root", 0, 0}, {"u", 1000, 1000}}},
-                    AccountFileCase{"blanks_and_a_plus_before_the_ids_and_no_last_line_break",
-                                    "  v:x: 1001:+100:::\nw:x:1002:1000",
-                                    {{"v", 1001, 100}, {"w", 1002, 1000}}},
-                    AccountFileCase{"the_largest_ids",
-                                    "a:x:4294967295:4294967294::/:/bin/sh\n",
-                                    {{"a", 4294967295u, 4294967294u}}},
-                    AccountFileCase{"lines_of_other_forms",
-                                    "# w:x:1002:1000::/:/bin/sh\n"
-                                    "\n"
-                                    ":x:1003:1000::/:/bin/sh\n"
-                                    "a:x:1004\n"
-                                    "b:x::1000::/:/bin/sh\n"
-                                    "c:x:1005:10x0::/:/bin/sh\n"
-                                    "d:x:1006:-1::/:/bin/sh\n"
-                                    "e:x:4294967296:1000::/:/bin/sh\n"
-                                    "+::::::\n"
-                                    "+f::::::\n",
-                                    {}},
-                    AccountFileCase{"a_line_with_a_nul_kept_whole",
-                                    Bytes("g:x:1007:10\0"
-                                          "00::/:/bin/sh\n"),
-                                    {}}),
+    testing::Values(
+        AccountFileCase{"lines_as_the_system_writes_them",
+                        "root:x:0:0:root:/root:/bin/bash\n"
+                        "u:x:1000:1000:U,,,:/home/u:/bin/bash\n",
+                        {{"root", 0, 0}, {"u", 1000, 1000}}},
+        AccountFileCase{"blanks_and_a_plus_before_the_ids_and_no_last_line_break",
+                        "  v:x: 1001:+100:::\nw:x:1002:1000",
+                        {{"v", 1001, 100}, {"w", 1002, 1000}}},
+        AccountFileCase{"the_largest_ids",
+                        "a:x:4294967295:4294967294::/:/bin/sh\n",
+                        {{"a", 4294967295u, 4294967294u}}},
+        AccountFileCase{"lines_of_other_forms",
+                        "# w:x:1002:1000::/:/bin/sh\n"
+                        "\n"
+                        "a:x:1004\n"
+                        "b:x::1000::/:/bin/sh\n"
+                        "c:x:1005:10x0::/:/bin/sh\n"
+                        "d:x:1006:-1::/:/bin/sh\n"
+                        "e:x:4294967296:1000::/:/bin/sh\n"
+                        "f:x:1006:1000 ::/:/bin/sh\n"
+                        "+f:x:1\n",
+                        {}},
+        // What the system's reader gives as accounts too.
+        AccountFileCase{
+            "an_empty_name_white_space_minus_zero_and_compat_entries",
+            ":x:1003:1000::/:/bin/sh\n"
+            "\v\fh:x:\r1004:\v1000::/:/bin/sh\n"
+            "i:x:1005:-0::/:/bin/sh\n"
+            "+::::::\n"
+            "+j:x::1000::/:/bin/sh\n",
+            {{"", 1003, 1000}, {"h", 1004, 1000}, {"i", 1005, 0}, {"+", 0, 0}, {"+j", 0, 1000}}},
+        AccountFileCase{"a_line_read_up_to_its_nul",
+                        Bytes("g:x:1007:10\0"
+                              "00::/:/bin/sh\n"
+                              "\0h:x:1008:1000::/:/bin/sh\n"),
+                        {{"g", 1007, 10}}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // The rule over real folders of a test home, as the installation check gathers their facts.
