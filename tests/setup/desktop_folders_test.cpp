@@ -3,7 +3,8 @@
 // sticky folder of root's), one reached through a link, a folder of the system and a name that
 // is no text. Each is no desktop at all: the installation goes in without its desktop
 // shortcut, writes nothing outside the user's own folders, and its uninstallation takes it
-// out whole without touching that folder.
+// out whole without touching that folder. A desktop that another user can change since the
+// shortcut was put on it is not touched by the uninstallation either.
 #include "setup/engine/install_engine.h"
 
 #include "setup/actions/registry_actions.h"
@@ -211,5 +212,27 @@ INSTANTIATE_TEST_SUITE_P(
             },
             [](DesktopFolders& t) { return QFile::encodeName(t.Home()) + "/De\xff\xfesk"; }}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+// A desktop that another user can change since the shortcut was put on it: the uninstaller
+// touches nothing there and names the shortcut it left; the rest of the installation goes.
+TEST_F(DesktopFolders, AShortcutOnADesktopOthersCanChangeSinceIsLeftThere) {
+    const QString desktop = Home() + S("/Desktop");
+    ASSERT_TRUE(QDir().mkpath(desktop));
+    ListDesktop("$HOME/Desktop");
+    const QStringList before = Everything();
+    ASSERT_TRUE(Install()) << (shown.isEmpty() ? "" : shown[0].Text.toStdString());
+    const QString shortcut = desktop + u'/' + EntryName() + S(".desktop");
+    ASSERT_TRUE(QFileInfo::exists(shortcut));
+
+    ASSERT_EQ(::chmod(QFile::encodeName(desktop).constData(), 0777), 0);
+    const auto run =
+        RunOffscreen(S(KWUNINSTALL_PATH), {S("/file:\"") + Folder() + S("corvel.xui\"")});
+    EXPECT_EQ(run.Code, 2) << run.Errors.toStdString();
+    EXPECT_TRUE(run.Errors.contains(shortcut)) << run.Errors.toStdString();
+    QStringList left = before;
+    left << S("/u/Desktop/") + EntryName() + S(".desktop");
+    left.sort();
+    EXPECT_EQ(Everything(), left);
+}
 
 } // namespace
