@@ -29,9 +29,9 @@ struct TXAccount {
     bool operator==(const TXAccount&) const = default;
 };
 
-// The accounts of the lines of Text, in their order: a line with a name (empty names too, as
-// the system's reader gives them), and a uid and a gid that are decimal numbers of 32 bits
-// (white space and a sign before them taken as strtoul takes them; "-0" is 0).
+// The accounts of the lines of Text, in their order: a line with a name field (an empty one
+// too, as the system's reader gives it), and a uid and a gid that are decimal numbers of 32
+// bits (white space and a sign before them taken as strtoul takes them; "-0" is 0).
 std::vector<TXAccount> ParseAccountFile(const QByteArray& text);
 
 // The accounts of the local account file; nothing when it cannot be read whole.
