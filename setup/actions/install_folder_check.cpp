@@ -34,28 +34,6 @@ QStringList PathAndParents(const QString& path) {
     return paths;
 }
 
-// The folders of the system and its packages: nothing of ours goes below them. A folder not
-// in its cleaned form ("//etc/x/") counts as one: its text does not say where it lies. A
-// folder below the home is the user's, wherever the system puts homes (/var/home/u), unless
-// the home is the root or a folder directly in it (/usr, /var).
-bool IsSystemFolder(const QString& folder) {
-    if (!IsInstallPath(folder))
-        return true;
-    const QString home = WithTrailingSlash(QDir::homePath());
-    if (home.count(u'/') > 2 && IsBelowFolder(WithTrailingSlash(folder), home))
-        return false;
-    static const QStringList roots = {
-        QStringLiteral("/bin/"),   QStringLiteral("/boot/"),   QStringLiteral("/dev/"),
-        QStringLiteral("/etc/"),   QStringLiteral("/lib/"),    QStringLiteral("/lib32/"),
-        QStringLiteral("/lib64/"), QStringLiteral("/libx32/"), QStringLiteral("/proc/"),
-        QStringLiteral("/run/"),   QStringLiteral("/sbin/"),   QStringLiteral("/snap/"),
-        QStringLiteral("/srv/"),   QStringLiteral("/sys/"),    QStringLiteral("/usr/"),
-        QStringLiteral("/var/")};
-    const QString own = folder.endsWith(u'/') ? folder : folder + u'/';
-    return std::any_of(roots.begin(), roots.end(),
-                       [&](const QString& root) { return own.startsWith(root); });
-}
-
 // The first hidden folder on the way of Folder (absolute, cleaned; below the home folder when
 // Folder lies there), with a trailing "/": such folders hold the user's keys, settings and
 // other programs' data (~/.ssh, ~/.config, ~/.local). Empty when there is none.
@@ -182,6 +160,24 @@ TXFolderCheck WritableCheck(const QString& folder) {
 }
 
 } // namespace
+
+bool IsSystemFolder(const QString& folder) {
+    if (!IsInstallPath(folder))
+        return true;
+    const QString home = WithTrailingSlash(QDir::homePath());
+    if (home.count(u'/') > 2 && IsBelowFolder(WithTrailingSlash(folder), home))
+        return false;
+    static const QStringList roots = {
+        QStringLiteral("/bin/"),   QStringLiteral("/boot/"),   QStringLiteral("/dev/"),
+        QStringLiteral("/etc/"),   QStringLiteral("/lib/"),    QStringLiteral("/lib32/"),
+        QStringLiteral("/lib64/"), QStringLiteral("/libx32/"), QStringLiteral("/proc/"),
+        QStringLiteral("/run/"),   QStringLiteral("/sbin/"),   QStringLiteral("/snap/"),
+        QStringLiteral("/srv/"),   QStringLiteral("/sys/"),    QStringLiteral("/usr/"),
+        QStringLiteral("/var/")};
+    const QString own = folder.endsWith(u'/') ? folder : folder + u'/';
+    return std::any_of(roots.begin(), roots.end(),
+                       [&](const QString& root) { return own.startsWith(root); });
+}
 
 bool OnReadOnlyFileSystem(const QString& path) {
     for (QString at = path; !at.isEmpty(); at = ParentFolder(at)) {

@@ -79,6 +79,12 @@ TXFolderCheck CheckInstallFolder(const QString& folder, const TXInstallNames* na
 // The folder rule alone over Folder (absolute, cleaned), as the folders stand now.
 TXFolderCheck CheckFolderRule(const QString& folder);
 
+// Whether Folder is one of the system and its packages (/etc, /usr, /var ...), where nothing of
+// an installation goes. A folder not in its cleaned form ("//etc/x/") counts as one: its text
+// does not say where it lies. A folder below the home is the user's, wherever the system puts
+// homes (/var/home/u), unless the home is the root or a folder directly in it (/usr, /var).
+bool IsSystemFolder(const QString& folder);
+
 // Whether Path, or the nearest folder above it that is there, lies on a read-only file
 // system.
 bool OnReadOnlyFileSystem(const QString& path);

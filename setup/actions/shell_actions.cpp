@@ -2,6 +2,7 @@
 
 #include "setup/actions/delete_roots.h"
 #include "setup/actions/file_actions.h"
+#include "setup/actions/install_folder_check.h"
 #include "setup/base/xerrors.h"
 #include "setup/base/xshell_utils.h"
 #include "setup/base/xsys_utils.h"
@@ -21,6 +22,10 @@ TXFolderHandle ParentHandle(const QString& path, QString& name) {
         return TXFolderHandle::Open(QString());
     name = own.mid(parent.size());
     return TXDeleteRoots::Reach(parent);
+}
+
+bool IsDesktopFolderID(int folderId) {
+    return folderId == 0 || folderId == 16;
 }
 
 } // namespace
@@ -58,8 +63,21 @@ bool RemoveEmptyFolder(const QString& folder) {
     return parent.KindOf(name) == TXEntryKind::Missing || parent.RemoveEmptyFolder(name);
 }
 
+QString ShortcutFolderPath(int folderId) {
+    const QString folder = SpecialFolderPath(folderId);
+    if (folder.isEmpty() || folder.contains(QChar(QChar::ReplacementCharacter)))
+        return {};
+    if (IsDesktopFolderID(folderId) && IsSystemFolder(folder))
+        return {};
+    return CheckFolderRule(folder) == TXFolderVerdict::Usable ? folder : QString();
+}
+
+bool IsWithoutDesktop(int folderId) {
+    return IsDesktopFolderID(folderId) && ShortcutFolderPath(folderId).isEmpty();
+}
+
 QString SpecialFolderChild(int folderId, const QString& name) {
-    const QString base = SpecialFolderPath(folderId);
+    const QString base = ShortcutFolderPath(folderId);
     if (base.isEmpty())
         return {};
     const QString path = base + name;

@@ -2,6 +2,14 @@
 // Folders, menu groups and shortcuts of an installation. A group is a folder below one of
 // the special folders; a shortcut is a desktop entry there. A special folder that does not
 // exist here, or a name that would lead out of its folder, makes the step fail.
+//
+// A special folder takes shortcuts and groups only as a folder of the user's own: its name
+// is text (no U+FFFD, which would encode to another folder's bytes) and the folder rule
+// accepts it as it accepts the installation's folder (setup/actions/install_folder_check.h:
+// no other user can change it or a folder on its way, opened part by part without following
+// a link); the desktop must also be no folder of the system. A desktop that fails this, or
+// is not there, is no desktop: a shortcut on it is not made, as when the user asks for none,
+// and nothing there is removed.
 #include <QString>
 #include <QStringList>
 
@@ -16,8 +24,13 @@ QStringList MissingFolders(const QString& folder);
 // when it holds anything, is no folder, or a folder on the way is a link.
 bool RemoveEmptyFolder(const QString& folder);
 
-// The special folder FolderID followed by Name; empty when there is no such folder or the
-// result leaves it.
+// The special folder FolderID (with a trailing "/") as shortcuts and groups are put in it:
+// empty when there is none or it is no folder of the user's own (see above).
+QString ShortcutFolderPath(int folderId);
+// Whether FolderID names the desktop (0 or 16) and there is no desktop of the user's own.
+bool IsWithoutDesktop(int folderId);
+
+// That folder followed by Name; empty when there is no such folder or the result leaves it.
 QString SpecialFolderChild(int folderId, const QString& name);
 
 // The group's folder, made with its parents; failure records 20 with the path.

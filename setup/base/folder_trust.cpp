@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <grp.h>
+#include <mutex>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -187,9 +188,14 @@ bool IsPrivateGroup(const TXAccount& user, const TXGroupFacts& group,
 }
 
 TXUserFacts CurrentUserFacts() {
-    // Looked up once: every step of an installation asks again.
-    static const TXUserFacts user{::geteuid(), PrivateGroupOf(::geteuid())};
-    return user;
+    // Looked up once for the account file read: every step of an installation asks again.
+    static std::mutex lock;
+    static std::optional<std::pair<QString, TXUserFacts>> looked;
+    const std::lock_guard<std::mutex> guard(lock);
+    const QString accountFile = LocalAccountFile();
+    if (!looked || looked->first != accountFile)
+        looked.emplace(accountFile, TXUserFacts{::geteuid(), PrivateGroupOf(::geteuid())});
+    return looked->second;
 }
 
 TXTrustVerdict CheckFolderTrust(const QString& folder) {

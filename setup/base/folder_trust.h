@@ -82,8 +82,9 @@ struct TXGroupFacts {
 bool IsPrivateGroup(const TXAccount& user, const TXGroupFacts& group,
                     const std::vector<TXAccount>& accounts);
 
-// The user running the program (looked up once): his uid and his private group, when he has
-// one. Without the local account file no group is taken as his alone.
+// The user running the program (looked up once for each local account file,
+// setup/base/account_file.h): his uid and his private group, when he has one. Without the
+// local account file no group is taken as his alone.
 TXUserFacts CurrentUserFacts();
 
 // The rule over Folder (absolute, in its cleaned form) as the folders stand now.

@@ -45,20 +45,19 @@ bool InFolder(const QString& path, const QString& folder, bool folderToo) {
 }
 
 // The folders desktop entries are put in directly, and the menus, below which they may lie
-// in groups.
-QStringList EntryFolders() {
+// in groups: each only as a folder of the user's own (setup/actions/shell_actions.h).
+QStringList ShortcutFolders(std::initializer_list<int> ids) {
     QStringList folders;
-    for (int id : {0, 7})
-        if (!SpecialFolderPath(id).isEmpty())
-            folders << SpecialFolderPath(id);
+    for (int id : ids)
+        if (const QString folder = ShortcutFolderPath(id); !folder.isEmpty())
+            folders << folder;
     return folders;
 }
+QStringList EntryFolders() {
+    return ShortcutFolders({0, 7});
+}
 QStringList MenuFolders() {
-    QStringList folders;
-    for (int id : {2, 23})
-        if (!SpecialFolderPath(id).isEmpty())
-            folders << SpecialFolderPath(id);
-    return folders;
+    return ShortcutFolders({2, 23});
 }
 
 bool IsMenuGroup(const QString& folder) {
@@ -216,7 +215,8 @@ bool TXInstallPlaces::Accepts(const TXUICustomItem& item, QString* place) const 
         const QString path = SpecialFolderChild(group.FolderID, group.GroupName);
         ok = check(IsMenuGroup(path), SpecialFolderPath(group.FolderID) + group.GroupName);
     } else if (auto* icon = Exactly<TXUIIconItem>(item)) {
-        if (icon->IsDesktop && !InstallRunState().CreateDesktopShortcut)
+        if ((icon->IsDesktop && !InstallRunState().CreateDesktopShortcut) ||
+            IsWithoutDesktop(icon->FolderID))
             return true;
         const QString link = SpecialFolderChild(icon->FolderID, icon->LinkName);
         const QString path = link.isEmpty() ? SpecialFolderPath(icon->FolderID) + icon->LinkName

@@ -8,7 +8,9 @@
 //  - desktop entries directly in the desktop or autostart folder, or in the menu or a menu
 //    group below it, each leading into those two folders (the program of its Exec line or
 //    the file of its link); an entry already there is replaced or removed only when it
-//    leads there too; and the menu groups, the folders below the menu;
+//    leads there too; and the menu groups, the folders below the menu; these folders only
+//    as folders of the user's own (setup/actions/shell_actions.h): a desktop another user
+//    can change is none;
 //  - the empty folders made on the way to any of these, below the home folder;
 //  - its settings keys (a key of a vendor's program, at least "Software\Vendor\Program",
 //    not below the system's own "Software\Microsoft", "Software\Classes" or

@@ -159,7 +159,9 @@ bool TXUIDelGroupItem::Execute(TXUIItemList& undo) {
 
 bool TXUIIconItem::Execute(TXUIItemList& undo) {
     TXUICustomItem::Execute(undo);
-    if (IsDesktop && !InstallRunState().CreateDesktopShortcut)
+    // Without a desktop of the user's own there is no shortcut to make on it, as when he asks
+    // for none.
+    if ((IsDesktop && !InstallRunState().CreateDesktopShortcut) || IsWithoutDesktop(FolderID))
         return true;
     QString path;
     const bool done = CreateShortcut(FolderID, LinkName, Description, FileName, Parameters,

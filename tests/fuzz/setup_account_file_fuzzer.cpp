@@ -1,41 +1,55 @@
-// The local account file as the folder rule reads it: every account it gives is one whole
-// line's, its name a first field with no separator or line break, its ids the numbers its
-// third and fourth fields write.
+// The local account file as the folder rule reads it: exactly the accounts the C library's
+// reader (fgetpwent) gives for the same bytes, in their order. Texts where that reader slips
+// are left out: a line that begins with white space and ends without a line break (the last
+// one, or one cut at a NUL) is read there with its last characters repeated.
 #include "setup/base/account_file.h"
 
 #include <QList>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <pwd.h>
 
 using namespace XInstall;
 
+namespace {
+
+bool IsBlank(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+bool SystemReaderSlips(const QByteArray& text) {
+    const QList<QByteArray> lines = text.split('\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QByteArray& line = lines[i];
+        const bool unended = i + 1 == lines.size() || line.contains('\0');
+        if (unended && !line.isEmpty() && IsBlank(line.front()))
+            return true;
+    }
+    return false;
+}
+
+std::vector<TXAccount> SystemReading(QByteArray text) {
+    std::vector<TXAccount> accounts;
+    FILE* file = ::fmemopen(text.data(), size_t(text.size()), "r");
+    if (!file)
+        std::abort();
+    while (const passwd* account = ::fgetpwent(file))
+        accounts.push_back({account->pw_name, account->pw_uid, account->pw_gid});
+    std::fclose(file);
+    return accounts;
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size > size_t(kAccountFileLimit))
+    if (size == 0 || size > size_t(kAccountFileLimit))
         return 0;
     const QByteArray text(reinterpret_cast<const char*>(data), qsizetype(size));
-    const std::vector<TXAccount> accounts = ParseAccountFile(text);
-    if (accounts.size() > size_t(text.count('\n')) + 1)
+    if (SystemReaderSlips(text))
+        return 0;
+    if (ParseAccountFile(text) != SystemReading(text))
         std::abort();
-    for (const TXAccount& account : accounts) {
-        if (account.Name.isEmpty() || account.Name.contains(':') || account.Name.contains('\n'))
-            std::abort();
-        // The account's own line starts with its name (after blanks) and holds its ids.
-        const QByteArray uid = QByteArray::number(account.Uid);
-        const QByteArray gid = QByteArray::number(account.Gid);
-        bool found = false;
-        for (QByteArray line : text.split('\n')) {
-            while (line.startsWith(' ') || line.startsWith('\t'))
-                line.remove(0, 1);
-            const QList<QByteArray> fields = line.split(':');
-            if (fields.size() >= 4 && fields[0] == account.Name &&
-                fields[2].trimmed().endsWith(uid) && fields[3].trimmed().endsWith(gid)) {
-                found = true;
-                break;
-            }
-        }
-        if (!found)
-            std::abort();
-    }
     return 0;
 }

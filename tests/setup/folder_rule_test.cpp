@@ -9,6 +9,7 @@
 #include "setup/base/folder_trust.h"
 #include "tests/setup/setup_home.h"
 #include "tests/support/child_process.h"
+#include "tests/support/test_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,6 +20,7 @@
 #include <functional>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <optional>
 #include <pwd.h>
 #include <sched.h>
 #include <sys/mount.h>
@@ -339,8 +341,8 @@ INSTANTIATE_TEST_SUITE_P(
         PrivateGroupCase{"not_the_users_primary_group", {kShared, "u", {}}, kAccounts, false}),
     [](const auto& info) { return std::string(info.param.Name); });
 
-// The local account file's lines as the rule reads them, on bytes: only whole lines with a
-// name and numeric ids are accounts.
+// The local account file's lines as the rule reads them, on bytes, as the C library's reader
+// reads them: a line up to its first NUL, with a name and numeric ids.
 struct AccountFileCase {
     const char* Name;
     QByteArray Text;
@@ -353,38 +355,48 @@ void PrintTo(const AccountFileCase& c, std::ostream* os) {
 
 class AccountFiles : public testing::TestWithParam<AccountFileCase> {};
 
-TEST_P(AccountFiles, GiveTheAccountsOfTheirWholeLines) {
+TEST_P(AccountFiles, GiveTheAccountsTheSystemsReaderGives) {
     EXPECT_EQ(ParseAccountFile(GetParam().Text), GetParam().Accounts);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, AccountFiles,
-    testing::Values(AccountFileCase{"lines_as_the_system_writes_them",
-                                    "root:x:0:0:root:/root:/bin/bash\n"
-                                    "u:x:1000:1000:U,,,:/home/u:/bin/bash\n",
-                                    {{"root", 0, 0}, {"u", 1000, 1000}}},
-                    AccountFileCase{"blanks_and_a_plus_before_the_ids_and_no_last_line_break",
-                                    "  v:x: 1001:+100:::\nw:x:1002:1000",
-                                    {{"v", 1001, 100}, {"w", 1002, 1000}}},
-                    AccountFileCase{"the_largest_ids",
-                                    "a:x:4294967295:4294967294::/:/bin/sh\n",
-                                    {{"a", 4294967295u, 4294967294u}}},
-                    AccountFileCase{"lines_of_other_forms",
-                                    "# w:x:1002:1000::/:/bin/sh\n"
-                                    "\n"
-                                    ":x:1003:1000::/:/bin/sh\n"
-                                    "a:x:1004\n"
-                                    "b:x::1000::/:/bin/sh\n"
-                                    "c:x:1005:10x0::/:/bin/sh\n"
-                                    "d:x:1006:-1::/:/bin/sh\n"
-                                    "e:x:4294967296:1000::/:/bin/sh\n"
-                                    "+::::::\n"
-                                    "+f::::::\n",
-                                    {}},
-                    AccountFileCase{"a_line_with_a_nul_kept_whole",
-                                    Bytes("g:x:1007:10\0"
-                                          "00::/:/bin/sh\n"),
-                                    {}}),
+    testing::Values(
+        AccountFileCase{"lines_as_the_system_writes_them",
+                        "root:x:0:0:root:/root:/bin/bash\n"
+                        "u:x:1000:1000:U,,,:/home/u:/bin/bash\n",
+                        {{"root", 0, 0}, {"u", 1000, 1000}}},
+        AccountFileCase{"blanks_and_a_plus_before_the_ids_and_no_last_line_break",
+                        "  v:x: 1001:+100:::\nw:x:1002:1000",
+                        {{"v", 1001, 100}, {"w", 1002, 1000}}},
+        AccountFileCase{"the_largest_ids",
+                        "a:x:4294967295:4294967294::/:/bin/sh\n",
+                        {{"a", 4294967295u, 4294967294u}}},
+        AccountFileCase{"lines_of_other_forms",
+                        "# w:x:1002:1000::/:/bin/sh\n"
+                        "\n"
+                        "a:x:1004\n"
+                        "b:x::1000::/:/bin/sh\n"
+                        "c:x:1005:10x0::/:/bin/sh\n"
+                        "d:x:1006:-1::/:/bin/sh\n"
+                        "e:x:4294967296:1000::/:/bin/sh\n"
+                        "f:x:1006:1000 ::/:/bin/sh\n"
+                        "+f:x:1\n",
+                        {}},
+        // What the system's reader gives as accounts too.
+        AccountFileCase{
+            "an_empty_name_white_space_minus_zero_and_compat_entries",
+            ":x:1003:1000::/:/bin/sh\n"
+            "\v\fh:x:\r1004:\v1000::/:/bin/sh\n"
+            "i:x:1005:-0::/:/bin/sh\n"
+            "+::::::\n"
+            "+j:x::1000::/:/bin/sh\n",
+            {{"", 1003, 1000}, {"h", 1004, 1000}, {"i", 1005, 0}, {"+", 0, 0}, {"+j", 0, 1000}}},
+        AccountFileCase{"a_line_read_up_to_its_nul",
+                        Bytes("g:x:1007:10\0"
+                              "00::/:/bin/sh\n"
+                              "\0h:x:1008:1000::/:/bin/sh\n"),
+                        {{"g", 1007, 10}}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // The rule over real folders of a test home, as the installation check gathers their facts.
@@ -463,12 +475,16 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.Name); });
 
 // The folder check as another user: this binary again, in a child that drops to the uid and
-// gid given (having first, when asked, unmounted /proc in a mount namespace of its own), and
-// prints the verdict and the path it names. Status 3: the child could not become that user.
+// gid given (having first, when asked, unmounted /proc in a mount namespace of its own, or
+// put the account file given with "accounts=" in the local one's place), and prints the
+// verdict and the path it names. Status 3: the child could not become that user.
 CHILD_ROLE(folder_check_as) {
     if (args.size() < 3)
         return 2;
-    const bool withoutProc = args.size() > 3 && args[3] == QLatin1String("without-proc");
+    const bool withoutProc = args.contains(QLatin1String("without-proc"));
+    for (const QString& arg : args.mid(3))
+        if (arg.startsWith(QLatin1String("accounts=")))
+            SetLocalAccountFileForTests(arg.mid(9));
     if (withoutProc && (::unshare(CLONE_NEWNS) != 0 ||
                         ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
                         ::umount2("/proc", MNT_DETACH) != 0))
@@ -574,6 +590,122 @@ INSTANTIATE_TEST_SUITE_P(
                     OtherUserCase{"a_shared_group_writing_in_a_root_folder",
                                   RootsProgramsFolder(0775, kShared),
                                   TXFolderVerdict::WritableByGroup, "Programs/"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// An account whose primary group its account services give as its alone: named after it,
+// with no other member.
+bool HasOwnGroup(const passwd& account) {
+    const group* own = ::getgrgid(account.pw_gid);
+    if (!own || QByteArray(own->gr_name) != account.pw_name)
+        return false;
+    for (char** member = own->gr_mem; member && *member; ++member)
+        if (QByteArray(*member) != account.pw_name)
+            return false;
+    return true;
+}
+
+// The user whose group the rule is asked about: the one running the tests when he has a group
+// of his own; for the administrator, whose group 0 is trusted anyway, the first account of the
+// system's but root with one, in a child.
+std::optional<TXAccount> UserWithOwnGroup() {
+    if (::geteuid() != 0) {
+        const passwd* self = ::getpwuid(::geteuid());
+        if (!self || !HasOwnGroup(*self))
+            return std::nullopt;
+        return TXAccount{self->pw_name, self->pw_uid, self->pw_gid};
+    }
+    std::optional<TXAccount> found;
+    ::setpwent();
+    while (const passwd* account = ::getpwent())
+        if (account->pw_uid != 0 && HasOwnGroup(*account)) {
+            found = TXAccount{account->pw_name, account->pw_uid, account->pw_gid};
+            break;
+        }
+    ::endpwent();
+    return found;
+}
+
+// The private-group rule where it is wired: the user's facts taken with the local account
+// file (the test's in its place) decide whether his group may write in a folder of his on
+// the way.
+struct WiredGroupCase {
+    const char* Name;
+    // The account file's text for the user; none: no file there.
+    std::function<QByteArray(const TXAccount& user)> Accounts;
+    TXFolderVerdict Verdict;
+};
+
+void PrintTo(const WiredGroupCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class WiredPrivateGroups : public XInstallTests::TemporaryHome,
+                           public testing::WithParamInterface<WiredGroupCase> {};
+
+TEST_P(WiredPrivateGroups, LetTheUsersGroupWriteOnlyWhenItIsHisAlone) {
+    const std::optional<TXAccount> user = UserWithOwnGroup();
+    if (!user)
+        GTEST_SKIP() << "no account here has a group of its own to try";
+    const QString accounts = Path(S("passwd"));
+    if (const QByteArray text = GetParam().Accounts(*user); !text.isNull()) {
+        ASSERT_TRUE(testing_support::WriteWholeFile(accounts, text));
+    }
+    ASSERT_TRUE(MakeOwned(home.path(), user->Uid, user->Gid, 0755));
+    ASSERT_TRUE(MakeOwned(Path(S("Programs")), user->Uid, user->Gid, 0775));
+    const QString folder = Path(S("Programs/App/"));
+
+    TXFolderCheck check;
+    if (::geteuid() == 0) {
+        QProcess child;
+        testing_support::StartChild(child, QStringLiteral("folder_check_as"),
+                                    {QString::number(user->Uid), QString::number(user->Gid), folder,
+                                     S("accounts=") + accounts});
+        ASSERT_TRUE(testing_support::PumpUntilFinished(child));
+        if (child.exitCode() == 3)
+            GTEST_SKIP() << "the system here lets no child become another user";
+        ASSERT_EQ(child.exitCode(), 0) << child.readAllStandardError().toStdString();
+        const QStringList lines = QString::fromUtf8(child.readAllStandardOutput()).split(u'\n');
+        ASSERT_GE(lines.size(), 2);
+        check = {TXFolderVerdict(lines[0].toInt()), lines[1]};
+    } else {
+        SetLocalAccountFileForTests(accounts);
+        check = CheckInstallFolder(folder);
+        SetLocalAccountFileForTests(QString());
+    }
+    EXPECT_EQ(check.Verdict, GetParam().Verdict) << check.Path.toStdString();
+    if (GetParam().Verdict != TXFolderVerdict::Usable) {
+        EXPECT_EQ(check.Path, Path(S("Programs/")));
+    }
+}
+
+// The root's line and the user's own.
+QByteArray RootAndUser(const TXAccount& user) {
+    return "root:x:0:0:root:/root:/bin/sh\n" + user.Name + ":x:" + QByteArray::number(user.Uid) +
+           ':' + QByteArray::number(user.Gid) + "::/home/u:/bin/sh\n";
+}
+// Another account's line with the user's group as primary group, followed by Rest.
+QByteArray OtherWithTheUsersGroup(const TXAccount& user, const QByteArray& rest) {
+    return "other:x:" + QByteArray::number(user.Uid + 1) + ':' + QByteArray::number(user.Gid) +
+           rest;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, WiredPrivateGroups,
+    testing::Values(WiredGroupCase{"the_group_his_alone", RootAndUser, TXFolderVerdict::Usable},
+                    WiredGroupCase{"another_account_with_it_as_primary_group",
+                                   [](const TXAccount& u) {
+                                       return RootAndUser(u) +
+                                              OtherWithTheUsersGroup(u, "::/:/bin/sh\n");
+                                   },
+                                   TXFolderVerdict::WritableByGroup},
+                    WiredGroupCase{"another_accounts_line_ending_at_a_nul_after_its_group",
+                                   [](const TXAccount& u) {
+                                       return RootAndUser(u) +
+                                              OtherWithTheUsersGroup(u, Bytes("\0:/:x\n"));
+                                   },
+                                   TXFolderVerdict::WritableByGroup},
+                    WiredGroupCase{"no_account_file", [](const TXAccount&) { return QByteArray(); },
+                                   TXFolderVerdict::WritableByGroup}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 } // namespace
