@@ -4,12 +4,10 @@
 #include "tests/support/event_loop.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QStandardPaths>
 #include <QTest>
 #include <QThread>
 #include <QWidget>
-#include <unistd.h>
 
 namespace ui_testing {
 
@@ -62,30 +60,33 @@ QString XServer::Start() {
         QStandardPaths::findExecutable("openbox").isEmpty() ||
         QStandardPaths::findExecutable("xdotool").isEmpty())
         return QString();
-    for (int n = 90 + getpid() % 100, tries = 0; tries < 20; ++n, ++tries) {
-        if (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
-            continue;
-        const QString display = QStringLiteral(":%1").arg(n);
-        server_.start(QStringLiteral("Xvfb"),
-                      {display, "-screen", "0", "1280x800x24", "-nolisten", "tcp", "-noreset"});
-        if (!server_.waitForStarted(5000))
-            return QString();
-        const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(n);
-        QElapsedTimer t;
-        t.start();
-        while (!QFile::exists(socket) && server_.state() == QProcess::Running && t.elapsed() < 5000)
-            QThread::msleep(50);
-        if (server_.state() != QProcess::Running)
-            continue; // the display was taken meanwhile
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("DISPLAY", display);
-        wm_.setProcessEnvironment(env);
-        wm_.start(QStringLiteral("openbox"), {"--sm-disable"});
-        if (!wm_.waitForStarted(5000) || !waitForWindowManager(env))
-            return QString();
-        return display;
+    // The server takes a free display under its own lock and writes its number once it
+    // accepts connections: tests started together never share a server (picking a number
+    // here and watching for its socket could land on another test's server).
+    server_.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-screen", "0", "1280x800x24",
+                                           "-nolisten", "tcp", "-noreset"});
+    if (!server_.waitForStarted(5000))
+        return QString();
+    QElapsedTimer t;
+    t.start();
+    QByteArray announced;
+    while (!announced.contains('\n') && server_.state() == QProcess::Running &&
+           t.elapsed() < 20000) {
+        server_.waitForReadyRead(200);
+        announced += server_.readAllStandardOutput();
     }
-    return QString();
+    bool number = false;
+    const int n = announced.trimmed().toInt(&number);
+    if (!announced.contains('\n') || !number)
+        return QString();
+    const QString display = QStringLiteral(":%1").arg(n);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", display);
+    wm_.setProcessEnvironment(env);
+    wm_.start(QStringLiteral("openbox"), {"--sm-disable"});
+    if (!wm_.waitForStarted(5000) || !waitForWindowManager(env))
+        return QString();
+    return display;
 }
 
 // The window manager announces itself on the root window.
