@@ -1,17 +1,13 @@
 #include "host/registry.h"
 
-#include "host/exceptions.h"
-#include "host/owned.h"
 #include "host/registry_folder.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QStandardPaths>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <fcntl.h>
 #include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -572,13 +568,7 @@ bool Registry::RemoveHiveFileIf(RegistryHive hive,
 void Registry::RemoveEmptyHiveFolders(RegistryHive hive) {
     HiveState& state = StateOf(hive);
     std::lock_guard guard(state.mutex);
-    const RegistryLayout layout = LayoutOf(hive, state);
-    // rmdir removes only an empty folder, and a link in a folder's place is no folder to it.
-    for (QString folder = QDir::cleanPath(layout.folder);
-         folder.size() > QDir::cleanPath(layout.top).size();
-         folder = QFileInfo(folder).absolutePath())
-        if (::rmdir(QFile::encodeName(folder).constData()) != 0)
-            return;
+    RemoveEmptyStoreFolders(LayoutOf(hive, state));
 }
 
 void Registry::ResetHives() {

@@ -14,6 +14,7 @@
 #include <sys/file.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace host {
 
@@ -326,6 +327,34 @@ RegistryProblem RegistryFolder::Replace(const QByteArray& text, const HalfWritte
     }
     ::fsync(fd_);
     return {};
+}
+
+void RemoveEmptyStoreFolders(const RegistryLayout& layout) {
+    const QString top = QDir::cleanPath(layout.top);
+    QList<QByteArray> names;
+    for (const QString& part :
+         QDir::cleanPath(layout.folder).mid(top.size()).split(u'/', Qt::SkipEmptyParts))
+        names << QFile::encodeName(part);
+    // The top, then each folder below it: the handles stay open for the removals.
+    std::vector<int> folders;
+    int fd = ::open(QFile::encodeName(top).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    while (fd >= 0) {
+        folders.push_back(fd);
+        if (folders.size() > size_t(names.size()))
+            break;
+        fd = ::openat(fd, names[qsizetype(folders.size()) - 1].constData(),
+                      O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    }
+    if (folders.size() == size_t(names.size()) + 1) {
+        for (qsizetype i = names.size(); i > 0; --i) {
+            struct stat status {};
+            if (::fstat(folders[size_t(i)], &status) != 0 || status.st_uid != layout.owner ||
+                ::unlinkat(folders[size_t(i) - 1], names[i - 1].constData(), AT_REMOVEDIR) != 0)
+                break;
+        }
+    }
+    for (const int folder : folders)
+        ::close(folder);
 }
 
 bool RegistryFolder::RemoveFile() const {

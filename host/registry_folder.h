@@ -122,4 +122,8 @@ private:
     RegistryProblem problem_;
 };
 
+// Removes the folders of Layout below its top, the deepest first, as long as each is empty
+// and its owner's: each reached from its parent's handle without following a link.
+void RemoveEmptyStoreFolders(const RegistryLayout& layout);
+
 } // namespace host

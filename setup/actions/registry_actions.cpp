@@ -60,6 +60,16 @@ bool NotReadWhole(uint32_t root) {
     return false;
 }
 
+// How a delete ends before it deletes anything: failed when Reg's last read was not whole,
+// done when what it deletes is not There; nothing when it goes on.
+std::optional<bool> EndBeforeDeleting(const host::Registry& reg, uint32_t root, bool there) {
+    if (!reg.LastReadWhole())
+        return NotReadWhole(root);
+    if (!there)
+        return Passed(root);
+    return std::nullopt;
+}
+
 // Saves the changes Reg made. When the store cannot be written (a full disk), they are
 // dropped, so that the store read next is the file as it is and no later save writes a
 // change that was told as failed.
@@ -101,11 +111,8 @@ bool DeleteRegKey(uint32_t root, const QString& key) {
     if (!Usable(root, key))
         return false;
     host::Registry reg(*HiveOf(root));
-    const bool there = reg.KeyExists(key);
-    if (!reg.LastReadWhole())
-        return NotReadWhole(root);
-    if (!there)
-        return Passed(root);
+    if (const auto end = EndBeforeDeleting(reg, root, reg.KeyExists(key)))
+        return *end;
     return reg.DeleteKey(key) && Saved(reg, root, kDeleteMode);
 }
 
@@ -115,10 +122,8 @@ bool DeleteEmptyRegKey(uint32_t root, const QString& key) {
     host::Registry reg(*HiveOf(root));
     const bool there = reg.OpenKeyReadOnly(key);
     const bool holdsAny = there && (reg.HasSubKeys() || !reg.GetValueNames().isEmpty());
-    if (!reg.LastReadWhole())
-        return NotReadWhole(root);
-    if (!there)
-        return Passed(root);
+    if (const auto end = EndBeforeDeleting(reg, root, there))
+        return *end;
     if (holdsAny)
         return false;
     reg.CloseKey();
@@ -187,10 +192,8 @@ bool DeleteRegValue(uint32_t root, const QString& key, const QString& name) {
         return false;
     host::Registry reg(*HiveOf(root));
     const bool there = reg.OpenKey(key, false) && reg.ValueExists(name);
-    if (!reg.LastReadWhole())
-        return NotReadWhole(root);
-    if (!there)
-        return Passed(root);
+    if (const auto end = EndBeforeDeleting(reg, root, there))
+        return *end;
     return reg.DeleteValue(name) && Saved(reg, root, kDeleteMode);
 }
 

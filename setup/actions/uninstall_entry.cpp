@@ -57,9 +57,8 @@ host::RegistryProblem UnreadableEntryStore(const QList<uint32_t>& roots) {
         const auto hive = root == kHKeyLocalMachine ? host::RegistryHive::LocalMachine
                                                     : host::RegistryHive::CurrentUser;
         // Lines that cannot be read are kept aside at the next save; the rest is believed.
-        const host::RegistryProblem problem = host::Registry::ReadProblem(hive);
-        if (problem && problem.kind != host::RegistryProblem::Damaged)
-            return problem;
+        if (!host::Registry::HiveReadable(hive))
+            return host::Registry::ReadProblem(hive);
     }
     return {};
 }

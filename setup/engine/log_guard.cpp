@@ -77,7 +77,8 @@ bool RunningOrGone(const QString& path) {
     struct stat status {};
     if (::lstat(QFile::encodeName(path).constData(), &status) != 0 && errno == ENOENT)
         return true;
-    return RunningProgram().Known() && OwnFileIdentityAt(path) == RunningProgram();
+    const TXFileIdentity running = RunningProgram();
+    return running.Known() && OwnFileIdentityAt(path) == running;
 }
 
 } // namespace

@@ -8,7 +8,6 @@
 #include <QFile>
 #include <cerrno>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace XInstall {
 
@@ -48,8 +47,7 @@ bool TXStoreAtStart::RemoveWhenLeftEmpty() const {
     // renamed over it in between and go with it.
     const bool removed =
         host::Registry::RemoveHiveFileIf(hive_, [&](const host::RegistryFileRead& read) {
-            return read.status.st_uid == ::geteuid() &&
-                   quint64(read.status.st_dev) == save->Device &&
+            return quint64(read.status.st_dev) == save->Device &&
                    quint64(read.status.st_ino) == save->Inode && read.text == save->Text &&
                    RegStoreTextHoldsNothing(read.text);
         });

@@ -40,6 +40,12 @@ QString CauseText(const host::RegistryProblem& problem) {
     }
 }
 
+// Whether Place is the file of one of the store's hives (not one of their folders).
+bool IsStoreFile(const QString& place) {
+    return place == host::Registry::HiveFileName(host::RegistryHive::CurrentUser) ||
+           place == host::Registry::HiveFileName(host::RegistryHive::LocalMachine);
+}
+
 } // namespace
 
 QString WriteErrorText(int error, bool atFile) {
@@ -55,11 +61,6 @@ QString WriteErrorText(int error, bool atFile) {
     default:
         return SystemErrorText(error);
     }
-}
-
-bool IsStoreFile(const QString& place) {
-    return place == host::Registry::HiveFileName(host::RegistryHive::CurrentUser) ||
-           place == host::Registry::HiveFileName(host::RegistryHive::LocalMachine);
 }
 
 QString StoreProblemText(const host::RegistryProblem& problem, const QString& storeFile) {

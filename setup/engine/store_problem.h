@@ -16,7 +16,4 @@ QString WriteErrorText(int error, bool atFile = false);
 // given), else when it is the file of one of the store's hives.
 QString StoreProblemText(const host::RegistryProblem& problem, const QString& storeFile = {});
 
-// Whether Place is the file of one of the store's hives (not one of their folders).
-bool IsStoreFile(const QString& place);
-
 } // namespace XInstall

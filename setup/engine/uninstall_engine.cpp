@@ -277,6 +277,24 @@ bool TXCustomUninstallEngine::writeFinishingLog(const TXHeldBackSteps& heldBack)
     return true;
 }
 
+QList<const TXUICustomItem*>
+TXCustomUninstallEngine::undoTwice(const TXLogGuard& guard,
+                                   const std::function<bool(const TXUICustomItem&)>& now) {
+    TXUIItemList& items = log_->Items();
+    QList<TXUICustomItem*> failed;
+    for (int index = items.Count() - 1; index >= 0; --index) {
+        TXUICustomItem* item = items.Items(index);
+        if (now(*item) &&
+            undoStep(item, StepPercent(items.Count(), index), &guard) == StepOutcome::Failed)
+            failed << item;
+    }
+    QList<const TXUICustomItem*> stayed;
+    for (TXUICustomItem* item : failed)
+        if (undoStep(item, 100, &guard) == StepOutcome::Failed)
+            stayed << item;
+    return stayed;
+}
+
 void TXCustomUninstallEngine::undoBoundLog(const TXLogGuard& guard) {
     TXUIItemList& items = log_->Items();
     try {
@@ -301,19 +319,9 @@ void TXCustomUninstallEngine::undoBoundLog(const TXLogGuard& guard) {
         hasEntryKey = hasEntryKey || heldBack.Of(*items.Items(index)) == TXHeldBack::EntryKey;
     if (!hasEntryKey && !places.EntryKey.isEmpty())
         items.Add(EntryKeyStep(places.Root, places.EntryKey));
-    // Every step but those held back, the last first; then those that failed once more, as
-    // the deletes since may have made room.
-    QList<TXUICustomItem*> failed;
-    for (int index = items.Count() - 1; index >= 0; --index) {
-        TXUICustomItem* item = items.Items(index);
-        if (heldBack.Of(*item) == TXHeldBack::No &&
-            undoStep(item, StepPercent(items.Count(), index), &guard) == StepOutcome::Failed)
-            failed << item;
-    }
-    QList<const TXUICustomItem*> stayed;
-    for (TXUICustomItem* item : failed)
-        if (undoStep(item, 100, &guard) == StepOutcome::Failed)
-            stayed << item;
+    // Every step but those held back.
+    QList<const TXUICustomItem*> stayed = undoTwice(
+        guard, [&](const TXUICustomItem& item) { return heldBack.Of(item) == TXHeldBack::No; });
     DropWhatStaysForOthers(stayed, items, places);
     // The entry, the log and the uninstaller go only when nothing else stays for a cause
     // that may pass. The log is first written to hold only its last steps, so that a run
@@ -364,18 +372,9 @@ void TXCustomUninstallEngine::undoBoundLog(const TXLogGuard& guard) {
 }
 
 void TXCustomUninstallEngine::undoUnfinishedLog(const TXLogGuard& guard) {
-    // The delete of the log, of the running uninstaller and of their folders once empty: the
-    // last first, then those that failed once more, as the deletes since emptied folders.
-    TXUIItemList& items = log_->Items();
-    QList<TXUICustomItem*> failed;
-    for (int index = items.Count() - 1; index >= 0; --index)
-        if (undoStep(items.Items(index), StepPercent(items.Count(), index), &guard) ==
-            StepOutcome::Failed)
-            failed << items.Items(index);
-    QList<const TXUICustomItem*> stayed;
-    for (TXUICustomItem* item : failed)
-        if (undoStep(item, 100, &guard) == StepOutcome::Failed)
-            stayed << item;
+    // The delete of the log, of the running uninstaller and of their folders once empty.
+    const QList<const TXUICustomItem*> stayed =
+        undoTwice(guard, [](const TXUICustomItem&) { return true; });
     RemoveEmptyRegStore(guard.Places().Root);
     tellRemains(stayed, false, QString());
 }

@@ -89,6 +89,11 @@ private:
     // to Refused).
     StepOutcome undoStep(TXUICustomItem* item, int percent, const TXLogGuard* guard,
                          const std::function<bool()>& undo = {});
+    // Undoes the log's steps that Now selects, the last first, then those that failed once
+    // more, as the deletes since may have made room or emptied folders; returns those that
+    // failed twice.
+    QList<const TXUICustomItem*> undoTwice(const TXLogGuard& guard,
+                                           const std::function<bool(const TXUICustomItem&)>& now);
     // Undoes a log bound by Guard as Uninstall(True) tells, and says what stayed.
     void undoBoundLog(const TXLogGuard& guard);
     // Writes the log file again to hold only HeldBack's deletes of files and folders; True

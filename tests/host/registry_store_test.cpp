@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <fcntl.h>
@@ -272,6 +273,30 @@ TEST_F(StoreHome, FileThatMayNotBeChangedIsWhatRefusesTheSave) {
     ::close(fd);
     EXPECT_EQ(QDir(Folder()).entryList(QDir::Files | QDir::Hidden),
               QStringList{S("current_user.reg")});
+}
+
+// The store's own folders go once empty, never through a link in their place and never while
+// they hold anything; the settings folder stays.
+TEST_F(StoreHome, EmptyFoldersGoOnlyAsTheStoresOwn) {
+    ASSERT_TRUE(QDir().mkpath(Folder()));
+    Registry::RemoveEmptyHiveFolders(RegistryHive::CurrentUser);
+    EXPECT_FALSE(QFileInfo::exists(Config() + S("/corvello")));
+    EXPECT_TRUE(QFileInfo(Config()).isDir());
+
+    ASSERT_TRUE(QDir().mkpath(Folder()));
+    ASSERT_TRUE(WriteWholeFile(Config() + S("/corvello/notes"), "kept"));
+    Registry::RemoveEmptyHiveFolders(RegistryHive::CurrentUser);
+    EXPECT_FALSE(QFileInfo::exists(Folder()));
+    EXPECT_TRUE(QFileInfo::exists(Config() + S("/corvello/notes")));
+
+    // corvello a link to another folder that holds an empty "registry".
+    ASSERT_TRUE(QDir(Config() + S("/corvello")).removeRecursively());
+    const QString other = home.filePath(S("other"));
+    ASSERT_TRUE(QDir().mkpath(other + S("/registry")));
+    ASSERT_TRUE(QFile::link(other, Config() + S("/corvello")));
+    Registry::RemoveEmptyHiveFolders(RegistryHive::CurrentUser);
+    EXPECT_TRUE(QFileInfo(other + S("/registry")).isDir());
+    EXPECT_TRUE(QFileInfo(Config() + S("/corvello")).isSymLink());
 }
 
 } // namespace
