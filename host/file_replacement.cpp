@@ -3,7 +3,9 @@
 #include "host/exceptions.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -44,6 +46,15 @@ FileStream* CreateReplacementFile(const QString& fileName) {
                 throw;
         }
     }
+}
+
+bool IsLeftReplacement(const QString& fileName, const QString& name) {
+    const QRegularExpression replacement(
+        QStringLiteral("^%1\\.(\\d+)-\\d+\\.tmp$").arg(QRegularExpression::escape(fileName)));
+    const QRegularExpressionMatch match = replacement.match(name);
+    bool ok = false;
+    const pid_t writer = match.hasMatch() ? match.captured(1).toInt(&ok) : 0;
+    return ok && writer > 0 && ::kill(writer, 0) != 0 && errno == ESRCH;
 }
 
 bool FinishReplacementFile(FileStream* replacement, const QString& fileName, bool keep) {

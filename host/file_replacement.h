@@ -14,6 +14,10 @@ FileStream* CreateReplacementFile(const QString& fileName);
 // open for its owner to free. The new file keeps the permissions of the one it replaces. True
 // when FileName now holds the new content.
 bool FinishReplacementFile(FileStream* replacement, const QString& fileName, bool keep);
+// Whether Name, in the folder of the file named FileName (both without a folder), is a
+// replacement of that file whose writer is gone: one it left when it was ended before its
+// rename, which no one will ever finish.
+bool IsLeftReplacement(const QString& fileName, const QString& name);
 // Puts a rename into the folder of FileName on disk (fsync on the folder); a folder that
 // cannot be synced changes nothing.
 void SyncFolderOf(const QString& fileName);

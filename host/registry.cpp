@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -34,11 +35,23 @@ FileStamp StampOf(const struct stat& st) {
     return FileStamp{true, st.st_dev, st.st_ino, st.st_size, st.st_mtim};
 }
 
-// One change of a session not saved yet: made again on the file as it is when saving.
+// One change of a session not saved yet: made again on the file as it is when saving. A change
+// with a condition is judged again there, on the file read with the store locked; Held tells
+// the session whether it held that last time.
 struct RegistryChange {
-    enum Kind { MakeKey, DeleteKey, SetValue, DeleteValue } kind;
+    enum Kind {
+        MakeKey,
+        DeleteKey,
+        DeleteEmptyKey,       // only when it holds no key and no value
+        DeleteEmptyKeysAbove, // the keys above Path, from the innermost, up to one that holds any
+        SetValue,
+        SetValueWhereNone, // only when the key has no value of that name
+        DeleteValue,
+        DeleteValueIfSame, // only when the value is still Value (else it is someone else's now)
+    } kind;
     QStringList path;
-    RegistryValue value; // SetValue: the value; DeleteValue: its name
+    RegistryValue value; // SetValue*: the value; DeleteValue: its name; DeleteValueIfSame: it
+    std::shared_ptr<bool> held;
 };
 
 struct HiveState {
@@ -105,17 +118,59 @@ RegistryLayout LayoutOf(RegistryHive hive, const HiveState& state) {
 
 RegistryKeyNode* Walk(RegistryKeyNode* node, const QStringList& names, bool create);
 
-void Apply(const RegistryChange& change, RegistryKeyNode& root) {
+bool HoldsAny(const RegistryKeyNode& node) {
+    return !node.values.isEmpty() || !node.subkeys.isEmpty();
+}
+
+bool SameValue(const RegistryValue& a, const RegistryValue& b) {
+    return a.type == b.type && a.text == b.text && a.integer == b.integer && a.number == b.number &&
+           a.bytes == b.bytes;
+}
+
+// Deletes the key at Path; True when it was there.
+bool RemoveKey(RegistryKeyNode& root, const QStringList& path) {
+    RegistryKeyNode* parent = Walk(&root, path.mid(0, path.size() - 1), false);
+    return parent && parent->subkeys.remove(RegistryNameKey(path.last())) > 0;
+}
+
+// Makes Change on Root; False when its condition did not hold there (nothing is changed then).
+// Modified is set when the tree changed.
+bool Apply(const RegistryChange& change, RegistryKeyNode& root, bool& modified) {
     switch (change.kind) {
-    case RegistryChange::MakeKey:
+    case RegistryChange::MakeKey: {
+        const qint64 before = root.KeyCount();
         Walk(&root, change.path, true);
-        break;
+        modified = modified || root.KeyCount() != before;
+        return true;
+    }
     case RegistryChange::DeleteKey:
-        if (RegistryKeyNode* parent =
-                Walk(&root, change.path.mid(0, change.path.size() - 1), false))
-            parent->subkeys.remove(RegistryNameKey(change.path.last()));
-        break;
-    case RegistryChange::SetValue: {
+        modified = RemoveKey(root, change.path) || modified;
+        return true;
+    case RegistryChange::DeleteEmptyKey: {
+        const RegistryKeyNode* node = Walk(&root, change.path, false);
+        if (node && HoldsAny(*node))
+            return false;
+        modified = (node && RemoveKey(root, change.path)) || modified;
+        return true;
+    }
+    case RegistryChange::DeleteEmptyKeysAbove:
+        // Never the root; a key on the way that is not there is passed over.
+        for (qsizetype size = change.path.size() - 1; size > 0; --size) {
+            const QStringList above = change.path.mid(0, size);
+            const RegistryKeyNode* node = Walk(&root, above, false);
+            if (!node)
+                continue;
+            if (HoldsAny(*node))
+                break;
+            modified = RemoveKey(root, above) || modified;
+        }
+        return true;
+    case RegistryChange::SetValue:
+    case RegistryChange::SetValueWhereNone: {
+        const RegistryKeyNode* there = Walk(&root, change.path, false);
+        if (change.kind == RegistryChange::SetValueWhereNone && there &&
+            there->values.contains(RegistryNameKey(change.value.name)))
+            return false;
         RegistryKeyNode* node = Walk(&root, change.path, true);
         RegistryValue& slot = node->values[RegistryNameKey(change.value.name)];
         RegistryValue value = change.value;
@@ -123,19 +178,49 @@ void Apply(const RegistryChange& change, RegistryKeyNode& root) {
         if (!slot.name.isEmpty())
             value.name = slot.name;
         slot = std::move(value);
-        break;
+        modified = true;
+        return true;
     }
     case RegistryChange::DeleteValue:
-        if (RegistryKeyNode* node = Walk(&root, change.path, false))
-            node->values.remove(RegistryNameKey(change.value.name));
-        break;
+    case RegistryChange::DeleteValueIfSame: {
+        RegistryKeyNode* node = Walk(&root, change.path, false);
+        const QString name = RegistryNameKey(change.value.name);
+        if (!node || !node->values.contains(name))
+            return true;
+        if (change.kind == RegistryChange::DeleteValueIfSame &&
+            !SameValue(node->values.value(name), change.value))
+            return false;
+        node->values.remove(name);
+        modified = true;
+        return true;
     }
+    }
+    return true;
+}
+
+// Makes each of Pending on Root, telling each conditional change whether it held; Modified is
+// set when the tree changed.
+void ApplyAll(const std::vector<RegistryChange>& pending, RegistryKeyNode& root, bool& modified) {
+    for (const RegistryChange& change : pending) {
+        const bool held = Apply(change, root, modified);
+        if (change.held)
+            *change.held = held;
+    }
+}
+
+// Whether Pending only takes away: saving it never needs the store's folders made.
+bool OnlyDeletes(const std::vector<RegistryChange>& pending) {
+    return std::all_of(pending.begin(), pending.end(), [](const RegistryChange& change) {
+        return change.kind != RegistryChange::MakeKey && change.kind != RegistryChange::SetValue &&
+               change.kind != RegistryChange::SetValueWhereNone;
+    });
 }
 
 // The tree of Read's text with Pending made on it; Problem gets Damaged when the text holds
 // lines that cannot be read.
+// Modified is set when the changes changed the tree read.
 RegistryKeyNode TreeOf(const RegistryFileRead& read, const std::vector<RegistryChange>& pending,
-                       const QString& file, RegistryProblem& problem) {
+                       const QString& file, RegistryProblem& problem, bool& modified) {
     RegistryKeyNode root;
     problem = read.problem;
     if (read.exists && !problem) {
@@ -143,8 +228,7 @@ RegistryKeyNode TreeOf(const RegistryFileRead& read, const std::vector<RegistryC
         if (!parsed.headerOk || parsed.badLines > 0)
             problem = RegistryProblem{RegistryProblem::Damaged, file, 0};
     }
-    for (const RegistryChange& change : pending)
-        Apply(change, root);
+    ApplyAll(pending, root, modified);
     return root;
 }
 
@@ -162,22 +246,59 @@ void Refresh(RegistryHive hive, HiveState& state) {
     RegistryFileRead read = folder.Read();
     if (folder.Problem())
         read.problem = folder.Problem();
-    state.root = TreeOf(read, state.pending, layout.FilePath(), state.readProblem);
+    bool modified = false;
+    state.root = TreeOf(read, state.pending, layout.FilePath(), state.readProblem, modified);
     state.stamp = now;
     state.loaded = true;
 }
 
+// The pending changes are saved: the state takes the tree saved, read from a file of Stamp.
+void Saved(HiveState& state, RegistryKeyNode root, const FileStamp& stamp) {
+    state.root = std::move(root);
+    state.pending.clear();
+    state.stamp = stamp;
+    state.readProblem = {};
+}
+
 // Saves the pending changes: with the store locked, the file as it is now is read, the
-// changes are made on it and the result is renamed over it.
+// changes are made on it (their conditions judged on it) and the result is renamed over it.
+// Changes that only take away never make the store's folders: where there is no store, or
+// they change nothing, nothing is written.
 RegistryProblem WriteState(RegistryHive hive, HiveState& state, RegistrySaveMode mode) {
     const RegistryLayout layout = LayoutOf(hive, state);
-    RegistryFolder folder(layout, true);
-    if (!folder.Lock(LockWait()))
+    const bool onlyDeletes = OnlyDeletes(state.pending);
+    RegistryFolder folder(layout, !onlyDeletes);
+    if (folder.Problem())
         return folder.Problem();
+    RegistryProblem problem;
+    bool modified = false;
+    if (folder.IsOpen()) {
+        // A file that cannot be used is refused before anything is made beside it; one that is
+        // not there holds nothing to take away, and nothing is locked or made for that.
+        const RegistryFileRead before = folder.Read();
+        if (before.problem)
+            return before.problem;
+        if (onlyDeletes && !before.exists) {
+            RegistryKeyNode root = TreeOf({}, state.pending, layout.FilePath(), problem, modified);
+            Saved(state, std::move(root), {});
+            return {};
+        }
+    }
+    if (!folder.Lock(LockWait())) {
+        if (folder.Problem() || !onlyDeletes)
+            return folder.Problem();
+        // The store went while this waited: there is nothing to take away.
+        RegistryKeyNode root = TreeOf({}, state.pending, layout.FilePath(), problem, modified);
+        Saved(state, std::move(root), {});
+        return {};
+    }
     folder.RemoveLeftTemporaries();
     const RegistryFileRead read = folder.Read();
-    RegistryProblem problem;
-    RegistryKeyNode root = TreeOf(read, state.pending, layout.FilePath(), problem);
+    RegistryKeyNode root = TreeOf(read, state.pending, layout.FilePath(), problem, modified);
+    if (!modified && !problem) {
+        Saved(state, std::move(root), read.exists ? StampOf(read.status) : FileStamp{});
+        return {};
+    }
     // What cannot be read is never replaced unseen: a file with lines the store cannot read
     // is kept aside first (or, when asked, not replaced at all); anything else that cannot be
     // read stays, and nothing is saved.
@@ -197,10 +318,7 @@ RegistryProblem WriteState(RegistryHive hive, HiveState& state, RegistrySaveMode
     problem = folder.Replace(text, hook, written);
     if (problem)
         return problem;
-    state.root = std::move(root);
-    state.pending.clear();
-    state.stamp = StampOf(written);
-    state.readProblem = {};
+    Saved(state, std::move(root), StampOf(written));
     state.lastSave =
         RegistrySave{++saveCount, quint64(written.st_dev), quint64(written.st_ino), text};
     return {};
@@ -239,10 +357,23 @@ bool IsOrdinal(RegistryValueType t) {
     return t == RegistryValueType::Integer || t == RegistryValueType::Boolean;
 }
 
-// Makes Change on the state's tree and keeps it for the next save.
-void Change(HiveState& state, RegistryChange change) {
-    Apply(change, state.root);
+// Makes Change on the state's tree and keeps it for the next save; False when its condition
+// does not hold on the tree now.
+bool Change(HiveState& state, RegistryChange change) {
+    bool modified = false;
+    const bool held = Apply(change, state.root, modified);
+    if (change.held)
+        *change.held = held;
     state.pending.push_back(std::move(change));
+    return held;
+}
+
+// Change with a condition, whose outcome Conditions keeps for the session.
+bool Conditional(HiveState& state, RegistryChange change,
+                 std::vector<std::shared_ptr<bool>>& conditions) {
+    change.held = std::make_shared<bool>(true);
+    conditions.push_back(change.held);
+    return Change(state, std::move(change));
 }
 
 // The state of Hive with its file read again when it changed; ReadWhole tells whether that
@@ -271,7 +402,7 @@ bool Registry::open(const QString& key, bool canCreate, bool readOnly) {
     HiveState& state = Refreshed(hive_, readWhole_);
     RegistryKeyNode* node = Walk(&state.root, names, false);
     if (!node && canCreate) {
-        Change(state, RegistryChange{RegistryChange::MakeKey, names, {}});
+        Change(state, RegistryChange{RegistryChange::MakeKey, names, {}, {}});
         changed_ = true;
         node = Walk(&state.root, names, false);
     }
@@ -329,7 +460,7 @@ bool Registry::DeleteKey(const QString& key) {
     HiveState& state = Refreshed(hive_, readWhole_);
     if (!Walk(&state.root, names, false))
         return false;
-    Change(state, RegistryChange{RegistryChange::DeleteKey, names, {}});
+    Change(state, RegistryChange{RegistryChange::DeleteKey, names, {}, {}});
     changed_ = true;
     return true;
 }
@@ -373,19 +504,62 @@ bool Registry::DeleteValue(const QString& name) {
         return false;
     RegistryValue named;
     named.name = name;
-    Change(state, RegistryChange{RegistryChange::DeleteValue, path_, named});
+    Change(state, RegistryChange{RegistryChange::DeleteValue, path_, named, {}});
     changed_ = true;
     return true;
 }
 
 bool Registry::write(const QString& name, RegistryValue value) {
+    return WriteValue(name, std::move(value), false);
+}
+
+bool Registry::WriteValue(const QString& name, RegistryValue value, bool onlyWhereNone) {
     WITH_OPEN_KEY(node);
     if (!node || readOnly_)
         return false;
     value.name = name;
-    Change(state, RegistryChange{RegistryChange::SetValue, path_, std::move(value)});
+    if (!onlyWhereNone) {
+        Change(state, RegistryChange{RegistryChange::SetValue, path_, std::move(value), {}});
+        changed_ = true;
+        return true;
+    }
     changed_ = true;
-    return true;
+    return Conditional(
+        state, RegistryChange{RegistryChange::SetValueWhereNone, path_, std::move(value), {}},
+        conditions_);
+}
+
+bool Registry::DeleteValueIfSame(const RegistryValue& value) {
+    WITH_OPEN_KEY(node);
+    if (!node || readOnly_)
+        return false;
+    changed_ = true;
+    return Conditional(state, RegistryChange{RegistryChange::DeleteValueIfSame, path_, value, {}},
+                       conditions_);
+}
+
+bool Registry::DeleteKeyIfEmpty(const QString& key) {
+    const QStringList names = SplitRegistryPath(key);
+    if (names.isEmpty())
+        return false;
+    std::lock_guard guard(StateOf(hive_).mutex);
+    HiveState& state = Refreshed(hive_, readWhole_);
+    changed_ = true;
+    return Conditional(state, RegistryChange{RegistryChange::DeleteEmptyKey, names, {}, {}},
+                       conditions_);
+}
+
+void Registry::DeleteEmptyKeysAbove(const QString& key) {
+    const QStringList names = SplitRegistryPath(key);
+    std::lock_guard guard(StateOf(hive_).mutex);
+    HiveState& state = Refreshed(hive_, readWhole_);
+    Change(state, RegistryChange{RegistryChange::DeleteEmptyKeysAbove, names, {}, {}});
+    changed_ = true;
+}
+
+bool Registry::ConditionsHeld() const {
+    return std::all_of(conditions_.begin(), conditions_.end(),
+                       [](const std::shared_ptr<bool>& held) { return *held; });
 }
 
 std::optional<RegistryValue> Registry::read(const QString& name) {
@@ -556,13 +730,35 @@ bool Registry::RemoveHiveFileIf(RegistryHive hive,
     if (!state.pending.empty())
         return false;
     RegistryFolder folder(LayoutOf(hive, state), false);
-    if (!folder.IsOpen() || !folder.Lock(LockWait()))
+    if (folder.Problem())
         return false;
+    // Without the store's folder, or once it went while this waited, there is no file.
+    if (!folder.IsOpen() || !folder.Lock(LockWait())) {
+        if (folder.IsOpen() || folder.Problem())
+            return false;
+        Forget(state);
+        return true;
+    }
     const RegistryFileRead read = folder.Read();
-    if (!read.exists || read.problem || !removable(read) || !folder.RemoveFile())
+    if (read.problem || (read.exists && !removable(read)) || !folder.RemoveFile())
         return false;
     Forget(state);
     return true;
+}
+
+QString Registry::LockFileName(RegistryHive hive) {
+    HiveState& state = StateOf(hive);
+    std::lock_guard guard(state.mutex);
+    const RegistryLayout layout = LayoutOf(hive, state);
+    return layout.folder + u'/' + RegistryFolder::LockFileName(layout);
+}
+
+void Registry::RemoveLockFile(RegistryHive hive) {
+    HiveState& state = StateOf(hive);
+    std::lock_guard guard(state.mutex);
+    RegistryFolder folder(LayoutOf(hive, state), false);
+    if (folder.IsOpen() && folder.Lock(LockWait()))
+        folder.RemoveLockFile();
 }
 
 void Registry::RemoveEmptyHiveFolders(RegistryHive hive) {

@@ -12,9 +12,12 @@
 // anything saves when it flushes or ends: with the store locked, the file is read as it is
 // then, the waiting changes are made on it, and the result is written beside it, synced and
 // renamed over it; so an interrupted save leaves the old file, and no process's save loses
-// another's. A file that holds lines the store cannot read is kept under a ".damaged" name
-// before a save replaces it (unless the save is asked to stop there); one that cannot be read
-// at all (a FIFO, a device, a read error) is never replaced.
+// another's. A change that depends on what the store holds (a key deleted only when empty, a
+// value written only where there is none) carries its condition into the save, where it is
+// judged on the file read under the lock: as the registry's own calls, each is atomic. A file that
+// holds lines the store cannot read is kept under a ".damaged" name before a save replaces it
+// (unless the save is asked to stop there); one that cannot be read at all (a FIFO, a device, a
+// read error) is never replaced.
 //
 // Key paths are taken from the hive's root, parts separated by backslashes (a leading or
 // trailing one changes nothing). Key and value names compare with the letters A-Z folded
@@ -25,7 +28,9 @@
 #include <QDateTime>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace host {
 
@@ -72,6 +77,23 @@ public:
     bool KeyExists(const QString& key);
     // Deletes the key with every key and value below it. The root cannot be deleted.
     bool DeleteKey(const QString& key);
+
+    // Changes that depend on what the store holds carry their condition: it is judged on the
+    // session's tree now (the result), and again when saved, on the file read with the store
+    // locked, where the change is made only when it holds. ConditionsHeld tells, after the
+    // save, whether each of this session's held there.
+    // Deletes the key when it holds no key and no value (True when it is not there).
+    bool DeleteKeyIfEmpty(const QString& key);
+    // Deletes the keys above Key (never the root), from the innermost, as long as each holds
+    // nothing; one that is not there is passed over.
+    void DeleteEmptyKeysAbove(const QString& key);
+    // Writes the value to the open key; with OnlyWhereNone only when it has no value of that
+    // name. False when no key is open for writing, or the condition does not hold.
+    bool WriteValue(const QString& name, RegistryValue value, bool onlyWhereNone);
+    // Deletes the open key's value of Value's name only while it is still Value: a value
+    // changed since it was read is someone else's now.
+    bool DeleteValueIfSame(const RegistryValue& value);
+    bool ConditionsHeld() const;
 
     // Names of the open key's values and subkeys, sorted with A-Z folded.
     QStringList GetValueNames();
@@ -122,10 +144,15 @@ public:
     // The last save of the hive by this process; nullopt before the first.
     static std::optional<RegistrySave> LastSave(RegistryHive hive);
     // With the hive locked as for a save, removes its file when Removable answers True for it
-    // as read then (a file that cannot be read whole is never removed); nothing is removed
-    // while changes of this process wait to be saved. True when the file went.
+    // as read then (a file that cannot be read whole is never removed), and the store's lock
+    // file; nothing is removed while changes of this process wait to be saved. True when there
+    // is no file any more (a store without one is empty: its lock file goes all the same).
     static bool RemoveHiveFileIf(RegistryHive hive,
                                  const std::function<bool(const RegistryFileRead&)>& removable);
+    // The store's lock file (in the folder of the hive's file).
+    static QString LockFileName(RegistryHive hive);
+    // With the hive locked as for a save, removes its lock file; the next save makes it again.
+    static void RemoveLockFile(RegistryHive hive);
     // Removes the store's own folders below the settings folder (for the current user
     // corvello/registry, deepest first) as long as each is empty; an overridden folder is the
     // caller's and stays.
@@ -151,6 +178,8 @@ private:
     bool changed_ = false;
     bool readWhole_ = true;
     QStringList path_; // names as written
+    // Whether each conditional change of this session held, when last judged.
+    std::vector<std::shared_ptr<bool>> conditions_;
 };
 
 } // namespace host

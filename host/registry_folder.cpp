@@ -1,14 +1,13 @@
 #include "host/registry_folder.h"
 
 #include "host/descriptor_writes.h"
+#include "host/file_replacement.h"
 #include "host/registry_file.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <cerrno>
-#include <csignal>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -95,16 +94,24 @@ QString RegistryProblemText(const RegistryProblem& problem) {
     return {};
 }
 
-RegistryFolder::RegistryFolder(const RegistryLayout& layout, bool create) : layout_(layout) {
-    open(create);
+RegistryFolder::RegistryFolder(const RegistryLayout& layout, bool create)
+    : layout_(layout), create_(create) {
+    open();
 }
 
 RegistryFolder::~RegistryFolder() {
+    if (lockFd_ >= 0)
+        ::close(lockFd_);
     if (fd_ >= 0)
         ::close(fd_);
 }
 
-void RegistryFolder::open(bool create) {
+QString RegistryFolder::LockFileName(const RegistryLayout& layout) {
+    return layout.fileName + QStringLiteral(".lock");
+}
+
+void RegistryFolder::open() {
+    const bool create = create_;
     if (fd_ >= 0)
         ::close(fd_);
     fd_ = -1;
@@ -180,30 +187,98 @@ void RegistryFolder::open(bool create) {
     fd_ = fd;
 }
 
-bool RegistryFolder::Lock(std::chrono::milliseconds timeout) {
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    while (fd_ >= 0) {
-        if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
-            // A store folder that another process removed while this one waited is no longer
-            // where the store lies: the folder is opened again.
-            struct stat status {};
-            if (::fstat(fd_, &status) == 0 && status.st_nlink > 0)
-                return true;
-            open(true);
+int RegistryFolder::openLockFile() {
+    const QByteArray name = QFile::encodeName(LockFileName(layout_));
+    const QString path = layout_.folder + u'/' + LockFileName(layout_);
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        // Made for the owner alone whatever the umask: no one else ever has a handle on it.
+        const int fd =
+            ::openat(fd_, name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            const int error = errno;
+            problem_ = ProblemAt(
+                error == ELOOP ? RegistryProblem::Link : RegistryProblem::NotWritten, path, error);
+            return -1;
+        }
+        struct stat status {};
+        if (::fstat(fd, &status) != 0) {
+            problem_ = ProblemAt(RegistryProblem::Unreadable, path, errno);
+        } else if (!S_ISREG(status.st_mode)) {
+            problem_ = ProblemAt(RegistryProblem::NotAFile, path);
+        } else if (status.st_uid != layout_.owner) {
+            problem_ = ProblemAt(RegistryProblem::OtherOwner, path);
+        } else if ((status.st_mode & 077) == 0 && status.st_nlink == 1) {
+            return fd;
+        } else {
+            // One that others could open, or that has a second name, may have a handle of
+            // someone else's already: it goes, and a new one is made, if it is still the one
+            // under that name.
+            struct stat named {};
+            if (::fstatat(fd_, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+                named.st_dev == status.st_dev && named.st_ino == status.st_ino)
+                ::unlinkat(fd_, name.constData(), 0);
+            ::close(fd);
             continue;
         }
-        if (errno != EWOULDBLOCK && errno != EINTR) {
-            problem_ = ProblemAt(RegistryProblem::NotWritten, layout_.folder, errno);
-            return false;
-        }
-        if (std::chrono::steady_clock::now() >= end) {
-            problem_ = ProblemAt(RegistryProblem::Busy, layout_.FilePath());
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ::close(fd);
+        return -1;
     }
-    // A store folder that is not there cannot be locked: it could not be made.
-    if (!problem_)
+    problem_ = ProblemAt(RegistryProblem::NotWritten, path, EAGAIN);
+    return -1;
+}
+
+bool RegistryFolder::lockStands(int lockFd) const {
+    struct stat folder {};
+    struct stat lock {};
+    struct stat named {};
+    return ::fstat(fd_, &folder) == 0 && folder.st_nlink > 0 && ::fstat(lockFd, &lock) == 0 &&
+           lock.st_nlink == 1 &&
+           ::fstatat(fd_, QFile::encodeName(LockFileName(layout_)).constData(), &named,
+                     AT_SYMLINK_NOFOLLOW) == 0 &&
+           named.st_dev == lock.st_dev && named.st_ino == lock.st_ino;
+}
+
+bool RegistryFolder::Lock(std::chrono::milliseconds timeout) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    if (lockFd_ >= 0)
+        return true;
+    while (fd_ >= 0) {
+        const int lockFd = openLockFile();
+        if (lockFd < 0) {
+            // The folder went before the lock file could be made in it: it is opened again.
+            struct stat status {};
+            if (problem_.error != ENOENT || ::fstat(fd_, &status) != 0 || status.st_nlink > 0)
+                return false;
+            open();
+            continue;
+        }
+        while (::flock(lockFd, LOCK_EX | LOCK_NB) != 0) {
+            if (errno != EWOULDBLOCK && errno != EINTR) {
+                problem_ = ProblemAt(RegistryProblem::NotWritten, layout_.folder, errno);
+                ::close(lockFd);
+                return false;
+            }
+            if (std::chrono::steady_clock::now() >= end) {
+                problem_ = ProblemAt(RegistryProblem::Busy, layout_.FilePath());
+                ::close(lockFd);
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        if (lockStands(lockFd)) {
+            lockFd_ = lockFd;
+            return true;
+        }
+        // Another process removed the lock file, or the store folder with it, while this one
+        // waited: the store no longer lies there, and both are opened again.
+        ::close(lockFd);
+        struct stat status {};
+        if (::fstat(fd_, &status) != 0 || status.st_nlink == 0)
+            open();
+    }
+    // A store folder that is not there cannot be locked: it could not be made, or, where
+    // nothing is made, there is no store.
+    if (!problem_ && create_)
         problem_ = ProblemAt(RegistryProblem::NotWritten, layout_.folder, ENOENT);
     return false;
 }
@@ -268,17 +343,9 @@ void RegistryFolder::RemoveLeftTemporaries() const {
             ::close(listed);
         return;
     }
-    const QRegularExpression temporary(QStringLiteral("^%1\\.(\\d+)-\\d+\\.tmp$")
-                                           .arg(QRegularExpression::escape(layout_.fileName)));
     QList<QByteArray> gone;
     while (const dirent* entry = ::readdir(dir)) {
-        const QRegularExpressionMatch match =
-            temporary.match(QFile::decodeName(QByteArray(entry->d_name)));
-        if (!match.hasMatch())
-            continue;
-        bool ok = false;
-        const pid_t writer = match.captured(1).toInt(&ok);
-        if (ok && writer > 0 && ::kill(writer, 0) != 0 && errno == ESRCH)
+        if (IsLeftReplacement(layout_.fileName, QFile::decodeName(QByteArray(entry->d_name))))
             gone << QByteArray(entry->d_name);
     }
     ::closedir(dir);
@@ -335,7 +402,8 @@ void RemoveEmptyStoreFolders(const RegistryLayout& layout) {
     for (const QString& part :
          QDir::cleanPath(layout.folder).mid(top.size()).split(u'/', Qt::SkipEmptyParts))
         names << QFile::encodeName(part);
-    // The top, then each folder below it: the handles stay open for the removals.
+    // The top, then each folder below it that is there: the handles stay open for the
+    // removals, which start at the deepest one there.
     std::vector<int> folders;
     int fd = ::open(QFile::encodeName(top).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     while (fd >= 0) {
@@ -345,20 +413,28 @@ void RemoveEmptyStoreFolders(const RegistryLayout& layout) {
         fd = ::openat(fd, names[qsizetype(folders.size()) - 1].constData(),
                       O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     }
-    if (folders.size() == size_t(names.size()) + 1) {
-        for (qsizetype i = names.size(); i > 0; --i) {
-            struct stat status {};
-            if (::fstat(folders[size_t(i)], &status) != 0 || status.st_uid != layout.owner ||
-                ::unlinkat(folders[size_t(i) - 1], names[i - 1].constData(), AT_REMOVEDIR) != 0)
-                break;
-        }
+    for (size_t i = folders.size(); i-- > 1;) {
+        struct stat status {};
+        if (::fstat(folders[i], &status) != 0 || status.st_uid != layout.owner ||
+            ::unlinkat(folders[i - 1], names[qsizetype(i) - 1].constData(), AT_REMOVEDIR) != 0)
+            break;
     }
     for (const int folder : folders)
         ::close(folder);
 }
 
 bool RegistryFolder::RemoveFile() const {
-    return fd_ >= 0 && ::unlinkat(fd_, QFile::encodeName(layout_.fileName).constData(), 0) == 0;
+    if (fd_ < 0 || (::unlinkat(fd_, QFile::encodeName(layout_.fileName).constData(), 0) != 0 &&
+                    errno != ENOENT))
+        return false;
+    // The lock goes with the store.
+    RemoveLockFile();
+    return true;
+}
+
+void RegistryFolder::RemoveLockFile() const {
+    if (lockFd_ >= 0 && lockStands(lockFd_))
+        ::unlinkat(fd_, QFile::encodeName(LockFileName(layout_)).constData(), 0);
 }
 
 } // namespace host

@@ -11,9 +11,12 @@
 // is refused. Folders missing on the way are made when saving, with the store's folder mode
 // whatever the umask.
 //
-// A save holds an exclusive lock on the store folder from reading the file to renaming the new
-// file over it, so that no save of another process falls between the two and is lost; the new
-// file is written beside the old one, flushed to the device and renamed over it.
+// A save holds an exclusive lock from reading the file to renaming the new file over it, so that
+// no save of another process falls between the two and is lost; the new file is written beside
+// the old one, flushed to the device and renamed over it. The lock is taken on a file of the
+// owner's in the store folder that only he can open (mode 0600, whatever the modes of the
+// folders): a lock needs only a handle, and another account that could open what is locked
+// could keep every save of the owner's waiting.
 #include <QByteArray>
 #include <QString>
 #include <chrono>
@@ -81,7 +84,8 @@ struct RegistryFileRead {
 class RegistryFolder {
 public:
     // Opens the store folder of Layout. With Create, the folders missing on the way are made;
-    // without, a missing one leaves the folder closed with no problem (the hive is empty).
+    // without, a missing one leaves the folder closed with no problem (the hive is empty), and
+    // nothing is ever made.
     RegistryFolder(const RegistryLayout& layout, bool create);
     ~RegistryFolder();
     RegistryFolder(const RegistryFolder&) = delete;
@@ -91,9 +95,12 @@ public:
     // Why the folder is not open, when a folder on the way was refused or could not be opened.
     const RegistryProblem& Problem() const { return problem_; }
 
-    // Takes the store's lock, waiting at most Timeout; another process that removed the
-    // folder meanwhile makes it open the folder again. False (with Busy or the reason the
-    // folder cannot be opened as the problem) when it could not.
+    // Takes the store's lock, waiting at most Timeout: the lock file (made when missing, one
+    // that others could open made again) is opened without following a link and must be a
+    // regular file of the owner's with one name. Another process that removed the lock file or
+    // the folder meanwhile makes it open them again (without Create, a folder that is gone
+    // leaves this one closed, with no problem: the hive is empty). False (with Busy or the
+    // reason the folder or the lock file cannot be used as the problem) when it could not.
     bool Lock(std::chrono::milliseconds timeout);
 
     // Reads the hive file.
@@ -111,19 +118,35 @@ public:
     // folder. The file written goes to Written. Returns the problem (None when written).
     RegistryProblem Replace(const QByteArray& text, const HalfWritten& halfWritten,
                             struct stat& written) const;
-    // Removes the hive file; True when it went.
+    // Removes the hive file, then the lock file held; True when the hive file is not there
+    // any more.
     bool RemoveFile() const;
 
+    // Removes the lock file held (a process waiting on it finds it gone and makes it again).
+    void RemoveLockFile() const;
+
+    // The lock file's name in the store folder.
+    static QString LockFileName(const RegistryLayout& layout);
+
 private:
-    void open(bool create);
+    void open();
+    // Opens the lock file, making it when missing; -1 with the problem set when it cannot be
+    // used.
+    int openLockFile();
+    // Whether the lock held on LockFd is the store's: its file still has its name in the
+    // folder that is still there.
+    bool lockStands(int lockFd) const;
 
     RegistryLayout layout_;
+    bool create_ = false;
     int fd_ = -1;
+    int lockFd_ = -1;
     RegistryProblem problem_;
 };
 
-// Removes the folders of Layout below its top, the deepest first, as long as each is empty
-// and its owner's: each reached from its parent's handle without following a link.
+// Removes the folders of Layout below its top that are there, the deepest first, as long as
+// each is empty and its owner's: each reached from its parent's handle without following a
+// link.
 void RemoveEmptyStoreFolders(const RegistryLayout& layout);
 
 } // namespace host

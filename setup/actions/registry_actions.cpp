@@ -120,14 +120,12 @@ bool DeleteEmptyRegKey(uint32_t root, const QString& key) {
     if (!Usable(root, key))
         return false;
     host::Registry reg(*HiveOf(root));
-    const bool there = reg.OpenKeyReadOnly(key);
-    const bool holdsAny = there && (reg.HasSubKeys() || !reg.GetValueNames().isEmpty());
-    if (const auto end = EndBeforeDeleting(reg, root, there))
+    if (const auto end = EndBeforeDeleting(reg, root, reg.KeyExists(key)))
         return *end;
-    if (holdsAny)
-        return false;
-    reg.CloseKey();
-    return reg.DeleteKey(key) && Saved(reg, root, kDeleteMode);
+    // Whether it is empty is judged again on the store read under the save's lock: a key
+    // another program saved below it meanwhile keeps it.
+    reg.DeleteKeyIfEmpty(key);
+    return Saved(reg, root, kDeleteMode) && reg.ConditionsHeld();
 }
 
 bool RegKeyHoldsAny(uint32_t root, const QString& key) {
@@ -151,6 +149,46 @@ QStringList MissingRegKeys(uint32_t root, const QString& key) {
     return missing;
 }
 
+namespace {
+
+// Text as a value of Kind (see WriteRegValue).
+host::RegistryValue ValueOf(TXRegValueKind kind, const QString& text) {
+    host::RegistryValue value;
+    switch (kind) {
+    case TXRegValueKind::Boolean:
+        value.type = host::RegistryValueType::Boolean;
+        value.integer = TextToBool(text) ? 1 : 0;
+        break;
+    case TXRegValueKind::String:
+        value.type = host::RegistryValueType::String;
+        value.text = text;
+        break;
+    case TXRegValueKind::Integer:
+        value.type = host::RegistryValueType::Integer;
+        value.integer = IntegerOf(text);
+        break;
+    case TXRegValueKind::Float:
+        value.type = host::RegistryValueType::Float;
+        value.number = NumberOf(text);
+        break;
+    case TXRegValueKind::DateTime:
+        value.type = host::RegistryValueType::DateTime;
+        value.number = NumberOf(text);
+        break;
+    case TXRegValueKind::Date:
+        value.type = host::RegistryValueType::Date;
+        value.number = IntegerOf(text);
+        break;
+    case TXRegValueKind::Time:
+        value.type = host::RegistryValueType::Time;
+        value.number = MinorAsFraction(IntegerOf(text));
+        break;
+    }
+    return value;
+}
+
+} // namespace
+
 bool WriteRegValue(uint32_t root, const QString& key, const QString& name, TXRegValueKind kind,
                    const QString& text, bool failIfExists) {
     if (!Usable(root, key))
@@ -158,33 +196,9 @@ bool WriteRegValue(uint32_t root, const QString& key, const QString& name, TXReg
     host::Registry reg(*HiveOf(root));
     if (!reg.OpenKey(key, true))
         return false;
-    if (failIfExists && reg.ValueExists(name))
-        return false;
-    bool ok = false;
-    switch (kind) {
-    case TXRegValueKind::Boolean:
-        ok = reg.WriteBool(name, TextToBool(text));
-        break;
-    case TXRegValueKind::String:
-        ok = reg.WriteString(name, text);
-        break;
-    case TXRegValueKind::Integer:
-        ok = reg.WriteInteger(name, IntegerOf(text));
-        break;
-    case TXRegValueKind::Float:
-        ok = reg.WriteFloat(name, NumberOf(text));
-        break;
-    case TXRegValueKind::DateTime:
-        ok = reg.WriteDateTime(name, NumberOf(text));
-        break;
-    case TXRegValueKind::Date:
-        ok = reg.WriteDate(name, IntegerOf(text));
-        break;
-    case TXRegValueKind::Time:
-        ok = reg.WriteTime(name, MinorAsFraction(IntegerOf(text)));
-        break;
-    }
-    return ok && Saved(reg, root);
+    // Whether a value is there already is judged on the store read under the save's lock.
+    reg.WriteValue(name, ValueOf(kind, text), failIfExists);
+    return Saved(reg, root) && reg.ConditionsHeld();
 }
 
 bool DeleteRegValue(uint32_t root, const QString& key, const QString& name) {
@@ -206,22 +220,11 @@ bool DeleteRegKeyWithEmptyAbove(uint32_t root, const QString& key, const QString
         return NotReadWhole(root);
     if (there)
         reg.DeleteKey(key);
-    QStringList keys = others;
-    keys << key;
-    for (const QString& below : keys) {
-        QStringList parts = below.split(u'\\', Qt::SkipEmptyParts);
-        while (parts.size() > 1) {
-            parts.removeLast();
-            const QString above = parts.join(u'\\');
-            if (!reg.OpenKeyReadOnly(above))
-                continue;
-            if (reg.HasSubKeys() || !reg.GetValueNames().isEmpty())
-                break;
-            reg.CloseKey();
-            reg.DeleteKey(above);
-        }
-    }
-    reg.CloseKey();
+    // Which keys above are empty is judged on the store read under the save's lock, after the
+    // key has gone.
+    for (const QString& below : others)
+        reg.DeleteEmptyKeysAbove(below);
+    reg.DeleteEmptyKeysAbove(key);
     return Saved(reg, root, kDeleteMode);
 }
 

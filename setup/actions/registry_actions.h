@@ -28,6 +28,8 @@ bool RegKeyExists(uint32_t root, const QString& key);
 // The deletes believe only a store read whole: a key or value not found counts as gone only
 // when the store's file was read whole and undamaged in the same step, and a save never
 // replaces a file with lines it cannot read; otherwise they fail (RegStoreProblem says why).
+// What depends on the store's content (whether a key is empty, whether a value is there) is
+// judged on the file read under the save's lock, as the save makes the change.
 // Deletes the key with all it holds; True when it is not there.
 bool DeleteRegKey(uint32_t root, const QString& key);
 // Deletes the key only when it holds no key and no value; False when it holds any, True when
@@ -55,7 +57,8 @@ bool DeleteRegValue(uint32_t root, const QString& key, const QString& name);
 // Whether the text of a store file holds no key and no value (and nothing that cannot be read).
 bool RegStoreTextHoldsNothing(const QByteArray& text);
 // Removes Root's store when it holds no key and no value (checked and removed with the store
-// locked), with its own folders once empty: an empty store is no store. True when it went.
+// locked), with its own folders once empty: an empty store is no store. True when there is
+// no store file any more.
 bool RemoveEmptyRegStore(uint32_t root);
 
 // Key's parts with the letters folded as the store compares them: two keys are the same when

@@ -63,6 +63,16 @@ host::RegistryProblem UnreadableEntryStore(const QList<uint32_t>& roots) {
     return {};
 }
 
+host::RegistryProblem EntryStoreNotWhole(const QList<uint32_t>& roots) {
+    for (uint32_t root : roots) {
+        const auto hive = root == kHKeyLocalMachine ? host::RegistryHive::LocalMachine
+                                                    : host::RegistryHive::CurrentUser;
+        if (const host::RegistryProblem problem = host::Registry::ReadProblem(hive))
+            return problem;
+    }
+    return {};
+}
+
 QList<uint32_t> UninstallEntryRoots() {
     QList<uint32_t> roots = {kHKeyCurrentUser};
     if (IsAdministrator())
@@ -128,15 +138,19 @@ void RemoveRunEntries(const QStringList& files) {
     if (!reg.OpenKey(QLatin1String(kRunKey), false))
         return;
     for (const QString& name : reg.GetValueNames()) {
-        QString command;
-        if (!reg.ReadString(name, command))
+        const std::optional<host::RegistryValue> value = reg.ReadValue(name);
+        if (!value || value->type != host::RegistryValueType::String)
             continue;
         int pos = 0;
         QString program;
-        if (NextParameter(command, pos, program) && files.contains(program))
-            reg.DeleteValue(name);
+        // Deleted only while it still names that program when saved.
+        if (NextParameter(value->text, pos, program) && files.contains(program))
+            reg.DeleteValueIfSame(*value);
     }
-    reg.Flush();
+    // A store with lines that cannot be read is left as it is, and so are the entries; what
+    // was not saved is not kept for a later save.
+    if (!reg.Flush(host::RegistrySaveMode::StopAtDamage))
+        host::Registry::ResetHives();
 }
 
 } // namespace XInstall

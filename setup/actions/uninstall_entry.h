@@ -44,6 +44,9 @@ QList<TXUninstallEntry> ReadUninstallEntries(const QList<uint32_t>& roots);
 // link, a FIFO, a folder or a file that cannot be read in its place) is not: its list of
 // installed programs would look empty. None when each can be read.
 host::RegistryProblem UnreadableEntryStore(const QList<uint32_t>& roots);
+// Why the first hive of Roots is not read whole: the same, and lines it cannot read too. Only
+// a store read whole (or none) shows that no entry names something.
+host::RegistryProblem EntryStoreNotWhole(const QList<uint32_t>& roots);
 // The hives whose entries the user running the program may have made: the current user's,
 // and the machine's for the administrator.
 QList<uint32_t> UninstallEntryRoots();
@@ -69,7 +72,9 @@ QString ChooseUninstallKeyName(uint32_t root, const QString& logTitle, const QSt
 QString UninstallCommand(const QString& uiExe, const QString& uiLog);
 
 // Deletes the current user's start-up values whose program is one of Files (the first
-// token of the command, compared exactly). Values that cannot be read are skipped.
+// token of the command, compared exactly), each only while it is still the value read when
+// saved. Values that cannot be read are skipped; a store with lines that cannot be read is not
+// changed.
 void RemoveRunEntries(const QStringList& files);
 
 } // namespace XInstall

@@ -27,6 +27,7 @@ TXStoreAtStart::TXStoreAtStart(uint32_t root)
                                       : host::RegistryHive::CurrentUser),
       file_(host::Registry::HiveFileName(hive_)) {
     existed_ = !NothingAt(file_);
+    lockExisted_ = !NothingAt(host::Registry::LockFileName(hive_));
     if (const std::optional<host::RegistrySave> save = host::Registry::LastSave(hive_))
         lastSave_ = save->Number;
     // The home and the root are never the store's own.
@@ -38,8 +39,11 @@ TXStoreAtStart::TXStoreAtStart(uint32_t root)
 }
 
 bool TXStoreAtStart::RemoveWhenLeftEmpty() const {
-    if (existed_)
+    if (existed_) {
+        if (!lockExisted_)
+            host::Registry::RemoveLockFile(hive_);
         return false;
+    }
     const std::optional<host::RegistrySave> save = host::Registry::LastSave(hive_);
     if (!save || save->Number <= lastSave_)
         return false;

@@ -1,11 +1,13 @@
 #include "setup/engine/uninstall_engine.h"
 
 #include "host/exceptions.h"
+#include "host/file_replacement.h"
 #include "host/owned.h"
 #include "setup/actions/delete_roots.h"
 #include "setup/actions/install_folder_check.h"
 #include "setup/actions/registry_actions.h"
 #include "setup/actions/uninstall_entry.h"
+#include "setup/base/folder_handle.h"
 #include "setup/base/screen_presence.h"
 #include "setup/base/string_functions.h"
 #include "setup/base/xerrors.h"
@@ -42,6 +44,19 @@ bool DefaultOpenDialog(const QString& filter, const QString& folder, QString& fi
         return false;
     file = QFileDialog::getOpenFileName(nullptr, QString(), folder, filter);
     return !file.isEmpty();
+}
+
+// Removes the replacements of the log file left by a writer that was ended before its rename
+// (the uninstallation's own, when it wrote the log again): they are the installation's, and
+// would keep its folder.
+void RemoveLeftLogReplacements(const QString& logFile) {
+    const QString folder = ParentFolder(logFile);
+    const QString name = logFile.mid(folder.size());
+    const TXFolderHandle handle = TXFolderHandle::Open(folder);
+    if (const auto entries = handle.Entries())
+        for (const TXFolderEntry& entry : *entries)
+            if (entry.Kind == TXEntryKind::File && host::IsLeftReplacement(name, entry.Name))
+                handle.RemoveFile(entry.Name);
 }
 
 // The progress of the step at Index among Count, the last step first.
@@ -174,7 +189,17 @@ void TXCustomUninstallEngine::Uninstall(bool standalone) {
     const QString logFile = InstallRunState().PayloadFile;
     const TXLogGuard guard(*log_, logFile, read_, ReadUninstallEntries(UninstallEntryRoots()));
     if (guard.Unfinished()) {
+        // Only a store read whole shows that no entry names the log: lines that cannot be read
+        // may hold the entry.
+        if (const host::RegistryProblem store = EntryStoreNotWhole(UninstallEntryRoots())) {
+            refused_ = {store.place};
+            ShowInstallMessage(
+                SafeFormat(LgText(QStringLiteral("ymzsyrntejsu")), {StoreProblemText(store)}),
+                LgText(QStringLiteral("ycltexdpklud")), miError);
+            return;
+        }
         const TXDeleteRoots roots(guard.Places().Folders());
+        RemoveLeftLogReplacements(logFile);
         undoUnfinishedLog(guard);
         return;
     }
@@ -190,6 +215,7 @@ void TXCustomUninstallEngine::Uninstall(bool standalone) {
     }
     // What the items remove is reached from the folders of the installation's places.
     const TXDeleteRoots roots(guard.Places().Folders());
+    RemoveLeftLogReplacements(logFile);
     undoBoundLog(guard);
 }
 
@@ -340,9 +366,18 @@ void TXCustomUninstallEngine::undoBoundLog(const TXLogGuard& guard) {
     const auto entryKey = [&] {
         return DeleteRegKeyWithEmptyAbove(places.Root, places.EntryKey, places.SettingsKeys);
     };
+    // The entry's key is the last change of the store: its values and the keys on the way to
+    // it go in the same save, so that a store that fails after it has nothing left to fail.
     if (!entryStays) {
-        for (TXUICustomItem* item : heldBack.EntrySteps(items)) {
+        const QList<TXUICustomItem*> entrySteps = heldBack.EntrySteps(items);
+        const bool keyFirst =
+            !entrySteps.isEmpty() && heldBack.Of(*entrySteps.first()) == TXHeldBack::EntryKey;
+        for (TXUICustomItem* item : entrySteps) {
             const TXHeldBack kind = heldBack.Of(*item);
+            if (keyFirst && kind != TXHeldBack::EntryKey) {
+                items.Delete(items.IndexOf(item));
+                continue;
+            }
             const StepOutcome outcome =
                 undoStep(item, 100, &guard,
                          kind == TXHeldBack::EntryKey ? std::function<bool()>(entryKey) : nullptr);
@@ -355,15 +390,15 @@ void TXCustomUninstallEngine::undoBoundLog(const TXLogGuard& guard) {
             }
         }
     }
+    // A store the entry's removal left holding nothing is no store; it goes before the log,
+    // so that a run ended after the log's delete leaves no more than empty folders.
     if (!entryStays) {
+        RemoveEmptyRegStore(places.Root);
         for (TXUICustomItem* item : heldBack.FileSteps(items))
             if (undoStep(item, 100, &guard) == StepOutcome::Failed)
                 stayed << item;
     }
     DropWhatStaysForOthers(stayed, items, places);
-    // A store the entry's removal left holding nothing is no store.
-    if (!entryStays)
-        RemoveEmptyRegStore(places.Root);
     // A log that stays holds exactly the steps left, for the run that finishes them; when it
     // cannot be written, the log as it was stays whole.
     if (items.Count() < stepsBefore && OwnFileIdentityAt(logFile) == read_)
@@ -372,10 +407,14 @@ void TXCustomUninstallEngine::undoBoundLog(const TXLogGuard& guard) {
 }
 
 void TXCustomUninstallEngine::undoUnfinishedLog(const TXLogGuard& guard) {
-    // The delete of the log, of the running uninstaller and of their folders once empty.
-    const QList<const TXUICustomItem*> stayed =
-        undoTwice(guard, [](const TXUICustomItem&) { return true; });
+    // A store the entry's removal left holding nothing is no store: it goes first, as in the
+    // run that was ended.
     RemoveEmptyRegStore(guard.Places().Root);
+    // The delete of the log, of the running uninstaller and of their folders once empty; a
+    // folder on the way that stays for what others made in it is done, as in that run.
+    QList<const TXUICustomItem*> stayed =
+        undoTwice(guard, [](const TXUICustomItem&) { return true; });
+    DropWhatStaysForOthers(stayed, log_->Items(), guard.Places());
     tellRemains(stayed, false, QString());
 }
 

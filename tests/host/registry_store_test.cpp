@@ -5,6 +5,7 @@
 // so long for another's lock; a file that may not be changed is told as what refused.
 #include "host/registry.h"
 #include "tests/support/child_process.h"
+#include "tests/support/other_user_locks.h"
 #include "tests/support/test_files.h"
 
 #include <QDir>
@@ -236,12 +237,13 @@ TEST_F(StoreHome, TwoProcessesSavingAtOnceLoseNothing) {
     ASSERT_TRUE(reg.OpenKeyReadOnly(S("Software\\Mine")));
     EXPECT_EQ(reg.GetValueNames().size(), 1001);
     EXPECT_EQ(QDir(Folder()).entryList(QDir::Files | QDir::Hidden),
-              QStringList{S("current_user.reg")});
+              (QStringList{S("current_user.reg"), S("current_user.reg.lock")}));
 }
 
 TEST_F(StoreHome, SaveWaitsForAnothersLockOnlySoLong) {
     ASSERT_TRUE(Save(S("First")));
-    const int held = ::open(QFile::encodeName(Folder()).constData(), O_RDONLY | O_DIRECTORY);
+    EXPECT_EQ(ModeOf(File() + S(".lock")), 0600u);
+    const int held = ::open(QFile::encodeName(File() + S(".lock")).constData(), O_RDWR);
     ASSERT_GE(held, 0);
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
     Registry::SetLockWait(std::chrono::milliseconds(200));
@@ -272,7 +274,102 @@ TEST_F(StoreHome, FileThatMayNotBeChangedIsWhatRefusesTheSave) {
     ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
     ::close(fd);
     EXPECT_EQ(QDir(Folder()).entryList(QDir::Files | QDir::Hidden),
-              QStringList{S("current_user.reg")});
+              (QStringList{S("current_user.reg"), S("current_user.reg.lock")}));
+}
+
+// Where the store lies: the user's (his folders left open to all to read by an earlier
+// version), or the machine's, which all may read.
+struct LockCase {
+    const char* Name;
+    RegistryHive Hive;
+    // The lock file was left open to all to read, so that the other account holds it too.
+    bool LockFileOpenToAll;
+};
+
+void PrintTo(const LockCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class LockOfAnotherAccount : public StoreHome, public testing::WithParamInterface<LockCase> {};
+
+// Another account locks every folder and file of the store it can open: the owner's saves
+// go through without waiting.
+TEST_P(LockOfAnotherAccount, HoldsNothingBack) {
+    const LockCase& c = GetParam();
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only the administrator starts a process of another user's";
+    const QString machine = home.filePath(S("machine"));
+    if (c.Hive == RegistryHive::LocalMachine) {
+        ASSERT_TRUE(QDir().mkpath(machine) &&
+                    ::chmod(QFile::encodeName(machine).constData(), 0755) == 0);
+        Registry::SetHiveFolder(RegistryHive::LocalMachine, machine);
+    }
+    const auto save = [&](const QString& name) {
+        Registry reg(c.Hive);
+        return reg.OpenKey(S("Software\\Mine"), true) && reg.WriteString(name, S("x")) &&
+               reg.Flush();
+    };
+    ASSERT_TRUE(save(S("First")));
+    const QString file = Registry::HiveFileName(c.Hive);
+    QStringList places = {home.path(), Config(), Config() + S("/corvello"), Folder(), machine};
+    for (const QString& folder : places)
+        ::chmod(QFile::encodeName(folder).constData(), 0755);
+    ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0644), 0);
+    if (c.LockFileOpenToAll) {
+        ASSERT_EQ(::chmod(QFile::encodeName(file + S(".lock")).constData(), 0644), 0);
+    }
+    places << file << file + S(".lock");
+
+    const testing_support::OtherUserLocks other(kOtherUser, places);
+    ASSERT_TRUE(other.IsValid());
+    EXPECT_GE(other.Held(), c.LockFileOpenToAll ? 4 : 3);
+    Registry::SetLockWait(std::chrono::milliseconds(200));
+    EXPECT_TRUE(save(S("Second")))
+        << host::RegistryProblemText(Registry::SaveProblem(c.Hive)).toStdString();
+    EXPECT_EQ(ModeOf(file + S(".lock")), 0600u);
+    Registry::ResetHives();
+    Registry reg(c.Hive);
+    ASSERT_TRUE(reg.OpenKeyReadOnly(S("Software\\Mine")));
+    EXPECT_EQ(reg.GetValueNames(), (QStringList{S("First"), S("Second")}));
+    Registry::SetHiveFolder(RegistryHive::LocalMachine, QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Store, LockOfAnotherAccount,
+                         testing::Values(LockCase{"users_store", RegistryHive::CurrentUser, false},
+                                         LockCase{"users_store_with_a_lock_file_open_to_all",
+                                                  RegistryHive::CurrentUser, true},
+                                         LockCase{"machines_store", RegistryHive::LocalMachine,
+                                                  false},
+                                         LockCase{"machines_store_with_a_lock_file_open_to_all",
+                                                  RegistryHive::LocalMachine, true}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// A lock file that is no file of the owner's alone is refused, naming it; nothing is saved.
+TEST_F(StoreHome, LockFileThatIsALinkIsRefused) {
+    ASSERT_TRUE(Save(S("First")));
+    const QString lock = File() + S(".lock");
+    ASSERT_TRUE(QFile::remove(lock) && QFile::link(home.filePath(S("elsewhere")), lock));
+    EXPECT_FALSE(Save(S("Second")));
+    EXPECT_EQ(Registry::SaveProblem(RegistryHive::CurrentUser).kind, RegistryProblem::Link);
+    EXPECT_EQ(Registry::SaveProblem(RegistryHive::CurrentUser).place, lock);
+    EXPECT_FALSE(QFileInfo::exists(home.filePath(S("elsewhere"))));
+}
+
+// Changes that only take away never make the store's folders, and write nothing where there
+// is nothing to take away.
+TEST_F(StoreHome, DeletesMakeNoFolders) {
+    Registry reg;
+    reg.DeleteEmptyKeysAbove(S("Software\\Vendor\\Program"));
+    EXPECT_TRUE(reg.DeleteKeyIfEmpty(S("Software\\Vendor")));
+    EXPECT_TRUE(reg.Flush());
+    EXPECT_FALSE(QFileInfo::exists(Config()));
+
+    ASSERT_TRUE(QDir().mkpath(Folder()));
+    reg.DeleteEmptyKeysAbove(S("Software\\Vendor\\Program"));
+    EXPECT_TRUE(reg.Flush());
+    EXPECT_EQ(QDir(Folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                       QDir::NoDotAndDotDot),
+              QStringList());
 }
 
 // The store's own folders go once empty, never through a link in their place and never while

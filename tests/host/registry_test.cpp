@@ -139,7 +139,8 @@ TEST_F(RegistryTest, FileTextIsReadableAndPrivate) {
                                                 "\"Name\" = string:\"a\\\"b\"\n"
                                                 "\"On\" = boolean:false\n"));
     EXPECT_EQ(QFile(File()).permissions() & (QFile::ReadOther | QFile::ReadGroup), 0);
-    EXPECT_EQ(FolderEntries(), QStringList({"current_user.reg"})); // no replacement left
+    EXPECT_EQ(FolderEntries(),
+              QStringList({"current_user.reg", "current_user.reg.lock"})); // no replacement left
 }
 
 TEST_F(RegistryTest, ChangesOfAnotherWriterAreSeen) {
@@ -176,7 +177,8 @@ TEST_F(RegistryTest, DamagedFileKeepsWhatItCanAndIsKeptBeforeReplacing) {
     ASSERT_TRUE(reg.OpenKey(QStringLiteral("K"), false));
     reg.WriteInteger(QStringLiteral("More"), 6);
     ASSERT_TRUE(reg.Flush());
-    EXPECT_EQ(FolderEntries(), QStringList({"current_user.reg", "current_user.reg.damaged"}));
+    EXPECT_EQ(FolderEntries(), QStringList({"current_user.reg", "current_user.reg.damaged",
+                                            "current_user.reg.lock"}));
 }
 
 TEST_F(RegistryTest, ForeignFileIsNeverOverwrittenUnkept) {
@@ -234,7 +236,7 @@ TEST_F(RegistryTest, AbandonedSaveLeavesTheOldFile) {
     reg.WriteString(QStringLiteral("V"), QString(10000, u'n'));
     EXPECT_FALSE(reg.Flush());
     EXPECT_EQ(ReadWholeFile(File()), before);
-    EXPECT_EQ(FolderEntries(), QStringList({"current_user.reg"}));
+    EXPECT_EQ(FolderEntries(), QStringList({"current_user.reg", "current_user.reg.lock"}));
 }
 
 // A process that dies in the middle of a save.
@@ -262,7 +264,7 @@ TEST_F(RegistryTest, ProcessDyingDuringSaveLeavesTheOldFile) {
     ASSERT_TRUE(testing_support::PumpUntilFinished(child));
     EXPECT_EQ(child.exitCode(), 9);
     EXPECT_EQ(ReadWholeFile(File()), before);
-    EXPECT_EQ(FolderEntries().size(), 2) << "the dead save's replacement";
+    EXPECT_EQ(FolderEntries().size(), 3) << "the dead save's replacement";
     Registry::ResetHives();
     Registry reg;
     ASSERT_TRUE(reg.OpenKey(QStringLiteral("K"), false));
@@ -272,7 +274,7 @@ TEST_F(RegistryTest, ProcessDyingDuringSaveLeavesTheOldFile) {
     // The next save removes what the dead one left.
     reg.WriteString(QStringLiteral("V"), QStringLiteral("new"));
     ASSERT_TRUE(reg.Flush());
-    EXPECT_EQ(FolderEntries(), QStringList({"current_user.reg"}));
+    EXPECT_EQ(FolderEntries(), QStringList({"current_user.reg", "current_user.reg.lock"}));
 }
 
 TEST_F(RegistryTest, DepthIsBounded) {

@@ -17,6 +17,7 @@
 #include "setup/engine/uninstall_remains.h"
 #include "tests/setup/installed_program.h"
 #include "tests/setup/setup_home.h"
+#include "tests/setup/uninstall_here.h"
 #include "tests/support/child_process.h"
 #include "tests/support/test_files.h"
 
@@ -34,10 +35,12 @@
 using namespace XInstall;
 using testing_support::ReadWholeFile;
 using testing_support::WriteWholeFile;
+using XInstallTests::EntryNames;
 using XInstallTests::InstalledProgram;
 using XInstallTests::ProgramRun;
 using XInstallTests::ProgramToInstall;
 using XInstallTests::RunOffscreen;
+using XInstallTests::UninstallHere;
 
 namespace {
 
@@ -46,27 +49,7 @@ QString S(const char* s) {
 }
 
 QString EntryKeyOf(const char* name) {
-    return QLatin1String(kUninstallKey) + u'\\' + S(name);
-}
-
-// Uninstalls with Log in this process as kwuninstall does, OnStep seeing each step's text
-// before it runs; the exit status kwuninstall would end with.
-int UninstallHere(const QString& log, const std::function<void(const QString&)>& onStep = {}) {
-    const QStringList parameters = GetParameters().Items;
-    // The uninstaller is a program of its own: it reads the folder list again at its start.
-    ResetPathValues();
-    GetParameters().Items = {S("kwuninstall"), S("/file:\"") + log + u'"'};
-    host::Owned<TXCustomUninstallEngine> engine(host::Construct<TXCustomUninstallEngine>(nullptr));
-    engine->OnProgress = [&](TXUISection, int, const QString& text) {
-        if (onStep)
-            onStep(text);
-    };
-    engine->Run();
-    GetParameters().Items = parameters;
-    host::Registry::ResetHives();
-    if (!engine->Uninstalled())
-        return 1;
-    return engine->Log()->Items().Count() == 0 && engine->Refused().isEmpty() ? 0 : 2;
+    return XInstallTests::EntryKeyOf(S(name));
 }
 
 // The text of Key and all it holds as the store's file has it; empty when it is not there.
@@ -78,12 +61,6 @@ QByteArray KeyText(const QString& storeFile, const QString& key) {
         if (!(node = node->Find(part)))
             return {};
     return host::FormatRegistryFile(*node);
-}
-
-bool EntryNames(const QString& log) {
-    const QList<TXUninstallEntry> entries = ReadUninstallEntries({kHKeyCurrentUser});
-    return std::any_of(entries.begin(), entries.end(),
-                       [&](const TXUninstallEntry& entry) { return entry.Log == log; });
 }
 
 class StoreInAnotherPlace : public XInstallTests::TemporaryHome {};
@@ -141,7 +118,7 @@ TEST_P(StoreSwappedAtAStep, FailsTheStepAndKeepsWhatRunsItAgainUntilTheCauseIsGo
     const QString aside = Path(S("store.aside"));
     const QString step = c.AtTheEntryKey ? EntryKeyOf("Corvel") : corvel.SettingsKey();
     bool swapped = false;
-    const int status = UninstallHere(corvel.Log(), [&](const QString& text) {
+    const int status = UninstallHere(corvel.Log(), [&](TXUISection, const QString& text) {
         if (swapped || text != step)
             return;
         swapped = QFile::rename(store, aside) &&
@@ -249,7 +226,7 @@ CHILD_ROLE(uninstall_ended_at_step) {
     SetInstallMessageHook([](const QString&, const QString&, int, TXMessageButtons) { return 1; });
     const int endAt = args.value(1).toInt();
     int steps = 0;
-    return UninstallHere(args.value(0), [&](const QString&) {
+    return UninstallHere(args.value(0), [&](TXUISection, const QString&) {
         if (++steps == endAt)
             ::_exit(9);
     });
@@ -332,6 +309,8 @@ struct ForeignFinish {
     bool AnotherStep;
     // Run by the build's uninstaller, another file than the one the log names.
     bool ByAnotherUninstaller;
+    // The store holds a line that cannot be read: it may hold an entry that names the log.
+    bool DamagedStore = false;
 };
 
 void PrintTo(const ForeignFinish& c, std::ostream* os) {
@@ -346,25 +325,38 @@ TEST_P(LogThatNoEntryNames, IsRefusedAndRemovesNothingUnlessItHoldsOnlyTheLastSt
     InstalledProgram corvel(*this, {S("Corvel"), true});
     ASSERT_TRUE(corvel.Install());
     ASSERT_TRUE(LeaveUnfinished(corvel, c.AnotherStep));
+    if (c.DamagedStore) {
+        ASSERT_TRUE(
+            WriteWholeFile(HiveFile(), ReadWholeFile(HiveFile()) + "[ \"Software\" unread\n"));
+    }
     const std::string left = HomeAndStore();
     const QString uninstaller = c.ByAnotherUninstaller ? S(KWUNINSTALL_PATH) : corvel.Uninstaller();
     const ProgramRun run = RunOffscreen(uninstaller, {S("/file:\"") + corvel.Log() + u'"'}, 60);
     host::Registry::ResetHives();
     EXPECT_EQ(run.Code, 2);
-    EXPECT_TRUE(run.Errors.contains(corvel.Log())) << run.Errors.toStdString();
+    const QString told = c.DamagedStore ? HiveFile() : corvel.Log();
+    EXPECT_TRUE(run.Errors.contains(told)) << run.Errors.toStdString();
     EXPECT_EQ(HomeAndStore(), left);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, LogThatNoEntryNames,
-                         testing::Values(ForeignFinish{"holding_another_step", true, false},
-                                         ForeignFinish{"naming_another_file_as_its_uninstaller",
-                                                       false, true}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, LogThatNoEntryNames,
+    testing::Values(ForeignFinish{"holding_another_step", true, false},
+                    ForeignFinish{"naming_another_file_as_its_uninstaller", false, true},
+                    ForeignFinish{"in_a_store_that_cannot_be_read_whole", false, false, true}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
-class UnfinishedLog : public XInstallTests::TemporaryHome {};
+class UnfinishedLog : public XInstallTests::TemporaryHome,
+                      public testing::WithParamInterface<bool> {};
 
-TEST_F(UnfinishedLog, HoldingOnlyTheLastStepsIsFinishedByItsOwnUninstaller) {
+// Alone, or beside another program in the programs folder, which then stays without a word.
+TEST_P(UnfinishedLog, HoldingOnlyTheLastStepsIsFinishedByItsOwnUninstaller) {
+    const bool beside = GetParam();
     StoreSomeoneElsesValue();
+    InstalledProgram tilda(*this, {S("Tilda")});
+    if (beside) {
+        ASSERT_TRUE(tilda.Install());
+    }
     InstalledProgram corvel(*this, {S("Corvel"), true});
     ASSERT_TRUE(corvel.Install());
     ASSERT_TRUE(QFile::remove(Path(S("Programs/Corvel/lang/en.lng"))));
@@ -374,7 +366,14 @@ TEST_F(UnfinishedLog, HoldingOnlyTheLastStepsIsFinishedByItsOwnUninstaller) {
     const ProgramRun run =
         RunOffscreen(corvel.Uninstaller(), {S("/file:\"") + corvel.Log() + u'"'}, 60);
     EXPECT_EQ(run.Code, 0) << run.Errors.toStdString();
-    EXPECT_FALSE(QFileInfo::exists(Path(S("Programs"))));
+    EXPECT_TRUE(run.Errors.isEmpty()) << run.Errors.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(corvel.Folder()));
+    EXPECT_EQ(QFileInfo::exists(Path(S("Programs"))), beside);
+    EXPECT_EQ(QFileInfo::exists(tilda.Log()), beside);
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, UnfinishedLog, testing::Bool(), [](const auto& info) {
+    return std::string(info.param ? "beside_another_program" : "alone");
+});
 
 } // namespace
