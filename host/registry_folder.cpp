@@ -195,9 +195,11 @@ int RegistryFolder::openLockFile() {
         const int fd =
             ::openat(fd_, name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0) {
+            // A lock file that cannot be made is a store that cannot be written.
             const int error = errno;
-            problem_ = ProblemAt(
-                error == ELOOP ? RegistryProblem::Link : RegistryProblem::NotWritten, path, error);
+            problem_ = error == ELOOP
+                           ? ProblemAt(RegistryProblem::Link, path, error)
+                           : ProblemAt(RegistryProblem::NotWritten, layout_.FilePath(), error);
             return -1;
         }
         struct stat status {};

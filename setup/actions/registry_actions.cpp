@@ -70,16 +70,29 @@ std::optional<bool> EndBeforeDeleting(const host::Registry& reg, uint32_t root, 
     return std::nullopt;
 }
 
-// Saves the changes Reg made. When the store cannot be written (a full disk), they are
-// dropped, so that the store read next is the file as it is and no later save writes a
-// change that was told as failed.
-bool Saved(host::Registry& reg, uint32_t root,
-           host::RegistrySaveMode mode = host::RegistrySaveMode::KeepDamagedAside) {
-    if (reg.Flush(mode))
-        return Passed(root);
+// A save that failed. The changes are dropped, so that the store read next is the file as it
+// is and no later save writes a change that was told as failed.
+bool NotSaved(uint32_t root) {
     StoreProblems()[root] = host::Registry::SaveProblem(*HiveOf(root));
     host::Registry::ResetHives();
     return false;
+}
+
+// Saves the changes Reg made (when the store cannot be written, a full disk, they are
+// dropped).
+bool Saved(host::Registry& reg, uint32_t root,
+           host::RegistrySaveMode mode = host::RegistrySaveMode::KeepDamagedAside) {
+    return reg.Flush(mode) ? Passed(root) : NotSaved(root);
+}
+
+// Saved, and each condition of Reg's changes held on the store read under the lock. A step
+// whose condition did not hold fails for what the store holds, not for the store's sake:
+// why an earlier step failed for the store's sake stays known.
+bool SavedAsJudged(host::Registry& reg, uint32_t root,
+                   host::RegistrySaveMode mode = host::RegistrySaveMode::KeepDamagedAside) {
+    if (!reg.Flush(mode))
+        return NotSaved(root);
+    return reg.ConditionsHeld() && Passed(root);
 }
 
 // The deletes of an uninstallation believe only a store read whole: a file in the store's
@@ -125,7 +138,7 @@ bool DeleteEmptyRegKey(uint32_t root, const QString& key) {
     // Whether it is empty is judged again on the store read under the save's lock: a key
     // another program saved below it meanwhile keeps it.
     reg.DeleteKeyIfEmpty(key);
-    return Saved(reg, root, kDeleteMode) && reg.ConditionsHeld();
+    return SavedAsJudged(reg, root, kDeleteMode);
 }
 
 bool RegKeyHoldsAny(uint32_t root, const QString& key) {
@@ -198,7 +211,7 @@ bool WriteRegValue(uint32_t root, const QString& key, const QString& name, TXReg
         return false;
     // Whether a value is there already is judged on the store read under the save's lock.
     reg.WriteValue(name, ValueOf(kind, text), failIfExists);
-    return Saved(reg, root) && reg.ConditionsHeld();
+    return SavedAsJudged(reg, root);
 }
 
 bool DeleteRegValue(uint32_t root, const QString& key, const QString& name) {
