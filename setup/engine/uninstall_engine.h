@@ -53,12 +53,16 @@ public:
     // on the way to the installation's folders, that stays only for what others made in it is
     // done: it is neither kept in the log nor told. Before the entry goes, the log is written
     // again to hold only the deletes of the uninstaller, the log and their folders (when that
-    // fails, the entry stays); the entry's key then goes in one save with the keys on the way
-    // to it and to the settings keys that are left empty, whoever made them; then the
-    // uninstaller, the log and their folders. A log that stays is written again to hold
-    // exactly the steps left (the old one stays whole when that fails). A log that no entry
-    // names but that holds only those last steps (an uninstallation ended once its entry was
-    // gone) is finished by the uninstaller it names. What stayed is told at the end in one
+    // fails, the entry stays); the entry's key then goes in one save with its values and the
+    // keys on the way to it and to the settings keys that are left empty, whoever made them:
+    // the last change of the store, so that a store that fails before it keeps the entry. A
+    // store left holding nothing goes next; then the uninstaller, the log and their folders.
+    // A log that stays is written again to hold exactly the steps left (the old one stays
+    // whole when that fails). A log that no entry names but that holds only those last steps
+    // (an uninstallation ended once its entry was gone) is finished by the uninstaller it
+    // names, and only when the store is read whole: lines that cannot be read may hold the
+    // entry that names it. Replacements of the log that a run ended before its rename left
+    // beside it go first. What stayed is told at the end in one
     // message, with why (setup/engine/uninstall_remains.h), and, when the entry, the log and
     // the uninstaller stayed, that running the uninstallation again once the cause is gone
     // finishes it.
