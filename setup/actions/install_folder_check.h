@@ -20,6 +20,8 @@
 // program and log hold no '"', '$', '`', '\' nor a control character (the command quotes
 // them in double quotes), and every path it writes, with the temporary name a file is
 // written under before it takes its place, fits the system's limits (PATH_MAX, NAME_MAX).
+// The menu and autostart folders its shortcuts go in are its own places too: the folder rule
+// must accept them, and their names must be text, before anything is written.
 #include <QString>
 #include <QStringList>
 #include <utility>
