@@ -237,6 +237,21 @@ TXFolderCheck CheckInstallFolder(const QString& folder, const TXInstallNames* na
     const QString home = WithTrailingSlash(QDir::homePath());
     if (names && !IsBelowFolder(folder, home) && OnReadOnlyFileSystem(home))
         return {TXFolderVerdict::ReadOnlyHome, home};
+    if (names)
+        return CheckEntryFolders(names->EntryFolders);
+    return {};
+}
+
+TXFolderCheck CheckEntryFolders(const QStringList& folders) {
+    for (const QString& folder : folders) {
+        TXFolderCheck check = HoldsReplacementCharacter(folder)
+                                  ? TXFolderCheck{TXFolderVerdict::UndecodableName, folder}
+                                  : CheckFolderRule(folder);
+        if (check != TXFolderVerdict::Usable) {
+            check.EntryFolder = folder;
+            return check;
+        }
+    }
     return {};
 }
 
@@ -304,6 +319,9 @@ QString FolderRefusalReason(const TXFolderCheck& check) {
 }
 
 QString InstallFolderRefusal(const QString& folder, const TXFolderCheck& check) {
+    if (!check.EntryFolder.isEmpty())
+        return SafeFormat(LgText(QStringLiteral("ymsvkqdhwtpo")),
+                          {check.EntryFolder, FolderRefusalReason(check)});
     if (check.Verdict == TXFolderVerdict::Shared || check.Verdict == TXFolderVerdict::Usable)
         return SafeFormat(LgText(QStringLiteral("ymhqlrtwdxzo")), {folder});
     return SafeFormat(LgText(QStringLiteral("ympdwostwyov")), {folder, FolderRefusalReason(check)});

@@ -20,8 +20,11 @@
 // program and log hold no '"', '$', '`', '\' nor a control character (the command quotes
 // them in double quotes), and every path it writes, with the temporary name a file is
 // written under before it takes its place, fits the system's limits (PATH_MAX, NAME_MAX).
+// The menu and autostart folders its shortcuts go in are its own places too: the folder rule
+// must accept them, and their names must be text, before anything is written.
 #include <QString>
 #include <QStringList>
+#include <utility>
 
 namespace XInstall {
 
@@ -49,10 +52,16 @@ enum class TXFolderVerdict {
 };
 
 // A verdict with the path it concerns: the folder checked, a folder on its way, a path the
-// installation would write or the home.
+// installation would write or the home. EntryFolder is set when the refusal concerns one of
+// the folders the installation puts its menu entries in rather than its own folder.
 struct TXFolderCheck {
+    TXFolderCheck() = default;
+    TXFolderCheck(TXFolderVerdict verdict, QString path, QString entryFolder = QString())
+        : Verdict(verdict), Path(std::move(path)), EntryFolder(std::move(entryFolder)) {}
+
     TXFolderVerdict Verdict = TXFolderVerdict::Usable;
     QString Path;
+    QString EntryFolder;
 
     bool operator==(TXFolderVerdict verdict) const { return Verdict == verdict; }
 };
@@ -65,6 +74,10 @@ struct TXInstallNames {
     // The files and folders the package writes below the folder.
     QStringList Files;
     QStringList Folders;
+    // The menu and autostart folders its shortcut and group items work in, each with a
+    // trailing "/": they are the installation's own places for its entries, so the folder
+    // rule must accept them as it accepts the installation's folder.
+    QStringList EntryFolders;
 };
 
 // Folder as the home's form names it: a folder named through the home's real path (the home
@@ -73,11 +86,16 @@ struct TXInstallNames {
 QString HomeFormOf(const QString& folder);
 
 // Folder as the folder of a new installation that gives Names, or, without them, as the
-// folder of an installation that is there.
+// folder of an installation that is there. With Names, their entry folders are checked once
+// the folder itself passes.
 TXFolderCheck CheckInstallFolder(const QString& folder, const TXInstallNames* names = nullptr);
 
 // The folder rule alone over Folder (absolute, cleaned), as the folders stand now.
 TXFolderCheck CheckFolderRule(const QString& folder);
+
+// The first of Folders (the entry folders of TXInstallNames) whose name is not text or that
+// the folder rule refuses, with EntryFolder naming it; Usable when none is.
+TXFolderCheck CheckEntryFolders(const QStringList& folders);
 
 // Whether Folder is one of the system and its packages (/etc, /usr, /var ...), where nothing of
 // an installation goes. A folder not in its cleaned form ("//etc/x/") counts as one: its text
@@ -91,7 +109,8 @@ bool OnReadOnlyFileSystem(const QString& path);
 
 // Why Check refused, naming its path; empty for Usable and Shared, whose messages say it.
 QString FolderRefusalReason(const TXFolderCheck& check);
-// The installer's message for Folder refused by Check.
+// The installer's message for Folder refused by Check; for a refused entry folder it names
+// that folder instead.
 QString InstallFolderRefusal(const QString& folder, const TXFolderCheck& check);
 
 } // namespace XInstall

@@ -76,6 +76,10 @@ bool IsWithoutDesktop(int folderId) {
     return IsDesktopFolderID(folderId) && ShortcutFolderPath(folderId).isEmpty();
 }
 
+bool IsEntryFolderID(int folderId) {
+    return folderId == 2 || folderId == 7 || folderId == 23;
+}
+
 QString SpecialFolderChild(int folderId, const QString& name) {
     const QString base = ShortcutFolderPath(folderId);
     if (base.isEmpty())

@@ -29,6 +29,9 @@ bool RemoveEmptyFolder(const QString& folder);
 QString ShortcutFolderPath(int folderId);
 // Whether FolderID names the desktop (0 or 16) and there is no desktop of the user's own.
 bool IsWithoutDesktop(int folderId);
+// Whether FolderID names a menu (2, 23) or the autostart folder (7): folders the desktop
+// reads entries from, where an installation puts its own.
+bool IsEntryFolderID(int folderId);
 
 // That folder followed by Name; empty when there is no such folder or the result leaves it.
 QString SpecialFolderChild(int folderId, const QString& name);

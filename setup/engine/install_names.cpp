@@ -1,10 +1,13 @@
 #include "setup/engine/install_names.h"
 
 #include "setup/actions/install_folders.h"
+#include "setup/actions/shell_actions.h"
 #include "setup/base/string_functions.h"
+#include "setup/base/xshell_utils.h"
 #include "setup/base/xsys_utils.h"
 #include "setup/engine/ui_engine.h"
 #include "setup/script/file_items.h"
+#include "setup/script/system_items.h"
 
 #include <utility>
 
@@ -24,6 +27,19 @@ public:
 private:
     QString saved_;
 };
+
+// The menu or autostart folder Item puts an entry or group in, when it runs in this
+// installation; empty for any other item. A desktop shortcut is left out: without a desktop
+// of the user's own it is not made at all.
+QString EntryFolderOf(const TXUICustomItem& item) {
+    const auto* entry = dynamic_cast<const TXUICustomGroupItem*>(&item);
+    if (!entry || !IsEntryFolderID(entry->FolderID) || !item.CanRun())
+        return {};
+    if (const auto* icon = Exactly<TXUIIconItem>(item);
+        icon && icon->IsDesktop && !InstallRunState().CreateDesktopShortcut)
+        return {};
+    return SpecialFolderPath(entry->FolderID);
+}
 
 } // namespace
 
@@ -50,6 +66,9 @@ TXInstallNames InstallNamesFor(const TXInstall& script, const QString& folder) {
             below(names.Folders, made->FolderName);
         else if (auto* copied = Exactly<TXUICopyFilesItem>(item))
             below(names.Folders, copied->FolderName);
+        else if (const QString entries = EntryFolderOf(item);
+                 !entries.isEmpty() && !names.EntryFolders.contains(entries))
+            names.EntryFolders << entries;
     }
     return names;
 }

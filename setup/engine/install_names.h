@@ -9,7 +9,8 @@ namespace XInstall {
 
 // The names of Script installed into Folder, its texts expanded as the installation expands
 // them with Folder as "<install>": each logged application's uninstall command (its program
-// and log), and the files and folders its items write below Folder.
+// and log), the files and folders its items write below Folder, and the menu and autostart
+// folders its shortcut and group items that run put entries in.
 TXInstallNames InstallNamesFor(const TXInstall& script, const QString& folder);
 
 } // namespace XInstall

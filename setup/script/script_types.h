@@ -96,8 +96,9 @@ const QStringList& SearchCheckOptionNames();
 constexpr uint32_t HKEY_CURRENT_USER_ID = 0x80000001u;
 constexpr uint32_t HKEY_LOCAL_MACHINE_ID = 0x80000002u;
 
-// The special folder of the Start menu's programs.
+// The special folders of the Start menu's programs and of the desktop.
 constexpr int32_t kProgramsFolderID = 2;
+constexpr int32_t kDesktopFolderID = 0;
 
 // Members 0..255: chosen applications (AppIdx) and components (Idx).
 using TXComponentSet = std::bitset<256>;

@@ -1,5 +1,6 @@
 #include "setup/wizard/install_choices.h"
 
+#include "setup/actions/shell_actions.h"
 #include "setup/classes/language_texts.h"
 
 namespace XInstall {
@@ -64,6 +65,10 @@ void ApplyComponentChoices(TXComponentSet& selected, const QList<TXMemberChoice>
         for (const TXMemberChoice& choice : choices)
             if (choice.Checked)
                 selected.set(choice.Member);
+}
+
+bool OffersDesktopShortcut(const TXInstall& script) {
+    return script.optShowCreateDesktopShortcut && !IsWithoutDesktop(kDesktopFolderID);
 }
 
 QList<TXSummaryLine> StartSummary(const TXSummaryFacts& facts) {

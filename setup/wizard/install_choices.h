@@ -43,6 +43,10 @@ void ApplyAppChoices(TXComponentSet& selected, const QList<TXMemberChoice>& apps
 void ApplyComponentChoices(TXComponentSet& selected, const QList<TXMemberChoice>& apps,
                            const QList<TXMemberChoice>& components);
 
+// Whether the Icons page offers a shortcut on the desktop: the script shows the choice and
+// there is a desktop of the user's own to put it on (setup/actions/shell_actions.h).
+bool OffersDesktopShortcut(const TXInstall& script);
+
 // One line of the summary on the Start page: a heading or value (Level 0), an application
 // (1, bulleted) or one of its components (2, bulleted below it).
 struct TXSummaryLine {

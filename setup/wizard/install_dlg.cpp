@@ -197,7 +197,7 @@ void TXInstallDlg::SetupPages(TXCustomInstallEngine* engine) {
     }
     fillWelcome();
     fillFolders();
-    icons_->DesktopShortcut->setVisible(script->optShowCreateDesktopShortcut);
+    icons_->DesktopShortcut->setVisible(OffersDesktopShortcut(*script));
     const bool launch =
         script->AppItems()->Count() > 0 && !script->AppItems()->Items(0)->Launch.isEmpty();
     finish_->Launch->setVisible(launch);
@@ -344,8 +344,9 @@ void TXInstallDlg::enterStart() {
         facts.Chosen << qMakePair(app->Title, chosen);
     }
     ApplyComponentChoices(state.SelectedComponents, apps, components);
+    // The desktop is looked at again: one gone since the Icons page showed is not listed.
     state.CreateDesktopShortcut =
-        script->optShowCreateDesktopShortcut && icons_->DesktopShortcut->Checked();
+        OffersDesktopShortcut(*script) && icons_->DesktopShortcut->Checked();
     facts.DesktopShortcut = state.CreateDesktopShortcut;
 
     TXRichEdit* summary = start_->Summary;

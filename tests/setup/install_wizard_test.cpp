@@ -1,10 +1,12 @@
 // The installation wizard on a real engine in a temporary home: its pages for a script with
 // everything (pictured in both skins), the buttons on each page, the choices it hands the
-// engine, the folder and the choice it refuses, the program it starts at the end, and that it
-// does not close while installing; the language and start dialogs.
+// engine, the folder and the choice it refuses, the menu folders it refuses with the folder,
+// the desktop shortcut it offers only on a desktop of the user's own, the program it starts at
+// the end, and that it does not close while installing; the language and start dialogs.
 #include "setup/actions/install_folder_check.h"
 #include "setup/base/string_functions.h"
 #include "setup/base/xstring.h"
+#include "setup/base/xsys_utils.h"
 #include "setup/classes/language_texts.h"
 #include "setup/classes/language_wizard.h"
 #include "setup/controls/components_panel.h"
@@ -12,6 +14,7 @@
 #include "setup/controls/win_data.h"
 #include "setup/engine/install_engine.h"
 #include "setup/script/file_items.h"
+#include "setup/script/system_items.h"
 #include "setup/wizard/install_dlg.h"
 #include "setup/wizard/install_lg_dlg.h"
 
@@ -24,6 +27,7 @@
 #include "host/shell.h"
 #include "tests/appframe/ui_harness.h"
 #include "tests/setup/setup_home.h"
+#include "tests/support/test_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,8 +35,14 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
+#include <QtEndian>
 #include <climits>
 #include <gtest/gtest.h>
+#include <optional>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
 #include <utility>
 
 using namespace XInstall;
@@ -57,6 +67,7 @@ struct ScriptParts {
     bool Components = true; // components for the program
     bool Group = true;      // a default menu group
     bool Upgrade = false;   // an earlier version's folder and an upgrade item
+    bool Desktop = true;    // a desktop folder of the user's own
 };
 
 class InstallWizard : public XInstallTests::TemporaryHome {
@@ -132,7 +143,19 @@ protected:
         }
         script.Prepare();
         ASSERT_TRUE(QDir().mkpath(Path(S("Programs"))));
+        if (parts.Desktop) {
+            ASSERT_TRUE(QDir().mkpath(Path(S("Desktop"))));
+        }
         ResetPathValues();
+    }
+    // A shortcut in the menu leading to the program.
+    void AddMenuShortcut() {
+        auto* icon = AddItem<TXUIIconItem>(*engine_->Script());
+        icon->SaveUndo = true;
+        icon->Section = isIcon;
+        icon->FolderID = kProgramsFolderID;
+        icon->LinkName = S("Corvello.lnk");
+        icon->FileName = S("<install>corvel");
     }
 
     TXInstallDlg* Wizard() {
@@ -435,6 +458,217 @@ TEST_F(InstallWizard, FoldersItsEntryCouldNotNameOrTheSystemCouldNotHoldKeepTheU
             << shown[0].Text.toStdString();
     }
 }
+
+// Another user's id: nobody's where there is one.
+uid_t OtherUser() {
+    const passwd* nobody = ::getpwnam("nobody");
+    return nobody ? nobody->pw_uid : 65534;
+}
+
+// Folder made with its parents and given Mode; Owner and Group, when set, only the
+// administrator can give.
+bool MakeFolder(const QString& folder, mode_t mode, std::optional<uid_t> owner = {},
+                std::optional<gid_t> group = {}) {
+    const QByteArray path = QFile::encodeName(folder);
+    if (!QDir().mkpath(folder) || ::chmod(path.constData(), mode) != 0)
+        return false;
+    if (!owner && !group)
+        return true;
+    return ::geteuid() == 0 &&
+           ::chown(path.constData(), owner ? *owner : uid_t(-1), group ? *group : gid_t(-1)) == 0;
+}
+
+// An access list (as the system stores it) that lets User write besides the owner.
+QByteArray AccessListLettingWrite(uint32_t user) {
+    const struct {
+        uint16_t Tag, Permissions;
+        uint32_t Id;
+    } entries[] = {{0x01, 7, ~0u}, {0x02, 7, user}, {0x04, 5, ~0u}, {0x10, 7, ~0u}, {0x20, 5, ~0u}};
+    QByteArray blob(4, '\0');
+    qToLittleEndian<uint32_t>(2, blob.data());
+    for (const auto& e : entries) {
+        char bytes[8];
+        qToLittleEndian(e.Tag, bytes);
+        qToLittleEndian(e.Permissions, bytes + 2);
+        qToLittleEndian(e.Id, bytes + 4);
+        blob.append(bytes, 8);
+    }
+    return blob;
+}
+
+// The menu folder the script's shortcut goes in, as the test home has it; made by Make, which
+// returns False where the system here cannot (the row is skipped).
+struct MenuFolderCase {
+    const char* Name;
+    std::function<bool(const QString& menu, const QString& home)> Make;
+    TXFolderVerdict Verdict;
+    // The folder the reason names, from the home.
+    const char* Refused = nullptr;
+};
+
+void PrintTo(const MenuFolderCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class MenuFolders : public InstallWizard, public testing::WithParamInterface<MenuFolderCase> {};
+
+// The Folder page's Next checks the folder the menu entry goes in with the installation's
+// folder: one another user can change keeps the user there, named with the reason, before
+// anything is written; the user's own lets him on.
+TEST_P(MenuFolders, AreCheckedWithTheFolderAndARefusalNamesThemWithTheReason) {
+    MakeScript({false, false, true, false});
+    AddMenuShortcut();
+    const QString menu = Path(S(".local/share/applications/"));
+    ASSERT_TRUE(QDir().mkpath(Path(S(".local/share"))));
+    if (!GetParam().Make(WithoutTrailingSlash(menu), home.path()))
+        GTEST_SKIP() << "the system here cannot make this folder for this user";
+    Click("NextBtn");
+    ASSERT_EQ(Page(), S("Folder"));
+    Control<QLineEdit>("DestFolderEdit")->setText(Path(S("Programs/Corvello")));
+    const QStringList before = Everything();
+    Click("NextBtn");
+    if (GetParam().Verdict == TXFolderVerdict::Usable) {
+        EXPECT_EQ(Page(), S("Icons"));
+        EXPECT_TRUE(shown.isEmpty()) << shown[0].Text.toStdString();
+        return;
+    }
+    EXPECT_EQ(Page(), S("Folder"));
+    ASSERT_EQ(shown.size(), 1);
+    const QString text = shown[0].Text;
+    EXPECT_EQ(shown[0].Caption, LgText(S("yckqpmvtpmwq")));
+    const QString reason = FolderRefusalReason({GetParam().Verdict, Path(S(GetParam().Refused))});
+    EXPECT_EQ(text, SafeFormat(LgText(S("ymsvkqdhwtpo")), {menu, reason}));
+    EXPECT_EQ(Everything(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MenuFolders,
+    testing::Values(
+        MenuFolderCase{"the_users_own",
+                       [](const QString& menu, const QString&) { return MakeFolder(menu, 0755); },
+                       TXFolderVerdict::Usable},
+        // Made so by a umask of 002 for a user whose primary group is "users".
+        MenuFolderCase{"writable_by_a_shared_group",
+                       [](const QString& menu, const QString&) {
+                           return MakeFolder(menu, 0775, std::nullopt, gid_t(100));
+                       },
+                       TXFolderVerdict::WritableByGroup, ".local/share/applications/"},
+        MenuFolderCase{"a_link_to_another_users_folder",
+                       [](const QString& menu, const QString& home) {
+                           const QString other = home + S("/other/applications");
+                           return MakeFolder(home + S("/other"), 0755) && MakeFolder(other, 0755) &&
+                                  (::geteuid() != 0 ||
+                                   MakeFolder(other, 0755, OtherUser(), OtherUser())) &&
+                                  QFile::link(other, menu);
+                       },
+                       TXFolderVerdict::Link, ".local/share/applications/"},
+        MenuFolderCase{"another_users",
+                       [](const QString& menu, const QString&) {
+                           return MakeFolder(menu, 0755, OtherUser(), OtherUser());
+                       },
+                       TXFolderVerdict::OtherOwner, ".local/share/applications/"},
+        MenuFolderCase{"open_to_all",
+                       [](const QString& menu, const QString&) { return MakeFolder(menu, 0777); },
+                       TXFolderVerdict::WritableByOthers, ".local/share/applications/"},
+        MenuFolderCase{"with_an_access_list_letting_another_user_write",
+                       [](const QString& menu, const QString&) {
+                           const QByteArray list = AccessListLettingWrite(OtherUser());
+                           return MakeFolder(menu, 0755) &&
+                                  ::setxattr(QFile::encodeName(menu).constData(),
+                                             "system.posix_acl_access", list.constData(),
+                                             size_t(list.size()), 0) == 0;
+                       },
+                       TXFolderVerdict::AccessList, ".local/share/applications/"},
+        // A folder on the way is named: the one other users can change.
+        MenuFolderCase{"below_a_folder_open_to_all",
+                       [](const QString& menu, const QString& home) {
+                           return MakeFolder(menu, 0755) &&
+                                  MakeFolder(home + S("/.local/share"), 0777);
+                       },
+                       TXFolderVerdict::WritableByOthers, ".local/share/"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// The desktop as the test home has it; made by Make, which returns False where the system
+// here cannot (the row is skipped).
+struct DesktopCase {
+    const char* Name;
+    std::function<bool(InstallWizard&)> Make;
+    bool Offered;
+};
+
+void PrintTo(const DesktopCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+// A desktop whose name is not text, which the temporary home cannot remove by name.
+constexpr char kNoTextDesktop[] = "/De\xff\xfesk";
+
+class Desktops : public InstallWizard, public testing::WithParamInterface<DesktopCase> {
+protected:
+    void TearDown() override {
+        ::rmdir((QFile::encodeName(home.path()) + kNoTextDesktop).constData());
+        InstallWizard::TearDown();
+    }
+
+public:
+    // The user's folder list names Desktop (its bytes as the list holds them).
+    bool ListDesktop(const QByteArray& desktop) {
+        return QDir().mkpath(Path(S(".config"))) &&
+               testing_support::WriteWholeFile(Path(S(".config/user-dirs.dirs")),
+                                               "XDG_DESKTOP_DIR=\"" + desktop + "\"\n");
+    }
+};
+
+// The Icons page offers the desktop shortcut, and the summary lists it, only where there is a
+// desktop of the user's own to put it on.
+TEST_P(Desktops, TheShortcutIsOfferedAndListedOnlyOnADesktopOfTheUsersOwn) {
+    MakeScript({false, false, true, false, false});
+    if (!GetParam().Make(*this))
+        GTEST_SKIP() << "the system here cannot make this folder for this user";
+    ResetPathValues();
+    Click("NextBtn");
+    Click("NextBtn");
+    ASSERT_EQ(Page(), S("Icons"));
+    auto* box = Control<XLoom::TXCheckBox>("CreateShortcutChk");
+    EXPECT_EQ(box->isVisibleTo(Wizard()), GetParam().Offered);
+    if (!GetParam().Offered) {
+        EXPECT_FALSE(ui_testing::SaveScreen(ui_testing::RenderPicture(Wizard()),
+                                            S("setup_wizard_icons_without_desktop"))
+                         .isEmpty());
+    }
+    Click("NextBtn");
+    ASSERT_EQ(Page(), S("Start"));
+    const QString summary = Control<XLoom::TXRichEdit>("SettingsRE")->toPlainText();
+    EXPECT_EQ(summary.contains(LgText(S("ytvgsqbseuch"))), GetParam().Offered)
+        << summary.toStdString();
+    EXPECT_EQ(InstallRunState().CreateDesktopShortcut, GetParam().Offered);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Desktops,
+    testing::Values(
+        DesktopCase{"of_the_users_own",
+                    [](InstallWizard& t) { return QDir().mkpath(t.Path(S("Desktop"))); }, true},
+        DesktopCase{"none", [](InstallWizard&) { return true; }, false},
+        DesktopCase{"in_another_users_folder",
+                    [](InstallWizard& t) {
+                        auto& d = static_cast<Desktops&>(t);
+                        return MakeFolder(t.Path(S("other")), 0755, OtherUser(), OtherUser()) &&
+                               MakeFolder(t.Path(S("other/Desktop")), 0755, OtherUser(),
+                                          OtherUser()) &&
+                               d.ListDesktop(QFile::encodeName(t.Path(S("other/Desktop"))));
+                    },
+                    false},
+        DesktopCase{"open_to_all",
+                    [](InstallWizard& t) { return MakeFolder(t.Path(S("Desktop")), 0777); }, false},
+        DesktopCase{"named_by_bytes_that_are_no_text",
+                    [](InstallWizard& t) {
+                        auto& d = static_cast<Desktops&>(t);
+                        const QByteArray name = QFile::encodeName(t.home.path()) + kNoTextDesktop;
+                        return ::mkdir(name.constData(), 0755) == 0 && d.ListDesktop(name);
+                    },
+                    false}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(InstallWizard, TheProgramStartsOnlyWhenTheLaunchBoxIsChecked) {
     for (bool checked : {false, true}) {

@@ -2,16 +2,20 @@
 // why: names its uninstall entry could not carry or the system could not hold, a hidden
 // folder, a home that HOME does not name or that is read-only, and folders another user can
 // change, which the uninstaller refuses too, as it refuses a folder on a read-only file
-// system, saying so. And what the folder rule does not refuse: what Setup makes for a user
-// whose umask lets a shared group write, and a folder named through the home's real path.
+// system, saying so; and a menu folder another user can change, named as the folder the
+// menu entry would go in. And what the folder rule does not refuse: what Setup makes for a
+// user whose umask lets a shared group write, and a folder named through the home's real path.
 #include "setup/engine/install_engine.h"
 
 #include "setup/actions/install_folder_check.h"
 #include "setup/actions/registry_actions.h"
 #include "setup/actions/uninstall_entry.h"
 #include "setup/base/string_functions.h"
+#include "setup/base/xstring.h"
 #include "setup/base/xsys_utils.h"
+#include "setup/classes/language_texts.h"
 #include "setup/script/file_items.h"
+#include "setup/script/system_items.h"
 #include "tests/setup/setup_home.h"
 
 #include "host/owned.h"
@@ -245,6 +249,34 @@ TEST_F(NewInstallation, AFolderOthersCanChangeOnceMadeEndsThePass) {
         shown[0].Text.contains(FolderRefusalReason({TXFolderVerdict::WritableByOthers, folder})))
         << shown[0].Text.toStdString();
     EXPECT_FALSE(QFileInfo::exists(folder + S("kwuninstall")));
+}
+
+// The menu folder is the installation's own place for its menu entry: one another user can
+// change is named with the reason when the installation's folder is checked, before anything
+// is written, and the steps that put the entry there are never reached.
+TEST_F(NewInstallation, AMenuFolderOthersCanChangeIsNamedWithWhyBeforeAnythingIsWritten) {
+    auto* icon = AddLoggedItem<TXUIIconItem>(Script());
+    icon->Section = isIcon;
+    icon->FolderID = kProgramsFolderID;
+    icon->LinkName = S("Corvel.lnk");
+    icon->FileName = S("<install>kwuninstall");
+    const QString menu = Path(S(".local/share/applications/"));
+    ASSERT_TRUE(QDir().mkpath(menu));
+    ASSERT_TRUE(SetMode(menu, 0777));
+    const std::string before = HomeAndStore();
+    const QString folder = Path(S("Programs/Corvel/"));
+    EXPECT_FALSE(Install(folder));
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].Text,
+              SafeFormat(LgText(S("ymsvkqdhwtpo")),
+                         {menu, FolderRefusalReason({TXFolderVerdict::WritableByOthers, menu})}));
+    EXPECT_EQ(HomeAndStore(), before);
+
+    // Once the folder is the user's alone again, the installation goes in with its entry.
+    ASSERT_TRUE(SetMode(menu, 0755));
+    shown.clear();
+    EXPECT_TRUE(Install(folder)) << (shown.isEmpty() ? "" : shown[0].Text.toStdString());
+    EXPECT_TRUE(QFileInfo::exists(menu + S("Corvel.desktop")));
 }
 
 // Restores the umask and, where the test changed it, the group of what the process makes.

@@ -53,6 +53,7 @@
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -219,6 +220,30 @@ QString Point(const QPoint& p) {
     return QStringLiteral("%1,%2").arg(p.x()).arg(p.y());
 }
 
+// The main window's place once the window manager has placed it: its frame known (the
+// window manager has set the frame's extents, so the frame is larger than the window), not
+// maximized, and the same place over three reads in a row. On a busy machine a window just
+// shown, or just brought back from maximized, reads 0,0 or a place on its way for a while.
+QString PlacedPoint() {
+    QString last;
+    int same = 0;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < until) {
+        const auto [placed, place] = OnMain([] {
+            XQV::TXKVTFrm* window = MainWindow();
+            const QRect frame = window->frameGeometry();
+            return std::pair{frame != window->geometry() && !window->isMaximized(),
+                             Point(frame.topLeft())};
+        });
+        same = placed && place == last ? same + 1 : 0;
+        last = place;
+        if (same == 2)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return last;
+}
+
 // The road, on its own thread; prints key=value lines for the parent.
 class Driver {
 public:
@@ -288,8 +313,7 @@ private:
         Keys({S("Down"), S("Down"), S("Return")});
         if (!answerModal(card_) || !waitPage("TXQVFileTypesFrm"))
             return false;
-        const QPoint normal = OnMain([] { return MainWindow()->frameGeometry().topLeft(); });
-        report(S("normal_place"), Point(normal));
+        report(S("normal_place"), PlacedPoint());
         // A type list takes the keyboard: Space toggles its first type and back; Return
         // then starts the scan, which asks for the types as they were.
         report(S("types_before"), OnMain(WantedTypes));
@@ -333,10 +357,13 @@ private:
         if (!answerModal(QString()) || !waitPage("TXQVImagesFrm"))
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        // A window left maximized is a fault; one slow to come back is not.
+        WaitFor([] { return !MainWindow()->isMaximized(); }, 15000);
+        report(S("failed_maximized"),
+               OnMain([] { return MainWindow()->isMaximized(); }) ? S("1") : S("0"));
+        report(S("failed_place"), PlacedPoint());
         OnMain([this] {
             XQV::TXKVTFrm* window = MainWindow();
-            report(S("failed_maximized"), window->isMaximized() ? S("1") : S("0"));
-            report(S("failed_place"), Point(window->frameGeometry().topLeft()));
             report(S("failed_faults"), testing_support::LayoutFaults(window).join(S(" | ")));
             ui_testing::SaveScreen(window->grab().toImage(),
                                    S("corvel_keys_found_after_failed_restore"));
@@ -352,8 +379,7 @@ private:
         Keys({S("Return")});
         if (!answerModal(restored_) || !waitPage("TXQVFinishFrm"))
             return false;
-        report(S("finish_place"),
-               OnMain([] { return Point(MainWindow()->frameGeometry().topLeft()); }));
+        report(S("finish_place"), PlacedPoint());
         report(S("finish_focus"), OnMain(FocusName));
         // Return presses Done, which leads to the welcome page, where Return starts.
         Keys({S("Return")});
