@@ -180,10 +180,7 @@ void TXCustomUninstallEngine::Uninstall(bool standalone) {
     // The entries tell which installation a log belongs to: a store that cannot be read would
     // make them look absent.
     if (const host::RegistryProblem store = UnreadableEntryStore(UninstallEntryRoots())) {
-        refused_ = {store.place};
-        ShowInstallMessage(
-            SafeFormat(LgText(QStringLiteral("ymzsyrntejsu")), {StoreProblemText(store)}),
-            LgText(QStringLiteral("ycltexdpklud")), miError);
+        refuseForStore(store);
         return;
     }
     const QString logFile = InstallRunState().PayloadFile;
@@ -192,10 +189,7 @@ void TXCustomUninstallEngine::Uninstall(bool standalone) {
         // Only a store read whole shows that no entry names the log: lines that cannot be read
         // may hold the entry.
         if (const host::RegistryProblem store = EntryStoreNotWhole(UninstallEntryRoots())) {
-            refused_ = {store.place};
-            ShowInstallMessage(
-                SafeFormat(LgText(QStringLiteral("ymzsyrntejsu")), {StoreProblemText(store)}),
-                LgText(QStringLiteral("ycltexdpklud")), miError);
+            refuseForStore(store);
             return;
         }
         const TXDeleteRoots roots(guard.Places().Folders());
@@ -416,6 +410,13 @@ void TXCustomUninstallEngine::undoUnfinishedLog(const TXLogGuard& guard) {
         undoTwice(guard, [](const TXUICustomItem&) { return true; });
     DropWhatStaysForOthers(stayed, log_->Items(), guard.Places());
     tellRemains(stayed, false, QString());
+}
+
+void TXCustomUninstallEngine::refuseForStore(const host::RegistryProblem& store) {
+    refused_ = {store.place};
+    ShowInstallMessage(
+        SafeFormat(LgText(QStringLiteral("ymzsyrntejsu")), {StoreProblemText(store)}),
+        LgText(QStringLiteral("ycltexdpklud")), miError);
 }
 
 void TXCustomUninstallEngine::tellRemains(const QList<const TXUICustomItem*>& stayed, bool again,

@@ -2,6 +2,7 @@
 // The uninstall engine: undoes an uninstall log, last step first. During an installation it
 // is a temporary engine for the steps that only last the installation; on its own it loads
 // a log file (named by "/file:", else chosen in an open dialog) and removes an installation.
+#include "host/registry_folder.h"
 #include "setup/base/checked_file.h"
 #include "setup/engine/ui_engine.h"
 #include "setup/script/script.h"
@@ -105,6 +106,8 @@ private:
     bool writeFinishingLog(const TXHeldBackSteps& heldBack);
     // Finishes a log its uninstallation left once the entry was gone, and says what stayed.
     void undoUnfinishedLog(const TXLogGuard& guard);
+    // Undoes nothing for Store, the store of the entries that cannot be believed, and says why.
+    void refuseForStore(const host::RegistryProblem& store);
     // Tells what stayed: the steps Stayed, the places refused, the log that could not be
     // written again (LogNotWritten) and, with Again, that the log and the uninstaller stayed
     // to run the uninstallation again.
