@@ -459,10 +459,11 @@ TEST_F(InstallWizard, FoldersItsEntryCouldNotNameOrTheSystemCouldNotHoldKeepTheU
     }
 }
 
-// Another user's id: nobody's where there is one.
+// Another user's id: nobody's where there is one, unless the tests run as nobody.
 uid_t OtherUser() {
     const passwd* nobody = ::getpwnam("nobody");
-    return nobody ? nobody->pw_uid : 65534;
+    const uid_t other = nobody ? nobody->pw_uid : 65534;
+    return other == ::geteuid() ? other - 1 : other;
 }
 
 // Folder made with its parents and given Mode; Owner and Group, when set, only the
