@@ -49,6 +49,9 @@ FileStream* CreateReplacementFile(const QString& fileName) {
 }
 
 bool IsLeftReplacement(const QString& fileName, const QString& name) {
+    // Most names in a folder are no replacement: they are passed over before the pattern.
+    if (!name.startsWith(fileName + u'.') || !name.endsWith(QStringLiteral(".tmp")))
+        return false;
     const QRegularExpression replacement(
         QStringLiteral("^%1\\.(\\d+)-\\d+\\.tmp$").arg(QRegularExpression::escape(fileName)));
     const QRegularExpressionMatch match = replacement.match(name);

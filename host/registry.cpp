@@ -272,25 +272,25 @@ RegistryProblem WriteState(RegistryHive hive, HiveState& state, RegistrySaveMode
         return folder.Problem();
     RegistryProblem problem;
     bool modified = false;
+    // Changes that only take away, where there is no file: nothing to take away.
+    const auto nothingThere = [&] {
+        Saved(state, TreeOf({}, state.pending, layout.FilePath(), problem, modified), {});
+        return RegistryProblem{};
+    };
     if (folder.IsOpen()) {
         // A file that cannot be used is refused before anything is made beside it; one that is
-        // not there holds nothing to take away, and nothing is locked or made for that.
+        // not there is neither locked nor made for changes that only take away.
         const RegistryFileRead before = folder.Read();
         if (before.problem)
             return before.problem;
-        if (onlyDeletes && !before.exists) {
-            RegistryKeyNode root = TreeOf({}, state.pending, layout.FilePath(), problem, modified);
-            Saved(state, std::move(root), {});
-            return {};
-        }
+        if (onlyDeletes && !before.exists)
+            return nothingThere();
     }
     if (!folder.Lock(LockWait())) {
+        // Without a problem, the store went while this waited.
         if (folder.Problem() || !onlyDeletes)
             return folder.Problem();
-        // The store went while this waited: there is nothing to take away.
-        RegistryKeyNode root = TreeOf({}, state.pending, layout.FilePath(), problem, modified);
-        Saved(state, std::move(root), {});
-        return {};
+        return nothingThere();
     }
     folder.RemoveLeftTemporaries();
     const RegistryFileRead read = folder.Read();
@@ -518,12 +518,9 @@ bool Registry::WriteValue(const QString& name, RegistryValue value, bool onlyWhe
     if (!node || readOnly_)
         return false;
     value.name = name;
-    if (!onlyWhereNone) {
-        Change(state, RegistryChange{RegistryChange::SetValue, path_, std::move(value), {}});
-        changed_ = true;
-        return true;
-    }
     changed_ = true;
+    if (!onlyWhereNone)
+        return Change(state, RegistryChange{RegistryChange::SetValue, path_, std::move(value), {}});
     return Conditional(
         state, RegistryChange{RegistryChange::SetValueWhereNone, path_, std::move(value), {}},
         conditions_);

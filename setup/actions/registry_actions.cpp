@@ -38,6 +38,42 @@ double NumberOf(const QString& text) {
     return ok ? n : 0;
 }
 
+// Text as a value of Kind (see WriteRegValue).
+host::RegistryValue ValueOf(TXRegValueKind kind, const QString& text) {
+    host::RegistryValue value;
+    switch (kind) {
+    case TXRegValueKind::Boolean:
+        value.type = host::RegistryValueType::Boolean;
+        value.integer = TextToBool(text) ? 1 : 0;
+        break;
+    case TXRegValueKind::String:
+        value.type = host::RegistryValueType::String;
+        value.text = text;
+        break;
+    case TXRegValueKind::Integer:
+        value.type = host::RegistryValueType::Integer;
+        value.integer = IntegerOf(text);
+        break;
+    case TXRegValueKind::Float:
+        value.type = host::RegistryValueType::Float;
+        value.number = NumberOf(text);
+        break;
+    case TXRegValueKind::DateTime:
+        value.type = host::RegistryValueType::DateTime;
+        value.number = NumberOf(text);
+        break;
+    case TXRegValueKind::Date:
+        value.type = host::RegistryValueType::Date;
+        value.number = IntegerOf(text);
+        break;
+    case TXRegValueKind::Time:
+        value.type = host::RegistryValueType::Time;
+        value.number = MinorAsFraction(IntegerOf(text));
+        break;
+    }
+    return value;
+}
+
 // Why the last step on each hive that failed for the store's sake failed.
 QHash<uint32_t, host::RegistryProblem>& StoreProblems() {
     static QHash<uint32_t, host::RegistryProblem> problems;
@@ -161,46 +197,6 @@ QStringList MissingRegKeys(uint32_t root, const QString& key) {
     }
     return missing;
 }
-
-namespace {
-
-// Text as a value of Kind (see WriteRegValue).
-host::RegistryValue ValueOf(TXRegValueKind kind, const QString& text) {
-    host::RegistryValue value;
-    switch (kind) {
-    case TXRegValueKind::Boolean:
-        value.type = host::RegistryValueType::Boolean;
-        value.integer = TextToBool(text) ? 1 : 0;
-        break;
-    case TXRegValueKind::String:
-        value.type = host::RegistryValueType::String;
-        value.text = text;
-        break;
-    case TXRegValueKind::Integer:
-        value.type = host::RegistryValueType::Integer;
-        value.integer = IntegerOf(text);
-        break;
-    case TXRegValueKind::Float:
-        value.type = host::RegistryValueType::Float;
-        value.number = NumberOf(text);
-        break;
-    case TXRegValueKind::DateTime:
-        value.type = host::RegistryValueType::DateTime;
-        value.number = NumberOf(text);
-        break;
-    case TXRegValueKind::Date:
-        value.type = host::RegistryValueType::Date;
-        value.number = IntegerOf(text);
-        break;
-    case TXRegValueKind::Time:
-        value.type = host::RegistryValueType::Time;
-        value.number = MinorAsFraction(IntegerOf(text));
-        break;
-    }
-    return value;
-}
-
-} // namespace
 
 bool WriteRegValue(uint32_t root, const QString& key, const QString& name, TXRegValueKind kind,
                    const QString& text, bool failIfExists) {

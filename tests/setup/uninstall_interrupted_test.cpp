@@ -65,7 +65,6 @@ public:
     ~StoreFault() { Undo(); }
 
     bool Make(Fault fault) {
-        fault_ = fault;
         if (fault == Fault::Busy) {
             lock_ = ::open(QFile::encodeName(store_ + S(".lock")).constData(), O_RDWR);
             host::Registry::SetLockWait(std::chrono::milliseconds(100));
@@ -106,7 +105,6 @@ public:
 
 private:
     QString store_, aside_;
-    Fault fault_ = Fault::Busy;
     int lock_ = -1;
     bool made_ = false;
 };
