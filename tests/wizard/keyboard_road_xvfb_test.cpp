@@ -41,6 +41,7 @@
 #include <QMenu>
 #include <QMetaObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
@@ -216,26 +217,32 @@ QPoint FirstCaption() {
         QPoint(cell.center().x(), cell.bottom() - icons->fontMetrics().height()));
 }
 
-QString Point(const QPoint& p) {
-    return QStringLiteral("%1,%2").arg(p.x()).arg(p.y());
+// Where the main window stands on the screen, as the X server tells it: Qt may know a
+// window the window manager has taken into its frame only relative to that frame, and a
+// skinned window has no frame of the manager's to tell its place by.
+QString ScreenPlace() {
+    const QString id = OnMain([] { return QString::number(MainWindow()->winId()); });
+    QProcess tool;
+    tool.start(S("xdotool"), {S("getwindowgeometry"), id});
+    if (!tool.waitForFinished(10000) || tool.exitCode() != 0)
+        return QString();
+    static const QRegularExpression position(S("Position: (-?\\d+),(-?\\d+)"));
+    const QRegularExpressionMatch found =
+        position.match(QString::fromUtf8(tool.readAllStandardOutput()));
+    return found.hasMatch() ? found.captured(1) + u',' + found.captured(2) : QString();
 }
 
-// The main window's place once the window manager has placed it: its frame known (the
-// window manager has set the frame's extents, so the frame is larger than the window), not
-// maximized, and the same place over three reads in a row. On a busy machine a window just
-// shown, or just brought back from maximized, reads 0,0 or a place on its way for a while.
+// The main window's place once it has settled: not maximized and the same place over three
+// reads in a row. On a busy machine a window just shown, moved or brought back from
+// maximized is on its way for a while.
 QString PlacedPoint() {
     QString last;
     int same = 0;
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (std::chrono::steady_clock::now() < until) {
-        const auto [placed, place] = OnMain([] {
-            XQV::TXKVTFrm* window = MainWindow();
-            const QRect frame = window->frameGeometry();
-            return std::pair{frame != window->geometry() && !window->isMaximized(),
-                             Point(frame.topLeft())};
-        });
-        same = placed && place == last ? same + 1 : 0;
+        const bool normal = !OnMain([] { return MainWindow()->isMaximized(); });
+        const QString place = ScreenPlace();
+        same = normal && !place.isEmpty() && place == last ? same + 1 : 0;
         last = place;
         if (same == 2)
             break;
@@ -296,6 +303,25 @@ private:
         return Keys({S("Return")});
     }
 
+    // The user drags the window to a place of their own, away from wherever the window
+    // manager first put it (the middle of the screen or its corner, as the manager sees
+    // fit): the window must come back there from maximized.
+    bool moveMainWindow() {
+        const QString first = PlacedPoint();
+        report(S("first_place"), first);
+        const QPoint target = first == S("150,90") ? QPoint(170, 110) : QPoint(150, 90);
+        const QString id = OnMain([] { return QString::number(MainWindow()->winId()); });
+        if (!Tool({S("windowmove"), id, QString::number(target.x()), QString::number(target.y())}))
+            return false;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        while (ScreenPlace() == first) {
+            if (std::chrono::steady_clock::now() > until)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return true;
+    }
+
     bool run() {
         if (!waitPage("TXQVWelcomeFrm") ||
             !step(S("active"), WaitFor([] { return MainWindow()->isActiveWindow(); })))
@@ -312,6 +338,8 @@ private:
         report(S("action_focus"), OnMain(FocusName));
         Keys({S("Down"), S("Down"), S("Return")});
         if (!answerModal(card_) || !waitPage("TXQVFileTypesFrm"))
+            return false;
+        if (!step(S("moved"), moveMainWindow()))
             return false;
         report(S("normal_place"), PlacedPoint());
         // A type list takes the keyboard: Space toggles its first type and back; Return
